@@ -14,6 +14,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -75,9 +76,16 @@ public:
              " unit TEXT NOT NULL, start_date TEXT NOT NULL, end_date TEXT NOT NULL, source TEXT NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS authorization (type TEXT PRIMARY KEY, share INTEGER NOT NULL,"
              " read INTEGER NOT NULL)");
+        // A day's sample is looked for among the samples of its kind ending that day.
+        exec("CREATE INDEX IF NOT EXISTS samples_by_type_and_end ON samples (type, end_date)");
         exec("COMMIT");
     }
-    ~Connection() { sqlite3_close(m_db); }
+    ~Connection()
+    {
+        for (const auto& statement : m_statements)
+            sqlite3_finalize(statement.second);
+        sqlite3_close(m_db);
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -89,12 +97,17 @@ public:
     {
         if (!m_db)
             return false;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_stmt*& kept = m_statements[sql];
+        if (!kept && sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
             m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
             return false;
         }
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(statement, sqlite3_finalize);
+        sqlite3_stmt* const statement = kept;
+        // Ready for its next run, its values let go, however this one ends.
+        const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> reset(statement, [](sqlite3_stmt* used) {
+            sqlite3_reset(used);
+            sqlite3_clear_bindings(used);
+        });
         for (int i = 0; i < values.size(); ++i) {
             const QVariant& v = values.at(i);
             if (v.typeId() == QMetaType::Double) {
@@ -161,6 +174,8 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_error;
+    // Prepared once a connection, by the text's address: every statement is a literal.
+    std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 };
 
 QString columnText(sqlite3_stmt* statement, int column)
@@ -294,9 +309,11 @@ QList<HealthQuantitySample> samplesIn(Connection& db, HealthQuantityType type,
     auto collect = [&samples](sqlite3_stmt* row) { samples.append(sampleFromRow(row)); };
     const QString identifier = HealthQuantitySample::identifier(type);
     if (window) {
+        // A sample ends no earlier than it starts: the end bounds the index's range on both sides.
+        const QString start = dateText(window->start);
         db.run("SELECT uuid, type, value, unit, start_date, end_date, source FROM samples WHERE type = ?"
-               " AND start_date >= ? AND end_date <= ? ORDER BY end_date DESC",
-               {identifier, dateText(window->start), dateText(window->end)}, collect);
+               " AND end_date BETWEEN ? AND ? AND start_date >= ? ORDER BY end_date DESC",
+               {identifier, start, dateText(window->end), start}, collect);
     } else {
         db.run("SELECT uuid, type, value, unit, start_date, end_date, source FROM samples WHERE type = ?"
                " ORDER BY end_date DESC",
