@@ -252,6 +252,34 @@ TEST_F(PostListRoutesTest, EveryListIsWrittenInTheOneFormTheJsonWriterGives)
         const QByteArray body = reply.body();
         EXPECT_EQ(body.toStdString(), QJsonDocument::fromJson(body).toJson(QJsonDocument::Compact).toStdString());
     }
+    // The circle's feed, the most liked posts and an expert's topics: their few fields around the
+    // same posts.
+    const PostFields asA{{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)}};
+    struct Other {
+        const char* what;
+        QString path;
+        PostFields fields;
+        const char* field;  // one of the answer's own fields besides the list
+    };
+    for (const Other& other : {Other{"the circle's feed", "v5/healths/club_expert_index.json",
+                                     {{"view_id", "9101"}, {"request_flag", "club"}}, "club_name"},
+                               Other{"the most liked posts", "v5/healths/topic_index.json", {{"topic_class", "hot"}}, nullptr},
+                               Other{"an expert's topics", "v5/healths/club_expert_index.json",
+                                     {{"view_id", "9501"}, {"page", "1"}}, "account_name"}}) {
+        SCOPED_TRACE(other.what);
+        const ApiReply reply = get(other.path, asA + other.fields);
+        ASSERT_TRUE(envelope(reply).isSuccess()) << reply.body().toStdString();
+        const QByteArray body = reply.body();
+        EXPECT_EQ(body.toStdString(), QJsonDocument::fromJson(body).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_FALSE(data(reply).value("topic_list").toList().isEmpty());
+        if (other.field)
+            EXPECT_FALSE(data(reply).value(other.field).toString().isEmpty());
+    }
+    const QVariantList feed = data(get("v5/healths/club_expert_index.json", asA + PostFields{{"view_id", "9101"}, {"request_flag", "club"}}))
+                                  .value("topic_list").toList();
+    ASSERT_EQ(feed.size(), 3);
+    EXPECT_EQ(feed.last().toMap().value("content").toString(), QStringLiteral("引号\"与反斜杠\\，第一行\n第二行\t缩进\r\x01结束 😀"));
+
     // What the reader gets back is what was stored.
     const QVariantList hot = data(list(a, {{"topic_class", "hot"}})).value("topic_list").toList();
     const auto shown = std::find_if(hot.cbegin(), hot.cend(), [&](const QVariant& post) {
