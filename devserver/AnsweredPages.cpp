@@ -5,6 +5,7 @@ void AnsweredPages::dropStale()
     const DevServerDatabase::StateStamp now = m_database.stateStamp();
     if (now != m_readAt) {
         m_answers.clear();
+        m_bytes = 0;
         m_readAt = now;
     }
 }
@@ -21,8 +22,14 @@ std::optional<QByteArray> AnsweredPages::find(const QByteArray& key)
 void AnsweredPages::keep(const QByteArray& key, const QByteArray& answer)
 {
     dropStale();
-    // Many viewers' pages of one state: the oldest state's are as good to lose as any.
-    if (m_answers.size() >= m_capacity)
+    const qsizetype size = key.size() + answer.size();
+    if (size > m_budget || m_answers.contains(key))
+        return;
+    // The pages of many askers of one state of the file: any of them is as good to lose as another.
+    if (m_bytes + size > m_budget) {
         m_answers.clear();
+        m_bytes = 0;
+    }
     m_answers.insert(key, answer);
+    m_bytes += size;
 }

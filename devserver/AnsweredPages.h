@@ -14,11 +14,15 @@
 class AnsweredPages
 {
 public:
-    explicit AnsweredPages(DevServerDatabase& database, int capacity = 128) : m_database(database), m_capacity(capacity) {}
+    // At most `budget` bytes of keys and answers are kept.
+    explicit AnsweredPages(DevServerDatabase& database, qsizetype budget = 16 * 1024 * 1024)
+        : m_database(database), m_budget(budget)
+    {
+    }
 
     // The answer kept under `key`, when the file is still as it was read for it.
     std::optional<QByteArray> find(const QByteArray& key);
-    // Keeps an answer just read from the file as it is now.
+    // Keeps an answer just read from the file as it is now; one larger than the budget is not kept.
     void keep(const QByteArray& key, const QByteArray& answer);
 
 private:
@@ -26,7 +30,8 @@ private:
     void dropStale();
 
     DevServerDatabase& m_database;
-    const int m_capacity;
+    const qsizetype m_budget;
     DevServerDatabase::StateStamp m_readAt;
     QHash<QByteArray, QByteArray> m_answers;
+    qsizetype m_bytes = 0;  // of the keys and answers kept
 };
