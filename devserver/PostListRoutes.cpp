@@ -29,7 +29,11 @@ void PostListRoutes::addRoutes(RouteTable& routes)
 QList<qint64> PostListRoutes::relatedAuthors(qint64 accountId)
 {
     QList<qint64> authors;
-    for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT DISTINCT author_id FROM community_topics"))) {
+    // Only an account related to him can have his topics opened to it: those are the few to ask about.
+    for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT DISTINCT t.author_id AS author_id FROM community_topics t"
+                                                                         " JOIN relations r ON r.other_id = t.author_id"
+                                                                         " WHERE r.user_id = ?"),
+                                                          {accountId})) {
         const qint64 author = row.value(QStringLiteral("author_id")).toLongLong();
         if (author != accountId && m_access.opens(author, accountId, QStringLiteral("my_topic")))
             authors << author;

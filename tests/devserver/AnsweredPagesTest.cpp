@@ -45,6 +45,10 @@ public:
 // drops it.
 TEST_F(AnsweredPagesTest, AKeptPageLastsUntilAnyWriteToTheFile)
 {
+    // Flips a mark of every post: a change to the rows every page is read from.
+    const auto flip = [](DevServerDatabase& database) {
+        return database.execute(QStringLiteral("UPDATE community_topics SET hot = 1 - hot"));
+    };
     struct Case {
         const char* what;
         std::function<void()> between;
@@ -59,24 +63,11 @@ TEST_F(AnsweredPagesTest, AKeptPageLastsUntilAnyWriteToTheFile)
              other->rows(QStringLiteral("SELECT id FROM community_topics"));
          },
          true},
-        {"a write through its own connection",
-         [&] { ASSERT_TRUE(own->execute(QStringLiteral("UPDATE community_topics SET hot = 1 - hot"))); }, false},
-        {"a transaction of its own connection",
-         [&] {
-             ASSERT_TRUE(own->transaction([&] { return own->execute(QStringLiteral("UPDATE community_topics SET hot = 1 - hot")); }));
-         },
-         false},
-        {"a write rolled back", [&] {
-             own->transaction([&] { return own->execute(QStringLiteral("UPDATE community_topics SET hot = 1 - hot")) && false; });
-         },
-         false},
-        {"a write through another connection",
-         [&] { ASSERT_TRUE(other->execute(QStringLiteral("UPDATE community_topics SET hot = 1 - hot"))); }, false},
-        {"a transaction of another connection",
-         [&] {
-             ASSERT_TRUE(other->transaction([&] { return other->execute(QStringLiteral("DELETE FROM community_topic_likes")); }));
-         },
-         false},
+        {"a write through its own connection", [&] { ASSERT_TRUE(flip(*own)); }, false},
+        {"a transaction of its own connection", [&] { ASSERT_TRUE(own->transaction([&] { return flip(*own); })); }, false},
+        {"a write rolled back", [&] { own->transaction([&] { return flip(*own) && false; }); }, false},
+        {"a write through another connection", [&] { ASSERT_TRUE(flip(*other)); }, false},
+        {"a transaction of another connection", [&] { ASSERT_TRUE(other->transaction([&] { return flip(*other); })); }, false},
     };
     for (const Case& c : cases) {
         AnsweredPages pages(*own);

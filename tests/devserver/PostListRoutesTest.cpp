@@ -114,6 +114,30 @@ TEST_F(PostListRoutesTest, EachTopicClassListsItsPostsForWhomTheRelationsAllow)
     EXPECT_EQ(page.value("page").toInt(), 1);
 }
 
+// The friends' news of each viewer: the posts of the accounts related to him that opened their
+// topics to him, never his own, an unrelated author's or one who keeps his topics from him.
+TEST_F(PostListRoutesTest, TheFriendsNewsHoldsTheAuthorsWhoOpenedTheirTopicsToTheViewer)
+{
+    const DevServerMember d = member(QStringLiteral("13800000044"));
+    for (const DevServerMember* author : std::initializer_list<const DevServerMember*>{&a, &b, &c, &d})
+        publish(*author, author->login);
+    befriend(b, a);
+    befriend(c, a, "0");
+    befriend(d, b);
+    struct Case {
+        const DevServerMember* viewer;
+        QStringList shown;
+    };
+    for (const Case& seen : {Case{&a, {b.login}}, Case{&b, {d.login, a.login}}, Case{&c, {}}, Case{&d, {b.login}}}) {
+        SCOPED_TRACE(seen.viewer->login.toStdString());
+        QStringList shown = contents(list(*seen.viewer, {{"topic_class", "friend"}}));
+        std::sort(shown.begin(), shown.end());
+        QStringList expected = seen.shown;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 TEST_F(PostListRoutesTest, PagesFollowTheLastUpdateTimeAndTheBoardPinsFirst)
 {
     const qint64 old = publish(a, "old");
