@@ -49,6 +49,8 @@ public:
     QByteArray body() const;
     // The "data" of an envelope reply.
     QJsonValue data() const;
+    // The same as written by successWithJson(); empty for any other reply.
+    const QByteArray& dataJson() const { return m_dataJson; }
 
     ApiReply& withHttpStatus(int status);
 

@@ -1,5 +1,7 @@
 #include "CircleRoutes.h"
 
+#include "JsonText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -331,8 +333,8 @@ ApiReply CircleRoutes::circleIndex(const ApiRequest& request)
     if (!m_modes.maySee(clubId, asked.userId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
     const DevServerDatabase::ReadTransaction reading(m_context.database);
-    const QJsonArray topics = m_topics.postList(m_topics.topicIds(query), asked.userId);
     page.insert(QStringLiteral("page"), before.isEmpty() ? 1 : 2);
-    page.insert(QStringLiteral("topic_list"), topics);
-    return ApiReply::success(page);
+    JsonText data;
+    data.objectWith(page, QLatin1StringView("topic_list"), m_topics.postListJson(m_topics.topicIds(query), asked.userId));
+    return ApiReply::successWithJson(data.take());
 }

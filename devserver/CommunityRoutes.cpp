@@ -1,6 +1,7 @@
 #include "CommunityRoutes.h"
 
 #include "CommunityEntries.h"
+#include "JsonText.h"
 #include "SeedContent.h"
 
 #include <QJsonArray>
@@ -57,7 +58,8 @@ ApiReply CommunityRoutes::hotTopics(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     // The most liked posts the user may see, with his own like and collect marks.
     const DevServerDatabase::ReadTransaction reading(m_context.database);
-    const QJsonArray topics = m_topics.postList(m_topics.mostLiked(asked.userId, 10), asked.userId);
-    return ApiReply::success(QJsonObject{{QStringLiteral("topic_list"), topics}});
+    JsonText data;
+    data.objectWith(QJsonObject(), QLatin1StringView("topic_list"), m_topics.postListJson(m_topics.mostLiked(asked.userId, 10), asked.userId));
+    return ApiReply::successWithJson(data.take());
 }
 

@@ -232,11 +232,3 @@ QByteArray CommunityTopics::postListJson(const QList<qint64>& topicIds, qint64 v
 {
     return PostDictionaries(m_database, m_context).write(topicIds, viewerId);
 }
-
-QJsonArray CommunityTopics::postList(const QList<qint64>& topicIds, qint64 viewerId)
-{
-    QJsonArray list;
-    for (const QJsonObject& post : PostDictionaries(m_database, m_context).build(topicIds, viewerId))
-        list.append(post);
-    return list;
-}

@@ -85,9 +85,7 @@ public:
     // The post as the app reads it, with the viewer's like and collect flags and all review
     // threads; empty when the post is gone.
     QJsonObject postDictionary(qint64 topicId, qint64 viewerId);
-    // The dictionaries of a page of posts, in order (PostDictionaries).
-    QJsonArray postList(const QList<qint64>& topicIds, qint64 viewerId);
-    // The same written as a JSON array, for an answer that holds little else.
+    // The dictionaries of a page of posts, in order, written as a JSON array (PostDictionaries).
     QByteArray postListJson(const QList<qint64>& topicIds, qint64 viewerId);
     static QString now();
 

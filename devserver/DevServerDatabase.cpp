@@ -116,14 +116,23 @@ bool DevServerDatabase::transaction(const std::function<bool()>& work)
     return false;
 }
 
+DevServerDatabase::StateStamp DevServerDatabase::stateStamp()
+{
+    StateStamp stamp;
+    stamp.own = m_database.writeStamp();
+    SqliteResultSet version = m_database.executeQuery(QStringLiteral("PRAGMA data_version"));
+    if (version.next())
+        stamp.others = version.longLongForColumnIndex(0);
+    return stamp;
+}
+
 DevServerDatabase::ReadTransaction::ReadTransaction(DevServerDatabase& database)
-    : m_database(database),
-      m_begun(!database.m_database.inTransaction() && database.execute(QStringLiteral("BEGIN DEFERRED TRANSACTION")))
+    : m_database(database), m_begun(!database.m_database.inTransaction() && database.m_database.beginReadTransaction())
 {
 }
 
 DevServerDatabase::ReadTransaction::~ReadTransaction()
 {
     if (m_begun)
-        m_database.execute(QStringLiteral("COMMIT TRANSACTION"));
+        m_database.m_database.commit();
 }

@@ -36,6 +36,18 @@ public:
     int changes() const { return m_database.changes(); }
     QString lastError() const { return m_database.lastErrorMessage(); }
 
+    // Changes whenever what the file holds may have changed: with every write through this
+    // connection and every commit of another (of this process or another one, as the keeper's
+    // commands). Never equal to another when it could not be read.
+    struct StateStamp
+    {
+        SqliteDatabase::WriteStamp own;
+        qint64 others = -1;
+        bool operator==(const StateStamp& other) const { return others >= 0 && own == other.own && others == other.others; }
+        bool operator!=(const StateStamp& other) const { return !(*this == other); }
+    };
+    StateStamp stateStamp();
+
     // Runs `work` in one transaction, committed when it answers true and rolled back otherwise.
     bool transaction(const std::function<bool()>& work);
 

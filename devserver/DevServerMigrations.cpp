@@ -390,6 +390,11 @@ const std::vector<Step>& steps()
              "CREATE INDEX community_topic_reviews_by_topic ON community_topic_reviews (topic_id, id)",
              "CREATE INDEX community_topic_likes_in_order ON community_topic_likes (topic_id, liked_at, user_id)",
          }},
+        // A user's page and the friends' news find posts by their authors, newest activity first.
+        {"a user's posts found by their author",
+         {
+             "CREATE INDEX community_topics_by_author ON community_topics (author_id, updated_at, id)",
+         }},
     };
     return kSteps;
 }

@@ -2,6 +2,7 @@
 
 #include "AccountRecords.h"
 #include "CommunityTopics.h"
+#include "JsonText.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -244,8 +245,7 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
     query.limit = skipped + pageSize;
     const DevServerDatabase::ReadTransaction reading(m_context.database);
     const QList<qint64> ids = store.topicIds(query);
-    const QJsonArray topics = store.postList(ids.mid(skipped), asked.userId);
-    QJsonObject data{{QStringLiteral("topic_list"), topics}, {QStringLiteral("page"), page}};
+    QJsonObject data{{QStringLiteral("page"), page}};
     data.insert(QStringLiteral("black_images"), QString());
     data.insert(QStringLiteral("avatar"), m_context.addressOf(expert.value(QStringLiteral("avatar")).toString()));
     data.insert(QStringLiteral("account_name"), expert.value(QStringLiteral("name")).toString());
@@ -255,7 +255,9 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
                     .value(QStringLiteral("n"))
                     .toInt());
     data.insert(QStringLiteral("fans_count"), fansOf(*expertId));
-    return ApiReply::success(data);
+    JsonText answer;
+    answer.objectWith(data, QLatin1StringView("topic_list"), store.postListJson(ids.mid(skipped), asked.userId));
+    return ApiReply::successWithJson(answer.take());
 }
 
 ApiReply ExpertRoutes::clubExperts(const ApiRequest& request)

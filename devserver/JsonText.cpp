@@ -1,5 +1,8 @@
 #include "JsonText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <charconv>
 
 namespace {
@@ -65,6 +68,32 @@ void JsonText::json(QByteArrayView value)
 {
     beforeValue();
     m_bytes.append(value.data(), size_t(value.size()));
+}
+
+void JsonText::objectWith(const QJsonObject& fields, QLatin1StringView name, QByteArrayView value)
+{
+    beginObject();
+    bool placed = false;
+    const auto place = [&] {
+        key(name);
+        json(value);
+        placed = true;
+    };
+    for (auto field = fields.constBegin(); field != fields.constEnd(); ++field) {
+        if (field.key() == name)
+            continue;
+        if (!placed && QStringView(field.key()).compare(name) > 0)
+            place();
+        text(field.key());
+        m_bytes += ':';
+        m_afterValue = false;
+        // Any kind of value in the writer's own form: as the one element of an array, unwrapped.
+        const QByteArray wrapped = QJsonDocument(QJsonArray{field.value()}).toJson(QJsonDocument::Compact);
+        json(QByteArrayView(wrapped).sliced(1, wrapped.size() - 2));
+    }
+    if (!placed)
+        place();
+    endObject();
 }
 
 void JsonText::escapeAscii(char c)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QJsonObject>
 #include <QLatin1StringView>
 #include <QStringView>
 
@@ -26,6 +27,9 @@ public:
     void utf8Text(QByteArrayView value);
     // A value written elsewhere as JSON.
     void json(QByteArrayView value);
+    // An object of `fields` and one more member, `name`, whose value is written already as JSON:
+    // an answer of a few fields around one long list.
+    void objectWith(const QJsonObject& fields, QLatin1StringView name, QByteArrayView value);
 
     // key() and a value at once.
     void field(QLatin1StringView name, qint64 value)

@@ -29,12 +29,32 @@ void PostListRoutes::addRoutes(RouteTable& routes)
 QList<qint64> PostListRoutes::relatedAuthors(qint64 accountId)
 {
     QList<qint64> authors;
-    for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT DISTINCT author_id FROM community_topics"))) {
+    // Only an account related to him can have his topics opened to it: those are the few to ask about.
+    for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT DISTINCT t.author_id AS author_id FROM community_topics t"
+                                                                         " JOIN relations r ON r.other_id = t.author_id"
+                                                                         " WHERE r.user_id = ?"),
+                                                          {accountId})) {
         const qint64 author = row.value(QStringLiteral("author_id")).toLongLong();
         if (author != accountId && m_access.opens(author, accountId, QStringLiteral("my_topic")))
             authors << author;
     }
     return authors;
+}
+
+QByteArray PostListRoutes::pageKey(const ApiRequest& request, const AccountUser& asked) const
+{
+    QByteArray key;
+    const auto add = [&key](const QByteArray& part) { key += QByteArray::number(part.size()) + ':' + part; };
+    add(QByteArray::number(asked.accountId));
+    add(QByteArray::number(asked.userId));
+    add(m_context.publicBaseUrl.toUtf8());
+    for (const auto& [name, value] : request.fields) {
+        if (name == QLatin1String("terminal_user_session_key"))
+            continue;
+        add(name.toUtf8());
+        add(value.toUtf8());
+    }
+    return key;
 }
 
 ApiReply PostListRoutes::topicList(const ApiRequest& request)
@@ -44,6 +64,18 @@ ApiReply PostListRoutes::topicList(const ApiRequest& request)
         return *asked.refusal;
     if (auto refusal = missing(request, {QStringLiteral("topic_class")}))
         return *refusal;
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
+    const QByteArray key = pageKey(request, asked);
+    if (const std::optional<QByteArray> kept = m_pages.find(key))
+        return ApiReply::successWithJson(*kept);
+    ApiReply page = listedPage(request, asked);
+    if (page.isSuccess())
+        m_pages.keep(key, page.dataJson());
+    return page;
+}
+
+ApiReply PostListRoutes::listedPage(const ApiRequest& request, const AccountUser& asked)
+{
     const QString topicClass = request.value(QStringLiteral("topic_class"));
     const ApiReply malformed = ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
 
@@ -103,7 +135,6 @@ ApiReply PostListRoutes::topicList(const ApiRequest& request)
     if (query.clubId && !m_modes.maySee(*query.clubId, asked.userId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
     query.visibleTo = asked.userId;
-    const DevServerDatabase::ReadTransaction reading(m_context.database);
     JsonText data;
     data.beginObject();
     data.field(QLatin1StringView("page"), before.isEmpty() ? 1 : 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessRules.h"
+#include "AnsweredPages.h"
 #include "CircleModes.h"
 #include "CommunityTopics.h"
 #include "EndpointGroup.h"
@@ -14,7 +15,8 @@ class PostListRoutes : public EndpointGroup
 {
 public:
     explicit PostListRoutes(DevServerContext& context)
-        : EndpointGroup(context), m_access(context.database), m_topics(context), m_modes(context.database)
+        : EndpointGroup(context), m_access(context.database), m_topics(context), m_modes(context.database),
+          m_pages(context.database)
     {
     }
     void addRoutes(RouteTable& routes) override;
@@ -34,8 +36,15 @@ private:
     NamedTopic namedTopic(const ApiRequest& request);
     ApiReply mark(const ApiRequest& request, bool like);
     QList<qint64> relatedAuthors(qint64 accountId);
+    // What a page's answer is made of but the database: the asker, the fields he sent but his key
+    // (which stands for the account), the address pictures are read back at.
+    QByteArray pageKey(const ApiRequest& request, const AccountUser& asked) const;
+    // The data of a page's answer, or the refusal.
+    ApiReply listedPage(const ApiRequest& request, const AccountUser& asked);
 
     AccessRules m_access;
     CommunityTopics m_topics;
     CircleModes m_modes;
+    // The pages answered, while nothing was written since (a page is read far more often).
+    AnsweredPages m_pages;
 };

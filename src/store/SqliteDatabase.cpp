@@ -430,6 +430,14 @@ bool SqliteDatabase::beginTransaction()
     return begun;
 }
 
+bool SqliteDatabase::beginReadTransaction()
+{
+    const bool begun = executeUpdate(QStringLiteral("BEGIN DEFERRED TRANSACTION"));
+    if (begun)
+        --m_statementsRun;
+    return begun;
+}
+
 bool SqliteDatabase::commit()
 {
     // A commit that fails may have rolled the transaction back: only a kept one changes nothing.

@@ -81,6 +81,9 @@ public:
     bool lastErrorIsDamage() const;
 
     bool beginTransaction();
+    // A transaction that only reads: its reads see one state of the file, and its begin and
+    // commit change no stamp.
+    bool beginReadTransaction();
     bool commit();
     // A transaction whose commit waits until it is on the disk, whatever the connection's setting
     // for other commits (a write-ahead log without a wait keeps every commit through a crash of

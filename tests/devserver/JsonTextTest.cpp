@@ -63,4 +63,31 @@ TEST(JsonTextTest, NestedObjectsAndArraysAreSeparatedAsQtsWriterSeparatesThem)
     EXPECT_EQ(written.take().toStdString(), QJsonDocument(expected).toJson(QJsonDocument::Compact).toStdString());
 }
 
+// An answer's few fields around its long list, the list first, between or last, with values of
+// every kind: the same bytes as the whole object written by Qt.
+TEST(JsonTextTest, AnObjectWithAMemberWrittenAlreadyKeepsTheKeysInOrder)
+{
+    const QJsonArray list{QJsonObject{{"topic_id", 7}, {"content", QStringLiteral("好")}}, QJsonObject{}};
+    const QJsonObject kinds{{"avatar", QStringLiteral("http://127.0.0.1:9/files/a.png")},
+                            {"black_images", QString()},
+                            {"fans_count", 3},
+                            {"is_member", true},
+                            {"nothing", QJsonValue::Null},
+                            {"ratio", 0.5},
+                            {"big", 9007199254740991LL},
+                            {"club", QJsonObject{{"name", QStringLiteral("圈\"子\"")}, {"tags", QJsonArray{1, "二"}}}},
+                            {"zz_last", -1}};
+    for (const QString& name : {QStringLiteral("a_first"), QStringLiteral("page"), QStringLiteral("topic_list"),
+                                QStringLiteral("zzz_after_all")}) {
+        for (const QJsonObject& fields : {QJsonObject(), kinds, QJsonObject{{"page", 2}}}) {
+            SCOPED_TRACE(name.toStdString() + " among " + QJsonDocument(fields).toJson(QJsonDocument::Compact).toStdString());
+            QJsonObject whole = fields;
+            whole.insert(name, list);
+            JsonText written;
+            written.objectWith(fields, QLatin1StringView(name.toLatin1()), QJsonDocument(list).toJson(QJsonDocument::Compact));
+            EXPECT_EQ(written.take().toStdString(), QJsonDocument(whole).toJson(QJsonDocument::Compact).toStdString());
+        }
+    }
+}
+
 } // namespace

@@ -1,7 +1,12 @@
 #include "DevServerFixture.h"
 
 #include "CommunityTopics.h"
+#include "DevServerAdmin.h"
 #include "DevServerDatabase.h"
+
+#include <QDateTime>
+
+#include <functional>
 
 #include <algorithm>
 
@@ -107,6 +112,30 @@ TEST_F(PostListRoutesTest, EachTopicClassListsItsPostsForWhomTheRelationsAllow)
               ApiReply::Forbidden);
     const QVariantMap page = data(list(a, {{"topic_class", "my_topic"}, {"page", "1"}}));
     EXPECT_EQ(page.value("page").toInt(), 1);
+}
+
+// The friends' news of each viewer: the posts of the accounts related to him that opened their
+// topics to him, never his own, an unrelated author's or one who keeps his topics from him.
+TEST_F(PostListRoutesTest, TheFriendsNewsHoldsTheAuthorsWhoOpenedTheirTopicsToTheViewer)
+{
+    const DevServerMember d = member(QStringLiteral("13800000044"));
+    for (const DevServerMember* author : std::initializer_list<const DevServerMember*>{&a, &b, &c, &d})
+        publish(*author, author->login);
+    befriend(b, a);
+    befriend(c, a, "0");
+    befriend(d, b);
+    struct Case {
+        const DevServerMember* viewer;
+        QStringList shown;
+    };
+    for (const Case& seen : {Case{&a, {b.login}}, Case{&b, {d.login, a.login}}, Case{&c, {}}, Case{&d, {b.login}}}) {
+        SCOPED_TRACE(seen.viewer->login.toStdString());
+        QStringList shown = contents(list(*seen.viewer, {{"topic_class", "friend"}}));
+        std::sort(shown.begin(), shown.end());
+        QStringList expected = seen.shown;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST_F(PostListRoutesTest, PagesFollowTheLastUpdateTimeAndTheBoardPinsFirst)
@@ -247,6 +276,34 @@ TEST_F(PostListRoutesTest, EveryListIsWrittenInTheOneFormTheJsonWriterGives)
         const QByteArray body = reply.body();
         EXPECT_EQ(body.toStdString(), QJsonDocument::fromJson(body).toJson(QJsonDocument::Compact).toStdString());
     }
+    // The circle's feed, the most liked posts and an expert's topics: their few fields around the
+    // same posts.
+    const PostFields asA{{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)}};
+    struct Other {
+        const char* what;
+        QString path;
+        PostFields fields;
+        const char* field;  // one of the answer's own fields besides the list
+    };
+    for (const Other& other : {Other{"the circle's feed", "v5/healths/club_expert_index.json",
+                                     {{"view_id", "9101"}, {"request_flag", "club"}}, "club_name"},
+                               Other{"the most liked posts", "v5/healths/topic_index.json", {{"topic_class", "hot"}}, nullptr},
+                               Other{"an expert's topics", "v5/healths/club_expert_index.json",
+                                     {{"view_id", "9501"}, {"page", "1"}}, "account_name"}}) {
+        SCOPED_TRACE(other.what);
+        const ApiReply reply = get(other.path, asA + other.fields);
+        ASSERT_TRUE(envelope(reply).isSuccess()) << reply.body().toStdString();
+        const QByteArray body = reply.body();
+        EXPECT_EQ(body.toStdString(), QJsonDocument::fromJson(body).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_FALSE(data(reply).value("topic_list").toList().isEmpty());
+        if (other.field)
+            EXPECT_FALSE(data(reply).value(other.field).toString().isEmpty());
+    }
+    const QVariantList feed = data(get("v5/healths/club_expert_index.json", asA + PostFields{{"view_id", "9101"}, {"request_flag", "club"}}))
+                                  .value("topic_list").toList();
+    ASSERT_EQ(feed.size(), 3);
+    EXPECT_EQ(feed.last().toMap().value("content").toString(), QStringLiteral("引号\"与反斜杠\\，第一行\n第二行\t缩进\r\x01结束 😀"));
+
     // What the reader gets back is what was stored.
     const QVariantList hot = data(list(a, {{"topic_class", "hot"}})).value("topic_list").toList();
     const auto shown = std::find_if(hot.cbegin(), hot.cend(), [&](const QVariant& post) {
@@ -263,4 +320,146 @@ TEST_F(PostListRoutesTest, EveryListIsWrittenInTheOneFormTheJsonWriterGives)
     ASSERT_NE(unprofiled, hot.cend());
     EXPECT_EQ(unprofiled->toMap().value("user_info").toMap().value("avatar").toString(), "");
     EXPECT_EQ(unprofiled->toMap().value("user_info").toMap().value("gender").toInt(), 1);
+}
+
+// Lists are kept between requests while nothing is written: after each kind of write, made
+// through the server or by another connection to its file, every list answers what a server
+// that never answered before answers, and the write shows on the lists it touches. Viewers that
+// ask with the same fields get their own lists, and an account that may no longer read a list
+// is refused, however often it read it before.
+TEST_F(PostListRoutesTest, AListReadAgainAfterAnyWriteIsWhatAFreshServerAnswers)
+{
+    const qint64 ofA = publish(a, "a 的帖子", 9101, {"pictures/a1.png"});
+    const qint64 ofB = publish(b, "b 的帖子", 9001);
+    const qint64 ofC = publish(c, "c 的帖子", 9102);
+    // Newer than the server's own posts, so that they lead the lists; older than any new post.
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto minutesAgo = [&](int minutes) { return now.addSecs(-60 * minutes).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    stamp(ofA, minutesAgo(30));
+    stamp(ofB, minutesAgo(20));
+    stamp(ofC, minutesAgo(10));
+    ASSERT_TRUE(topics->setLiked(ofA, c.id, true));
+    befriend(b, a);
+    const auto asMember = [&](const DevServerMember& who, const QString& path, const PostFields& fields) {
+        return post(path, PostFields{{"terminal_user_session_key", who.key}, {"user_id", QString::number(who.id)}} + fields);
+    };
+    ASSERT_TRUE(envelope(asMember(b, "v5/healths/club_join_exit_save.json",
+                                  {{"club_id", "9001"}, {"request_flag", "1"}, {"role_type", "0"}})).isSuccess());
+
+    struct Page {
+        const char* name;
+        const DevServerMember* key;  // whose session asks
+        const DevServerMember* user; // whose user id it names
+        PostFields fields;
+    };
+    const QString aId = QString::number(a.id);
+    const std::vector<Page> pages{
+        {"a's hot list", &a, &a, {{"topic_class", "hot"}}},
+        {"b's hot list", &b, &b, {{"topic_class", "hot"}}},
+        {"b's friends' news", &b, &b, {{"topic_class", "friend"}}},
+        {"a's page to b", &b, &b, {{"topic_class", "user_topic"}, {"view_id", aId}}},
+        {"a's page to c", &c, &c, {{"topic_class", "user_topic"}, {"view_id", aId}}},
+        {"b's collects", &b, &b, {{"topic_class", "my_collect"}}},
+        {"b's comments", &b, &b, {{"topic_class", "my_comment"}}},
+        {"b's circles", &b, &b, {{"topic_class", "member_topic"}}},
+        {"a's circles", &a, &a, {{"topic_class", "member_topic"}}},
+        {"the board to c", &c, &c, {{"topic_class", "bbs"}, {"club_id", "9101"}}},
+        {"a later page of the board", &c, &c, {{"topic_class", "bbs"}, {"club_id", "9101"}, {"last_update_time", minutesAgo(25)}}},
+        {"a's own posts", &a, &a, {{"topic_class", "my_topic"}}},
+        {"a's own posts asked by c", &c, &a, {{"topic_class", "my_topic"}}},
+    };
+    const auto query = [&](const Page& page) {
+        return form(PostFields{{"terminal_user_session_key", page.key->key}, {"user_id", QString::number(page.user->id)}}
+                    + page.fields);
+    };
+    const auto answerOf = [&](DevServer& from, const Page& page) {
+        return from.answer("GET", "/api/v5/healths/topic_list.json?" + query(page), QByteArray(), QByteArray()).body();
+    };
+    // Each from a server of its own that never answered before.
+    const auto freshAnswers = [&] {
+        QList<QByteArray> answers;
+        for (const Page& page : pages) {
+            DevServer fresh(folder.path());
+            QString error;
+            EXPECT_TRUE(fresh.openData(QStringLiteral("http://127.0.0.1:9/"), &error)) << error.toStdString();
+            answers << answerOf(fresh, page);
+        }
+        return answers;
+    };
+    const auto review = [&](const DevServerMember& who, qint64 topicId) {
+        return asMember(who, "v5/healths/re_topic_save.json", {{"topic_id", QString::number(topicId)}, {"content", "赞"}});
+    };
+
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+        std::vector<const char*> changed;  // lists the write must show on
+    };
+    const std::vector<Write> writes{
+        {"a like", [&] { ASSERT_TRUE(envelope(mark("v5/healths/topic_like.json", b, ofA, "1")).isSuccess()); },
+         {"a's hot list", "b's hot list", "a's page to b"}},
+        {"a collect", [&] { ASSERT_TRUE(envelope(mark("v5/healths/topic_collect.json", b, ofC, "1")).isSuccess()); },
+         {"b's collects", "b's hot list"}},
+        {"a like taken back", [&] { ASSERT_TRUE(envelope(mark("v5/healths/topic_like.json", c, ofA, "0")).isSuccess()); },
+         {"a's hot list", "the board to c"}},
+        {"a review", [&] { ASSERT_TRUE(envelope(review(b, ofA)).isSuccess()); }, {"b's comments", "a's own posts"}},
+        {"a new post",
+         [&] {
+             ASSERT_TRUE(envelope(asMember(a, "v5/healths/topic_save.json",
+                                           {{"account_name", a.login}, {"club_id", "9101"}, {"content", "新帖"}}))
+                             .isSuccess());
+         },
+         {"the board to c", "b's friends' news", "a's own posts"}},
+        {"a circle joined", [&] {
+             ASSERT_TRUE(envelope(asMember(a, "v5/healths/club_join_exit_save.json",
+                                           {{"club_id", "9001"}, {"request_flag", "1"}, {"role_type", "0"}})).isSuccess());
+         },
+         {"a's circles"}},
+        {"a name changed by another connection to the file",
+         [&] { ASSERT_TRUE(side->execute(QStringLiteral("UPDATE profiles SET account_name = '小红' WHERE user_id = ?"), {b.id})); },
+         {"a's hot list", "b's comments"}},
+        {"a head picture changed by another connection to the file",
+         [&] { ASSERT_TRUE(side->execute(QStringLiteral("UPDATE profiles SET avatar = 'heads/c.png' WHERE user_id = ?"), {c.id})); },
+         {"a's hot list", "b's hot list"}},
+        {"a keeper's command on the data folder",
+         [&] {
+             DevServer keeper(folder.path());
+             QString error;
+             ASSERT_TRUE(keeper.openData(QStringLiteral("http://127.0.0.1:9/"), &error)) << error.toStdString();
+             ASSERT_TRUE(DevServerAdmin(keeper.context()).makeExpert(b.login).done);
+         },
+         {"b's comments", "b's hot list"}},
+        {"the friendship ended",
+         [&] { ASSERT_TRUE(envelope(asMember(b, "v5/healths/user_relation_cancel.json", {{"follow_user_id", aId}})).isSuccess()); },
+         {"b's friends' news", "a's page to b"}},
+        {"a post deleted",
+         [&] { ASSERT_TRUE(envelope(asMember(a, "v5/healths/topic_del.json", {{"topic_id", QString::number(ofA)}})).isSuccess()); },
+         {"a's hot list", "b's comments", "a's own posts", "the board to c", "a later page of the board"}},
+    };
+
+    QList<QByteArray> before;
+    for (const Page& page : pages)
+        before << answerOf(*server, page);
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.what);
+        // Asked again with nothing written: the same answer.
+        for (size_t i = 0; i < pages.size(); ++i)
+            ASSERT_EQ(answerOf(*server, pages[i]).toStdString(), before[qsizetype(i)].toStdString()) << pages[i].name;
+        write.write();
+        const QList<QByteArray> expected = freshAnswers();
+        QList<QByteArray> after;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            after << answerOf(*server, pages[i]);
+            EXPECT_EQ(after.last().toStdString(), expected[qsizetype(i)].toStdString()) << pages[i].name;
+        }
+        for (const char* name : write.changed) {
+            const auto at = std::find_if(pages.cbegin(), pages.cend(), [&](const Page& page) { return QByteArray(page.name) == name; });
+            ASSERT_NE(at, pages.cend()) << name;
+            EXPECT_NE(after[at - pages.cbegin()], before[at - pages.cbegin()]) << name << " does not show it";
+        }
+        before = after;
+    }
+    // The lists' own refusals stood throughout.
+    EXPECT_EQ(server->answer("GET", "/api/v5/healths/topic_list.json?" + query(pages[4]), {}, {}).code(), ApiReply::Forbidden);
+    EXPECT_EQ(server->answer("GET", "/api/v5/healths/topic_list.json?" + query(pages[12]), {}, {}).code(), ApiReply::Forbidden);
 }

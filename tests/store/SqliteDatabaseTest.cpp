@@ -437,6 +437,24 @@ TEST_F(SqliteDatabaseTest, ATableStampChangesWithEveryWriteThatMayHaveReachedThe
     }
 }
 
+// A transaction that only reads leaves the stamps as they were, so reads remembered before it
+// stay good; a write made inside one still counts.
+TEST_F(SqliteDatabaseTest, AReadTransactionChangesNoStampButAWriteInsideItDoes)
+{
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES ('a')")));
+    const SqliteDatabase::WriteStamp before = db.writeStamp();
+    ASSERT_TRUE(db.beginReadTransaction());
+    EXPECT_TRUE(db.inTransaction());
+    EXPECT_TRUE(db.executeQuery(QStringLiteral("SELECT name FROM t")).next());
+    ASSERT_TRUE(db.commit());
+    EXPECT_TRUE(db.writeStamp() == before);
+
+    ASSERT_TRUE(db.beginReadTransaction());
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES ('b')")));
+    ASSERT_TRUE(db.commit());
+    EXPECT_FALSE(db.writeStamp() == before);
+}
+
 TEST_F(SqliteDatabaseTest, ResultSetOutlivingItsConnectionStaysReadable)
 {
     db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES ('kept')"));
