@@ -361,8 +361,12 @@ void BM_TopicListPage(benchmark::State& state)
     Client client(loadRun().run.server.port);
     const QJsonArray page = QJsonDocument::fromJson(client.request("GET", "/api/v5/healths/topic_list.json?" + query, {}, {}))
                                 .object().value("data").toObject().value("topic_list").toArray();
-    for (auto _ : state)
+    for (auto _ : state) {
         ratePerSecond["topic list page"] = rateOf("GET", "/api/v5/healths/topic_list.json", [&](qint64) { return query; });
+        // A field of its own each time: no page is kept for it, so each is read from the store.
+        ratePerSecond["topic list page read anew"] = rateOf(
+            "GET", "/api/v5/healths/topic_list.json", [&](qint64 serial) { return query + "&asked=" + QByteArray::number(serial); });
+    }
     state.counters["posts"] = page.size();
     state.counters["per_s"] = ratePerSecond["topic list page"];
 }
@@ -394,6 +398,10 @@ void printReport()
     std::printf("\nThroughput against its floor\n");
     ratio("a lone uploader beside 16 sign-ins", "upload beside 16 sign-ins", "upload alone", 0.5);
     ratio("a topic list page (20 posts)", "topic list page", "upload alone", 1.0);
+    if (ratePerSecond.count("topic list page read anew") && ratePerSecond["upload alone"] > 0)
+        std::printf("for comparison, no goal: the page read anew from the store (as after any write) %.0f /s: %.2f of an upload's rate\n",
+                    ratePerSecond["topic list page read anew"],
+                    ratePerSecond["topic list page read anew"] / ratePerSecond["upload alone"]);
     std::fflush(stdout);
 }
 
