@@ -2,13 +2,16 @@
 // tab with a simulated scale connected and nobody on it), for ten seconds, as a share of one core
 // (the CPU time of all its threads over the wall time). Its floor: a bare Qt window of the same
 // size with one label, idle as long, which is what a program that draws nothing new costs. All
-// run at once, after their start-up has settled, so the whole takes about fifteen seconds.
+// run at once, measured once every one's start-up has settled (at least five seconds; on a busy
+// machine start-up runs longer, and counting its tail would charge it to the idle screen), so the
+// whole takes about fifteen seconds.
 #include "support/SignedInHome.h"
 
 #include "platform/foundation/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,6 +27,9 @@
 namespace {
 
 constexpr int kSettleMilliseconds = 5000;
+constexpr int kLongestSettleMilliseconds = 30000;
+// A program whose last second took more of a core than this is still starting.
+constexpr double kStartingPercent = 5.0;
 constexpr int kMeasuredMilliseconds = 10000;
 
 // The CPU time of every thread of a process so far, in nanoseconds.
@@ -104,19 +110,44 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    QElapsedTimer clock;
+    clock.start();
     QThread::msleep(kSettleMilliseconds);
+    const auto allCpu = [&runs] {
+        std::vector<long long> cpu;
+        for (Idle& run : runs)
+            cpu.push_back(cpuNanoseconds(run.process->processId()));
+        return cpu;
+    };
+    for (std::vector<long long> before = allCpu(); clock.elapsed() < kLongestSettleMilliseconds;) {
+        QThread::msleep(1000);
+        const std::vector<long long> now = allCpu();
+        bool settled = true;
+        for (size_t i = 0; i < now.size(); ++i)
+            settled = settled && 100.0 * double(now[i] - before[i]) / 1e9 < kStartingPercent;
+        before = now;
+        if (settled)
+            break;
+    }
+    const double settledSeconds = clock.elapsed() / 1e3;
     for (Idle& run : runs)
         run.cpuAtStart = cpuNanoseconds(run.process->processId());
+    QElapsedTimer measured;
+    measured.start();
     QThread::msleep(kMeasuredMilliseconds);
+    // The wall time the CPU times were taken over, as the bench itself may wake late.
+    const std::vector<long long> cpuAtEnd = allCpu();
+    const double measuredNanoseconds = double(measured.nsecsElapsed());
 
-    std::printf("idle for %.0f s after %.0f s of start-up, CPU of all threads as a share of one core:\n",
-                kMeasuredMilliseconds / 1e3, kSettleMilliseconds / 1e3);
+    std::printf("idle for %.1f s after %.1f s of start-up, CPU of all threads as a share of one core:\n",
+                measuredNanoseconds / 1e9, settledSeconds);
     double floor = 0;
     bool met = true;
-    for (Idle& run : runs) {
-        const long long spent = cpuNanoseconds(run.process->processId()) - run.cpuAtStart;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        Idle& run = runs[i];
+        const long long spent = cpuAtEnd[i] - run.cpuAtStart;
         const bool running = run.process->state() == QProcess::Running;
-        const double percent = 100.0 * double(spent) / (kMeasuredMilliseconds * 1e6);
+        const double percent = 100.0 * double(spent) / measuredNanoseconds;
         if (run.tab < 0) {
             floor = percent;
             std::printf("  %-34s %6.2f %%\n", run.name, percent);

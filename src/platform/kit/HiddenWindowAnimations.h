@@ -8,7 +8,7 @@
 
 // Pauses every running animation and time line of a window's widgets while the window is hidden
 // or minimised, and resumes the ones it paused when the window shows again: nobody sees their
-// frames.
+// frames. One started while the window is away is paused at its first tick.
 class HiddenWindowAnimations : public QObject
 {
 public:
@@ -19,10 +19,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void away();
+    void back();
     void pause();
-    void resume();
+    bool pausesTick(QObject* ticking);
+    bool inWindow(QObject* object) const;
 
     QWidget* m_window;
+    // While the window is away, the ticks of every animation are heard (the application's
+    // filter), so that one started meanwhile is paused too.
+    bool m_away = false;
     QList<QPointer<QAbstractAnimation>> m_paused;
     QList<QPointer<QTimeLine>> m_pausedTimeLines;
 };
