@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+// Counts this test program's waits for the disk.
+#include "probes/DiskWaitCount.h"
+
 namespace {
 
 // What is scheduled, as "tag@HH:mm", in schedule order.
@@ -334,6 +337,22 @@ TEST_F(DueReminderTest, AReminderMissedWhileTheAppWasClosedIsShownAtTheNextStart
     restart();
     lookAt(QDate(2026, 5, 7), QTime(7, 10));
     EXPECT_EQ(inApp.size(), 2);
+}
+
+// The app looks every second and keeps its last look every half minute, for as long as it runs:
+// keeping it makes nobody wait for the disk, and a start after a kill still goes back to it.
+TEST_F(DueReminderTest, TheKeptLooksOfARunningAppWaitForNoDisk)
+{
+    lookAt(QDate(2026, 5, 4), QTime(6, 50));
+    const long long before = diskWaits();
+    for (int half = 1; half <= 10; ++half)
+        lookAt(QDate(2026, 5, 4), QTime(6, 50).addSecs(31 * half));
+    EXPECT_EQ(diskWaits() - before, 0);
+    EXPECT_TRUE(inApp.isEmpty());
+
+    restart();
+    lookAt(QDate(2026, 5, 4), QTime(7, 0, 30));
+    EXPECT_EQ(inApp, QStringList{"remindOne"}) << "missed between the last kept look and the start";
 }
 
 TEST(MissedReminderRuleTest, DueOnceWhenAFiringFallsAfterTheLastLookAndByNow)

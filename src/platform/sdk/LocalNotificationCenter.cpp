@@ -1,13 +1,13 @@
 #include "platform/sdk/LocalNotificationCenter.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/Clock.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimeZone>
@@ -72,11 +72,11 @@ void recordLastLook()
     State& s = state();
     if (!s.lastLook.isValid())
         return;
-    QSaveFile file(lastLookPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(s.lastLook.toUTC().toString(Qt::ISODate).toLatin1());
-    if (file.commit())
+    // Written every half minute while the app runs: a look lost to a power cut only makes the
+    // next start deliver again what came due since the one before, so it waits for no disk.
+    const AtomicFile::NoDiskWait noWait;
+    const QByteArray text = s.lastLook.toUTC().toString(Qt::ISODate).toLatin1();
+    if (AtomicFile::write(lastLookPath(), text.constData(), text.size()))
         s.lastLookRecorded = s.lastLook;
 }
 
