@@ -60,10 +60,10 @@ TEST_F(MeasureFixture, PicturesBeforeDuringAndAfterAWeighing)
                 }
                 TestUi::saveScreenshot(window.get(), name + QStringLiteral("_during"));
                 if (!isBaby) {
-                    // A third of a turn later: the arc drawn from a kept frame of its step.
+                    // Three eighths of a turn later: the arc drawn from a kept frame of its step.
                     ASSERT_EQ(sign->timeLines().size(), 1);
-                    sign->timeLines().first()->setCurrentTime(250);
-                    EXPECT_DOUBLE_EQ(sign->rotation(), 120);
+                    sign->timeLines().first()->setCurrentTime(300);
+                    EXPECT_DOUBLE_EQ(sign->rotation(), 135);
                     TestUi::saveScreenshot(window.get(), name + QStringLiteral("_during_turned"));
                 }
 
