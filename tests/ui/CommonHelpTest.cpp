@@ -232,9 +232,9 @@ TEST(SpinTest, QuarterTurnsAccumulateUntilRemoved)
 
     struct Case {
         int milliseconds;
-        qreal shown;  // in steps of 30 degrees
+        qreal shown;  // in steps of 45 degrees
     };
-    for (const Case& c : {Case{200, 90}, Case{250, 120}, Case{700, 330}, Case{790, 0}}) {
+    for (const Case& c : {Case{200, 90}, Case{140, 45}, Case{260, 135}, Case{700, 315}, Case{790, 0}}) {
         spin->setCurrentTime(c.milliseconds);
         EXPECT_DOUBLE_EQ(view.rotation(), c.shown) << c.milliseconds;
     }
