@@ -70,6 +70,13 @@ void JsonText::json(QByteArrayView value)
     m_bytes.append(value.data(), size_t(value.size()));
 }
 
+void JsonText::key(QStringView name)
+{
+    text(name);
+    m_bytes += ':';
+    m_afterValue = false;
+}
+
 void JsonText::objectWith(const QJsonObject& fields, QLatin1StringView name, QByteArrayView value)
 {
     beginObject();
@@ -84,9 +91,7 @@ void JsonText::objectWith(const QJsonObject& fields, QLatin1StringView name, QBy
             continue;
         if (!placed && QStringView(field.key()).compare(name) > 0)
             place();
-        text(field.key());
-        m_bytes += ':';
-        m_afterValue = false;
+        key(QStringView(field.key()));
         // Any kind of value in the writer's own form: as the one element of an array, unwrapped.
         const QByteArray wrapped = QJsonDocument(QJsonArray{field.value()}).toJson(QJsonDocument::Compact);
         json(QByteArrayView(wrapped).sliced(1, wrapped.size() - 2));

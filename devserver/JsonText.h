@@ -20,6 +20,8 @@ public:
     void beginArray();
     void endArray();
     void key(QLatin1StringView name);
+    // A key that may need escaping.
+    void key(QStringView name);
 
     void number(qint64 value);
     void text(QStringView value);
