@@ -14,6 +14,7 @@
 
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -262,6 +263,68 @@ TEST_F(StartupTest, ADamagedCurrentUserOpensTheSignInScreenSayingWhyAndKeepsWhat
             TestUi::settle();
             EXPECT_EQ(AlertView::topAlert(), nullptr);
             EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"}) << "kept, not yet uploaded";
+            QuenvarDBManager::defaultDBManager()->dataBase()->executeUpdate(QStringLiteral("DELETE FROM Data"));
+        }
+    }
+}
+
+// The store's log damaged after the app was killed, or a folder in the store's place: the start
+// sets the store aside as a damaged one, opens the real sign-in screen and says why, and the
+// measurement not yet uploaded comes over from the log where it can still be read.
+TEST_F(StartupTest, ADamagedStoreLogOrAFolderInTheStoresPlaceOpensTheSignInScreenSayingWhy)
+{
+    const struct {
+        const char* name;
+        bool folder;
+        QStringList kept;
+    } damages[] = {
+        {"its log's header garbled", false, {"2024-02-09 07:30:00 61.5 0"}},
+        {"a folder in its place", true, {}},
+    };
+    SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+    storeThisVersion();
+    for (int height : {568, 480}) {
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(std::string(damage.name) + " at " + std::to_string(height));
+            ScreenProfile::setHeight(height);
+            signInAsOwner();
+            DBData().saveUserData({{"userid", "1"}, {"user_serverID", "1024"}, {"date", "2024-02-09 07:30:00"},
+                                   {"weight", "61.5"}, {"serverID", "0"}},
+                                  "1");
+            const QString store = QuenvarDBManager::defaultDBManager()->name();
+            const auto bytesOf = [](const QString& path) {
+                QFile file(path);
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            };
+            const QByteArray file = bytesOf(store);
+            QByteArray log = bytesOf(store + "-wal");
+            ASSERT_GT(log.size(), 32) << "the app's last commits are in the log";
+            AppHome::setPath(AppHome::path());  // killed: the files stay as they were
+            if (damage.folder) {
+                ASSERT_TRUE(QFile::remove(store));
+                ASSERT_TRUE(QDir().mkpath(store + "/inside"));
+            } else {
+                log.replace(0, 32, QByteArray(32, '\x5c'));
+                for (const auto& [path, bytes] : {std::pair{store, file}, std::pair{store + "-wal", log}}) {
+                    QFile out(path);
+                    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    out.write(bytes);
+                }
+            }
+
+            launch();
+
+            auto* stack = qobject_cast<NavigationController*>(root());
+            ASSERT_TRUE(stack) << rootDescription().toStdString();
+            EXPECT_TRUE(qobject_cast<ChoiceViewController*>(stack->rootViewController()));
+            ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+            EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("accountFilesDamaged"));
+            if (&damage == &damages[0])
+                TestUi::saveScreenshot(app()->window(), height == 568 ? "startup_damaged_store_log" : "startup_damaged_store_log_480");
+            AlertView::topAlert()->pressButton(0);
+            TestUi::settle();
+            EXPECT_TRUE(QFileInfo(store).isFile()) << "a new store in its place";
+            EXPECT_EQ(measurementRows(), damage.kept);
             QuenvarDBManager::defaultDBManager()->dataBase()->executeUpdate(QStringLiteral("DELETE FROM Data"));
         }
     }
