@@ -11,6 +11,7 @@
 #include "store/SignOutWipe.h"
 #include "store/StoreSchema.h"
 #include "support/QtPrinters.h"
+#include "support/TestFiles.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,6 @@ namespace {
 QString databasePath()
 {
     return AppHome::documentFilePath(StoreSchema::databaseFileName);
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // What a new process of the app finds: the database opened again.
@@ -67,13 +62,6 @@ void saveWeighing(const char* date, const char* serverId)
                           "1");
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 // The files as the app killed after its last save leaves them: an owner and a weighing never
 // uploaded written back into the file, then two more never uploaded and one uploaded in the log.
 std::pair<QByteArray, QByteArray> killedWithCommitsInTheLog()
@@ -88,9 +76,9 @@ std::pair<QByteArray, QByteArray> killedWithCommitsInTheLog()
     saveWeighing("2026-12-02 07:30:00", "0");
     saveWeighing("2026-12-03 07:30:00", "41");
     saveWeighing("2026-12-04 07:30:00", "0");
-    const std::pair<QByteArray, QByteArray> files{bytesOf(databasePath()), bytesOf(databasePath() + QStringLiteral("-wal"))};
+    const std::pair<QByteArray, QByteArray> files{TestFiles::bytes(databasePath()), TestFiles::bytes(databasePath() + QStringLiteral("-wal"))};
     reopenDatabase();
-    writeFile(databasePath(), files.first);
+    EXPECT_TRUE(TestFiles::write(databasePath(), files.first));
     return files;
 }
 
@@ -112,7 +100,7 @@ TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
         reopenDatabase();
         fillDatabase();
         reopenDatabase();  // closed: everything is in the file itself
-        QByteArray bytes = bytesOf(databasePath());
+        QByteArray bytes = TestFiles::bytes(databasePath());
         ASSERT_GT(bytes.size(), 100000);
         damage.apply(bytes);
         {
@@ -125,7 +113,7 @@ TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
 
         QuenvarDB().createDataBase();
 
-        EXPECT_EQ(bytesOf(aside), bytes) << "the damaged file is kept as it was";
+        EXPECT_EQ(TestFiles::bytes(aside), bytes) << "the damaged file is kept as it was";
         EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(databasePath()));
         EXPECT_EQ(column("Data", "date"), damage.carriedOver);
         EXPECT_EQ(column("Data", "serverID"), QStringList(damage.carriedOver.size(), QStringLiteral("0")));
@@ -137,7 +125,7 @@ TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
         EXPECT_EQ(DBData().findTheLastData("1", 1).value("date"),
                   damage.carriedOver.isEmpty() ? QVariant() : QVariant(damage.carriedOver.last()));
         QuenvarUserDefault::ClearAll();
-        EXPECT_EQ(bytesOf(aside), bytes);
+        EXPECT_EQ(TestFiles::bytes(aside), bytes);
         QFile::remove(aside);
     }
 }
@@ -168,15 +156,15 @@ TEST(DamagedDatabase, ADamagedLogIsSetAsideWithTheStoreAndTheWeighingsItStillHol
         ASSERT_GT(intactLog.size(), 32 + 3 * (24 + 4096)) << "the later weighings are in the log";
         QByteArray log = intactLog;
         damage.apply(log);
-        writeFile(databasePath() + QStringLiteral("-wal"), log);
+        ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
         const QString aside = databasePath() + QStringLiteral(".unreadable");
         for (const QString& part : {aside, aside + QStringLiteral("-wal")})
             QFile::remove(part);
 
         QuenvarDB().createDataBase();
 
-        EXPECT_EQ(bytesOf(aside), database) << "the store is kept as it was";
-        EXPECT_EQ(bytesOf(aside + QStringLiteral("-wal")), log) << "and its log with it, not overwritten";
+        EXPECT_EQ(TestFiles::bytes(aside), database) << "the store is kept as it was";
+        EXPECT_EQ(TestFiles::bytes(aside + QStringLiteral("-wal")), log) << "and its log with it, not overwritten";
         EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(databasePath()));
         EXPECT_EQ(rowCount("User"), 0);
         EXPECT_EQ(column("Data", "date"), damage.carriedOver);
@@ -187,7 +175,7 @@ TEST(DamagedDatabase, ADamagedLogIsSetAsideWithTheStoreAndTheWeighingsItStillHol
 TEST(DamagedDatabase, TheLogAKilledAppLeftIsReadAsItIs)
 {
     const auto [database, log] = killedWithCommitsInTheLog();
-    writeFile(databasePath() + QStringLiteral("-wal"), log);
+    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
     QuenvarDB().createDataBase();
     EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".unreadable")));
     EXPECT_EQ(rowCount("User"), 1);

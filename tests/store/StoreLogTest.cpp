@@ -4,11 +4,10 @@
 #include "store/SqliteDatabase.h"
 #include "store/StoreLog.h"
 #include "support/QtPrinters.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -19,19 +18,6 @@ namespace {
 
 constexpr int kPageSize = 4096;
 constexpr int kFrameSize = 24 + kPageSize;
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
 
 // A database whose changes stay in its log, as the app leaves one when it is killed: each row
 // its own transaction, one page each, and the file with the log as they were then.
@@ -56,8 +42,8 @@ public:
     // frames it held.
     void checkpoint() { run("PRAGMA wal_checkpoint(PASSIVE)"); }
 
-    QByteArray database() const { return fileBytes(m_path); }
-    QByteArray log() const { return fileBytes(m_path + QStringLiteral("-wal")); }
+    QByteArray database() const { return TestFiles::bytes(m_path); }
+    QByteArray log() const { return TestFiles::bytes(m_path + QStringLiteral("-wal")); }
 
 private:
     void run(const char* sql) { m_database->executeQuery(QString::fromLatin1(sql)).next(); }
@@ -72,9 +58,9 @@ QStringList rowsOf(const QByteArray& database, const QByteArray& log)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("copy.sqlite"));
-    writeBytes(path, database);
+    TestFiles::write(path, database);
     if (!log.isEmpty())
-        writeBytes(path + QStringLiteral("-wal"), log);
+        TestFiles::write(path + QStringLiteral("-wal"), log);
     SqliteDatabase copy(path);
     QStringList rows;
     if (!copy.open())
