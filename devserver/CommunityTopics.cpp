@@ -3,6 +3,7 @@
 #include "CircleModes.h"
 #include "DevServerContext.h"
 #include "DevServerDatabase.h"
+#include "FileStore.h"
 #include "PostDictionaries.h"
 
 #include <QDateTime>
@@ -108,12 +109,26 @@ bool CommunityTopics::remove(qint64 topicId)
 {
     if (!exists(topicId))
         return false;
-    return m_database.transaction([&] { return removeWhere(m_database, QStringLiteral("id = ?"), {topicId}); });
+    QStringList forgottenFiles;
+    if (!m_database.transaction([&] { return removeWhere(m_database, QStringLiteral("id = ?"), {topicId}, &forgottenFiles); }))
+        return false;
+    if (m_context)
+        m_context->files.removeForgotten(forgottenFiles);
+    return true;
 }
 
-bool CommunityTopics::removeWhere(DevServerDatabase& database, const QString& condition, const QVariantList& arguments)
+bool CommunityTopics::removeWhere(DevServerDatabase& database, const QString& condition, const QVariantList& arguments,
+                                  QStringList* forgottenFiles)
 {
     const QString chosen = QStringLiteral("(SELECT id FROM community_topics WHERE %1)").arg(condition);
+    QStringList pictures;
+    for (const QVariantMap& row : database.rows(
+             QStringLiteral("SELECT address FROM community_topic_pictures WHERE topic_id IN %1"
+                            " UNION SELECT address FROM community_review_pictures WHERE review_id IN"
+                            " (SELECT id FROM community_topic_reviews WHERE topic_id IN %1)")
+                 .arg(chosen),
+             arguments + arguments))
+        pictures << row.value(QStringLiteral("address")).toString();
     for (const char* sql :
          {"DELETE FROM community_review_pictures WHERE review_id IN"
           " (SELECT id FROM community_topic_reviews WHERE topic_id IN %1)",
@@ -122,6 +137,11 @@ bool CommunityTopics::removeWhere(DevServerDatabase& database, const QString& co
           "DELETE FROM community_notices WHERE topic_id IN %1", "DELETE FROM community_topics WHERE id IN %1"})
         if (!database.execute(QString::fromLatin1(sql).arg(chosen), arguments))
             return false;
+    const std::optional<QStringList> forgotten = FileStore::forgetUnnamed(database, pictures);
+    if (!forgotten)
+        return false;
+    if (forgottenFiles)
+        *forgottenFiles += *forgotten;
     return true;
 }
 

@@ -71,8 +71,11 @@ public:
     bool remove(qint64 topicId);
     // Within the caller's transaction: the posts chosen by `condition` (on community_topics,
     // with its `arguments`) and all that hangs on them: pictures, reviews with theirs, likes,
-    // collects and the notices that point at them.
-    static bool removeWhere(DevServerDatabase& database, const QString& condition, const QVariantList& arguments);
+    // collects and the notices that point at them. Stored pictures nothing else names are no
+    // longer served; their keys are added to `forgottenFiles`, whose files the caller removes once
+    // the transaction is committed (FileStore::removeForgotten).
+    static bool removeWhere(DevServerDatabase& database, const QString& condition, const QVariantList& arguments,
+                            QStringList* forgottenFiles = nullptr);
     // False when the post is gone. Marking twice or taking back a missing mark changes nothing.
     bool setLiked(qint64 topicId, qint64 userId, bool liked);
     bool setCollected(qint64 topicId, qint64 userId, bool collected);

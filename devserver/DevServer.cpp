@@ -114,6 +114,8 @@ quint16 DevServer::start(quint16 port, QString* error, const HttpListener::Limit
 {
     if (!openData(QString(), error))
         return 0;
+    // Nothing is being stored before the listener: files no row lists can go.
+    m_files.removeUnlisted();
     m_listener = new HttpListener(
         limits,
         [this](const HttpRequestReader::Request& request, const HttpListener::Deliver& deliver) {

@@ -6,8 +6,9 @@
 // and nothing else: no table is ever made or altered at request time. Never change, reorder or
 // remove a step that is already in the list: data folders remember (PRAGMA user_version) how many
 // steps they have run, and run only the ones after, each once, in order, in one transaction
-// together with the new version. A step's statements run before its `work`, if it has one.
-// Seeded rows name their columns, so a later step can add columns to their table.
+// together with the new version. A step's statements run after its `before` and before its
+// `work`, where it has them. Seeded rows name their columns, so a later step can add columns to
+// their table.
 #include "DevServerMigrations.h"
 
 #include "DevServerDatabase.h"
@@ -15,6 +16,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,6 +28,8 @@ struct Step
     std::vector<const char*> statements;
     // Changes that plain SQL cannot state; true when done.
     bool (*work)(DevServerDatabase& database) = nullptr;
+    // What the statements are about to drop, read first for the work; true when done.
+    bool (*before)(DevServerDatabase& database) = nullptr;
 };
 
 bool hasColumn(DevServerDatabase& database, const char* table, const char* column)
@@ -64,11 +69,91 @@ bool addColumnsOfFirstUse(DevServerDatabase& database)
     return database.execute(QStringLiteral("UPDATE community_topics SET updated_at = created_at WHERE updated_at = ''"));
 }
 
-// Picture addresses of this server ("http://127.0.0.1:<port>/files/<key>") as the keys they
-// name: the port changes from run to run, the address is built when a reply is made.
+// The rows that name a circle or a post by its id, in the schema of any step: where the id of
+// one that was deleted can still be read.
+struct IdsNamedByRows
+{
+    const char* table;
+    std::vector<std::pair<const char*, const char*>> namedIn;  // table, column
+};
+
+const std::vector<IdsNamedByRows>& idsNamedByRows()
+{
+    static const std::vector<IdsNamedByRows> kNamed = {
+        {"community_topics",
+         {{"community_topic_reviews", "topic_id"}, {"community_topic_pictures", "topic_id"},
+          {"community_topic_likes", "topic_id"}, {"community_topic_collects", "topic_id"},
+          {"community_notices", "topic_id"}}},
+        {"community_clubs",
+         {{"community_topics", "club_id"}, {"community_club_members", "club_id"}, {"circle_member_purviews", "club_id"},
+          {"circle_join_requests", "club_id"}, {"circle_invitations", "club_id"}, {"circle_former_members", "club_id"},
+          {"circle_profiles", "club_id"}, {"admin_member_groups", "club_id"}, {"admin_circles", "club_id"},
+          {"expert_profiles", "club_id"}, {"relation_requests", "club_id"}}},
+    };
+    return kNamed;
+}
+
+qint64 highestIdNamed(DevServerDatabase& database, const IdsNamedByRows& ids)
+{
+    qint64 highest = 0;
+    for (const auto& [table, column] : ids.namedIn) {
+        if (!hasColumn(database, table, column))
+            continue;
+        // Names come from the list above, never from outside.
+        highest = std::max(highest, database.row(QStringLiteral("SELECT MAX(%1) AS id FROM %2")
+                                                     .arg(QLatin1String(column), QLatin1String(table)))
+                                        .value(QStringLiteral("id"))
+                                        .toLongLong());
+    }
+    return highest;
+}
+
+const QString kNamedBeforeCleanup = QStringLiteral("ids_named_before_cleanup");
+
+// The ids rows name before the step that drops what deleted circles and posts left: those rows
+// are the only record of the ids the deleted ones had.
+bool noteIdsNamedBeforeCleanup(DevServerDatabase& database)
+{
+    if (!database.execute(QStringLiteral("CREATE TEMP TABLE %1 (name TEXT PRIMARY KEY, id INTEGER NOT NULL)").arg(kNamedBeforeCleanup)))
+        return false;
+    for (const IdsNamedByRows& ids : idsNamedByRows()) {
+        if (!database.execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(kNamedBeforeCleanup),
+                              {QString::fromLatin1(ids.table), highestIdNamed(database, ids)}))
+            return false;
+    }
+    return true;
+}
+
+// The sequences of circles and posts past every id a row names, or named before the cleanup, so
+// that a new one never takes the id of one deleted.
+bool sequencesPastNamedIds(DevServerDatabase& database)
+{
+    const bool noted =
+        !database.row(QStringLiteral("SELECT 1 AS found FROM sqlite_temp_master WHERE name = ?"), {kNamedBeforeCleanup}).isEmpty();
+    for (const IdsNamedByRows& ids : idsNamedByRows()) {
+        const QString table = QString::fromLatin1(ids.table);
+        qint64 highest = highestIdNamed(database, ids);
+        if (noted)
+            highest = std::max(highest, database.row(QStringLiteral("SELECT id FROM %1 WHERE name = ?").arg(kNamedBeforeCleanup), {table})
+                                            .value(QStringLiteral("id"))
+                                            .toLongLong());
+        const QVariantMap sequence = database.row(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table});
+        const bool set = sequence.isEmpty()
+                             ? highest == 0
+                                   || database.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+                                                       {table, highest})
+                             : database.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?"),
+                                                {highest, table});
+        if (!set)
+            return false;
+    }
+    return !noted || database.execute(QStringLiteral("DROP TABLE temp.%1").arg(kNamedBeforeCleanup));
+}
+
 // Tables whose "id INTEGER PRIMARY KEY" handed out the highest id again after its row was
-// deleted: rebuilt with AUTOINCREMENT, rows and indexes kept, the sequence starting at the
-// highest id in use. Columns later steps add come along, as the table's own text holds them.
+// deleted: rebuilt with AUTOINCREMENT, rows and indexes kept, the sequence starting past the
+// highest id in use or named by a row (as read before the step dropped the rows of deleted
+// circles and posts). Columns later steps add come along, as the table's own text holds them.
 bool neverHandOutIdsAgain(DevServerDatabase& database)
 {
     for (const char* table : {"community_clubs", "community_topics", "feedbacks"}) {
@@ -96,9 +181,11 @@ bool neverHandOutIdsAgain(DevServerDatabase& database)
             if (!database.execute(index))
                 return false;
     }
-    return true;
+    return sequencesPastNamedIds(database);
 }
 
+// Picture addresses of this server ("http://127.0.0.1:<port>/files/<key>") as the keys they
+// name: the port changes from run to run, the address is built when a reply is made.
 #define QUENVAR_OWN_ADDRESS_TO_KEY(table, column)                                                                     \
     "UPDATE " table " SET " column " = substr(" column ", instr(" column ", '/files/') + 7)"                       \
     " WHERE " column " GLOB 'http://127.0.0.1:[0-9]*/files/?*'"                                                      \
@@ -382,7 +469,11 @@ const std::vector<Step>& steps()
              "DROP TABLE circle_join_requests",
              "CREATE INDEX relation_requests_by_circle ON relation_requests (club_id, from_id, status)",
          },
-         neverHandOutIdsAgain},
+         neverHandOutIdsAgain,
+         // Added after folders had run this step: for those that had not, the ids of deleted
+         // circles and posts that only the dropped rows named are kept from coming back. The
+         // schema the step makes is the same.
+         noteIdsNamedBeforeCleanup},
         // A page of posts is found newest activity first, and reads its reviews and likers by post.
         {"a page of posts found by its order and its reviews and likers by post",
          {
@@ -394,6 +485,25 @@ const std::vector<Step>& steps()
         {"a user's posts found by their author",
          {
              "CREATE INDEX community_topics_by_author ON community_topics (author_id, updated_at, id)",
+         }},
+        // Folders that ran the step above before it read the ids the dropped rows named: the
+        // circles and posts still named by a row (a post of a deleted circle) keep their ids.
+        {"sequences past the ids rows still name", {}, sequencesPastNamedIds},
+        // A deleted post's pictures stayed listed and were served: what no row names goes (the
+        // server's start removes the files no longer listed). The rows that name a stored file
+        // are written out as they are now (FileStore keeps the list the routes follow): a step
+        // does what it did when it was added.
+        {"stored files no row names",
+         {
+             "DELETE FROM files WHERE NOT (EXISTS (SELECT 1 FROM profiles WHERE avatar = files.key)"
+             " OR EXISTS (SELECT 1 FROM community_clubs WHERE avatar = files.key)"
+             " OR EXISTS (SELECT 1 FROM community_experts WHERE avatar = files.key)"
+             " OR EXISTS (SELECT 1 FROM admin_circles WHERE back_images = files.key)"
+             " OR EXISTS (SELECT 1 FROM circle_profiles WHERE back_images = files.key)"
+             " OR EXISTS (SELECT 1 FROM community_topic_pictures WHERE address = files.key)"
+             " OR EXISTS (SELECT 1 FROM community_review_pictures WHERE address = files.key)"
+             " OR EXISTS (SELECT 1 FROM library_submissions"
+             " WHERE CASE WHEN json_valid(entry) THEN json_extract(entry, '$.local_image') END = files.key))",
          }},
     };
     return kSteps;
@@ -429,6 +539,10 @@ bool run(DevServerDatabase& database, QString* error)
         const Step& step = steps().at(size_t(index));
         QString failure;
         const bool done = database.transaction([&] {
+            if (step.before && !step.before(database)) {
+                failure = database.lastError();
+                return false;
+            }
             for (const char* statement : step.statements) {
                 if (!database.execute(QString::fromUtf8(statement))) {
                     failure = database.lastError();

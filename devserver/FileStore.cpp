@@ -5,10 +5,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 FileStore::FileStore(DevServerDatabase& database, const QString& folder) : m_database(database), m_folder(folder) {}
 
@@ -59,6 +61,70 @@ QString FileStore::store(const QByteArray& content, const QByteArray& declaredTy
         return QString();
     }
     return key;
+}
+
+namespace {
+
+// Where a stored object's key is kept: the pictures of people, circles, experts, posts and
+// reviews, and a library submission's picture. A new place a key is kept joins this list.
+const char* const kNamedByARow =
+    "EXISTS (SELECT 1 FROM profiles WHERE avatar = files.key)"
+    " OR EXISTS (SELECT 1 FROM community_clubs WHERE avatar = files.key)"
+    " OR EXISTS (SELECT 1 FROM community_experts WHERE avatar = files.key)"
+    " OR EXISTS (SELECT 1 FROM admin_circles WHERE back_images = files.key)"
+    " OR EXISTS (SELECT 1 FROM circle_profiles WHERE back_images = files.key)"
+    " OR EXISTS (SELECT 1 FROM community_topic_pictures WHERE address = files.key)"
+    " OR EXISTS (SELECT 1 FROM community_review_pictures WHERE address = files.key)"
+    " OR EXISTS (SELECT 1 FROM library_submissions"
+    " WHERE CASE WHEN json_valid(entry) THEN json_extract(entry, '$.local_image') END = files.key)";
+
+} // namespace
+
+std::optional<QStringList> FileStore::forgetUnnamed(DevServerDatabase& database, const QStringList& keys)
+{
+    QStringList forgotten;
+    for (const QString& key : keys) {
+        if (!database.execute(QStringLiteral("DELETE FROM files WHERE key = ? AND NOT (%1)").arg(QLatin1String(kNamedByARow)), {key}))
+            return std::nullopt;
+        if (database.changes() > 0)
+            forgotten.append(key);
+    }
+    return forgotten;
+}
+
+std::optional<bool> FileStore::isListed(const QString& key) const
+{
+    const QVariantMap found = m_database.row(QStringLiteral("SELECT COUNT(*) AS n FROM files WHERE key = ?"), {key});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.value(QStringLiteral("n")).toInt() > 0;
+}
+
+void FileStore::removeForgotten(const QStringList& keys) const
+{
+    for (const QString& key : keys) {
+        if (isSafeKey(key) && isListed(key) == false)
+            QFile::remove(pathOf(key));
+    }
+}
+
+void FileStore::removeUnlisted() const
+{
+    // A database that does not answer in full lists nothing: then nothing is removed.
+    DevServerDatabase::ReadTransaction reading(m_database);
+    const QVariantMap counted = m_database.row(QStringLiteral("SELECT COUNT(*) AS n FROM files"));
+    QSet<QString> listed;
+    for (const QVariantMap& row : m_database.rows(QStringLiteral("SELECT key FROM files")))
+        listed.insert(row.value(QStringLiteral("key")).toString());
+    if (counted.isEmpty() || counted.value(QStringLiteral("n")).toLongLong() != listed.size())
+        return;
+    const QDir top(m_folder);
+    QDirIterator it(m_folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!listed.contains(top.relativeFilePath(path)))
+            QFile::remove(path);
+    }
 }
 
 std::optional<FileStore::Object> FileStore::load(const QString& key) const

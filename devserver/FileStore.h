@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,8 +29,22 @@ public:
     // Keys are letters, digits, "-", "_", "." and "/" between names; nothing that climbs out.
     static bool isSafeKey(const QString& key);
 
+    // Within the caller's transaction: the objects of these keys that no row names any more (the
+    // pictures of a deleted post) are no longer listed, so no longer served. Their keys, or
+    // nothing when the database refused. Their files go with removeForgotten() once the
+    // transaction is committed, or at the next start with removeUnlisted().
+    static std::optional<QStringList> forgetUnnamed(DevServerDatabase& database, const QStringList& keys);
+    // Removes the files of these keys that the database no longer lists.
+    void removeForgotten(const QStringList& keys) const;
+    // Removes every file of the store's folder the database does not list: what a delete killed
+    // before its files went, or an upload killed before its row was written, left. Only while
+    // nothing is being stored, at the server's start.
+    void removeUnlisted() const;
+
 private:
     QString pathOf(const QString& key) const;
+    // Nothing when the database did not answer.
+    std::optional<bool> isListed(const QString& key) const;
     // The folder and those between it and the store's own, each the owner's alone.
     bool makePrivateFolders(const QString& folder) const;
 

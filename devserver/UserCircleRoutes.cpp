@@ -216,8 +216,9 @@ ApiReply UserCircleRoutes::deleteCircle(const ApiRequest& request)
     const QVariantList club{asked.clubId};
     // Everything that hangs on the circle goes with it: its ids are never handed out again, but
     // rows left behind would still show under their old owner.
+    QStringList forgottenFiles;
     const bool deleted = db.transaction([&] {
-        if (!CommunityTopics::removeWhere(db, QStringLiteral("club_id = ?"), club))
+        if (!CommunityTopics::removeWhere(db, QStringLiteral("club_id = ?"), club, &forgottenFiles))
             return false;
         for (const char* statement :
              {"DELETE FROM community_club_members WHERE club_id = ?", "DELETE FROM circle_member_purviews WHERE club_id = ?",
@@ -230,7 +231,10 @@ ApiReply UserCircleRoutes::deleteCircle(const ApiRequest& request)
                 return false;
         return true;
     });
-    return deleted ? ApiReply::success() : failed();
+    if (!deleted)
+        return failed();
+    m_context.files.removeForgotten(forgottenFiles);
+    return ApiReply::success();
 }
 
 ApiReply UserCircleRoutes::invitable(const ApiRequest& request)

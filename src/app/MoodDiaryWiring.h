@@ -1,7 +1,8 @@
 #pragma once
 
 // The mood diary's screens and store as other features reach them: the diary screen behind
-// Destinations::moodDiary, and the analysis tab's rebuild of the merged file.
+// Destinations::moodDiary, the analysis tab's rebuild of the merged file, and the alert that
+// tells of a diary file found damaged, over whatever screen shows then.
 namespace MoodDiaryWiring {
 
 void install();

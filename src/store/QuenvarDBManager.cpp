@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UnreadableFile.h"
+#include "store/StoreLog.h"
 #include "store/StoreSchema.h"
 
 #include <QByteArray>
@@ -39,6 +40,12 @@ bool isDamaged(SqliteDatabase& database)
     return answered ? !fine : database.lastErrorIsDamage();
 }
 
+bool isNoFile(const QString& path)
+{
+    const QFileInfo found(path);
+    return found.exists() && !found.isFile();
+}
+
 // The damaged file and its logs, set aside together; the file's new name, empty when it could
 // not be moved.
 QString moveAside(const QString& path)
@@ -53,27 +60,27 @@ QString moveAside(const QString& path)
     return aside;
 }
 
-// A copy of the damaged file to read from. A file cut short names more pages in its header than
-// it holds, and SQLite then refuses to read any of it; with the header's page count marked stale
-// it counts the pages that are there, so the tables on them can still be read.
+// A copy of the damaged file to read from, with the commits its log holds written in: SQLite
+// would read a damaged log only up to the damage. A file cut short names more pages in its
+// header than it holds, and SQLite then refuses to read any of it; with the header's page count
+// marked stale it counts the pages that are there, so the tables on them can still be read.
 QString readableCopy(const QString& aside)
 {
     QFile damaged(aside);
     if (!damaged.open(QIODevice::ReadOnly))
         return QString();
     QByteArray bytes = damaged.readAll();
+    StoreLog::besideDatabase(aside).applyTo(bytes);
     if (bytes.size() < 100 || !bytes.startsWith(QByteArrayLiteral("SQLite format 3")))
         return QString();
     // "Version valid for" no longer matches the change counter: the page count is not trusted.
     bytes[92] = char(~bytes.at(24));
     const QString copy = aside + QStringLiteral("-reading");
+    for (const char* part : {"-wal", "-shm"})
+        QFile::remove(copy + QLatin1String(part));
     QFile out(copy);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
         return QString();
-    // Commits not yet written back into the file are in its log.
-    QFile::remove(copy + QStringLiteral("-wal"));
-    if (QFile::exists(aside + QStringLiteral("-wal")))
-        QFile::copy(aside + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
     return copy;
 }
 
@@ -176,7 +183,13 @@ void QuenvarDBManager::connect()
 {
     if (!m_dataBase)
         m_dataBase = std::make_shared<SqliteDatabase>(m_name);
-    if (m_dataBase->open() && (std::exchange(m_foundEmptied, false) || isDamaged(*m_dataBase))) {
+    // Looked at before SQLite reads the log, which it would read only up to any damage and then
+    // overwrite: the commits after the damage could not be read from it any more. A folder or
+    // anything else in the file's place cannot be opened at all.
+    const bool damagedUnopened = !m_dataBase->isOpen()
+                                 && (std::exchange(m_foundEmptied, false) || isNoFile(m_name)
+                                     || StoreLog::besideDatabase(m_name).isDamaged());
+    if (damagedUnopened || (m_dataBase->open() && isDamaged(*m_dataBase))) {
         m_dataBase->close();
         const QString aside = moveAside(m_name);
         m_dataBase = std::make_shared<SqliteDatabase>(m_name);

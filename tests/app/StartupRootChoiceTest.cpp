@@ -13,7 +13,9 @@
 #include "StartupFixture.h"
 
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -206,6 +208,32 @@ TEST_F(StartupTest, SecondStartOpensTheSignInScreen)
     TestUi::saveScreenshot(app()->window(), "startup_second_start");
 }
 
+// The owner's weighing the server has not taken yet.
+void saveUnsentMeasurement()
+{
+    DBData().saveUserData({{"userid", "1"}, {"user_serverID", "1024"}, {"date", "2024-02-09 07:30:00"},
+                           {"weight", "61.5"}, {"serverID", "0"}},
+                          "1");
+}
+
+// The start ended on the real sign-in screen, whose alert says the account's files were damaged
+// (pictured when named); the alert is answered.
+void expectSignInSayingTheAccountWasDamaged(const QString& picture = QString())
+{
+    auto* stack = qobject_cast<NavigationController*>(StartupTest::root());
+    ASSERT_TRUE(stack) << StartupTest::rootDescription().toStdString();
+    EXPECT_TRUE(qobject_cast<ChoiceViewController*>(stack->rootViewController()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(AlertView::topAlert()->title(), Localizable::text("warm_alert"));
+    EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("accountFilesDamaged"));
+    EXPECT_EQ(AlertView::topAlert()->buttonTitles(), QStringList{Localizable::text("ok")});
+    if (!picture.isEmpty())
+        TestUi::saveScreenshot(StartupTest::app()->window(), picture);
+    AlertView::topAlert()->pressButton(0);
+    TestUi::settle();
+    EXPECT_EQ(AlertView::topAlert(), nullptr);
+}
+
 // The measurement rows as "date weight serverID".
 QStringList measurementRows()
 {
@@ -217,21 +245,53 @@ QStringList measurementRows()
     return rows;
 }
 
-// A current-user file the app cannot read: the start opens the real sign-in screen and says why,
-// and the measurement not yet uploaded stays (waiting, as after any sign-out, for its person).
-TEST_F(StartupTest, ADamagedCurrentUserOpensTheSignInScreenSayingWhyAndKeepsWhatWasNotUploaded)
+// The account's file or the store damaged (the store's log after the app was killed, or a
+// folder in the store's place): the start sets what it cannot read aside, opens the real sign-in
+// screen and says why, and the measurement not yet uploaded stays where it can still be read
+// (waiting, as after any sign-out, for its person).
+TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsWhatCanBeRead)
 {
     QByteArray deep = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
     deep += QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000) + "</plist>";
+    const auto accountFile = [](const QByteArray& bytes) {
+        return [bytes] { ASSERT_TRUE(TestFiles::write(AppHome::documentFilePath("currentUser"), bytes)); };
+    };
+    // The store as the app killed after its last commit leaves it, the log then damaged.
+    const auto storeLog = [](std::function<void(QByteArray&)> damage) {
+        return [damage] {
+            const QString store = QuenvarDBManager::defaultDBManager()->name();
+            const QByteArray file = TestFiles::bytes(store);
+            QByteArray log = TestFiles::bytes(store + "-wal");
+            ASSERT_GT(log.size(), 32) << "the app's last commits are in the log";
+            AppHome::setPath(AppHome::path());
+            damage(log);
+            ASSERT_TRUE(TestFiles::write(store, file) && TestFiles::write(store + "-wal", log));
+        };
+    };
+    const QStringList unsent{"2024-02-09 07:30:00 61.5 0"};
     const struct {
         const char* name;
-        QByteArray bytes;
+        std::function<void()> damage;
+        QStringList kept;
+        QString picture;
     } damages[] = {
-        {"cut short", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>id</key><str"},
-        {"garbage bytes", QByteArray(300, '\xa7')},
-        {"nested 100000 deep", deep},
-        {"empty", QByteArray()},
-        {"an array at the root", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</string></array></plist>"},
+        {"the account cut short", accountFile("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>id</key><str"),
+         unsent, "startup_damaged_account"},
+        {"the account garbage bytes", accountFile(QByteArray(300, '\xa7')), unsent, {}},
+        {"the account nested 100000 deep", accountFile(deep), unsent, {}},
+        {"the account empty", accountFile(QByteArray()), unsent, {}},
+        {"the account an array at the root",
+         accountFile("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</string></array></plist>"), unsent, {}},
+        {"the store's log with its header garbled", storeLog([](QByteArray& log) { log.replace(0, 32, QByteArray(32, '\x5c')); }),
+         unsent, "startup_damaged_store_log"},
+        {"a folder in the store's place",
+         [] {
+             const QString store = QuenvarDBManager::defaultDBManager()->name();
+             AppHome::setPath(AppHome::path());
+             ASSERT_TRUE(QFile::remove(store));
+             ASSERT_TRUE(QDir().mkpath(store + "/inside"));
+         },
+         {}, {}},
     };
     SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
     storeThisVersion();
@@ -240,28 +300,19 @@ TEST_F(StartupTest, ADamagedCurrentUserOpensTheSignInScreenSayingWhyAndKeepsWhat
             SCOPED_TRACE(std::string(damage.name) + " at " + std::to_string(height));
             ScreenProfile::setHeight(height);
             signInAsOwner();
-            DBData().saveUserData({{"userid", "1"}, {"user_serverID", "1024"}, {"date", "2024-02-09 07:30:00"},
-                                   {"weight", "61.5"}, {"serverID", "0"}},
-                                  "1");
-            QFile file(AppHome::documentFilePath("currentUser"));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(damage.bytes);
-            file.close();
+            saveUnsentMeasurement();
+            damage.damage();
+            if (HasFatalFailure())
+                return;
 
             launch();
 
-            auto* stack = qobject_cast<NavigationController*>(root());
-            ASSERT_TRUE(stack);
-            EXPECT_TRUE(qobject_cast<ChoiceViewController*>(stack->rootViewController()));
-            ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
-            EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("accountFilesDamaged"));
-            EXPECT_EQ(AlertView::topAlert()->buttonTitles(), QStringList{Localizable::text("ok")});
-            if (&damage == &damages[0])
-                TestUi::saveScreenshot(app()->window(), height == 568 ? "startup_damaged_account" : "startup_damaged_account_480");
-            AlertView::topAlert()->pressButton(0);
-            TestUi::settle();
-            EXPECT_EQ(AlertView::topAlert(), nullptr);
-            EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"}) << "kept, not yet uploaded";
+            expectSignInSayingTheAccountWasDamaged(damage.picture.isEmpty() || height == 568 ? damage.picture
+                                                                                             : damage.picture + "_480");
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(QFileInfo(QuenvarDBManager::defaultDBManager()->name()).isFile()) << "a store to go on with";
+            EXPECT_EQ(measurementRows(), damage.kept);
             QuenvarDBManager::defaultDBManager()->dataBase()->executeUpdate(QStringLiteral("DELETE FROM Data"));
         }
     }
@@ -303,9 +354,7 @@ TEST_F(StartupTest, DamagedPreferencesUnderAnAccountOpenTheSignInScreenSayingWhy
                 signInAsOwner();
             storeThisVersion();
             setDefault("DefaultSession", "old-session");
-            DBData().saveUserData({{"userid", "1"}, {"user_serverID", "1024"}, {"date", "2024-02-09 07:30:00"},
-                                   {"weight", "61.5"}, {"serverID", "0"}},
-                                  "1");
+            saveUnsentMeasurement();
             defaults().synchronize();
             const QString path = AppHome::filePath("preferences.ini");
             QFile file(path);
@@ -321,17 +370,11 @@ TEST_F(StartupTest, DamagedPreferencesUnderAnAccountOpenTheSignInScreenSayingWhy
             launch();
 
             if (c.saysWhy) {
-                auto* stack = qobject_cast<NavigationController*>(root());
-                ASSERT_TRUE(stack) << rootDescription().toStdString();
-                EXPECT_TRUE(qobject_cast<ChoiceViewController*>(stack->rootViewController()));
-                ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
-                EXPECT_EQ(AlertView::topAlert()->title(), Localizable::text("warm_alert"));
-                EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("accountFilesDamaged"));
-                if (std::string(c.name) == "garbage bytes")
-                    TestUi::saveScreenshot(app()->window(), height == 568 ? "startup_damaged_preferences"
-                                                                          : "startup_damaged_preferences_480");
-                AlertView::topAlert()->pressButton(0);
-                TestUi::settle();
+                expectSignInSayingTheAccountWasDamaged(std::string(c.name) != "garbage bytes" ? ""
+                                                       : height == 568                       ? "startup_damaged_preferences"
+                                                                                             : "startup_damaged_preferences_480");
+                if (HasFatalFailure())
+                    return;
                 EXPECT_EQ(defaults().stringForKey("CFBundleShortVersionString"), "3.1.1")
                     << "the next start shows no welcome pages";
             } else {

@@ -12,7 +12,11 @@
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTcpSocket>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -319,7 +323,7 @@ TEST(DataFolderTest, AMigratedFolderKeepsItsDataDropsWhatDeletedRowsLeftAndNever
     const ApiReply posted = ask("POST", "v5/healths/topic_save.json", "club_id=9101&content=%E6%96%B0");
     ASSERT_EQ(posted.code(), ApiReply::Success) << posted.body().toStdString();
     const qint64 topicId = DevServerTest::data(posted).value("topic_id").toLongLong();
-    EXPECT_GE(topicId, 9604);
+    EXPECT_GT(topicId, 9604) << "the deleted post's likes and picture named 9604";
     const QVariantMap fresh =
         DevServerTest::data(ask("GET", "v5/healths/topic_detail.json", "topic_id=" + QByteArray::number(topicId)));
     EXPECT_TRUE(fresh.value("img_list").toList().isEmpty());
@@ -331,6 +335,135 @@ TEST(DataFolderTest, AMigratedFolderKeepsItsDataDropsWhatDeletedRowsLeftAndNever
     for (const char* table : {"community_clubs", "community_topics"})
         EXPECT_TRUE(database.row("SELECT sql FROM sqlite_master WHERE name = ?", {QString::fromLatin1(table)})
                         .value("sql").toString().contains("AUTOINCREMENT")) << table;
+}
+
+// What an old folder's rows name of circles and posts deleted above every id still in use, each
+// the only record of a deleted one's id: the first circle and post after the migration take
+// higher ids.
+TEST(DataFolderTest, TheFirstCircleAndPostAfterTheMigrationTakeNoIdADeletedOneHad)
+{
+    const char* const reviews = "CREATE TABLE community_topic_reviews (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                " topic_id INTEGER NOT NULL, re_id INTEGER NOT NULL, re_id_second INTEGER NOT NULL,"
+                                " user_id INTEGER NOT NULL, content TEXT NOT NULL, topic_to INTEGER NOT NULL, created_at TEXT NOT NULL)";
+    const char* const collects = "CREATE TABLE community_topic_collects (topic_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+                                 " collected_at TEXT NOT NULL, PRIMARY KEY (topic_id, user_id))";
+    const char* const makers = "CREATE TABLE admin_circles (club_id INTEGER PRIMARY KEY, manager_id INTEGER NOT NULL,"
+                               " purview INTEGER NOT NULL, back_images TEXT NOT NULL, with_head_image INTEGER NOT NULL,"
+                               " created_at TEXT NOT NULL)";
+    const struct {
+        const char* name;
+        std::vector<const char*> statements;
+        qint64 deletedPost;
+        qint64 deletedCircle;
+    } folders[] = {
+        {"a picture of a deleted post", {"INSERT INTO community_topic_pictures VALUES (9612, 0, 'topics/gone.jpg')"}, 9612, 0},
+        {"a review of a deleted post",
+         {reviews, "INSERT INTO community_topic_reviews (topic_id, re_id, re_id_second, user_id, content, topic_to, created_at)"
+                   " VALUES (9620, 0, 0, 1, '好', 0, '2026-11-02 09:00:00')"},
+         9620, 0},
+        {"a collect of a deleted post", {collects, "INSERT INTO community_topic_collects VALUES (9631, 1, '2026-11-02 09:00:00')"},
+         9631, 0},
+        {"a member of a deleted circle", {"INSERT INTO community_club_members VALUES (9208, 1)"}, 0, 9208},
+        {"the maker's row of a deleted circle", {makers, "INSERT INTO admin_circles VALUES (9215, 1, 1, '', 0, '2026-11-01 09:00:00')"},
+         0, 9215},
+        {"a post in a deleted circle",
+         {"INSERT INTO community_topics (id, club_id, author_id, author_name, content, like_count, collect_count, review_count,"
+          " created_at) VALUES (701, 9230, 1, '小红', '圈子没了', 0, 0, 0, '2026-11-03 09:00:00')"},
+         0, 9230},
+    };
+    for (const auto& old : folders) {
+        SCOPED_TRACE(old.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        makeOldFolder(folder.path(), OldFolder{"WithPosts", true, true});
+        {
+            SqliteDatabase database(QDir(folder.path()).filePath(QStringLiteral("devserver.sqlite")));
+            ASSERT_TRUE(database.open());
+            for (const char* statement : old.statements)
+                ASSERT_TRUE(database.executeUpdate(QString::fromUtf8(statement))) << statement;
+        }
+        DevServer server(folder.path());
+        const QByteArray key = openAndSignIn(server).value("terminal_user_session_key").toString().toUtf8();
+        ASSERT_FALSE(HasFailure());
+        const QByteArray asOwner = "&user_id=1&terminal_user_session_key=" + key;
+        const ApiReply posted = server.answer("POST", "/api/v5/healths/topic_save.json", "application/x-www-form-urlencoded",
+                                              "club_id=9101&content=%E6%96%B0" + asOwner);
+        const ApiReply made = server.answer("POST", "/api/v5/healths/user_club_create.json", "application/x-www-form-urlencoded",
+                                            "club_name=%E5%A4%9C%E8%B7%91&description=%E4%B8%80%E8%B5%B7&club_purview=1" + asOwner);
+        ASSERT_EQ(posted.code(), ApiReply::Success) << posted.body().toStdString();
+        ASSERT_EQ(made.code(), ApiReply::Success) << made.body().toStdString();
+        EXPECT_GT(DevServerTest::data(posted).value("topic_id").toLongLong(), std::max<qint64>(old.deletedPost, 9603));
+        EXPECT_GT(DevServerTest::data(made).value("club_id").toLongLong(), std::max<qint64>(old.deletedCircle, 9204));
+    }
+}
+
+// The steps a folder had run when the ids of rows deleted before the migration could still come
+// back.
+constexpr int kStepsBeforeIdsNamedByRows = 10;
+
+// A folder that ran the migration before it read the ids the dropped rows named: a post of a
+// circle deleted before it (9300) still names the circle, whose sequence was left below it.
+TEST(DataFolderTest, AFolderMigratedBeforeGivesNoNewCircleAnIdItsRowsStillName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        DevServerDatabase database(folder.path());
+        QString error;
+        ASSERT_TRUE(database.open(&error)) << error.toStdString();
+        for (const char* statement :
+             {"INSERT INTO community_topics (id, club_id, author_id, author_name, content, like_count, collect_count,"
+              " review_count, created_at, updated_at) VALUES (9650, 9300, 9501, '王营养师', '旧圈子的帖子', 0, 0, 0,"
+              " '2026-12-01 08:00:00', '2026-12-01 08:00:00')",
+              "UPDATE sqlite_sequence SET seq = 9204 WHERE name = 'community_clubs'"})
+            ASSERT_TRUE(database.execute(QString::fromUtf8(statement))) << statement << ": " << database.lastError().toStdString();
+        ASSERT_TRUE(database.execute(QStringLiteral("PRAGMA user_version = %1").arg(kStepsBeforeIdsNamedByRows)));
+    }
+    DevServer server(folder.path());
+    server.log().setSink([](const QString&) {});
+    QString error;
+    ASSERT_TRUE(server.openData(QStringLiteral("http://127.0.0.1:5555/"), &error)) << error.toStdString();
+    const ApiReply signedUp = server.answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                                            "login=13800000075&password=secret1&account_name=%E5%B0%8F%E4%BA%AE&gender=1"
+                                            "&height=172&birthday=1990-05-06");
+    ASSERT_EQ(signedUp.code(), ApiReply::Success) << signedUp.body().toStdString();
+    const QVariantMap user = DevServerTest::data(signedUp).value("user").toMap();
+    const ApiReply made = server.answer(
+        "POST", "/api/v5/healths/user_club_create.json", "application/x-www-form-urlencoded",
+        "club_name=%E5%A4%9C%E8%B7%91&description=%E4%B8%80%E8%B5%B7&club_purview=1&user_id=" + user.value("id").toByteArray()
+            + "&terminal_user_session_key=" + user.value("terminal_user_session_key").toByteArray());
+    ASSERT_EQ(made.code(), ApiReply::Success) << made.body().toStdString();
+    EXPECT_GT(DevServerTest::data(made).value("club_id").toLongLong(), 9300);
+}
+
+// Pictures of posts deleted before a delete took them along stayed listed and were served; a
+// file a delete or an upload killed halfway left sits in the folder unlisted.
+TEST_F(DevServerTest, StoredFilesNoRowNamesAreNeitherServedNorKeptOnceTheServerStarts)
+{
+    const DevServerMember owner = member(QStringLiteral("13800000076"));
+    const QString shown = storedPicture(owner), orphaned = storedPicture(owner);
+    const ApiReply posted = post(QStringLiteral("v5/healths/topic_save.json"),
+                                 {{"terminal_user_session_key", owner.key}, {"user_id", QString::number(owner.id)},
+                                  {"club_id", "9101"}, {"content", "留下的"}, {"img_list", shown}});
+    ASSERT_TRUE(envelope(posted).isSuccess()) << posted.body().toStdString();
+    const QString stray = QStringLiteral("uploads/stray.jpg");
+    {
+        QFile file(folder.filePath(QStringLiteral("files/") + stray));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("JPEGDATA");
+    }
+    ASSERT_TRUE(server->context().database.execute(QStringLiteral("PRAGMA user_version = %1").arg(kStepsBeforeIdsNamedByRows)));
+    ASSERT_TRUE(isServed(orphaned));
+
+    server.reset();
+    server = std::make_unique<DevServer>(folder.path());
+    server->log().setSink([](const QString&) {});
+    QString error;
+    ASSERT_NE(server->start(0, &error), 0) << error.toStdString();
+
+    EXPECT_TRUE(isServed(shown) && isKept(shown));
+    EXPECT_FALSE(isServed(orphaned) || isKept(orphaned));
+    EXPECT_FALSE(isKept(stray));
 }
 
 TEST(DataFolderTest, AFolderOfANewerServerIsRefusedAndLeftAlone)

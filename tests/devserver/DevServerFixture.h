@@ -7,6 +7,7 @@
 #include "platform/foundation/NullMarker.h"
 
 #include <QJsonDocument>
+#include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -103,6 +104,26 @@ public:
     {
         return post(QStringLiteral("v5/users/sign_in.json"), {{"login", login}, {"password", password}});
     }
+
+    // A picture the member uploads to the cloud store's stand-in, as the app does before it
+    // posts; its key.
+    QString storedPicture(const DevServerMember& who)
+    {
+        const QString token = data(get(QStringLiteral("v5/files/uptoken.json"), {{"terminal_user_session_key", who.key}}))
+                                  .value(QStringLiteral("uptoken"))
+                                  .toString();
+        const QByteArray body = "--q\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n" + token.toUtf8()
+                                + "\r\n--q\r\nContent-Disposition: form-data; name=\"file\"; filename=\"file\"\r\n"
+                                  "Content-Type: image/jpeg\r\n\r\nJPEGDATA\r\n--q--\r\n";
+        const ApiReply stored = server->answer("POST", "/upload", "multipart/form-data; boundary=q", body);
+        return Json::parse(stored.body()).toMap().value(QStringLiteral("key")).toString();
+    }
+    // Whether the stored picture is served, and whether its file is still in the data folder.
+    bool isServed(const QString& key)
+    {
+        return server->answer("GET", "/files/" + key.toUtf8(), QByteArray(), QByteArray()).httpStatus() == 200;
+    }
+    bool isKept(const QString& key) const { return QFile::exists(folder.filePath(QStringLiteral("files/") + key)); }
 
     // Every table's rows as text, but the sign-in bookkeeping (keys, failures, codes): what a
     // request changed shows as a difference.

@@ -234,6 +234,33 @@ TEST_F(PostListRoutesTest, OnlyTheAuthorDeletesAndTheReviewsGoInThreads)
     EXPECT_TRUE(contents(list(b, {{"topic_class", "my_comment"}})).isEmpty());
 }
 
+TEST_F(PostListRoutesTest, ADeletedPostsPicturesGoWithItUnlessAnotherRowNamesThem)
+{
+    const auto asMember = [this](const DevServerMember& who, const char* path, const PostFields& fields) {
+        return post(QString::fromLatin1(path),
+                    PostFields{{"terminal_user_session_key", who.key}, {"user_id", QString::number(who.id)}} + fields);
+    };
+    // A's post with two pictures, one of them also in A's other post; B's comment with one.
+    const QString own = storedPicture(a), shared = storedPicture(a), commented = storedPicture(b);
+    const ApiReply posted = asMember(a, "v5/healths/topic_save.json", {{"club_id", "9101"}, {"content", "两张"}, {"img_list", own + ',' + shared}});
+    ASSERT_TRUE(envelope(posted).isSuccess()) << posted.body().toStdString();
+    const QString topicId = data(posted).value("topic_id").toString();
+    ASSERT_TRUE(envelope(asMember(a, "v5/healths/topic_save.json", {{"club_id", "9101"}, {"content", "又一张"}, {"img_list", shared}}))
+                    .isSuccess());
+    ASSERT_TRUE(envelope(asMember(b, "v5/healths/re_topic_save.json", {{"topic_id", topicId}, {"content", "好看"}, {"img_list", commented}}))
+                    .isSuccess());
+    for (const QString& key : {own, shared, commented})
+        ASSERT_TRUE(isServed(key) && isKept(key)) << key.toStdString();
+
+    ASSERT_TRUE(envelope(asMember(a, "v5/healths/topic_del.json", {{"topic_id", topicId}})).isSuccess());
+
+    for (const QString& key : {own, commented}) {
+        EXPECT_FALSE(isServed(key)) << key.toStdString();
+        EXPECT_FALSE(isKept(key)) << key.toStdString();
+    }
+    EXPECT_TRUE(isServed(shared) && isKept(shared)) << "the other post still shows it";
+}
+
 TEST_F(PostListRoutesTest, EveryListIsWrittenInTheOneFormTheJsonWriterGives)
 {
     // Texts that need escapes or several UTF-8 bytes, pictures, likes, collects, a thread with a

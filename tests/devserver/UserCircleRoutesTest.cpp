@@ -29,17 +29,7 @@ public:
         return fields + extra;
     }
 
-    QString storedPicture()
-    {
-        const QString token = data(get(QStringLiteral("v5/files/uptoken.json"), {{"terminal_user_session_key", maker.key}}))
-                                  .value(QStringLiteral("uptoken"))
-                                  .toString();
-        const QByteArray body = "--q\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n" + token.toUtf8()
-                                + "\r\n--q\r\nContent-Disposition: form-data; name=\"file\"; filename=\"file\"\r\n"
-                                  "Content-Type: image/jpeg\r\n\r\nJPEGDATA\r\n--q--\r\n";
-        const ApiReply stored = server->answer("POST", "/upload", "multipart/form-data; boundary=q", body);
-        return Json::parse(stored.body()).toMap().value(QStringLiteral("key")).toString();
-    }
+    QString storedPicture() { return DevServerTest::storedPicture(maker); }
 
     qint64 createCircle(const QString& purview, const QString& backKey = QString())
     {
@@ -334,11 +324,13 @@ TEST_F(DeletedCircleTest, EverythingOnACircleGoesWithItAndNoIdComesBack)
     join(stranger, clubId);
 
     // A posts two pictures; B likes, collects and comments with a picture; A answers.
-    const QString pictures = storedPicture() + "," + storedPicture();
-    const qint64 topicId = publish(maker, clubId, "两张照片", pictures);
+    const QStringList pictures{storedPicture(), storedPicture(), storedPicture()};
+    const qint64 topicId = publish(maker, clubId, "两张照片", pictures.at(0) + "," + pictures.at(1));
     mark(QStringLiteral("v5/healths/topic_like.json"), runner, topicId);
     mark(QStringLiteral("v5/healths/topic_collect.json"), runner, topicId);
-    const qint64 comment = review(runner, topicId, {{"img_list", storedPicture()}});
+    const qint64 comment = review(runner, topicId, {{"img_list", pictures.at(2)}});
+    for (const QString& picture : pictures)
+        ASSERT_TRUE(isServed(picture) && isKept(picture));
     const qint64 reply = review(maker, topicId,
                                 {{"re_id", QString::number(comment)}, {"re_id_second", QString::number(comment)},
                                  {"topic_to", QString::number(runner.id)}});
@@ -380,6 +372,8 @@ TEST_F(DeletedCircleTest, EverythingOnACircleGoesWithItAndNoIdComesBack)
     };
     for (const auto& left : leftovers)
         EXPECT_EQ(count(left.table, {left.id}), 0) << left.what;
+    for (const QString& picture : pictures)
+        EXPECT_FALSE(isServed(picture) || isKept(picture)) << "the stored picture " << picture.toStdString();
     EXPECT_TRUE(pendingNotices(invited).isEmpty()) << "an invitation into a circle that is gone";
     EXPECT_TRUE(pendingNotices(runner).isEmpty()) << "the reminder of a post that is gone";
 

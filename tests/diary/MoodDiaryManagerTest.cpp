@@ -4,11 +4,14 @@
 
 #include "diary/rules/MoodDiaryManager.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/PropertyList.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
+#include "support/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -30,6 +33,14 @@ QString fileOf(const MoodDiaryManager& diaries, const QString& name)
 QStringList shapeOfFile(const MoodDiaryManager& diaries, const QString& name)
 {
     return shape(PropertyList::read(fileOf(diaries, name)).toList());
+}
+
+// The entries of every section in order, whatever the sections.
+QString flattenedShape(const QVariantList& sections)
+{
+    QStringList entries = shape(sections);
+    entries.removeAll(QString());
+    return entries.join(u',');
 }
 } // namespace
 
@@ -552,5 +563,75 @@ TEST(MoodDiaryManagerTest, AnEntryInBothFilesIsCheckedAgainstItsUploadedCopy)
                 ids << e.toMap().value("diary_id").toString();
         }
         EXPECT_EQ(ids, c.ids);
+    }
+}
+
+namespace {
+
+// Two older entries uploaded and two newer ones not, each in its own file and all in the merged
+// one; the file named damaged then as given (garbled, or cut in half).
+void writeFourEntriesAndDamage(const MoodDiaryManager& diaries, const QStringList& damaged, bool cutInHalf)
+{
+    QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
+    ASSERT_TRUE(diaries.saveAllMoodDiaries({entry("2015-03-02 08:00:00", 8), entry("2015-03-01 08:00:00", 7)}));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-05 08:00:00", -1)));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 21:10:00", -1)));
+    for (const QString& name : damaged) {
+        const QByteArray whole = readFile(fileOf(diaries, name));
+        QFile file(fileOf(diaries, name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(cutInHalf ? whole.left(whole.size() / 2) : QByteArray(whole.size(), '\xa7'));
+    }
+}
+
+} // namespace
+
+TEST(MoodDiaryManagerTest, AnUnreadableFileLosesNoEntryAnotherFileStillHolds)
+{
+    const QStringList all{"03-07 21:10", "03-05 08:00", "03-02 08:00", "03-01 08:00"};
+    const QStringList notUploaded{"03-07 21:10", "03-05 08:00"};
+    const QStringList uploaded{"03-02 08:00", "03-01 08:00"};
+    const struct {
+        QStringList damaged;
+        std::function<void(const MoodDiaryManager&)> firstRead;
+        QStringList listed;
+        QStringList notUploadedAfter;
+    } cases[] = {
+        {{kNotUp}, [](const MoodDiaryManager& d) { d.currentList(); }, all, notUploaded},
+        {{kUp}, [](const MoodDiaryManager& d) { d.currentList(); }, all, notUploaded},
+        {{kUp, kNotUp}, [](const MoodDiaryManager& d) { d.currentList(); }, all, notUploaded},
+        {{kAll}, [](const MoodDiaryManager& d) { d.currentList(); }, all, notUploaded},
+        // The start's look for entries whose upload was out.
+        {{kNotUp}, [](const MoodDiaryManager& d) { d.hasSentUploads(); }, all, notUploaded},
+        // A new entry written onto the damaged file.
+        {{kNotUp},
+         [](const MoodDiaryManager& d) { ASSERT_TRUE(d.saveSingleMoodDiary(entry("2015-03-08 09:00:00", -1))); },
+         QStringList{"03-08 09:00"} + all,
+         QStringList{"03-08 09:00"} + notUploaded},
+        // The server's list stored over it.
+        {{kNotUp}, [](const MoodDiaryManager& d) { ASSERT_TRUE(d.saveAllMoodDiaries({entry("2015-03-02 08:00:00", 8),
+                                                                                     entry("2015-03-01 08:00:00", 7)})); },
+         all, notUploaded},
+    };
+    for (const bool cutInHalf : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.damaged.join(u'+').toStdString() + (cutInHalf ? " cut in half" : " garbled"));
+            const MoodDiaryManager diaries("42");
+            writeFourEntriesAndDamage(diaries, c.damaged, cutInHalf);
+            ASSERT_FALSE(HasFatalFailure());
+            QByteArray damagedBytes = readFile(fileOf(diaries, c.damaged.first()));
+            int told = 0;
+            QObject listener;
+            MoodDiaryManager::filesSetAside().listen(&listener, [&told] { ++told; });
+
+            c.firstRead(diaries);
+
+            EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.listed);
+            EXPECT_EQ(flattenedShape(diaries.getUnUploadDiaries()), c.notUploadedAfter.join(u','));
+            EXPECT_EQ(flattenedShape(diaries.getHasUploadedDiaries()), uploaded.join(u','));
+            EXPECT_EQ(readFile(fileOf(diaries, c.damaged.first()) + ".unreadable"), damagedBytes) << "set aside as it was";
+            QCoreApplication::processEvents();
+            EXPECT_EQ(told, 1) << "said once";
+        }
     }
 }

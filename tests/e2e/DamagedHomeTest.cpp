@@ -1,8 +1,11 @@
 // The app program started on a signed-in home one of whose files was damaged (cut short,
-// overwritten with garbage, nested many thousands deep, emptied, of another kind, or left beside
-// by a killed write): it reaches a screen and keeps running, says so on the sign-in screen when
-// the account itself could not be read, and loses no measurement that was not uploaded yet.
+// overwritten with garbage, nested many thousands deep, emptied, of another kind, a bit flipped,
+// a folder in its place, or left beside by a killed write): it reaches a screen and keeps
+// running, says so on the sign-in screen when the account itself could not be read (and over
+// the main screen when a mood-diary file could not), and loses no measurement that was not
+// uploaded yet, nor a diary entry another file still holds.
 #include "AppProcess.h"
+#include "diary/rules/MoodDiaryManager.h"
 #include "DevServerProcess.h"
 #include "PreparedHome.h"
 #include "SqliteFileQuery.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -41,8 +45,8 @@ const QString kUnsentDay = QStringLiteral("2026-12-01");
 // A process number no process has: the largest the system hands out is below it.
 const QString kGoneProcess = QStringLiteral("999999999");
 
-enum class File { CurrentUser, Preferences, BoundScales, WeekSeries, HistoryMonth, Database };
-enum class Damage { Truncated, Garbage, DeeplyNested, Empty, WrongRoot, KilledWriteLeftover };
+enum class File { CurrentUser, Preferences, BoundScales, WeekSeries, HistoryMonth, Database, DatabaseLog, DiaryNotUploaded };
+enum class Damage { Truncated, Garbage, DeeplyNested, Empty, WrongRoot, KilledWriteLeftover, BitFlipped, Folder };
 enum class Reached { Main, SignInSayingWhy };
 
 struct DamagedHome {
@@ -67,6 +71,8 @@ QString damagedFilePath(File file, const QString& serverId)
     case File::WeekSeries: return QStringLiteral("1/") + ChartSeriesFiles::fileName(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
     case File::HistoryMonth: return QStringLiteral("HistoryMeasurementCache/") + HistoryCacheFiles::keyForUser(serverId) + u'/' + kUnsentDay.left(7);
     case File::Database: return StoreSchema::databaseFileName;
+    case File::DatabaseLog: return StoreSchema::databaseFileName + QStringLiteral("-wal");
+    case File::DiaryNotUploaded: return QStringLiteral("moodDiaryDirectory/") + serverId + QStringLiteral("/unUploadedFilePath");
     }
     return QString();
 }
@@ -104,6 +110,14 @@ QByteArray damaged(const QByteArray& original, Damage damage)
                                                                            : QVariant(QVariantMap{{"x", "y"}}));
     }
     case Damage::KilledWriteLeftover: return original;
+    // In the first page a log holds, behind its header: later commits follow it.
+    case Damage::BitFlipped: {
+        QByteArray flipped = original;
+        const qsizetype at = std::min<qsizetype>(32 + 24 + 1000, original.size() / 2);
+        flipped[at] = char(flipped.at(at) ^ 0x08);
+        return flipped;
+    }
+    case Damage::Folder: return QByteArray();
     }
     return original;
 }
@@ -124,6 +138,8 @@ void copyHome(const QString& from, const QString& to)
 // The measurement rows of a database file, as "date weight": none when it cannot be read.
 QStringList measurementRowsOf(const QString& database, bool notUploadedOnly)
 {
+    if (!QFileInfo(database).isFile())
+        return {};
     QStringList rows;
     for (const QStringList& row : querySqliteFile(database, notUploadedOnly
                                                                 ? "SELECT date || ' ' || weight FROM Data WHERE serverID IS '0'"
@@ -161,6 +177,15 @@ public:
                               "4", "0", "0", "0"};
         HistoryCacheFiles::changeDays(QVariantMap{{kUnsentDay, QVariantList{QVariant(row)}}},
                                       HistoryCacheFiles::keyForUser(ownerServerId));
+        // Mood-diary entries: two older ones uploaded, two newer ones not.
+        const MoodDiaryManager diaries(ownerServerId);
+        const auto diaryEntry = [this_id = ownerServerId](const char* createdAt, const char* diaryId) {
+            return QVariantMap{{"diary_id", diaryId}, {"user_id", this_id},  {"measurement_id", "0"}, {"mood_type", "3"},
+                               {"weather_type", "2"}, {"content", "日记"}, {"local_created_at", createdAt}};
+        };
+        diaries.saveAllMoodDiaries({diaryEntry("2026-11-20 08:00:00", "8"), diaryEntry("2026-11-18 08:00:00", "7")});
+        diaries.saveSingleMoodDiary(diaryEntry("2026-11-25 21:00:00", "-1"));
+        diaries.saveSingleMoodDiary(diaryEntry("2026-11-28 21:00:00", "-1"));
         UserDefaults::standard().synchronize();
         AppHome::setPath(own);
     }
@@ -185,6 +210,24 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
     const DamagedHome c = GetParam();
     ASSERT_TRUE(prepared->isValid() && home.isValid());
     copyHome(prepared->path(), home.path());
+    const QString database = documents() + u'/' + StoreSchema::databaseFileName;
+    QStringList loggedRows;
+    if (c.file == File::DatabaseLog) {
+        // Killed after two more weighings, which are still in the store's log.
+        const QString own = AppHome::path();
+        AppHome::setPath(home.path());
+        for (const char* date : {"2026-12-02 07:30:00", "2026-12-03 07:30:00"})
+            DBData().saveUserData({{"userid", "1"}, {"user_serverID", ownerServerId}, {"date", date}, {"weight", "61.5"},
+                                   {"serverID", "0"}},
+                                  "1");
+        const QByteArray file = homeFileBytes(database);
+        const QByteArray log = homeFileBytes(database + QStringLiteral("-wal"));
+        loggedRows = measurementRowsOf(database, true);
+        AppHome::setPath(own);
+        writeHomeFile(database, file);
+        writeHomeFile(database + QStringLiteral("-wal"), log);
+        ASSERT_EQ(loggedRows.size(), 3);
+    }
     const QString path = documents() + u'/' + damagedFilePath(c.file, ownerServerId);
     const QByteArray original = homeFileBytes(path);
     ASSERT_FALSE(original.isEmpty()) << path.toStdString();
@@ -194,12 +237,17 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
         // A write killed before its rename, holding no measurement at all.
         leftover = path + u'.' + kGoneProcess + QStringLiteral(".3");
         writeHomeFile(leftover, PropertyList::toXml(QVariantMap()));
+    } else if (c.damage == Damage::Folder) {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
     } else {
         writeHomeFile(path, bytes);
     }
-    const QString database = documents() + u'/' + StoreSchema::databaseFileName;
-    const QStringList notUploaded = measurementRowsOf(database, true);
-    if (c.file != File::Database)
+    // What SQLite can still read; a log's later commits hold every weighing past its flipped bit.
+    const QStringList notUploaded = c.file == File::DatabaseLog && c.damage == Damage::BitFlipped
+                                        ? loggedRows
+                                        : measurementRowsOf(database, true);
+    if (c.file != File::Database && c.file != File::DatabaseLog)
         ASSERT_EQ(notUploaded, QStringList{kUnsentDay + " 07:30:00 61.5"});
 
     AppProcess app(home.path(), *server);
@@ -211,9 +259,13 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
                                                     : QStringLiteral("screen ChoiceViewController");
     const QString why = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
                         + Localizable::text(QStringLiteral("accountFilesDamaged"));
+    const QString diaryWhy = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
+                             + Localizable::text(QStringLiteral("moodDiaryFilesDamaged"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(screen) || !app.isRunning(); }, 30000)) << app.report();
     if (c.screen == Reached::SignInSayingWhy)
         EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(why) || !app.isRunning(); }, 10000)) << app.report();
+    if (c.file == File::DiaryNotUploaded)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(diaryWhy) || !app.isRunning(); }, 10000)) << app.report();
     // The history months are read when the history is shown, not at start.
     if (c.file != File::Database && c.file != File::HistoryMonth && c.screen == Reached::Main
         && c.damage != Damage::KilledWriteLeftover)
@@ -236,10 +288,25 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
             kept += measurementRowsOf(folder.filePath(aside), false);
     for (const QString& row : notUploaded)
         EXPECT_TRUE(kept.contains(row)) << row.toStdString() << " lost; kept " << kept.join(u',').toStdString();
-    if (c.file == File::Database && c.damage != Damage::Empty) {
+    if (c.file == File::Database && c.damage != Damage::Empty && c.damage != Damage::Folder) {
         QStringList asides = folder.entryList({StoreSchema::databaseFileName + QStringLiteral(".unreadable")}, QDir::Files);
         ASSERT_EQ(asides.size(), 1);
         EXPECT_EQ(homeFileBytes(folder.filePath(asides.first())), bytes) << "the damaged database is kept as it was";
+    }
+    if (c.file == File::DatabaseLog)
+        EXPECT_EQ(homeFileBytes(database + QStringLiteral(".unreadable-wal")), bytes) << "the damaged log is kept as it was";
+    if (c.file == File::DiaryNotUploaded) {
+        EXPECT_EQ(homeFileBytes(path + QStringLiteral(".unreadable")), bytes) << "the damaged file is kept as it was";
+        QStringList listed;
+        for (const QVariant& section : PropertyList::read(path.section(u'/', 0, -2) + QStringLiteral("/currentUserAllDiries")).toList())
+            for (const QVariant& entry : section.toList())
+                listed << entry.toMap().value(QStringLiteral("local_created_at")).toString().left(10);
+        QStringList notUploadedEntries;
+        for (const QVariant& section : PropertyList::read(path).toList())
+            for (const QVariant& entry : section.toList())
+                notUploadedEntries << entry.toMap().value(QStringLiteral("local_created_at")).toString().left(10);
+        EXPECT_EQ(listed, (QStringList{"2026-11-28", "2026-11-25", "2026-11-20", "2026-11-18"}));
+        EXPECT_EQ(notUploadedEntries, (QStringList{"2026-11-28", "2026-11-25"})) << "made again from the merged list";
     }
 }
 
@@ -281,6 +348,11 @@ std::vector<DamagedHome> damagedHomes()
     homes.push_back({File::Database, Damage::Truncated, Reached::SignInSayingWhy, "DatabaseTruncated"});
     homes.push_back({File::Database, Damage::Garbage, Reached::SignInSayingWhy, "DatabaseGarbageBytes"});
     homes.push_back({File::Database, Damage::Empty, Reached::SignInSayingWhy, "DatabaseEmpty"});
+    homes.push_back({File::Database, Damage::Folder, Reached::SignInSayingWhy, "DatabaseReplacedByAFolder"});
+    homes.push_back({File::DatabaseLog, Damage::Garbage, Reached::SignInSayingWhy, "DatabaseLogGarbageBytes"});
+    homes.push_back({File::DatabaseLog, Damage::BitFlipped, Reached::SignInSayingWhy, "DatabaseLogBitFlipped"});
+    homes.push_back({File::DiaryNotUploaded, Damage::Garbage, Reached::Main, "DiaryNotUploadedGarbageBytes"});
+    homes.push_back({File::DiaryNotUploaded, Damage::Truncated, Reached::Main, "DiaryNotUploadedTruncated"});
     return homes;
 }
 

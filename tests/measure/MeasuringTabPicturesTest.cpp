@@ -1,9 +1,11 @@
 // The measuring tab's own pictures on screen: the baby figure and its swinging feet, the baby's
-// clothes buttons and editor rows, the bound-scale strip's add slot, the prompt bar. None is the
-// generic placeholder of a missing picture.
+// clothes buttons and editor rows, the bound-scale strip's add slot, the prompt bar, the alert
+// about a damaged diary file. None is the generic placeholder of a missing picture.
 #include "MeasureFixture.h"
 
 #include "app/AppDelegate.h"
+#include "diary/rules/MoodDiaryManager.h"
+#include "diary/rules/MoodDiarySyncFlags.h"
 #include "measure/BabyClothesEditorView.h"
 #include "measure/BabyFigureView.h"
 #include "measure/BoundScaleStripView.h"
@@ -11,13 +13,17 @@
 #include "measure/ResultCircleView.h"
 #include "platform/ble/SimulatedScale.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "ui/ImageLibrary.h"
+#include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -256,5 +262,41 @@ TEST_F(MeasuringTabPicturesTest, TheNoScalePromptAndItsCrossAreKitButtonsInTheTh
         ASSERT_TRUE(TestUi::tap(cross));
         EXPECT_TRUE(waitFor([&] { TestUi::settle(); return bar->y() == -30; })) << "the cross closes the bar";
         EXPECT_EQ(navigation->topViewController(), screen) << "and opens nothing";
+    }
+}
+
+// A mood-diary file found damaged when the measuring tab looks for diary uploads left waiting:
+// said over the tab, with the entries the merged list still holds kept.
+TEST_F(MeasuringTabPicturesTest, ADamagedDiaryFileIsSaidOverTheTabAndItsEntriesStay)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
+        QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
+        for (const char* createdAt : {"2026-11-25 21:00:00", "2026-11-28 21:00:00"})
+            ASSERT_TRUE(diaries.saveSingleMoodDiary({{"diary_id", "-1"}, {"user_id", "1024"}, {"measurement_id", "0"},
+                                                     {"mood_type", "3"}, {"weather_type", "2"}, {"content", "日记"},
+                                                     {"local_created_at", createdAt}}));
+        UserDefaults::standard().setBool(true, MoodDiarySyncFlags::hasSavedKey(diaries.userServerId()));
+        {
+            QFile damaged(diaries.createUserMoodDiaryDirectory() + QStringLiteral("/unUploadedFilePath"));
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write(QByteArray(400, '\xa7'));
+        }
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        showScreen();
+
+        ASSERT_TRUE(waitFor([] { TestUi::settle(); return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(AlertView::topAlert()->title(), QStringLiteral("温馨提示"));
+        EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text(QStringLiteral("moodDiaryFilesDamaged")));
+        TestUi::saveScreenshot(window.get(), height == 568 ? QStringLiteral("measuring_diary_files_damaged")
+                                                           : QStringLiteral("measuring_diary_files_damaged_480"));
+        AlertView::topAlert()->pressButton(0);
+        TestUi::settle();
+        EXPECT_EQ(AlertView::topAlert(), nullptr);
+        EXPECT_EQ(diaries.currentList().sectionCount(), 2) << "both entries still listed";
+        EXPECT_EQ(diaries.getUnUploadDiaries().size(), 2) << "and their own file made again";
     }
 }

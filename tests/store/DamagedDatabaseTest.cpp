@@ -1,19 +1,23 @@
-// The main database found damaged when the app opens it: set aside with what it held, a new one in
-// its place, and the measurements never uploaded that can still be read carried over.
+// The main database found damaged when the app opens it (the file, or the log of commits not yet
+// written back into it): set aside with what it held, a new one in its place, and the
+// measurements never uploaded that can still be read carried over.
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/SignOutWipe.h"
 #include "store/StoreSchema.h"
 #include "support/QtPrinters.h"
+#include "support/TestFiles.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <functional>
@@ -25,12 +29,6 @@ namespace {
 QString databasePath()
 {
     return AppHome::documentFilePath(StoreSchema::databaseFileName);
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // What a new process of the app finds: the database opened again.
@@ -58,6 +56,32 @@ struct Damage {
     QStringList carriedOver;  // the dates of the rows in the new database
 };
 
+void saveWeighing(const char* date, const char* serverId)
+{
+    DBData().saveUserData({{"userid", "1"}, {"user_serverID", "100"}, {"date", date}, {"weight", "61.5"}, {"serverID", serverId}},
+                          "1");
+}
+
+// The files as the app killed after its last save leaves them: an owner and a weighing never
+// uploaded written back into the file, then two more never uploaded and one uploaded in the log.
+std::pair<QByteArray, QByteArray> killedWithCommitsInTheLog()
+{
+    QFile::remove(databasePath());
+    QFile::remove(databasePath() + QStringLiteral("-wal"));
+    reopenDatabase();
+    QuenvarDB().createDataBase();
+    DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
+    saveWeighing("2026-12-01 07:30:00", "0");
+    EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+    saveWeighing("2026-12-02 07:30:00", "0");
+    saveWeighing("2026-12-03 07:30:00", "41");
+    saveWeighing("2026-12-04 07:30:00", "0");
+    const std::pair<QByteArray, QByteArray> files{TestFiles::bytes(databasePath()), TestFiles::bytes(databasePath() + QStringLiteral("-wal"))};
+    reopenDatabase();
+    EXPECT_TRUE(TestFiles::write(databasePath(), files.first));
+    return files;
+}
+
 } // namespace
 
 TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
@@ -76,7 +100,7 @@ TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
         reopenDatabase();
         fillDatabase();
         reopenDatabase();  // closed: everything is in the file itself
-        QByteArray bytes = bytesOf(databasePath());
+        QByteArray bytes = TestFiles::bytes(databasePath());
         ASSERT_GT(bytes.size(), 100000);
         damage.apply(bytes);
         {
@@ -89,7 +113,7 @@ TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
 
         QuenvarDB().createDataBase();
 
-        EXPECT_EQ(bytesOf(aside), bytes) << "the damaged file is kept as it was";
+        EXPECT_EQ(TestFiles::bytes(aside), bytes) << "the damaged file is kept as it was";
         EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(databasePath()));
         EXPECT_EQ(column("Data", "date"), damage.carriedOver);
         EXPECT_EQ(column("Data", "serverID"), QStringList(damage.carriedOver.size(), QStringLiteral("0")));
@@ -101,7 +125,7 @@ TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
         EXPECT_EQ(DBData().findTheLastData("1", 1).value("date"),
                   damage.carriedOver.isEmpty() ? QVariant() : QVariant(damage.carriedOver.last()));
         QuenvarUserDefault::ClearAll();
-        EXPECT_EQ(bytesOf(aside), bytes);
+        EXPECT_EQ(TestFiles::bytes(aside), bytes);
         QFile::remove(aside);
     }
 }
@@ -114,4 +138,60 @@ TEST(DamagedDatabase, AHealthyDatabaseIsOpenedAsItIs)
     EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".unreadable")));
     EXPECT_EQ(rowCount("Data"), 3);
     EXPECT_EQ(rowCount("notes"), 40);
+}
+
+TEST(DamagedDatabase, ADamagedLogIsSetAsideWithTheStoreAndTheWeighingsItStillHoldsAreCarriedOver)
+{
+    const QStringList fromTheFile{"2026-12-01 07:30:00"};
+    const QStringList fromTheLog{"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-04 07:30:00"};
+    const Damage damages[] = {
+        {"its header garbled", [](QByteArray& log) { log.replace(0, 32, QByteArray(32, '\x5c')); }, fromTheLog},
+        {"a bit of its first commit flipped", [](QByteArray& log) { log[32 + 24 + 1000] = char(log.at(32 + 24 + 1000) ^ 0x04); },
+         fromTheLog},
+        {"garbage all through", [](QByteArray& log) { log.fill('\xa7'); }, fromTheFile},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const auto [database, intactLog] = killedWithCommitsInTheLog();
+        ASSERT_GT(intactLog.size(), 32 + 3 * (24 + 4096)) << "the later weighings are in the log";
+        QByteArray log = intactLog;
+        damage.apply(log);
+        ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
+        const QString aside = databasePath() + QStringLiteral(".unreadable");
+        for (const QString& part : {aside, aside + QStringLiteral("-wal")})
+            QFile::remove(part);
+
+        QuenvarDB().createDataBase();
+
+        EXPECT_EQ(TestFiles::bytes(aside), database) << "the store is kept as it was";
+        EXPECT_EQ(TestFiles::bytes(aside + QStringLiteral("-wal")), log) << "and its log with it, not overwritten";
+        EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(databasePath()));
+        EXPECT_EQ(rowCount("User"), 0);
+        EXPECT_EQ(column("Data", "date"), damage.carriedOver);
+        EXPECT_EQ(column("Data", "serverID"), QStringList(damage.carriedOver.size(), QStringLiteral("0")));
+    }
+}
+
+TEST(DamagedDatabase, TheLogAKilledAppLeftIsReadAsItIs)
+{
+    const auto [database, log] = killedWithCommitsInTheLog();
+    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
+    QuenvarDB().createDataBase();
+    EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".unreadable")));
+    EXPECT_EQ(rowCount("User"), 1);
+    EXPECT_EQ(column("Data", "date"),
+              (QStringList{"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00", "2026-12-04 07:30:00"}));
+}
+
+TEST(DamagedDatabase, AFolderInTheStoresPlaceIsSetAsideAndANewStoreMade)
+{
+    QFile::remove(databasePath());
+    reopenDatabase();
+    ASSERT_TRUE(QDir().mkpath(databasePath() + QStringLiteral("/inside")));
+    QuenvarDB().createDataBase();
+    EXPECT_TRUE(QFileInfo(databasePath()).isFile());
+    EXPECT_TRUE(QFileInfo(databasePath() + QStringLiteral(".unreadable/inside")).isDir()) << "kept as it was";
+    EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(databasePath()));
+    DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
+    EXPECT_EQ(rowCount("User"), 1);
 }

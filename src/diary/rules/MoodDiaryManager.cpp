@@ -115,7 +115,9 @@ void removeAt(QVariantList& sections, DiaryPosition at, bool dropEmptySection)
         sections[at.section] = rows;
 }
 
-// The files of one folder: missing and unreadable read alike, the latter moved aside first.
+// The files of one folder. An unreadable file is moved aside and said; an entries' file is then
+// made again from the entries of its kind the merged list still holds, the merged list is built
+// again from the entries' files as when it is missing.
 class DiaryFiles
 {
 public:
@@ -130,9 +132,10 @@ public:
         if (!sections.isEmpty())
             return sections;
         // An empty list, or no list at all: the folder has moved that file aside.
-        if (!QFile::exists(path))
-            return std::nullopt;
-        return QVariantList();
+        if (QFile::exists(path))
+            return QVariantList();
+        MoodDiaryManager::filesSetAside().post();
+        return name == kMerged ? std::nullopt : madeAgain(name);
     }
     QVariantList readOrEmpty(const QString& name) const { return read(name).value_or(QVariantList()); }
     bool write(const QString& name, const QVariantList& sections) const
@@ -158,6 +161,27 @@ public:
     bool exists(const QString& name) const { return QFile::exists(m_folder.filePath(name)); }
 
 private:
+    // The entries of an entries' file found unreadable that the merged list holds: those of its
+    // kind (uploaded or not) that the other entries' file does not hold. Nothing when there are none.
+    std::optional<QVariantList> madeAgain(const QString& name) const
+    {
+        const bool uploadedKind = name == kUploaded;
+        QSet<QString> elsewhere;
+        for (const QVariant& entry : flatten(readOrEmpty(uploadedKind ? kNotUploaded : kUploaded)))
+            elsewhere.insert(createdAtOf(entry));
+        QVariantList entries;
+        for (const QVariant& entry : flatten(readOrEmpty(kMerged))) {
+            if (MoodDiaryEntry::isUploaded(entry.toMap()) == uploadedKind && !elsewhere.contains(createdAtOf(entry)))
+                entries.append(entry);
+        }
+        if (entries.isEmpty())
+            return std::nullopt;
+        const QVariantList sections = MoodDiaryManager::groupByDay(entries);
+        // Unwritten, the entries still stand in the merged list the caller goes on with.
+        write(name, sections);
+        return sections;
+    }
+
     PropertyListFolder m_folder;
 };
 
@@ -314,6 +338,12 @@ MoodDiaryManager::MoodDiaryManager(const QString& userServerId)
 ChangeNotice& MoodDiaryManager::changes()
 {
     // Never destroyed: a worker's write may post while the program ends.
+    static ChangeNotice* const notice = new ChangeNotice;
+    return *notice;
+}
+
+ChangeNotice& MoodDiaryManager::filesSetAside()
+{
     static ChangeNotice* const notice = new ChangeNotice;
     return *notice;
 }

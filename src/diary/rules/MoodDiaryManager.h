@@ -16,8 +16,13 @@
 // Every operation reads its files afresh and replaces each file in one step. Operations are
 // serialised by one lock, so the full list stored on a worker never interleaves with a screen's
 // change. An operation given positions acts only when they still hold the entry it names (by
-// "local_created_at"); otherwise it returns false and changes nothing. A file that exists but is
-// no readable list is moved aside (its name + ".unreadable") and counts as missing.
+// "local_created_at"); otherwise it returns false and changes nothing.
+//
+// A file that exists but is no readable list is moved aside (its name + ".unreadable") and counts
+// as missing, but no entry another file still holds is lost with it: an entries' file is made
+// again from the entries of its kind in the merged list that the other entries' file lacks (every
+// change writes the merged list right after the entry's own file), and the merged list is built
+// again from the entries' files. filesSetAside() tells of it.
 class ChangeNotice;
 
 class MoodDiaryManager
@@ -25,6 +30,8 @@ class MoodDiaryManager
 public:
     // Posted after every write of any user's diary files.
     static ChangeNotice& changes();
+    // Posted when a diary file of any user was found unreadable and moved aside.
+    static ChangeNotice& filesSetAside();
 
     explicit MoodDiaryManager(const QString& userServerId);
     // The current-user record's server id; "0" when it has none.
