@@ -330,6 +330,10 @@ void SimulatedScale::sendNext()
 
 QByteArray SimulatedScale::applyFault(QByteArray frame)
 {
+    if (m_lengthByteOffset != 0 && !isWeightOnly() && frame.size() >= 3) {
+        frame[1] = char(quint8(frame.at(1)) + m_lengthByteOffset);
+        frame.back() = char(SimulatedScaleFrames::checksum(frame.left(frame.size() - 1)));
+    }
     if (m_faultCount <= 0 || m_fault == FrameFault::None || frame.isEmpty())
         return frame;
     --m_faultCount;

@@ -75,6 +75,9 @@ public:
 
     // The next `count` frames the scale queues go out broken in the given way.
     void breakNextFrames(FrameFault fault, int count = 1);
+    // A scale whose length byte counts otherwise: byte 1 of every frame it sends is off by this
+    // much, its checksum still right (the weight-only families keep their state there).
+    void setLengthByteOffset(int offset) { m_lengthByteOffset = offset; }
 
     // Someone steps on: wake frame, live readings, then the final reading as the family sends it.
     void weigh();
@@ -162,6 +165,7 @@ private:
     bool m_autoWeighed = false;
     FrameFault m_fault = FrameFault::None;
     int m_faultCount = 0;
+    int m_lengthByteOffset = 0;
 
     bool m_connected = false;
     bool m_sessionStarted = false;
