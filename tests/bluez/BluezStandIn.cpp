@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -171,19 +172,25 @@ bool BluezStandIn::addAdapter()
     return done(QStringLiteral("AddAdapter"), {});
 }
 
-bool BluezStandIn::restartDaemon(int pauseMs)
+bool BluezStandIn::crashDaemon(int pauseMs)
 {
     QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
-    const QString before = bus->serviceOwner(QStringLiteral("org.bluez")).value();
+    m_crashedOwner = bus->serviceOwner(QStringLiteral("org.bluez")).value();
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/test"),
                                                        QStringLiteral("org.quenvar.test.Bluez"), QStringLiteral("Restart"));
     call << pauseMs;
-    if (before.isEmpty() || !QDBusConnection::systemBus().send(call))
+    if (m_crashedOwner.isEmpty() || !QDBusConnection::systemBus().send(call))
         return false;
+    return QTest::qWaitFor([&] { return bus->serviceOwner(QStringLiteral("org.bluez")).value() != m_crashedOwner; }, 10000);
+}
+
+bool BluezStandIn::waitForDaemon()
+{
+    QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
     return QTest::qWaitFor([&] {
         const QString owner = bus->serviceOwner(QStringLiteral("org.bluez")).value();
-        return !owner.isEmpty() && owner != before;
-    }, pauseMs + 10000);
+        return !owner.isEmpty() && owner != m_crashedOwner;
+    }, 15000);
 }
 
 bool BluezStandIn::setConnectTimeout(int milliseconds)
@@ -199,6 +206,16 @@ bool BluezStandIn::setRssi(const QString& address, int rssi)
 bool BluezStandIn::isRemembered(const QString& address)
 {
     return control(QStringLiteral("IsRemembered"), {address}).arguments().value(0).toBool();
+}
+
+QString BluezStandIn::deviceName(const QString& address)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0/dev_") + QString(address).replace(u':', u'_'),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << QStringLiteral("org.bluez.Device1") << QStringLiteral("Name");
+    const QDBusMessage reply = QDBusConnection::systemBus().call(call, QDBus::Block, kCallTimeoutMs);
+    return qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toString();
 }
 
 bool BluezStandIn::setTwoDecimals(const QString& address, bool twoDecimals)

@@ -43,8 +43,10 @@ public:
     bool removeAdapter();
     bool addAdapter();
     // bluetoothd stops as a crashed one does and starts again after the pause: "org.bluez"
-    // loses its owner and gets a new one. Waits until the new one owns the name.
-    bool restartDaemon(int pauseMs);
+    // loses its owner and later gets a new one. Returns once the old owner is gone.
+    bool crashDaemon(int pauseMs);
+    // Waits until the daemon started after the crash owns "org.bluez".
+    bool waitForDaemon();
     bool setConnectTimeout(int milliseconds);
     bool setRssi(const QString& address, int rssi);
     bool setTwoDecimals(const QString& address, bool twoDecimals);
@@ -57,6 +59,8 @@ public:
     bool isConnected(const QString& address);
     // BlueZ keeps the device: the app has connected to it once.
     bool isRemembered(const QString& address);
+    // The name BlueZ gives the device now: the one last advertised, or the one a link read.
+    QString deviceName(const QString& address);
     bool isDiscovering();
     // The app's writes, each "ffe3 command 1f05151049" (characteristic, write type, bytes).
     QStringList writes(const QString& address);
@@ -74,4 +78,5 @@ private:
 
     QProcess m_service;
     QByteArray m_log;
+    QString m_crashedOwner;
 };

@@ -321,7 +321,10 @@ TEST_F(QtCentralOverBluezTest, ADaemonThatRestartsEndsTheLinkAndIsUsedOnceBack)
     QSignalSpy lost(central.get(), &BleCentral::peripheralDisconnected);
     QSignalSpy failed(central.get(), &BleCentral::peripheralFailedToConnect);
 
-    ASSERT_TRUE(bluez.restartDaemon(300));
+    ASSERT_TRUE(bluez.crashDaemon(300));
+    ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::Resetting; }));
+    EXPECT_EQ(lost.count(), 1) << "told at once, with no daemon to tell it";
+    ASSERT_TRUE(bluez.waitForDaemon());
     ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::PoweredOn; }));
     EXPECT_EQ(lost.count(), 1);
     EXPECT_EQ(failed.count(), 0);
