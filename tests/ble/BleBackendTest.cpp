@@ -125,7 +125,7 @@ TEST_F(BleBackendTest, UnusableValuesAreRefusedWithAReasonAndChangeNothing)
         {"sim-weight", "7000", "sim-weight"},     {"sim-weight", "0", "sim-weight"},
         {"sim-impedance", "-1", "sim-impedance"}, {"sim-impedance", "5.5", "sim-impedance"},
         {"sim-address", "C8:FD:19", "sim-address"}, {"sim-family", "0x13", "sim-family"},
-        {"sim-auto-weigh", "soon", "sim-auto-weigh"},
+        {"sim-auto-weigh", "soon", "sim-auto-weigh"}, {"sim-sleep", "later", "sim-sleep"},
     };
     for (const Case& c : cases) {
         AppSettings::clear();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 bool waitFor(const std::function<bool()>& predicate)
@@ -184,4 +186,56 @@ TEST(SimulatedScaleTest, BreaksExactlyTheFramesItIsToldTo)
     EXPECT_EQ(s.replies.at(1), QStringLiteral("10 01 20 02 8D 00 C0"));
     EXPECT_EQ(s.replies.at(2), QStringLiteral("10 01 20"));
     EXPECT_EQ(s.replies.at(3), QStringLiteral("10 01 20 02 8D C0"));
+}
+
+// Like a real scale, the simulated one switches itself off once nobody has stood on it for a
+// while: it drops its link and no longer advertises. Before its first link it stays on, as if
+// just stepped on; a step wakes it, and it weighs as soon as the next link is up.
+TEST(SimulatedScaleTest, SleepsWhenNobodyStandsOnItAndWakesWhenSteppedOn)
+{
+    SimulatedBleCentral central;
+    central.setAdvertisingInterval(20);
+    auto* scale = new SimulatedScale(*SimulatedScaleModel::named("KM86S"));
+    scale->setSleepDelay(60);
+    SimulatedBlePeripheral* peripheral = central.addScale(scale);
+    ASSERT_TRUE(waitFor([&] { return central.state() == BleCentralState::PoweredOn; }));
+    QSignalSpy seen(&central, &BleCentral::peripheralDiscovered);
+    QSignalSpy lost(&central, &BleCentral::peripheralDisconnected);
+    central.scanForPeripherals({}, true);
+    ASSERT_TRUE(waitFor([&] { return seen.size() >= 6; })) << "on for longer than it sleeps after, never linked";
+    EXPECT_TRUE(scale->isAwake());
+
+    // Linked once, then nobody on it: it goes off and takes its link with it.
+    central.stopScan();
+    central.connectPeripheral(peripheral);
+    ASSERT_TRUE(waitFor([&] { return scale->isConnected(); }));
+    ASSERT_TRUE(waitFor([&] { return lost.size() == 1 && !scale->isAwake(); }));
+    seen.clear();
+    central.scanForPeripherals({}, true);
+    central.advertiseNow();
+    EXPECT_TRUE(seen.isEmpty()) << "asleep, it does not advertise";
+
+    // A step wakes it: it is heard, linked, and weighs once it has answered the request for
+    // its stored readings.
+    QList<QByteArray> replies;
+    QObject::connect(peripheral, &BlePeripheral::valueUpdated,
+                     [&](BleCharacteristic*, const QByteArray& value, const QString&) { replies << value; });
+    scale->stepOn();
+    ASSERT_TRUE(waitFor([&] { return !seen.isEmpty(); }));
+    central.stopScan();
+    central.connectPeripheral(peripheral);
+    ASSERT_TRUE(waitFor([&] { return scale->isConnected(); }));
+    peripheral->discoverServices({SimulatedScale::serviceUuid()});
+    ASSERT_TRUE(waitFor([&] { return !peripheral->services().isEmpty(); }));
+    BleService* service = peripheral->services().first();
+    peripheral->discoverCharacteristics(service, {});
+    ASSERT_TRUE(waitFor([&] { return !service->characteristics().isEmpty(); }));
+    peripheral->setNotifyValue(true, service->characteristic(SimulatedScale::replyUuid()));
+    ASSERT_TRUE(waitFor([&] { return !replies.isEmpty(); })) << "the greeting";
+    peripheral->writeValue(QByteArray::fromHex("130512012b"), service->characteristic(SimulatedScale::commandUuid()),
+                           BleWriteType::WithoutResponse);
+    ASSERT_TRUE(waitFor([&] {
+        return std::any_of(replies.cbegin(), replies.cend(),
+                           [](const QByteArray& r) { return r.size() == 11 && quint8(r.at(5)) == 1; });
+    })) << "the weighing of the step";
 }

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,13 +88,14 @@ BluezStandIn::~BluezStandIn()
     }
 }
 
-bool BluezStandIn::start()
+bool BluezStandIn::start(int connectTimeoutMs)
 {
     if (busAddress().isEmpty())
         return false;
     m_service.setProcessChannelMode(QProcess::SeparateChannels);
     QObject::connect(&m_service, &QProcess::readyReadStandardError, [this] { m_log += m_service.readAllStandardError(); });
-    m_service.start(QStringLiteral(QUENVAR_TEST_BLUEZ_PROGRAM), {});
+    m_service.start(QStringLiteral(QUENVAR_TEST_BLUEZ_PROGRAM),
+                    {QStringLiteral("--connect-timeout"), QString::number(connectTimeoutMs)});
     if (!m_service.waitForStarted(5000))
         return false;
     if (!QTest::qWaitFor([this] { return m_service.canReadLine() || m_service.state() == QProcess::NotRunning; }, 10000))
@@ -160,9 +162,75 @@ bool BluezStandIn::setPowered(bool powered)
     return done(QStringLiteral("SetPowered"), {powered});
 }
 
+bool BluezStandIn::removeAdapter()
+{
+    return done(QStringLiteral("RemoveAdapter"), {});
+}
+
+bool BluezStandIn::addAdapter()
+{
+    return done(QStringLiteral("AddAdapter"), {});
+}
+
+bool BluezStandIn::crashDaemon(int pauseMs)
+{
+    QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
+    m_crashedOwner = bus->serviceOwner(QStringLiteral("org.bluez")).value();
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/test"),
+                                                       QStringLiteral("org.quenvar.test.Bluez"), QStringLiteral("Restart"));
+    call << pauseMs;
+    if (m_crashedOwner.isEmpty() || !QDBusConnection::systemBus().send(call))
+        return false;
+    return QTest::qWaitFor([&] { return bus->serviceOwner(QStringLiteral("org.bluez")).value() != m_crashedOwner; }, 10000);
+}
+
+bool BluezStandIn::waitForDaemon()
+{
+    QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
+    return QTest::qWaitFor([&] {
+        const QString owner = bus->serviceOwner(QStringLiteral("org.bluez")).value();
+        return !owner.isEmpty() && owner != m_crashedOwner;
+    }, 15000);
+}
+
+bool BluezStandIn::setConnectTimeout(int milliseconds)
+{
+    return done(QStringLiteral("SetConnectTimeout"), {milliseconds});
+}
+
+bool BluezStandIn::setRssi(const QString& address, int rssi)
+{
+    return done(QStringLiteral("SetRssi"), {address, rssi});
+}
+
+bool BluezStandIn::isRemembered(const QString& address)
+{
+    return control(QStringLiteral("IsRemembered"), {address}).arguments().value(0).toBool();
+}
+
+QString BluezStandIn::deviceName(const QString& address)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0/dev_") + QString(address).replace(u':', u'_'),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << QStringLiteral("org.bluez.Device1") << QStringLiteral("Name");
+    const QDBusMessage reply = QDBusConnection::systemBus().call(call, QDBus::Block, kCallTimeoutMs);
+    return qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toString();
+}
+
 bool BluezStandIn::setTwoDecimals(const QString& address, bool twoDecimals)
 {
     return done(QStringLiteral("SetTwoDecimals"), {address, twoDecimals});
+}
+
+bool BluezStandIn::setLengthByteOffset(const QString& address, int offset)
+{
+    return done(QStringLiteral("SetLengthByteOffset"), {address, offset});
+}
+
+bool BluezStandIn::sendRaw(const QString& address, const QString& hexBytes, bool storedChannel)
+{
+    return done(QStringLiteral("SendRaw"), {address, hexBytes, storedChannel});
 }
 
 bool BluezStandIn::addStoredRecord(const QString& address, double weight, int impedance, qint64 msecsSinceEpoch)

@@ -18,8 +18,9 @@ public:
     ~BluezStandIn();
 
     // Starts the service and waits until it owns "org.bluez". False, with the reason in the
-    // log, when it does not.
-    bool start();
+    // log, when it does not. A Connect to a scale that does not advertise fails after
+    // `connectTimeoutMs` (BlueZ waits tens of seconds; the tests need only the order of events).
+    bool start(int connectTimeoutMs = 3000);
     // What the service printed: every call it answered, one per line.
     QString log();
     std::string report() { return log().toStdString(); }
@@ -37,10 +38,29 @@ public:
     // The radio link ends without either side asking.
     bool dropLink(const QString& address);
     bool setPowered(bool powered);
+    // The adapter is unplugged (its objects and every link go) or plugged in (it comes up
+    // powered, with the devices BlueZ keeps).
+    bool removeAdapter();
+    bool addAdapter();
+    // bluetoothd stops as a crashed one does and starts again after the pause: "org.bluez"
+    // loses its owner and later gets a new one. Returns once the old owner is gone.
+    bool crashDaemon(int pauseMs);
+    // Waits until the daemon started after the crash owns "org.bluez".
+    bool waitForDaemon();
+    bool setConnectTimeout(int milliseconds);
+    bool setRssi(const QString& address, int rssi);
     bool setTwoDecimals(const QString& address, bool twoDecimals);
+    // Byte 1 of every frame the scale sends is off by `offset`, its checksum still right.
+    bool setLengthByteOffset(const QString& address, int offset);
+    // The scale sends these bytes ("0105810087") as a reply, on FFE2 when `storedChannel`.
+    bool sendRaw(const QString& address, const QString& hexBytes, bool storedChannel = false);
     bool addStoredRecord(const QString& address, double weight, int impedance, qint64 msecsSinceEpoch);
 
     bool isConnected(const QString& address);
+    // BlueZ keeps the device: the app has connected to it once.
+    bool isRemembered(const QString& address);
+    // The name BlueZ gives the device now: the one last advertised, or the one a link read.
+    QString deviceName(const QString& address);
     bool isDiscovering();
     // The app's writes, each "ffe3 command 1f05151049" (characteristic, write type, bytes).
     QStringList writes(const QString& address);
@@ -58,4 +78,5 @@ private:
 
     QProcess m_service;
     QByteArray m_log;
+    QString m_crashedOwner;
 };

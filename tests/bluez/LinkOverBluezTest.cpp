@@ -24,47 +24,12 @@ namespace {
 const QString kLinkScale = QStringLiteral("C8:FD:19:A1:B2:C3");
 const QString kOtherScale = QStringLiteral("C8:FD:19:0D:0E:0F");
 
-QWidget* shownWidget(const QString& name)
-{
-    QWidget* w = TestUi::findWidget(nullptr, name);
-    return w && w->isVisible() ? w : nullptr;
-}
-
-// A label on a shown screen says exactly this.
-bool labelSays(const QString& text)
-{
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        for (QLabel* label : top->findChildren<QLabel*>()) {
-            if (label->isVisible() && TestUi::text(label) == text)
-                return true;
-        }
-    }
-    return false;
-}
-
-QString promptText()
-{
-    auto* label = TestUi::find<QLabel>(nullptr, QStringLiteral("isSelectedDeviceTotast"));
-    return label ? TestUi::text(label) : QString();
-}
-
 } // namespace
 
 class LinkOverBluezTest : public ScaleOverBluezRoad
 {
 protected:
-    // Steps on the bound scale and waits until the weighing is saved: the count of rows after.
-    int weighAndWaitForTheRow(double weight)
-    {
-        const int before = savedRows();
-        EXPECT_TRUE(bluez.stepOn(kLinkScale, weight, 470));
-        EXPECT_TRUE(waitUntil([&] { return savedRows() == before + 1; })) << alertMessage().toStdString();
-        EXPECT_NEAR(DBData().findTheLastData(currentUserId(), 1).value("weight").toDouble(), weight, 0.05);
-        // Once the weighing is uploaded its road has ended: a second save would be there by now.
-        EXPECT_TRUE(waitUntil([&] { return DBData().findTheLastData(currentUserId(), 1).value("serverID").toLongLong() > 0; }));
-        TestUi::settle();
-        return savedRows();
-    }
+    int weighAndWaitForTheRow(double weight) { return ScaleOverBluezRoad::weighAndWaitForTheRow(kLinkScale, weight); }
 };
 
 // Readings the scale stored while nobody's phone was near come after the connection, on FFE2

@@ -14,6 +14,8 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QHash>
 #include <QPointer>
 #include <QSignalSpy>
@@ -202,4 +204,163 @@ TEST_F(QtCentralOverBluezTest, EveryFrameArrivesInOrderEvenWhenItRepeatsTheLast)
     EXPECT_EQ(frames.at(1), frames.at(3));
     EXPECT_EQ(quint8(frames.at(0).at(0)), 0x10);
     EXPECT_NE(frames.at(0), frames.at(1));
+}
+
+// Each model's two names reach the link as the scale gives them. Before any link BlueZ knows
+// only the advertised name, and so does the link; once a link has read the scale's own name
+// (its GAP Device Name), the peripheral goes by it, while its advertisements keep their own.
+TEST_F(QtCentralOverBluezTest, ThePeripheralTakesTheScalesOwnNameOnceALinkHasReadIt)
+{
+    QSignalSpy connected(central.get(), &BleCentral::peripheralConnected);
+    QSignalSpy lost(central.get(), &BleCentral::peripheralDisconnected);
+    QHash<QString, QString> namesHeard;  // address -> the peripheral's name at the last report
+    QObject::connect(central.get(), &BleCentral::peripheralDiscovered, central.get(),
+                     [&](BlePeripheral* p, const BleAdvertisement&, int) { namesHeard.insert(p->identifier(), p->name()); });
+    int index = 0;
+    for (const QString& model : SimulatedScaleModel::modelNames()) {
+        SCOPED_TRACE(model.toStdString());
+        const QString address = QStringLiteral("C8:FD:19:00:01:%1").arg(++index, 2, 10, QLatin1Char('0'));
+        const SimulatedScaleModel kind = *SimulatedScaleModel::named(model);
+        const BleAdvertisement sent = kind.advertisement(address);
+        ASSERT_TRUE(bluez.addScale(model, address));
+
+        central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+        ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(address); }));
+        central->stopScan();
+        EXPECT_EQ(namesHeard.value(address), sent.localName.value_or(QString())) << "no link has read its own name yet";
+        EXPECT_EQ(heardFrom.value(address).localName, sent.localName);
+
+        // A link, and the scale's own name read over it.
+        ASSERT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }));
+        const int before = int(connected.count());
+        central->connectPeripheral(found);
+        ASSERT_TRUE(waitForCentral([&] { return connected.count() == before + 1; }));
+        ASSERT_TRUE(waitForCentral([&] { return found->name() == kind.peripheralName(); })) << found->name().toStdString();
+        central->cancelPeripheralConnection(found);
+        ASSERT_TRUE(waitForCentral([&] { return lost.count() == before + 1; }));
+
+        heardFrom.remove(address);
+        central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+        ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(address); }));
+        central->stopScan();
+        EXPECT_EQ(namesHeard.value(address), kind.peripheralName());
+        EXPECT_EQ(heardFrom.value(address).localName, sent.localName);
+        EXPECT_EQ(heardFrom.value(address).manufacturerData.value_or(QByteArray()).toHex(),
+                  sent.manufacturerData.value_or(QByteArray()).toHex());
+        ASSERT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }));
+        ASSERT_TRUE(bluez.switchScale(address, false));
+    }
+}
+
+// BlueZ keeps a scale it has connected to, and Qt reports every such device when a discovery
+// starts, without a signal strength: that is no sighting. The scale is reported once it is heard.
+TEST_F(QtCentralOverBluezTest, ADeviceBlueZKeepsIsReportedOnlyOnceItIsHeard)
+{
+    const QString other = QStringLiteral("C8:FD:19:0D:0E:0F");
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    ASSERT_TRUE(discover());
+    ASSERT_NE(connectAndListen(), nullptr);
+    ASSERT_TRUE(bluez.switchScale(kCentralScale, false));
+    ASSERT_TRUE(waitForCentral([this] { return !bluez.isConnected(kCentralScale); }));
+    ASSERT_TRUE(bluez.isRemembered(kCentralScale));
+
+    // A scan: the kept scale comes first in Qt's reports, the other one only when heard.
+    heardFrom.clear();
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86V"), other));
+    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+    ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(other); }));
+    EXPECT_FALSE(heardFrom.contains(kCentralScale));
+
+    ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
+    ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }));
+}
+
+// The power state holds across an adapter unplugged and plugged in again, and one plugged in
+// only after the central was made; a scan then finds the scales again.
+TEST_F(QtCentralOverBluezTest, ThePowerStateFollowsTheAdapterOutAndInAgain)
+{
+    QList<BleCentralState> states;
+    QObject::connect(central.get(), &BleCentral::stateChanged, central.get(),
+                     [&](BleCentralState s) { states.append(s); });
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+    ASSERT_TRUE(bluez.removeAdapter());
+    ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::Unsupported; }));
+    EXPECT_FALSE(central->isScanning());
+    ASSERT_TRUE(bluez.addAdapter());
+    ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::PoweredOn; }));
+    EXPECT_TRUE(discover()) << "a scan on the adapter plugged in again";
+    central->stopScan();
+    // Powered off and on again, it is followed as before.
+    ASSERT_TRUE(bluez.setPowered(false));
+    ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::PoweredOff; }));
+    ASSERT_TRUE(bluez.setPowered(true));
+    ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::PoweredOn; }));
+    EXPECT_EQ(states, QList<BleCentralState>({BleCentralState::Unsupported, BleCentralState::PoweredOn,
+                                              BleCentralState::PoweredOff, BleCentralState::PoweredOn}));
+
+    // A central made while no adapter is there waits for one.
+    ASSERT_TRUE(bluez.removeAdapter());
+    std::unique_ptr<BleCentral> later(BleBackend::createCentral(nullptr));
+    ASSERT_TRUE(waitForCentral([&] { return later->state() == BleCentralState::Unsupported; }));
+    ASSERT_TRUE(bluez.addAdapter());
+    ASSERT_TRUE(waitForCentral([&] { return later->state() == BleCentralState::PoweredOn; }));
+}
+
+// bluetoothd stops and starts again: the link it held is told lost at once and the scan ends,
+// the state is Resetting while no daemon runs, and with the new one the central starts again
+// from its power state, finding and connecting the scale it keeps.
+TEST_F(QtCentralOverBluezTest, ADaemonThatRestartsEndsTheLinkAndIsUsedOnceBack)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    ASSERT_TRUE(discover());
+    ASSERT_NE(connectAndListen(), nullptr);
+    QList<BleCentralState> states;
+    QObject::connect(central.get(), &BleCentral::stateChanged, central.get(),
+                     [&](BleCentralState s) { states.append(s); });
+    QSignalSpy lost(central.get(), &BleCentral::peripheralDisconnected);
+    QSignalSpy failed(central.get(), &BleCentral::peripheralFailedToConnect);
+
+    ASSERT_TRUE(bluez.crashDaemon(300));
+    ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::Resetting; }));
+    EXPECT_EQ(lost.count(), 1) << "told at once, with no daemon to tell it";
+    ASSERT_TRUE(bluez.waitForDaemon());
+    ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::PoweredOn; }));
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(states, QList<BleCentralState>({BleCentralState::Resetting, BleCentralState::PoweredOn}));
+    EXPECT_TRUE(bluez.isRemembered(kCentralScale));
+
+    found = nullptr;
+    ASSERT_TRUE(discover()) << "a scan on the new daemon";
+    EXPECT_NE(connectAndListen(), nullptr) << "a link through the new daemon";
+}
+
+// A Connect to a scale BlueZ keeps but that does not advertise waits, as BlueZ's does, and is
+// made when the scale appears meanwhile; a second Connect meanwhile is refused and changes nothing.
+TEST_F(QtCentralOverBluezTest, AConnectionAttemptWaitsForTheScaleToAppear)
+{
+    ASSERT_TRUE(bluez.setConnectTimeout(60000));
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    ASSERT_TRUE(discover());
+    ASSERT_NE(connectAndListen(), nullptr);
+    QSignalSpy connected(central.get(), &BleCentral::peripheralConnected);
+    QSignalSpy failed(central.get(), &BleCentral::peripheralFailedToConnect);
+    QSignalSpy lost(central.get(), &BleCentral::peripheralDisconnected);
+    ASSERT_TRUE(bluez.switchScale(kCentralScale, false));
+    ASSERT_TRUE(waitForCentral([&] { return lost.count() == 1; }));
+    central->connectPeripheral(found);
+    ASSERT_TRUE(waitForCentral([this] { return bluez.calls().filter(QStringLiteral("Device1.Connect")).size() == 2; }));
+
+    // Another Connect on the bus is refused as BlueZ refuses it.
+    QDBusMessage second = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"),
+                                                         QStringLiteral("/org/bluez/hci0/dev_C8_FD_19_A1_B2_C3"),
+                                                         QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect"));
+    const QDBusMessage refused = QDBusConnection::systemBus().call(second, QDBus::Block, 5000);
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.bluez.Error.Failed"));
+    EXPECT_EQ(refused.errorMessage(), QStringLiteral("Operation already in progress"));
+
+    ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
+    ASSERT_TRUE(waitForCentral([&] { return connected.count() == 1; }));
+    EXPECT_EQ(failed.count(), 0);
 }

@@ -22,6 +22,8 @@
 #include "support/ClientCompletionRecorder.h"
 #include "support/Ui.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -61,6 +63,46 @@ void ScaleOverBluezRoad::TearDown()
 bool ScaleOverBluezRoad::waitUntil(const std::function<bool()>& condition, int milliseconds)
 {
     return QTest::qWaitFor(condition, milliseconds);
+}
+
+int ScaleOverBluezRoad::weighAndWaitForTheRow(const QString& address, double weight)
+{
+    const int before = savedRows();
+    EXPECT_TRUE(bluez.stepOn(address, weight, 470));
+    EXPECT_TRUE(waitUntil([&] { return savedRows() == before + 1; })) << alertMessage().toStdString();
+    EXPECT_NEAR(DBData().findTheLastData(currentUserId(), 1).value("weight").toDouble(), weight, 0.05);
+    // Once the weighing is uploaded its road has ended: a second save would be there by now.
+    EXPECT_TRUE(waitUntil([&] { return DBData().findTheLastData(currentUserId(), 1).value("serverID").toLongLong() > 0; }));
+    TestUi::settle();
+    return savedRows();
+}
+
+QWidget* ScaleOverBluezRoad::shownWidget(const QString& name)
+{
+    QWidget* w = TestUi::findWidget(nullptr, name);
+    return w && w->isVisible() ? w : nullptr;
+}
+
+bool ScaleOverBluezRoad::labelSays(const QString& text)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (QLabel* label : top->findChildren<QLabel*>()) {
+            if (label->isVisible() && TestUi::text(label) == text)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString ScaleOverBluezRoad::promptText()
+{
+    auto* label = TestUi::find<QLabel>(nullptr, QStringLiteral("isSelectedDeviceTotast"));
+    return label ? TestUi::text(label) : QString();
+}
+
+QVariantMap ScaleOverBluezRoad::boundEntry()
+{
+    return QuenvarUserDefault::GetMACAdress().value(0).toMap();
 }
 
 QString ScaleOverBluezRoad::alertMessage()

@@ -4,6 +4,7 @@
 #include "DevServerProcess.h"
 
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,21 @@ protected:
     // The link is up and the scale's replies are switched on, as the stand-in sees it.
     bool waitForLink(const QString& address, int milliseconds = 15000);
 
+    // Steps on the bound scale and waits until the weighing is saved and uploaded: the count of
+    // rows after.
+    int weighAndWaitForTheRow(const QString& address, double weight);
+
     static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 15000);
     static QWidget* bindPageButton(int index = 0);
     static DetectionViewController* measuringScreen();
+    // The widget of that name when it is shown.
+    static QWidget* shownWidget(const QString& name);
+    // A label on a shown screen says exactly this.
+    static bool labelSays(const QString& text);
+    // What the measuring tab's prompt bar says.
+    static QString promptText();
+    // The phone's entry of its first bound scale.
+    static QVariantMap boundEntry();
     static QString alertMessage();
     static QString currentUserId();
     // Saves a picture of the app's window under the suite's name.

@@ -57,9 +57,23 @@ QVariantMap BluezObjectTree::properties(const QString& path, const QString& inte
 void BluezObjectTree::setProperty(const QString& path, const QString& interface, const QString& name,
                                   const QVariant& value)
 {
-    if (!has(path, interface) || property(path, interface, name) == value)
+    setProperties(path, interface, {{name, value}});
+}
+
+void BluezObjectTree::setProperties(const QString& path, const QString& interface, const QVariantMap& values)
+{
+    if (!has(path, interface))
         return;
-    announceProperty(path, interface, name, value);
+    QVariantMap changed;
+    QVariantMap& properties = m_objects[path][interface];
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (properties.contains(it.key()) && properties.value(it.key()) == it.value())
+            continue;
+        properties.insert(it.key(), it.value());
+        changed.insert(it.key(), it.value());
+    }
+    if (!changed.isEmpty())
+        sendChanged(path, interface, changed, {});
 }
 
 void BluezObjectTree::announceProperty(const QString& path, const QString& interface, const QString& name,
@@ -68,9 +82,22 @@ void BluezObjectTree::announceProperty(const QString& path, const QString& inter
     if (!has(path, interface))
         return;
     m_objects[path][interface].insert(name, value);
-    QDBusMessage changed = QDBusMessage::createSignal(path, kProperties, QStringLiteral("PropertiesChanged"));
-    changed << interface << QVariantMap{{name, value}} << QStringList();
-    send(changed);
+    sendChanged(path, interface, {{name, value}}, {});
+}
+
+void BluezObjectTree::invalidateProperty(const QString& path, const QString& interface, const QString& name)
+{
+    if (!has(path, interface) || !m_objects[path][interface].remove(name))
+        return;
+    sendChanged(path, interface, {}, {name});
+}
+
+void BluezObjectTree::sendChanged(const QString& path, const QString& interface, const QVariantMap& changed,
+                                  const QStringList& invalidated)
+{
+    QDBusMessage message = QDBusMessage::createSignal(path, kProperties, QStringLiteral("PropertiesChanged"));
+    message << interface << changed << invalidated;
+    send(message);
 }
 
 BluezManagedObjects BluezObjectTree::managedObjects() const

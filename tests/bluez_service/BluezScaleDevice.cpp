@@ -19,9 +19,6 @@ const QString kFailed = QStringLiteral("org.bluez.Error.Failed");
 const QString kNotPermitted = QStringLiteral("org.bluez.Error.NotPermitted");
 const QString kNotSupported = QStringLiteral("org.bluez.Error.NotSupported");
 
-// How long a connection attempt to a scale out of range takes to give up; real adapters try for
-// seconds, the tests need only the order of events.
-constexpr int kConnectTimeoutMs = 400;
 // Between the link coming up and the GATT database being read.
 constexpr int kStepMs = 20;
 
@@ -67,7 +64,15 @@ BluezScaleDevice::BluezScaleDevice(SimulatedScale* scale, const QString& adapter
 {
     scale->setParent(this);
     m_path = adapterPath + QStringLiteral("/dev_") + QString(scale->address()).replace(QLatin1Char(':'), QLatin1Char('_'));
+    m_name = scale->advertisement().localName;
     connect(scale, &SimulatedScale::notified, this, &BluezScaleDevice::deliver);
+    m_connectTimeout.setSingleShot(true);
+    connect(&m_connectTimeout, &QTimer::timeout, this, [this] {
+        if (m_pendingConnect) {
+            refuse(*m_pendingConnect, kFailed, QStringLiteral("le-connection-abort-by-local"));
+            m_pendingConnect.reset();
+        }
+    });
 }
 
 QString BluezScaleDevice::address() const
@@ -86,20 +91,12 @@ QStringList BluezScaleDevice::notifying() const
     return on;
 }
 
-void BluezScaleDevice::advertise()
+QVariantMap BluezScaleDevice::deviceProperties() const
 {
-    if (!m_inRange || m_connected || !m_adapterPowered)
-        return;
-    const int rssi = m_scale->rssi() - (m_rssiStep++ % 2);
-    if (m_tree.contains(m_path)) {
-        m_tree.setProperty(m_path, kDevice, QStringLiteral("RSSI"), QVariant::fromValue(qint16(rssi)));
-        return;
-    }
-    const BleAdvertisement ad = m_scale->advertisement();
     QVariantMap device{
         {QStringLiteral("Address"), address()},
         {QStringLiteral("AddressType"), QStringLiteral("public")},
-        {QStringLiteral("Alias"), ad.localName.value_or(QString(address()).replace(QLatin1Char(':'), QLatin1Char('-')))},
+        {QStringLiteral("Alias"), m_name.value_or(QString(address()).replace(QLatin1Char(':'), QLatin1Char('-')))},
         {QStringLiteral("Paired"), false},
         {QStringLiteral("Trusted"), false},
         {QStringLiteral("Blocked"), false},
@@ -107,32 +104,68 @@ void BluezScaleDevice::advertise()
         {QStringLiteral("Connected"), false},
         {QStringLiteral("ServicesResolved"), false},
         {QStringLiteral("Adapter"), QVariant::fromValue(QDBusObjectPath(m_adapterPath))},
-        {QStringLiteral("RSSI"), QVariant::fromValue(qint16(rssi))},
     };
-    if (ad.localName)
-        device.insert(QStringLiteral("Name"), *ad.localName);
+    if (m_name)
+        device.insert(QStringLiteral("Name"), *m_name);
     QStringList uuids;
-    for (const QBluetoothUuid& u : ad.serviceUuids)
+    for (const QBluetoothUuid& u : m_scale->advertisement().serviceUuids)
         uuids << longUuid(u);
     device.insert(QStringLiteral("UUIDs"), uuids);
-    if (ad.manufacturerData && ad.manufacturerData->size() >= 2) {
+    return device;
+}
+
+void BluezScaleDevice::setRssi(int rssi)
+{
+    m_scale->setRssi(rssi);
+}
+
+void BluezScaleDevice::advertise()
+{
+    if (!m_inRange || m_connected || !m_adapterPowered)
+        return;
+    // A scale standing still is heard a dBm or two apart, often with the same strength twice.
+    static const int kWaver[] = {0, 0, -1, -1, 0, 1, 1, 1, 0, -2};
+    const int rssi = m_scale->rssi() + kWaver[m_rssiStep++ % 10];
+    const BleAdvertisement ad = m_scale->advertisement();
+    QVariantMap heard{{QStringLiteral("RSSI"), QVariant::fromValue(qint16(rssi))}};
+    // The scale sends its whole local name: BlueZ takes it as the device's name, also over the
+    // one the link read from the scale.
+    if (ad.localName) {
+        m_name = ad.localName;
+        heard.insert(QStringLiteral("Name"), *ad.localName);
+        heard.insert(QStringLiteral("Alias"), *ad.localName);
+    }
+    if (ad.manufacturerData && ad.manufacturerData->size() >= 2 && ad.manufacturerData != m_heardManufacturerData) {
         // BlueZ splits the company id off; the payload travels as a variant of bytes.
         const quint16 company = qFromLittleEndian<quint16>(ad.manufacturerData->constData());
         BluezManufacturerData data;
         data.insert(company, QDBusVariant(ad.manufacturerData->mid(2)));
-        device.insert(QStringLiteral("ManufacturerData"), QVariant::fromValue(data));
+        heard.insert(QStringLiteral("ManufacturerData"), QVariant::fromValue(data));
     }
+    m_heardManufacturerData = ad.manufacturerData;
+    if (m_tree.contains(m_path)) {
+        m_tree.setProperties(m_path, kDevice, heard);
+        return;
+    }
+    QVariantMap device = deviceProperties();
+    device.insert(heard);
     m_tree.add(m_path, {{kDevice, device}, {QStringLiteral("org.freedesktop.DBus.Properties"), {}}});
 }
 
 void BluezScaleDevice::setInRange(bool inRange)
 {
     m_inRange = inRange;
-    if (inRange)
+    if (inRange) {
+        // BlueZ's attempt waits for the scale: its first advertisement makes the link.
+        if (m_pendingConnect)
+            QTimer::singleShot(kStepMs, this, &BluezScaleDevice::completeConnect);
         return;
+    }
     endLink();
-    // A device that stops advertising is forgotten, as BlueZ drops a temporary device.
-    m_tree.remove(m_path);
+    // A device never connected is forgotten once it stops advertising, as BlueZ drops a
+    // temporary device; one connected before stays.
+    if (!m_remembered && !m_pendingConnect)
+        m_tree.remove(m_path);
 }
 
 void BluezScaleDevice::dropLink()
@@ -140,9 +173,49 @@ void BluezScaleDevice::dropLink()
     endLink();
 }
 
-void BluezScaleDevice::endLink()
+void BluezScaleDevice::discoveryEnded()
+{
+    m_tree.invalidateProperty(m_path, kDevice, QStringLiteral("RSSI"));
+    m_heardManufacturerData.reset();
+}
+
+void BluezScaleDevice::adapterRemoved()
 {
     cancelPendingConnect();
+    if (m_connected) {
+        m_connected = false;
+        m_scale->didDisconnect();
+    }
+    m_heardManufacturerData.reset();
+    m_tree.remove(m_path);
+    m_servicePaths.clear();
+    m_characteristicPaths.clear();
+    m_characteristicProperties.clear();
+}
+
+void BluezScaleDevice::daemonStopped()
+{
+    // The bus answers a caller still waiting; a reply from the next daemon would be refused.
+    m_pendingConnect.reset();
+    m_connectTimeout.stop();
+    if (m_connected) {
+        m_connected = false;
+        m_scale->didDisconnect();
+    }
+    m_heardManufacturerData.reset();
+    m_servicePaths.clear();
+    m_characteristicPaths.clear();
+    m_characteristicProperties.clear();
+}
+
+void BluezScaleDevice::restore()
+{
+    if (m_remembered && !m_tree.contains(m_path))
+        m_tree.add(m_path, {{kDevice, deviceProperties()}, {QStringLiteral("org.freedesktop.DBus.Properties"), {}}});
+}
+
+void BluezScaleDevice::endLink()
+{
     if (!m_connected)
         return;
     m_connected = false;
@@ -164,36 +237,52 @@ void BluezScaleDevice::connectLink(const QDBusMessage& call)
         return;
     }
     if (m_pendingConnect) {
-        refuse(call, QStringLiteral("org.bluez.Error.InProgress"), QStringLiteral("In Progress"));
+        refuse(call, kFailed, QStringLiteral("Operation already in progress"));
+        return;
+    }
+    if (!m_adapterPowered) {
+        refuse(call, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready"));
         return;
     }
     m_pendingConnect = call;
-    const int attempt = ++m_connectAttempts;
-    const int delay = m_inRange && m_adapterPowered ? kStepMs : kConnectTimeoutMs;
-    QTimer::singleShot(delay, this, [this, call, attempt] {
-        if (!m_pendingConnect || attempt != m_connectAttempts)
-            return;  // cancelled by Disconnect
-        m_pendingConnect.reset();
-        if (!m_inRange || !m_adapterPowered) {
-            refuse(call, kFailed, QStringLiteral("le-connection-abort-by-local"));
+    m_connectTimeout.start(m_connectTimeoutMs);
+    if (m_inRange)
+        QTimer::singleShot(kStepMs, this, &BluezScaleDevice::completeConnect);
+}
+
+void BluezScaleDevice::completeConnect()
+{
+    if (!m_pendingConnect || !m_inRange || !m_adapterPowered || m_connected)
+        return;  // cancelled, or the scale went before it was reached
+    const QDBusMessage call = *m_pendingConnect;
+    m_pendingConnect.reset();
+    m_connectTimeout.stop();
+    m_connected = true;
+    m_remembered = true;
+    m_scale->didConnect();
+    if (!m_tree.contains(m_path))
+        m_tree.add(m_path, {{kDevice, deviceProperties()}, {QStringLiteral("org.freedesktop.DBus.Properties"), {}}});
+    m_tree.setProperty(m_path, kDevice, QStringLiteral("Connected"), true);
+    reply(call);
+    // BlueZ reads the GATT database after the link is up, then says the services are resolved;
+    // its GAP service then reads the scale's Device Name, which becomes the device's name.
+    QTimer::singleShot(kStepMs, this, [this] {
+        if (!m_connected)
             return;
-        }
-        m_connected = true;
-        m_scale->didConnect();
-        m_tree.setProperty(m_path, kDevice, QStringLiteral("Connected"), true);
-        reply(call);
-        // BlueZ reads the GATT database after the link is up, then says the services are resolved.
+        addGattObjects();
+        m_tree.setProperty(m_path, kDevice, QStringLiteral("ServicesResolved"), true);
         QTimer::singleShot(kStepMs, this, [this] {
             if (!m_connected)
                 return;
-            addGattObjects();
-            m_tree.setProperty(m_path, kDevice, QStringLiteral("ServicesResolved"), true);
+            m_name = m_scale->peripheralName();
+            m_tree.setProperties(m_path, kDevice, {{QStringLiteral("Name"), *m_name}, {QStringLiteral("Alias"), *m_name}});
         });
     });
 }
 
 void BluezScaleDevice::cancelPendingConnect()
 {
+    m_connectTimeout.stop();
     if (!m_pendingConnect)
         return;
     refuse(*m_pendingConnect, kFailed, QStringLiteral("le-connection-abort-by-local"));

@@ -5,15 +5,21 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <optional>
 
 class BluezObjectTree;
 class SimulatedScale;
 
-// One scale near the adapter, as BlueZ shows it: a Device1 object while it advertises during a
-// discovery, its GATT services, characteristics and descriptors while connected. What the scale
-// says comes from the simulated scale it holds.
+// One scale near the adapter, as BlueZ shows it: a Device1 object from its first advertisement
+// heard during a discovery, its GATT services, characteristics and descriptors while connected.
+// What the scale says comes from the simulated scale it holds.
+//
+// Like BlueZ, it keeps a device it has connected to: switched off, such a scale stays a Device1
+// object (no longer connected, its RSSI gone once the discovery ends), where a scale never
+// connected is forgotten. Each advertisement heard sets the name it carries; the link reads the
+// scale's GAP Device Name once its services are resolved, and that renames the device.
 class BluezScaleDevice : public QObject
 {
     Q_OBJECT
@@ -32,15 +38,23 @@ public:
     QString path() const { return m_path; }
     SimulatedScale* scale() const { return m_scale; }
     bool isConnected() const { return m_connected; }
+    // Connected once: BlueZ keeps the device.
+    bool isRemembered() const { return m_remembered; }
     QList<WriteRecord> writes() const { return m_writes; }
     // The characteristics (short uuids) whose notifications are on.
     QStringList notifying() const;
 
-    // One advertisement heard while the adapter discovers: the device object appears, or its
-    // RSSI moves, as BlueZ reports a repeated advertisement.
+    // One advertisement heard while the adapter discovers: the device object appears, or the
+    // properties it carries change (name, manufacturer data, signal strength), each only when
+    // its value does.
     void advertise();
     void setInRange(bool inRange);
     bool isInRange() const { return m_inRange; }
+    // The signal strength the scale is heard with; it wavers by a few dBm from one
+    // advertisement to the next, often staying put.
+    void setRssi(int rssi);
+    // How long a connection attempt to a scale that does not advertise waits before it fails.
+    void setConnectTimeout(int milliseconds) { m_connectTimeoutMs = milliseconds; }
     // The scale goes off (as setInRange(false)) right after it has sent this many more
     // notifications: the middle of a weighing.
     void switchOffAfterFrames(int frames) { m_framesBeforeOff = frames; }
@@ -49,15 +63,26 @@ public:
     // The adapter went off: every link ends.
     void adapterPoweredOff() { endLink(); }
     void setAdapterPowered(bool powered) { m_adapterPowered = powered; }
+    // The discovery ended: the signal strength is no longer known.
+    void discoveryEnded();
+    // The adapter was removed: the object and its link go, silently as far as the scale knows.
+    void adapterRemoved();
+    // The daemon stopped: everything it knew of the link is gone, and nobody is told.
+    void daemonStopped();
+    // The adapter came (back), or the daemon started: a remembered device is shown again.
+    void restore();
 
     // A method call on the device's path or below; false when the device does not know it.
     bool handle(const QDBusMessage& call);
 
 private:
     void connectLink(const QDBusMessage& call);
+    void completeConnect();
     void endLink();
     void cancelPendingConnect();
+    void forgetLinkObjects();
     void addGattObjects();
+    QVariantMap deviceProperties() const;
     void reply(const QDBusMessage& call, const QList<QVariant>& arguments = {});
     void refuse(const QDBusMessage& call, const QString& error, const QString& text);
     void deliver(const QUuid& characteristic, const QByteArray& value);
@@ -69,17 +94,22 @@ private:
     QString m_adapterPath;
     QString m_path;
     BluezObjectTree& m_tree;
-    QDBusConnection m_connection;
+    const QDBusConnection& m_connection;
     bool m_inRange = true;
     bool m_adapterPowered = true;
     bool m_connected = false;
+    bool m_remembered = false;
     int m_rssiStep = 0;
     int m_framesBeforeOff = 0;
+    int m_connectTimeoutMs = 20000;
+    // The device's name: from the advertisements, or read from the scale once connected.
+    std::optional<QString> m_name;
+    std::optional<QByteArray> m_heardManufacturerData;
     QStringList m_servicePaths;
     QHash<QString, QString> m_characteristicPaths;  // short uuid -> path
     QHash<QString, int> m_characteristicProperties;  // path -> property bits
     QList<WriteRecord> m_writes;
     // The Connect call being answered: BlueZ takes one attempt at a time.
     std::optional<QDBusMessage> m_pendingConnect;
-    int m_connectAttempts = 0;
+    QTimer m_connectTimeout;
 };

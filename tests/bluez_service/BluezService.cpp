@@ -6,6 +6,7 @@
 #include "platform/ble/SimulatedScaleModel.h"
 
 #include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QTextStream>
 
@@ -24,20 +25,54 @@ constexpr int kFrameMs = 40;
 
 } // namespace
 
-BluezService::BluezService(const QDBusConnection& connection, QObject* parent)
-    : QDBusVirtualObject(parent), m_connection(connection), m_tree(connection)
+BluezService::BluezService(QObject* parent)
+    : QDBusVirtualObject(parent), m_connection(QString()), m_tree(m_connection)
 {
+    m_advertising.setInterval(kAdvertisingMs);
+    connect(&m_advertising, &QTimer::timeout, this, &BluezService::advertiseAll);
+}
+
+bool BluezService::start(QString* error)
+{
+    const QString name = QStringLiteral("bluez-%1").arg(++m_generation);
+    m_connection = QDBusConnection::connectToBus(QDBusConnection::SystemBus, name);
+    if (!m_connection.isConnected()) {
+        *error = QStringLiteral("no bus at DBUS_SYSTEM_BUS_ADDRESS: ") + m_connection.lastError().message();
+        return false;
+    }
+    if (!m_connection.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath)
+        || !m_connection.registerService(QStringLiteral("org.bluez"))) {
+        *error = QStringLiteral("cannot own org.bluez: ") + m_connection.lastError().message();
+        return false;
+    }
+    // As bluetoothd does once it has its name: the objects come, each announced.
     m_tree.add(QStringLiteral("/org/bluez"), {{QStringLiteral("org.bluez.AgentManager1"), {}},
                                               {QStringLiteral("org.bluez.ProfileManager1"), {}}});
-    m_tree.add(QString::fromLatin1(adapterPath),
+    if (m_generation == 1 || m_adapterPresent)
+        addAdapter();
+    return true;
+}
+
+void BluezService::setConnectTimeout(int milliseconds)
+{
+    m_connectTimeoutMs = milliseconds;
+    for (BluezScaleDevice* d : std::as_const(m_devices))
+        d->setConnectTimeout(milliseconds);
+}
+
+void BluezService::addAdapter()
+{
+    const QString adapter = QString::fromLatin1(adapterPath);
+    m_adapterPresent = true;
+    m_tree.add(adapter,
                {{kAdapter,
                  {{QStringLiteral("Address"), QStringLiteral("00:1A:7D:DA:71:13")},
                   {QStringLiteral("AddressType"), QStringLiteral("public")},
                   {QStringLiteral("Name"), QStringLiteral("quenvar-test")},
                   {QStringLiteral("Alias"), QStringLiteral("quenvar-test")},
                   {QStringLiteral("Class"), QVariant::fromValue(quint32(0))},
-                  {QStringLiteral("Powered"), true},
-                  {QStringLiteral("PowerState"), QStringLiteral("on")},
+                  {QStringLiteral("Powered"), m_powered},
+                  {QStringLiteral("PowerState"), m_powered ? QStringLiteral("on") : QStringLiteral("off")},
                   {QStringLiteral("Discoverable"), false},
                   {QStringLiteral("DiscoverableTimeout"), QVariant::fromValue(quint32(180))},
                   {QStringLiteral("Pairable"), true},
@@ -47,8 +82,43 @@ BluezService::BluezService(const QDBusConnection& connection, QObject* parent)
                   {QStringLiteral("Modalias"), QStringLiteral("usb:v1D6Bp0246d0542")}}},
                 {QStringLiteral("org.bluez.GattManager1"), {}},
                 {QStringLiteral("org.bluez.LEAdvertisingManager1"), {}}});
-    m_advertising.setInterval(kAdvertisingMs);
-    connect(&m_advertising, &QTimer::timeout, this, &BluezService::advertiseAll);
+    for (BluezScaleDevice* d : std::as_const(m_devices)) {
+        d->setAdapterPowered(m_powered);
+        d->restore();
+    }
+}
+
+void BluezService::removeAdapter()
+{
+    if (!m_adapterPresent)
+        return;
+    m_advertising.stop();
+    for (BluezScaleDevice* d : std::as_const(m_devices)) {
+        d->adapterRemoved();
+        d->setAdapterPowered(false);
+    }
+    m_tree.remove(QString::fromLatin1(adapterPath));
+    m_adapterPresent = false;
+}
+
+void BluezService::restart(int pauseMs)
+{
+    m_advertising.stop();
+    for (BluezScaleDevice* d : std::as_const(m_devices))
+        d->daemonStopped();
+    m_tree.clear();
+    const QString name = m_connection.name();
+    m_connection.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
+    QDBusConnection::disconnectFromBus(name);
+    m_connection = QDBusConnection(QString());
+    QTextStream(stderr) << "bluez: stopped\n";
+    QTimer::singleShot(pauseMs, this, [this] {
+        QString error;
+        if (!start(&error))
+            QTextStream(stderr) << "bluez: " << error << "\n";
+        else
+            QTextStream(stderr) << "bluez: started again\n";
+    });
 }
 
 QString BluezService::introspect(const QString&) const
@@ -91,7 +161,7 @@ bool BluezService::handleMessage(const QDBusMessage& message, const QDBusConnect
     }
     if (message.interface() == kProperties)
         return handleProperties(message);
-    if (path == QLatin1String(adapterPath) && message.interface() == kAdapter)
+    if (path == QLatin1String(adapterPath) && message.interface() == kAdapter && m_adapterPresent)
         return handleAdapter(message);
     for (BluezScaleDevice* d : std::as_const(m_devices)) {
         if (m_tree.contains(d->path()) && d->handle(message))
@@ -186,14 +256,20 @@ void BluezService::setDiscovering(bool discovering)
     if (discovering) {
         m_advertising.start();
         QTimer::singleShot(0, this, &BluezService::advertiseAll);
-    } else {
+    } else if (m_advertising.isActive()) {
         m_advertising.stop();
+        // Once the discovery ends, BlueZ no longer knows how strongly a device is heard.
+        for (BluezScaleDevice* d : std::as_const(m_devices))
+            d->discoveryEnded();
     }
 }
 
 void BluezService::setPowered(bool powered)
 {
     const QString adapter = QString::fromLatin1(adapterPath);
+    m_powered = powered;
+    if (!m_adapterPresent)
+        return;
     if (!powered) {
         setDiscovering(false);
         for (BluezScaleDevice* d : std::as_const(m_devices))
@@ -207,6 +283,8 @@ void BluezService::setPowered(bool powered)
 
 void BluezService::advertiseAll()
 {
+    if (!m_advertising.isActive())
+        return;
     for (BluezScaleDevice* d : std::as_const(m_devices))
         d->advertise();
 }
@@ -236,13 +314,39 @@ bool BluezService::handleControl(const QDBusMessage& call)
             scale->setFamily(quint8(a.value(2).toInt()));
         scale->setFrameInterval(kFrameMs);
         auto* d = new BluezScaleDevice(scale, QString::fromLatin1(adapterPath), m_tree, m_connection, this);
-        d->setAdapterPowered(m_tree.property(QString::fromLatin1(adapterPath), kAdapter, QStringLiteral("Powered")).toBool());
+        d->setAdapterPowered(m_adapterPresent && m_powered);
+        d->setConnectTimeout(m_connectTimeoutMs);
         m_devices.append(d);
         reply(call);
         return true;
     }
     if (member == QLatin1String("SetPowered")) {
         setPowered(a.value(0).toBool());
+        reply(call);
+        return true;
+    }
+    if (member == QLatin1String("RemoveAdapter")) {
+        removeAdapter();
+        reply(call);
+        return true;
+    }
+    if (member == QLatin1String("AddAdapter")) {
+        if (!m_adapterPresent) {
+            // A dongle plugged in comes up powered, as bluetoothd powers adapters it finds.
+            m_powered = true;
+            addAdapter();
+        }
+        reply(call);
+        return true;
+    }
+    if (member == QLatin1String("Restart")) {
+        // No answer: the daemon is gone before it could give one.
+        const int pause = a.value(0).toInt();
+        QTimer::singleShot(0, this, [this, pause] { restart(pause); });
+        return true;
+    }
+    if (member == QLatin1String("SetConnectTimeout")) {
+        setConnectTimeout(a.value(0).toInt());
         reply(call);
         return true;
     }
@@ -270,8 +374,19 @@ bool BluezService::handleControl(const QDBusMessage& call)
     } else if (member == QLatin1String("SwitchOffAfterFrames")) {
         d->switchOffAfterFrames(a.value(1).toInt());
         reply(call);
+    } else if (member == QLatin1String("SetRssi")) {
+        d->setRssi(a.value(1).toInt());
+        reply(call);
+    } else if (member == QLatin1String("IsRemembered")) {
+        reply(call, {d->isRemembered()});
     } else if (member == QLatin1String("DropLink")) {
         d->dropLink();
+        reply(call);
+    } else if (member == QLatin1String("SetLengthByteOffset")) {
+        d->scale()->setLengthByteOffset(a.value(1).toInt());
+        reply(call);
+    } else if (member == QLatin1String("SendRaw")) {
+        d->scale()->sendRaw(QByteArray::fromHex(a.value(1).toString().toLatin1()), a.value(2).toBool());
         reply(call);
     } else if (member == QLatin1String("SetTwoDecimals")) {
         d->scale()->setTwoDecimals(a.value(1).toBool());

@@ -8,11 +8,12 @@
 
 class BluezScaleDevice;
 
-// What a test needs of bluetoothd, on the bus it is given: the object manager at "/", one
-// adapter (org.bluez.Adapter1 at /org/bluez/hci0) and the scales near it, with their GATT
-// objects while connected. A test steers it through org.quenvar.test.Bluez at /test: scales
-// come into range, are stepped on, switched off, lose their link; the adapter is powered off
-// and on. Every call the service answers is printed on its standard error stream.
+// What a test needs of bluetoothd, on the bus DBUS_SYSTEM_BUS_ADDRESS names: the object manager
+// at "/", one adapter (org.bluez.Adapter1 at /org/bluez/hci0) and the scales near it, with their
+// GATT objects while connected. A test steers it through org.quenvar.test.Bluez at /test:
+// scales come into range, are stepped on, switched off, lose their link; the adapter is powered
+// off and on, unplugged and plugged in again; the daemon stops and starts again. Every call the
+// service answers is printed on its standard error stream.
 class BluezService : public QDBusVirtualObject
 {
     Q_OBJECT
@@ -21,7 +22,13 @@ public:
     static constexpr const char* controlPath = "/test";
     static constexpr const char* controlInterface = "org.quenvar.test.Bluez";
 
-    explicit BluezService(const QDBusConnection& connection, QObject* parent = nullptr);
+    explicit BluezService(QObject* parent = nullptr);
+
+    // Connects to the bus and owns "org.bluez" there; false, with the reason, when it cannot.
+    bool start(QString* error);
+    // How long a Connect to a scale that does not advertise waits before it fails (BlueZ waits
+    // tens of seconds).
+    void setConnectTimeout(int milliseconds);
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -30,6 +37,12 @@ private:
     bool handleProperties(const QDBusMessage& call);
     bool handleAdapter(const QDBusMessage& call);
     bool handleControl(const QDBusMessage& call);
+    void addAdapter();
+    void removeAdapter();
+    // The daemon goes as a crashed one does: off the bus at once, its callers answered by the
+    // bus, and back after the pause with what it keeps on disk (the adapter, the devices it
+    // has connected to).
+    void restart(int pauseMs);
     void setPowered(bool powered);
     void setDiscovering(bool discovering);
     void advertiseAll();
@@ -38,8 +51,12 @@ private:
     void refuse(const QDBusMessage& call, const QString& error, const QString& text);
 
     QDBusConnection m_connection;
+    int m_generation = 0;
     BluezObjectTree m_tree;
     QList<BluezScaleDevice*> m_devices;
+    bool m_adapterPresent = false;
+    bool m_powered = true;
+    int m_connectTimeoutMs = 20000;
     QTimer m_advertising;
     QStringList m_calls;
 };

@@ -71,3 +71,34 @@ TEST_F(MeasureFixture, WeightJumpWaitsForConfirmation)
     }
     EXPECT_EQ(savedWeights(owner), QStringList({"65.3", "60.0"}));
 }
+
+// Connected, the scale greets and the waiting arc turns over the last result. Nobody stands on
+// the scale, so it switches itself off, as a real one does: the link is lost and the arc stops.
+// A step wakes the scale, the link finds it again and the weighing is saved.
+TEST_F(MeasureFixture, TheWaitingArcStopsWhenTheScaleSwitchesItselfOff)
+{
+    auto arcTurns = [this] {
+        QWidget* sign = window->findChild<QWidget*>(QStringLiteral("waitingSign"));
+        return sign && sign->isVisible();
+    };
+    DBData().saveUserData({{"date", "2024-01-01 08:00:00"}, {"weight", "65.0"}, {"userid", owner.value("id")}},
+                          owner.value("id").toString());
+    SimulatedScale* scale = addScale(QStringLiteral("KM86S"));
+    scale->setSleepDelay(300);
+    connectTo(scale);
+    ASSERT_TRUE(waitFor(arcTurns)) << "the scale's greeting";
+
+    ASSERT_TRUE(waitFor([&] { return !scale->isAwake(); }));
+    ASSERT_TRUE(waitFor([&] { return !arcTurns(); }));
+    ASSERT_TRUE(waitFor([&] { return central->isScanning(); }));
+    central->advertiseNow();
+    TestUi::settle();
+    EXPECT_FALSE(scale->isConnected()) << "asleep, it is not found";
+
+    // Somebody steps on it and stays until the weighing is saved.
+    scale->setSleepDelay(-1);
+    scale->stepOn();
+    central->advertiseNow();
+    ASSERT_TRUE(waitFor([&] { return savedWeights(owner).size() == 2; }));
+    EXPECT_EQ(savedWeights(owner).first(), QStringLiteral("65.3"));
+}

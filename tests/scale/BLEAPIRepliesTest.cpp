@@ -159,11 +159,19 @@ TEST_F(BLEAPIRepliesTest, WeightOnlyScaleReportsStoredThenLiveWeights)
     EXPECT_EQ(link->scaleTypet(), 3);
 }
 
-TEST_F(BLEAPIRepliesTest, BrokenFramesChangeNothingAndReachNobody)
+// Three copies of a final frame of another family, as a scale may send them: one whose checksum
+// fails changes neither the reading list nor the family, though the family announces itself as
+// it does for every frame; one cut short is no reading but tells the family; one whose length
+// byte counts otherwise is the reading.
+TEST_F(BLEAPIRepliesTest, ACorruptFrameChangesNothingAndAWrongLengthByteIsRead)
 {
     SimulatedScale* scale = connectScale("KM72P");
     link->BLEData() = QStringList{"512"};
-    // A final frame of another family: it would change the type and the reading list.
+    QList<int> familyAtAnnouncement;
+    listener->onEvent = [&](int event) {
+        if (event == 511)
+            familyAtAnnouncement << link->scaleTypet();
+    };
     const QByteArray finalOfFamily11 = SimulatedScaleFrames::classic(0x10, 0x11, 653, 2, 0);
     for (SimulatedScale::FrameFault fault :
          {SimulatedScale::FrameFault::BadChecksum, SimulatedScale::FrameFault::Truncated,
@@ -171,15 +179,11 @@ TEST_F(BLEAPIRepliesTest, BrokenFramesChangeNothingAndReachNobody)
         scale->breakNextFrames(fault, 1);
         scale->sendRaw(finalOfFamily11);
     }
-    QTest::qWait(50);
-    EXPECT_TRUE(listener->calls.isEmpty());
-    EXPECT_EQ(link->scaleTypet(), 1);
-    EXPECT_EQ(link->BLEData(), QStringList({"512"}));
-
-    // The same frame unbroken goes through.
-    scale->sendRaw(finalOfFamily11);
-    ASSERT_TRUE(waitFor([&] { return !listener->calls.isEmpty(); }));
-    EXPECT_EQ(link->scaleTypet(), 2);
+    ASSERT_TRUE(waitFor([&] { return listener->lastData(10).has_value(); }));
+    EXPECT_EQ(listener->calls.mid(0, 3), QStringList({"GetBLEData 511", "GetBLEData 511", "GetBLEData 511"}));
+    EXPECT_EQ(familyAtAnnouncement, QList<int>({1, 2, 2}));
+    EXPECT_EQ(listener->lastData(10)->mid(0, 3), QStringList({"512", "17", "65.3"}));
+    EXPECT_EQ(link->BLEData(), *listener->lastData(10));
 
     // A sound frame of a type the 0x15 family does not define tells the family, nothing more.
     listener->calls.clear();

@@ -228,7 +228,8 @@ TEST_F(ScaleReplyParserTest, WeightOnlyFrames)
     EXPECT_EQ(lines(parse(weightOnly(0x11, 1, 0x20, 653), last)), QStringList({"GetBLEData20 2 [65.3]"}));
     QStringList seven = weightOnly(0x10, 1, 0x20, 653);
     seven.insert(5, QStringLiteral("0"));
-    EXPECT_EQ(parse(seven, last).kind, ScaleReplyOutcome::Kind::Dropped);
+    EXPECT_EQ(parse(seven, last).kind, ScaleReplyOutcome::Kind::Unread);
+    EXPECT_TRUE(parse(seven, last).events.isEmpty());
 }
 
 TEST_F(ScaleReplyParserTest, ImpedanceReadingCarriesTheComputedComposition)
@@ -335,28 +336,126 @@ TEST_F(ScaleReplyParserTest, Family15FramesAreHandedOnAsTheyCame)
     EXPECT_EQ(parse(record).scaleTypet, 11);
 }
 
-TEST_F(ScaleReplyParserTest, BrokenFramesAreDroppedWhole)
+// A reading whose checksum fails changes nothing: not the reading list, not the scale type; the
+// 0x01 and 0x11 families still announce themselves, as they do for every frame.
+TEST_F(ScaleReplyParserTest, CorruptReadingsChangeNothing)
 {
-    QStringList badChecksum = classic(0x10, 0x01, 653, 2, 0);
-    badChecksum.last() = QString::number((badChecksum.last().toInt() + 1) & 0xFF);
-    QStringList wrongLength = classic(0x10, 0x01, 653, 2, 0);
-    wrongLength[1] = QStringLiteral("21");
+    auto broken = [](QStringList frame) {
+        frame.last() = QString::number((frame.last().toInt() + 1) & 0xFF);
+        return frame;
+    };
+    // Twelve bytes before its checksum: two more than its fields.
+    const QStringList longNew = sealed({0x10, 0, 0x16, 0x02, 0x8D, 1, 0x02, 0x00, 0x01, 0xE0, 7, 9});
+    struct Case { const char* what; QStringList frame; QStringList events; };
+    const Case cases[] = {
+        {"0x01 final reading", broken(classic(0x10, 0x01, 653, 2, 0)), {"GetBLEData 501"}},
+        {"0x11 live reading", broken(classic(0x10, 0x11, 653, 1, 500)), {"GetBLEData 511"}},
+        {"0x11 stored record", broken(classic(0x14, 0x11, 653, 1, 182)), {"GetBLEData 511"}},
+        {"0x20 final weight", broken(weightOnly(0x11, 1, 0x20, 653)), {}},
+        {"0x12 reading", broken(impedance(0x10, 0x12, 653, 1, 512, 480)), {}},
+        {"0x15 reading", broken(impedance(0x10, 0x15, 653, 2, 512, 480)), {}},
+        {"0x16 reading longer than its fields", broken(longNew), {}},
+    };
+    const QStringList before{"512", "18", "60.1"};
+    for (const Case& c : cases) {
+        const ScaleReplyOutcome out = parse(c.frame, before);
+        EXPECT_EQ(out.kind, ScaleReplyOutcome::Kind::Corrupt) << c.what;
+        EXPECT_EQ(out.readingList, before) << c.what;
+        EXPECT_EQ(lines(out), c.events) << c.what;
+        EXPECT_EQ(out.result, -1) << c.what;
+    }
+
+    // Texts that are no bytes, and frames under five bytes, are nothing at all.
     QStringList notAByte = classic(0x10, 0x01, 653, 2, 0);
     notAByte[3] = QStringLiteral("256");
     QStringList notANumber = classic(0x10, 0x01, 653, 2, 0);
     notANumber[4] = QStringLiteral("x");
-    const QStringList truncated = classic(0x10, 0x01, 653, 2, 0).mid(0, 10);
-    const QStringList four = sealed({0x10, 0, 0x01});
-    QStringList badWeightOnly = weightOnly(0x11, 1, 0x20, 653);
-    badWeightOnly.last() = QStringLiteral("0");
-    QStringList badNew = sealed({0x23, 0, 0x15, 0, 0});
-    badNew.last() = QStringLiteral("1");
-
-    for (const QStringList& frame : {badChecksum, wrongLength, notAByte, notANumber, truncated, four, badWeightOnly, badNew}) {
-        const ScaleReplyOutcome out = parse(frame, QStringList{"512"});
+    for (const QStringList& frame : {notAByte, notANumber, sealed({0x10, 0, 0x01}), sealed({0x01, 0, 0x81})}) {
+        const ScaleReplyOutcome out = parse(frame, before);
         EXPECT_EQ(out.kind, ScaleReplyOutcome::Kind::Dropped) << frame.join(u' ').toStdString();
-        EXPECT_TRUE(out.events.isEmpty()) << "not even the 501 announcement";
+        EXPECT_TRUE(out.events.isEmpty()) << frame.join(u' ').toStdString();
     }
+}
+
+// Byte 1 is what the scale says its length is; nothing here trusts it. Each frame's layout is
+// told by its size and type, so a scale that counts its frames otherwise weighs all the same.
+TEST_F(ScaleReplyParserTest, TheLengthByteIsNeverTested)
+{
+    const QStringList before{"512"};
+    const QList<QStringList> frames{
+        classic(0x10, 0x01, 653, 1, 498),        classic(0x10, 0x11, 653, 2, 0),
+        classic(0x14, 0x11, 640, 1, 182),        sealed({0x12, 0, 0x01, 0}),
+        sealed({0x16, 0, 0x11, 2}),              impedance(0x10, 0x12, 653, 1, 512, 480),
+        impedance(0x14, 0x12, 640, 1, 530, 500), sealed({0x12, 0, 0x12, 0, 0, 0, 0, 0, 0, 0, 0}),
+        impedance(0x10, 0x15, 653, 2, 512, 480), impedance(0x10, 0x16, 0, 0, 0, 0),
+        sealed({0x21, 0, 0x15, 0}),              sealed({0x23, 0, 0x15, 1, 1, 0x80, 0x51, 0x01, 0, 0x02, 0x8D, 0x02, 0, 0x01, 0xE0}),
+    };
+    for (const QStringList& frame : frames) {
+        const ScaleReplyOutcome sound = parse(frame, before);
+        ASSERT_EQ(sound.kind, ScaleReplyOutcome::Kind::Parsed) << frame.join(u' ').toStdString();
+        for (int length : {0, int(frame.size()) - 1, int(frame.size()) + 1, 255}) {
+            QList<int> bytes;
+            for (const QString& b : frame.mid(0, frame.size() - 1))
+                bytes << b.toInt();
+            bytes[1] = length;
+            const QStringList counted = sealed(bytes, false);
+            const ScaleReplyOutcome out = parse(counted, before);
+            const std::string what = counted.join(u' ').toStdString();
+            EXPECT_EQ(out.kind, ScaleReplyOutcome::Kind::Parsed) << what;
+            EXPECT_EQ(out.readingList, sound.readingList) << what;
+            EXPECT_EQ(out.scaleTypet, sound.scaleTypet) << what;
+            ASSERT_EQ(out.events.size(), sound.events.size()) << what;
+            for (qsizetype i = 0; i < out.events.size(); ++i)
+                EXPECT_EQ(out.events[i].event, sound.events[i].event) << what;
+        }
+    }
+}
+
+// The answer frames are handed on as they came, without a checksum test; so are the weight-only
+// families' frames that carry no new weight.
+TEST_F(ScaleReplyParserTest, AnswerFramesAreNotChecksumTested)
+{
+    auto unsealed = [](QList<int> bytes) {
+        bytes << 0xEE;  // no checksum of anything here
+        QStringList texts;
+        for (int b : bytes)
+            texts << QString::number(b);
+        return texts;
+    };
+    const QStringList list{"64.8"};
+    struct Case { const char* what; QStringList frame; int event; };
+    const Case cases[] = {
+        {"0x01 acknowledgement", unsealed({0x12, 5, 0x01, 0}), 5},
+        {"0x11 mode answer", unsealed({0x16, 5, 0x11, 3}), 603},
+        {"0x12 acknowledgement", unsealed({0x12, 12, 0x12, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 5},
+        {"0x15 acknowledgement", unsealed({0x12, 12, 0x15, 0, 0, 0, 0, 0, 0, 0, 1}), 5},
+        {"0x15 clock answer", unsealed({0x21, 5, 0x15, 0}), 6},
+        {"0x16 no stored record", unsealed({0x23, 6, 0x16, 0, 0}), 4},
+        {"0x16 stored record", unsealed({0x23, 16, 0x16, 1, 1, 0x80, 0x51, 0x01, 0, 0x02, 0x8D, 0x02, 0, 0x01}), 3},
+        {"0x20 nothing on the scale", unsealed({0x10, 0, 0x20, 0, 0}), 0},
+        {"0x21 a state it does not define", unsealed({0x10, 2, 0x21, 0, 0}), -1},
+    };
+    for (const Case& c : cases) {
+        const ScaleReplyOutcome out = parse(c.frame, list);
+        ASSERT_EQ(out.kind, ScaleReplyOutcome::Kind::Parsed) << c.what;
+        EXPECT_EQ(out.events[out.events.size() - 1].event, c.event) << c.what;
+        EXPECT_EQ(out.readingList, list) << c.what;
+    }
+    // A stored record ends at byte 14; one frame shorter is not read.
+    const ScaleReplyOutcome cut = parse(unsealed({0x23, 15, 0x16, 1, 1, 0x80, 0x51, 0x01, 0, 0x02, 0x8D, 0x02, 0, 0x01}).mid(0, 14), list);
+    EXPECT_EQ(cut.kind, ScaleReplyOutcome::Kind::Unread);
+    EXPECT_TRUE(cut.events.isEmpty());
+}
+
+// The scale's low-battery notice is read from its family byte alone.
+TEST_F(ScaleReplyParserTest, AnyFrameOfTheLowBatteryFamilyIsTheNotice)
+{
+    for (const QStringList& frame : {QStringList{"1", "0", "129", "0", "0"}, QStringList{"1", "6", "129", "0", "0", "136"},
+                                     QStringList{"255", "255", "129", "255", "255", "255", "255", "7"}}) {
+        EXPECT_EQ(parse(frame).kind, ScaleReplyOutcome::Kind::LowBattery) << frame.join(u' ').toStdString();
+        EXPECT_TRUE(parse(frame).events.isEmpty());
+    }
+    EXPECT_EQ(parse(QStringList{"1", "0", "129", "0"}).kind, ScaleReplyOutcome::Kind::Dropped);
 }
 
 TEST_F(ScaleReplyParserTest, ChecksumIsTheLowByteOfTheSum)
@@ -392,11 +491,11 @@ void expectSameOutcome(const ScaleReplyOutcome& fromBytes, const ScaleReplyOutco
 
 } // namespace
 
-// Random frames of every family, each sealed with a correct length byte and checksum, and each
+// Random frames of every family, any length byte, each sealed with a correct checksum and each
 // also broken at its checksum. A parser that reads past a frame's end trips the bounds checks of
 // the sanitizer build (scripts/test.sh --sanitize); here every outcome must also keep the rules:
-// a sound frame always sets its family, a broken one changes nothing, and the frame read from its
-// bytes gives what its texts give.
+// a sound frame always sets its family, a broken one makes no reading, and the frame read from
+// its bytes gives what its texts give.
 TEST_F(ScaleReplyParserTest, RandomFramesOfEveryFamilyAreReadWithinTheirBoundsFromBytesAndTexts)
 {
     std::mt19937 random(20240601);
@@ -415,7 +514,7 @@ TEST_F(ScaleReplyParserTest, RandomFramesOfEveryFamilyAreReadWithinTheirBoundsFr
                 bytes << (round < 35 ? types[round % 7] : byte()) << byte() << family;
                 while (bytes.size() < size - 1)
                     bytes << (round % 2 ? byte() : byte() % 4);  // small values reach the states
-                const QStringList frame = sealed(bytes, !weightOnly);
+                const QStringList frame = sealed(bytes, false);  // byte 1 as random as the rest
                 const std::string what = frame.join(u' ').toStdString();
 
                 const ScaleReplyOutcome out = parse(frame, earlier);
@@ -432,12 +531,15 @@ TEST_F(ScaleReplyParserTest, RandomFramesOfEveryFamilyAreReadWithinTheirBoundsFr
                 else
                     delivered += 1;
 
+                // Whatever a frame whose checksum fails is read as, it makes no reading.
                 QStringList broken = frame;
                 broken.last() = QString::number((broken.last().toInt() + 1) & 0xFF);
-                const ScaleReplyOutcome dropped = parse(broken, earlier);
-                EXPECT_EQ(dropped.kind, ScaleReplyOutcome::Kind::Dropped) << what;
-                EXPECT_TRUE(dropped.events.isEmpty()) << what;
-                expectSameOutcome(parser.parse(bytesOf(broken), earlier), dropped, what);
+                const ScaleReplyOutcome fromBroken = parse(broken, earlier);
+                EXPECT_NE(fromBroken.kind, ScaleReplyOutcome::Kind::Dropped) << what;
+                EXPECT_EQ(fromBroken.readingList, earlier) << what;
+                if (fromBroken.kind == ScaleReplyOutcome::Kind::Corrupt)
+                    EXPECT_EQ(fromBroken.events.size(), announces ? 1 : 0) << what;
+                expectSameOutcome(parser.parse(bytesOf(broken), earlier), fromBroken, what);
             }
         }
     }

@@ -1,42 +1,29 @@
 #include "modules/bluetooth/QtBleCentral.h"
 
+#include "modules/bluetooth/BluezWatch.h"
 #include "modules/bluetooth/QtBlePeripheral.h"
 
-#include <QTimer>
 #include <QtEndian>
 
 QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent)
 {
-    m_localDevice = new QBluetoothLocalDevice(this);
-    connect(m_localDevice, &QBluetoothLocalDevice::hostModeStateChanged, this, &QtBleCentral::refreshState);
-
     m_agent = new QBluetoothDeviceDiscoveryAgent(this);
     m_agent->setLowEnergyDiscoveryTimeout(0);  // scan until told to stop
     connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QtBleCentral::report);
     connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
             [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { report(info); });
-    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
-            [this](QBluetoothDeviceDiscoveryAgent::Error error) {
-                m_scanning = false;  // the agent has stopped
-                if (error == QBluetoothDeviceDiscoveryAgent::InvalidBluetoothAdapterError
-                    || error == QBluetoothDeviceDiscoveryAgent::UnsupportedDiscoveryMethod)
-                    setState(BleCentralState::Unsupported);
-                else if (error == QBluetoothDeviceDiscoveryAgent::PoweredOffError)
-                    setState(BleCentralState::PoweredOff);
-            });
+    // The agent has stopped (its adapter gone, powered off, or refused): the next scan the link
+    // asks for starts it again. The power state is the watch's to tell.
+    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, [this] { m_scanning = false; });
 
     // Like the phone's central: Unknown now, the real state a moment later.
-    QTimer::singleShot(0, this, &QtBleCentral::refreshState);
-}
-
-void QtBleCentral::refreshState()
-{
-    if (!m_localDevice->isValid())
-        setState(BleCentralState::Unsupported);
-    else if (m_localDevice->hostMode() == QBluetoothLocalDevice::HostPoweredOff)
-        setState(BleCentralState::PoweredOff);
-    else
-        setState(BleCentralState::PoweredOn);
+    m_watch = new BluezWatch(this);
+    connect(m_watch, &BluezWatch::stateChanged, this, &QtBleCentral::setState);
+    connect(m_watch, &BluezWatch::daemonLost, this, &QtBleCentral::daemonLost);
+    connect(m_watch, &BluezWatch::linkNameRead, this, [this](const QString& address, const QString& name) {
+        if (QtBlePeripheral* p = peripheralWithAddress(address))
+            p->setLinkName(name);
+    });
 }
 
 void QtBleCentral::setState(BleCentralState state)
@@ -44,11 +31,18 @@ void QtBleCentral::setState(BleCentralState state)
     if (state == m_state)
         return;
     m_state = state;
-    if (state != BleCentralState::PoweredOn) {
-        m_scanning = false;
-        m_agent->stop();
-    }
+    if (state != BleCentralState::PoweredOn)
+        stopScan();
     emit stateChanged(state);
+}
+
+void QtBleCentral::daemonLost()
+{
+    // Qt keeps waiting on a daemon that is gone: its discovery stays registered and its links
+    // look up. Both end here, so the next daemon is asked afresh.
+    stopScan();
+    for (QtBlePeripheral* p : std::as_const(m_peripherals))
+        p->abandonLink();
 }
 
 QByteArray QtBleCentral::rawManufacturerData(const QBluetoothDeviceInfo& info)
@@ -71,6 +65,15 @@ BleAdvertisement QtBleCentral::advertisementOf(const QBluetoothDeviceInfo& info)
         ad.manufacturerData = rawManufacturerData(info);
     ad.serviceUuids = info.serviceUuids();
     return ad;
+}
+
+QtBlePeripheral* QtBleCentral::peripheralWithAddress(const QString& address) const
+{
+    for (QtBlePeripheral* p : m_peripherals) {
+        if (p->identifier().compare(address, Qt::CaseInsensitive) == 0)
+            return p;
+    }
+    return nullptr;
 }
 
 QtBlePeripheral* QtBleCentral::peripheralFor(const QBluetoothDeviceInfo& info)
@@ -98,6 +101,10 @@ void QtBleCentral::report(const QBluetoothDeviceInfo& info)
         return;
     if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration))
         return;
+    // BlueZ knows the signal strength of a device only while it hears it (0 is "none"): a device
+    // it merely keeps from earlier is no sighting, and a scale asleep must not be connected.
+    if (info.rssi() == 0)
+        return;
     if (!m_filter.isEmpty()) {
         bool matches = false;
         for (const QBluetoothUuid& u : info.serviceUuids())
@@ -109,7 +116,10 @@ void QtBleCentral::report(const QBluetoothDeviceInfo& info)
     if (!m_allowDuplicates && m_seenThisScan.contains(id))
         return;
     m_seenThisScan.insert(id);
-    emit peripheralDiscovered(peripheralFor(info), advertisementOf(info), int(info.rssi()));
+    QtBlePeripheral* peripheral = peripheralFor(info);
+    BleAdvertisement advertisement = advertisementOf(info);
+    advertisement.localName = peripheral->advertisedName();
+    emit peripheralDiscovered(peripheral, advertisement, int(info.rssi()));
 }
 
 void QtBleCentral::scanForPeripherals(const QList<QBluetoothUuid>& services, bool allowDuplicates)

@@ -4,20 +4,24 @@
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
-#include <QBluetoothLocalDevice>
 #include <QHash>
 #include <QSet>
 
+class BluezWatch;
 class QtBlePeripheral;
 
 // The central on Qt Bluetooth. Qt reports one name per device and strips the company id from
 // manufacturer data; the reports rebuild the raw advertisement from what it gives.
 //
-// On Linux Qt speaks to BlueZ over D-Bus (for BlueZ 5.42 on). The power state is the adapter's
-// Powered property, told on every change. A scan is a discovery with the Bluetooth LE transport
-// filter: a scale's first advertisement is a new Device1 object, each later one a change of its
-// RSSI or manufacturer data, which Qt reports as an update; those are the duplicates the link
-// asks for. Powering the adapter off ends the scan and every link, each told on its own.
+// On Linux Qt speaks to BlueZ over D-Bus (for BlueZ 5.42 on). The power state comes from
+// BluezWatch, which follows the daemon, its adapter and the adapter's Powered property across
+// adapters plugged in and out and daemons restarted. A scan is a discovery with the Bluetooth
+// LE transport filter: a scale's first advertisement is a new Device1 object, each later one a
+// change of its RSSI or manufacturer data, which Qt reports as an update; those are the
+// duplicates the link asks for. Qt also reports, at the start of every discovery, each device
+// BlueZ keeps from earlier (a scale connected before), without a signal strength: only a device
+// heard now is a sighting, so those reports are left out. Powering the adapter off ends the scan
+// and every link, each told on its own; so does bluetoothd going away, which nobody else tells.
 class QtBleCentral : public BleCentral
 {
     Q_OBJECT
@@ -36,13 +40,14 @@ public:
     static BleAdvertisement advertisementOf(const QBluetoothDeviceInfo& info);
 
 private:
-    void refreshState();
     void setState(BleCentralState state);
+    void daemonLost();
     void report(const QBluetoothDeviceInfo& info);
     QtBlePeripheral* peripheralFor(const QBluetoothDeviceInfo& info);
+    QtBlePeripheral* peripheralWithAddress(const QString& address) const;
 
     BleCentralState m_state = BleCentralState::Unknown;
-    QBluetoothLocalDevice* m_localDevice = nullptr;
+    BluezWatch* m_watch = nullptr;
     QBluetoothDeviceDiscoveryAgent* m_agent = nullptr;
     QHash<QString, QtBlePeripheral*> m_peripherals;
     QSet<QString> m_seenThisScan;

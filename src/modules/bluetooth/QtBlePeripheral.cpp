@@ -6,9 +6,25 @@
 #include <QLowEnergyDescriptor>
 #include <QTimer>
 
-QtBlePeripheral::QtBlePeripheral(const QBluetoothDeviceInfo& info, QObject* parent)
-    : BlePeripheral(parent), m_info(info)
+QtBlePeripheral::QtBlePeripheral(const QBluetoothDeviceInfo& info, QObject* parent) : BlePeripheral(parent)
 {
+    updateInfo(info);
+}
+
+void QtBlePeripheral::updateInfo(const QBluetoothDeviceInfo& info)
+{
+    m_info = info;
+    const QString heard = info.name();
+    // BlueZ may still hold the GAP name when the report comes: the name advertised before stays.
+    if (!heard.isEmpty() && (heard != m_linkName || m_advertisedName.isEmpty()))
+        m_advertisedName = heard;
+}
+
+std::optional<QString> QtBlePeripheral::advertisedName() const
+{
+    if (m_advertisedName.isEmpty())
+        return std::nullopt;
+    return m_advertisedName;
 }
 
 QString QtBlePeripheral::identifierOf(const QBluetoothDeviceInfo& info)
@@ -19,7 +35,7 @@ QString QtBlePeripheral::identifierOf(const QBluetoothDeviceInfo& info)
 
 QString QtBlePeripheral::name() const
 {
-    return m_info.name();
+    return m_linkName.isEmpty() ? m_advertisedName : m_linkName;
 }
 
 QString QtBlePeripheral::identifier() const
@@ -64,6 +80,26 @@ bool QtBlePeripheral::disconnectFromDevice()
     m_cancelled = true;
     m_controller->disconnectFromDevice();
     return true;
+}
+
+void QtBlePeripheral::abandonLink()
+{
+    if (!m_controller || m_controller->state() == QLowEnergyController::UnconnectedState)
+        return;
+    forgetController();
+    m_reachedConnected = false;
+    m_cancelled = false;
+    emit linkLost(QStringLiteral("The Bluetooth service stopped."));
+}
+
+void QtBlePeripheral::forgetController()
+{
+    qDeleteAll(m_serviceObjects);
+    m_serviceObjects.clear();
+    // Its end, whenever Qt sees it, is no longer this link's.
+    m_controller->disconnect(this);
+    m_controller->deleteLater();
+    m_controller = nullptr;
 }
 
 void QtBlePeripheral::onControllerState(QLowEnergyController::ControllerState state)

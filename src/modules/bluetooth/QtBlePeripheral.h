@@ -8,8 +8,16 @@
 #include <QLowEnergyService>
 #include <QPointer>
 
+#include <optional>
+
 // A peripheral reached through Qt Bluetooth (BlueZ on Linux): one controller per connection,
 // one service object per discovered service.
+//
+// Two names, as the scale gives them: the local name it advertises, and its own name, which its
+// GAP service holds. BlueZ has one name for a device (Qt reports it): the advertised one, until
+// a link reads the GAP Device Name, and again with the next advertisement that carries a name.
+// The peripheral's name is the GAP name once a link has read it, else the advertised one; the
+// advertised name is the last one heard that differs from the GAP name.
 //
 // With BlueZ a connection is Device1.Connect; Qt reports the controller connected only once
 // BlueZ has also read the scale's GATT database (Connected, then ServicesResolved), so service
@@ -26,7 +34,12 @@ public:
     QString name() const override;
     QString identifier() const override;
     static QString identifierOf(const QBluetoothDeviceInfo& info);
-    void updateInfo(const QBluetoothDeviceInfo& info) { m_info = info; }
+    // A report of the device; its name is the one advertised, unless it is the GAP name a link
+    // left behind.
+    void updateInfo(const QBluetoothDeviceInfo& info);
+    std::optional<QString> advertisedName() const;
+    // The name a link read from the scale's GAP service.
+    void setLinkName(const QString& name) { m_linkName = name; }
 
     void discoverServices(const QList<QBluetoothUuid>& filter) override;
     void discoverCharacteristics(BleService* service, const QList<QBluetoothUuid>& filter) override;
@@ -37,6 +50,8 @@ public:
     void connectToDevice();
     // True when a connection or an attempt was under way.
     bool disconnectFromDevice();
+    // bluetoothd went: a link or attempt under way is lost, told at once, since no daemon will.
+    void abandonLink();
 
 signals:
     void linkConnected();
@@ -48,7 +63,11 @@ private:
     QLowEnergyService* serviceObject(BleService* service) const;
     QLowEnergyCharacteristic qtCharacteristic(BleCharacteristic* characteristic) const;
 
+    void forgetController();
+
     QBluetoothDeviceInfo m_info;
+    QString m_advertisedName;
+    QString m_linkName;
     QPointer<QLowEnergyController> m_controller;
     QList<QBluetoothUuid> m_serviceFilter;
     QHash<BleService*, QLowEnergyService*> m_serviceObjects;

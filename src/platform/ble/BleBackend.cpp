@@ -28,6 +28,7 @@ struct SimulatedScaleSettings
     std::optional<quint8> family;
     QString controlFile;
     int autoWeighDelay;
+    int sleepDelay;
 };
 
 bool fail(QString* error, const QString& reason)
@@ -109,7 +110,13 @@ bool BleBackend::installFromSettings(QString* error)
     if (!ok)
         return fail(error, QStringLiteral("--sim-auto-weigh \"%1\" is not a whole number of milliseconds.").arg(autoWeighText));
 
-    const SimulatedScaleSettings settings{*model, weight, impedance, address, family, controlFile, autoWeighDelay};
+    const QString sleepText = AppSettings::value(QStringLiteral("sim-sleep"), QStringLiteral("QUENVAR_SIM_SLEEP"),
+                                                 QStringLiteral("30000"));
+    const int sleepDelay = sleepText.toInt(&ok);
+    if (!ok)
+        return fail(error, QStringLiteral("--sim-sleep \"%1\" is not a whole number of milliseconds.").arg(sleepText));
+
+    const SimulatedScaleSettings settings{*model, weight, impedance, address, family, controlFile, autoWeighDelay, sleepDelay};
     setFactory([settings](QObject* parent) -> BleCentral* {
         auto* central = new SimulatedBleCentral(parent);
         auto* scale = new SimulatedScale(settings.model);
@@ -121,6 +128,7 @@ bool BleBackend::installFromSettings(QString* error)
         // Paced like a real scale, so the screens can follow.
         scale->setFrameInterval(250);
         scale->setAutoWeighDelay(settings.autoWeighDelay);
+        scale->setSleepDelay(settings.sleepDelay);
         if (!settings.controlFile.isEmpty())
             new SimulatedScaleControl(scale, settings.controlFile);
         central->addScale(scale);

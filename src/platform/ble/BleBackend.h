@@ -10,8 +10,10 @@ class QObject;
 // Where the app's Bluetooth LE central comes from: Qt Bluetooth by default, or a simulated scale
 // chosen on the command line (--simulated-scale MODEL, --sim-weight KG, --sim-impedance OHMS,
 // --sim-address AA:BB:CC:DD:EE:FF, --sim-family 0x16, --sim-control FILE to step on again while
-// the app runs) or with QUENVAR_SIM_SCALE, QUENVAR_SIM_WEIGHT, QUENVAR_SIM_IMPEDANCE,
-// QUENVAR_SIM_ADDRESS, QUENVAR_SIM_FAMILY and QUENVAR_SIM_CONTROL.
+// the app runs, --sim-auto-weigh MS, --sim-sleep MS for how long the scale stays on with nobody
+// on it) or with QUENVAR_SIM_SCALE, QUENVAR_SIM_WEIGHT, QUENVAR_SIM_IMPEDANCE,
+// QUENVAR_SIM_ADDRESS, QUENVAR_SIM_FAMILY, QUENVAR_SIM_CONTROL, QUENVAR_SIM_AUTO_WEIGH and
+// QUENVAR_SIM_SLEEP.
 class BleBackend
 {
 public:

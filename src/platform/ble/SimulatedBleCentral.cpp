@@ -16,6 +16,11 @@ SimulatedBlePeripheral* SimulatedBleCentral::addScale(SimulatedScale* scale)
     scale->setParent(this);
     auto* peripheral = new SimulatedBlePeripheral(scale, this);
     m_peripherals.append(peripheral);
+    // A scale that switches itself off drops its link, as one out of reach does.
+    connect(scale, &SimulatedScale::awakeChanged, this, [this, peripheral](bool awake) {
+        if (!awake && m_links.value(peripheral, Link::None) == Link::Connected)
+            endLink(peripheral, QStringLiteral("The connection has timed out unexpectedly."));
+    });
     return peripheral;
 }
 
@@ -111,7 +116,7 @@ void SimulatedBleCentral::advertiseNow()
 void SimulatedBleCentral::advertise(SimulatedBlePeripheral* peripheral)
 {
     if (m_outOfRange.contains(peripheral) || m_links.value(peripheral, Link::None) == Link::Connected
-        || !peripheral->scale())
+        || !peripheral->scale() || !peripheral->scale()->isAwake())
         return;
     const BleAdvertisement ad = peripheral->scale()->advertisement();
     if (!m_filter.isEmpty()) {
@@ -145,7 +150,7 @@ void SimulatedBleCentral::finishConnecting(SimulatedBlePeripheral* peripheral)
 {
     if (m_links.value(peripheral, Link::None) != Link::Pending)
         return;  // cancelled meanwhile
-    if (m_failConnections > 0 || m_outOfRange.contains(peripheral)) {
+    if (m_failConnections > 0 || m_outOfRange.contains(peripheral) || !peripheral->scale()->isAwake()) {
         if (m_failConnections > 0)
             --m_failConnections;
         m_links.remove(peripheral);

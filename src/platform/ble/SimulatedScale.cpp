@@ -3,6 +3,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -25,6 +26,43 @@ SimulatedScale::SimulatedScale(const SimulatedScaleModel& model, QObject* parent
 {
     m_sendTimer.setInterval(0);
     connect(&m_sendTimer, &QTimer::timeout, this, &SimulatedScale::sendNext);
+    m_sleepTimer.setSingleShot(true);
+    connect(&m_sleepTimer, &QTimer::timeout, this, &SimulatedScale::fallAsleep);
+}
+
+void SimulatedScale::setSleepDelay(int milliseconds)
+{
+    m_sleepDelay = milliseconds;
+    m_sleepTimer.stop();
+    stillInUse();
+}
+
+void SimulatedScale::stillInUse()
+{
+    if (m_awake && m_everConnected && m_sleepDelay >= 0)
+        m_sleepTimer.start(m_sleepDelay);
+}
+
+void SimulatedScale::fallAsleep()
+{
+    m_awake = false;
+    m_outgoing.clear();
+    m_sendTimer.stop();
+    emit awakeChanged(false);
+}
+
+void SimulatedScale::stepOn()
+{
+    if (!m_awake) {
+        m_awake = true;
+        emit awakeChanged(true);
+    }
+    if (m_connected && m_sessionStarted) {
+        weigh();
+    } else {
+        m_weighAtSession = true;
+        stillInUse();
+    }
 }
 
 QList<SimulatedScale::GattService> SimulatedScale::gatt()
@@ -104,6 +142,8 @@ SimulatedScaleFrames::Composition SimulatedScale::estimate(float kilograms) cons
 void SimulatedScale::didConnect()
 {
     m_connected = true;
+    m_everConnected = true;
+    stillInUse();
     m_sessionStarted = false;
     m_phase = Phase::Idle;
     m_mode = 1;
@@ -120,6 +160,7 @@ void SimulatedScale::didDisconnect()
 
 void SimulatedScale::notificationsChanged(const QBluetoothUuid& characteristic, bool enabled)
 {
+    stillInUse();
     if (enabled && characteristic == replyUuid() && m_connected && !m_sessionStarted) {
         m_sessionStarted = true;
         startSession();
@@ -140,6 +181,7 @@ void SimulatedScale::startSession()
         for (const StoredRecord& r : std::as_const(m_stored))
             enqueue(SimulatedScaleFrames::weightOnly(0x11, m_family, 1, tenths(r.weight)));
         m_stored.clear();
+        weighIfSteppedOn();
     }
     // A reconnection (a tab shown again, another member chosen) is nobody stepping on.
     if (m_autoWeighDelay >= 0 && !m_autoWeighed) {
@@ -191,11 +233,18 @@ void SimulatedScale::sendClassicFinal()
     enqueue(SimulatedScaleFrames::classic(0x10, m_family, tenths(m_weight), 2, bytes6And7, c));
 }
 
+void SimulatedScale::weighIfSteppedOn()
+{
+    if (std::exchange(m_weighAtSession, false))
+        weigh();
+}
+
 void SimulatedScale::sendNextStoredRecord()
 {
     using F = SimulatedScaleFrames;
     if (m_stored.isEmpty()) {
         enqueue(isClassic() ? F::classic(0x14, m_family, 0, 0, 0) : F::impedance(0x14, m_family, 0, 0, 0, 0));
+        weighIfSteppedOn();
         return;
     }
     // Asked again before the end command, the scale sends the same record, computed with the
@@ -215,6 +264,7 @@ void SimulatedScale::sendStoredRecordsNew()
 {
     if (m_stored.isEmpty()) {
         enqueue(SimulatedScaleFrames::shortFrame(0x23, m_family, zeros(2)), true);
+        weighIfSteppedOn();
         return;
     }
     const QDateTime base(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::systemTimeZone());
@@ -227,11 +277,13 @@ void SimulatedScale::sendStoredRecordsNew()
                 true);
     }
     m_storedSent = count;
+    weighIfSteppedOn();
 }
 
 void SimulatedScale::receiveWrite(const QBluetoothUuid& characteristic, const QByteArray& value, BleWriteType type)
 {
     m_writes.append({characteristic, value, type});
+    stillInUse();
     if (m_connected)
         handleCommand(value);
 }
@@ -320,6 +372,7 @@ void SimulatedScale::sendNext()
         return;
     }
     const Outgoing next = m_outgoing.dequeue();
+    stillInUse();
     if (next.action)
         next.action();
     else
@@ -330,6 +383,10 @@ void SimulatedScale::sendNext()
 
 QByteArray SimulatedScale::applyFault(QByteArray frame)
 {
+    if (m_lengthByteOffset != 0 && !isWeightOnly() && frame.size() >= 3) {
+        frame[1] = char(quint8(frame.at(1)) + m_lengthByteOffset);
+        frame.back() = char(SimulatedScaleFrames::checksum(frame.left(frame.size() - 1)));
+    }
     if (m_faultCount <= 0 || m_fault == FrameFault::None || frame.isEmpty())
         return frame;
     --m_faultCount;

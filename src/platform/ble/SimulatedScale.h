@@ -72,9 +72,20 @@ public:
     // Weigh on its own once, this long after the first connection that lasts that long; a
     // negative delay never. Later weighings are somebody stepping on (weigh()).
     void setAutoWeighDelay(int milliseconds) { m_autoWeighDelay = milliseconds; }
+    // Like a real scale, switch itself off once nobody has stood on it and nothing has passed
+    // over its link for this long (negative: never); asleep, it neither advertises nor keeps a
+    // link. It stays on until its first connection, as if just stepped on.
+    void setSleepDelay(int milliseconds);
+    bool isAwake() const { return m_awake; }
+    // Somebody steps on: a scale asleep wakes up; it weighs at once when its replies are on,
+    // else on the next link, once it has answered the app's request for its stored readings.
+    void stepOn();
 
     // The next `count` frames the scale queues go out broken in the given way.
     void breakNextFrames(FrameFault fault, int count = 1);
+    // A scale whose length byte counts otherwise: byte 1 of every frame it sends is off by this
+    // much, its checksum still right (the weight-only families keep their state there).
+    void setLengthByteOffset(int offset) { m_lengthByteOffset = offset; }
 
     // Someone steps on: wake frame, live readings, then the final reading as the family sends it.
     void weigh();
@@ -117,6 +128,8 @@ signals:
     // A plain QUuid: a signal argument's type is registered with Qt, and registering Qt
     // Bluetooth's own UUID type would load Qt Bluetooth at start-up.
     void notified(const QUuid& characteristic, const QByteArray& value);
+    // The scale switched itself off, or woke up.
+    void awakeChanged(bool awake);
 
 private:
     enum class Phase { Idle, Live, WaitingForUser };
@@ -128,12 +141,16 @@ private:
     void startSession();
     void handleCommand(const QByteArray& frame);
     void sendClassicFinal();
+    void weighIfSteppedOn();
     void sendNextStoredRecord();
     void sendStoredRecordsNew();
     int tenths(float kilograms) const;
     int scaleWeight(float kilograms) const;
     SimulatedScaleFrames::Composition estimate(float kilograms) const;
 
+    // Something happened on the scale or its link: the time to switch off starts again.
+    void stillInUse();
+    void fallAsleep();
     void enqueue(const QByteArray& frame, bool storedChannel = false);
     void enqueueMarker(std::function<void()> action);
     void sendNext();
@@ -162,8 +179,14 @@ private:
     bool m_autoWeighed = false;
     FrameFault m_fault = FrameFault::None;
     int m_faultCount = 0;
+    int m_lengthByteOffset = 0;
 
     bool m_connected = false;
+    bool m_everConnected = false;
+    bool m_awake = true;
+    bool m_weighAtSession = false;
+    int m_sleepDelay = -1;
+    QTimer m_sleepTimer;
     bool m_sessionStarted = false;
     Phase m_phase = Phase::Idle;
     int m_mode = 1;  // 1 normal, 2 baby step 1, 3 baby step 2

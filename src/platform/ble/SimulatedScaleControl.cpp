@@ -48,6 +48,5 @@ void SimulatedScaleControl::poll()
     }
     m_scale->setWeight(step->weight);
     m_scale->setImpedance(step->impedance);
-    if (m_scale->isConnected())
-        m_scale->weigh();
+    m_scale->stepOn();
 }

@@ -11,8 +11,9 @@ class SimulatedScale;
 // Lets someone "step on" the simulated scale while the app runs: a small text file
 // ("--sim-control FILE") holds the weight in kilograms, the impedance in ohms and anything
 // else that changes with every step (scripts/step-on.sh writes a time stamp). Whenever its text
-// changes, the scale takes the new values and weighs at once when connected, else at the next
-// connection. What the file holds when the app starts is not a step.
+// changes, the scale takes the new values and is stepped on: it wakes if it slept, and weighs at
+// once when connected, else at the next connection. What the file holds when the app starts is
+// not a step.
 class SimulatedScaleControl : public QObject
 {
     Q_OBJECT

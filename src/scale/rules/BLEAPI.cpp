@@ -368,6 +368,11 @@ int BLEAPI::takeReply(ScaleReplyOutcome outcome)
     switch (outcome.kind) {
     case ScaleReplyOutcome::Kind::Dropped:
         return -1;
+    case ScaleReplyOutcome::Kind::Corrupt:
+        // Only the family's announcement, which goes out before any test.
+        for (const ScaleListenerEvent& event : outcome.events)
+            deliver(event);
+        return -1;
     case ScaleReplyOutcome::Kind::LowBattery:
         if (m_loweng == 0 || !m_services.alerts()->isVisible(m_loweng))
             m_loweng = alert(m_services.text(QStringLiteral("BLEAPI_lowPower")));

@@ -54,12 +54,13 @@ private:
 };
 
 // What one reply frame does to the link: the new reading list and scale type, and the events
-// to send, in order. A dropped frame changes nothing and sends nothing; an unread one (sound as
-// a whole, but not a frame its family's parser reads) sets the scale type and sends only the
-// family's announcement, if it has one.
+// to send, in order. A dropped frame changes nothing and sends nothing; a corrupt one (a frame
+// whose checksum is tested and fails) changes nothing either and sends only its family's
+// announcement, if it has one; an unread one (not a frame its family's parser reads) sets the
+// scale type and sends only that announcement.
 struct ScaleReplyOutcome
 {
-    enum class Kind { Dropped, LowBattery, Unread, Parsed };
+    enum class Kind { Dropped, Corrupt, LowBattery, Unread, Parsed };
 
     Kind kind = Kind::Dropped;
     int scaleTypet = 0;

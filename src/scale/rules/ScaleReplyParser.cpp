@@ -12,8 +12,11 @@ constexpr int kMeasurementNew = 0x10;
 constexpr int kStoredRecordNew = 0x23;
 constexpr int kClockAnswerNew = 0x21;
 constexpr int kFinalWeight = 0x11;
+constexpr int kLowBattery = 0x81;
+// A measurement frame's fields end at byte 9, its checksum follows.
+constexpr int kMeasurementSize = 11;
 // A stored record of the 0x15/0x16 family carries its fields up to byte 14.
-constexpr int kStoredRecordNewSize = 16;
+constexpr int kStoredRecordNewSize = 15;
 
 template <typename B>
 int word(const B& b, int at)
@@ -27,15 +30,6 @@ QString byteText(const B& b, int at)
     return ScaleHex::decimalText(quint8(b[at]));
 }
 
-ScaleReplyOutcome parsed(QStringList list, ScaleListenerEvents events)
-{
-    ScaleReplyOutcome out;
-    out.kind = ScaleReplyOutcome::Kind::Parsed;
-    out.readingList = std::move(list);
-    out.events = std::move(events);
-    return out;
-}
-
 // One event, its data moved in rather than shared.
 ScaleReplyOutcome parsed(QStringList list, ScaleListenerEvent event)
 {
@@ -43,6 +37,13 @@ ScaleReplyOutcome parsed(QStringList list, ScaleListenerEvent event)
     out.kind = ScaleReplyOutcome::Kind::Parsed;
     out.readingList = std::move(list);
     out.events.append(std::move(event));
+    return out;
+}
+
+ScaleReplyOutcome corruptFrame()
+{
+    ScaleReplyOutcome out;
+    out.kind = ScaleReplyOutcome::Kind::Corrupt;
     return out;
 }
 
@@ -97,13 +98,8 @@ bool ScaleReplyParser::readBytes(const QStringList& frame, Bytes& bytes)
     return true;
 }
 
-bool ScaleReplyParser::hasValidLengthAndChecksum(const Bytes& b)
+bool ScaleReplyParser::hasValidChecksum(const Bytes& b)
 {
-    const int family = b[2];
-    const bool weightOnly = family == 0x20 || family == 0x21;
-    // Weight-only scales carry their state where the others carry the length.
-    if (weightOnly ? b.size() != 6 : b[1] != b.size())
-        return false;
     int sum = 0;
     for (qsizetype i = 0; i + 1 < b.size(); ++i)
         sum += b[i];
@@ -134,15 +130,16 @@ ScaleReplyOutcome ScaleReplyParser::parseFrame(const Frame& frame, const QString
 {
     const Bytes& b = frame.bytes;
     const int family = b[2];
-    const int scaleTypet = scaleTypeOf(family);
-    if ((scaleTypet == 0 && family != 0x81) || !hasValidLengthAndChecksum(b))
-        return {};
-
     ScaleReplyOutcome out;
-    switch (family) {
-    case 0x81:
+    if (family == kLowBattery) {
         out.kind = ScaleReplyOutcome::Kind::LowBattery;
         return out;
+    }
+    const int scaleTypet = scaleTypeOf(family);
+    if (scaleTypet == 0)
+        return out;
+
+    switch (family) {
     case 0x01:
     case 0x11:
         out = parseClassic(b, readingList);
@@ -158,15 +155,26 @@ ScaleReplyOutcome ScaleReplyParser::parseFrame(const Frame& frame, const QString
         out = parseImpedanceNew(frame, readingList);
         break;
     }
-    // A sound frame its parser cannot read still tells the scale's family.
-    if (out.kind == ScaleReplyOutcome::Kind::Dropped) {
-        out = ScaleReplyOutcome{};
+    switch (out.kind) {
+    case ScaleReplyOutcome::Kind::Dropped:
+        // Not a frame its parser reads, yet it tells the scale's family.
         out.kind = ScaleReplyOutcome::Kind::Unread;
         out.readingList = readingList;
-        if (family == 0x01 || family == 0x11)
-            out.events = {announcement(family)};
+        out.scaleTypet = scaleTypet;
+        break;
+    case ScaleReplyOutcome::Kind::Corrupt:
+        out.readingList = readingList;
+        break;
+    default:
+        out.scaleTypet = scaleTypet;
+        break;
     }
-    out.scaleTypet = scaleTypet;
+    if (family == 0x01 || family == 0x11) {
+        ScaleListenerEvents events{announcement(family)};
+        for (const ScaleListenerEvent& event : std::as_const(out.events))
+            events.append(event);
+        out.events = std::move(events);
+    }
     return out;
 }
 
@@ -182,8 +190,10 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
             event = 600 + b[3];
         else
             return {};
-        return parsed(readingList, {announcement(b[2]), {ScaleListenerCall::GetBLEData, readingList, event}});
+        return parsed(readingList, {ScaleListenerCall::GetBLEData, readingList, event});
     }
+    if (!hasValidChecksum(b))
+        return corruptFrame();
 
     QStringList list = readingList;
     const int state = b[5];
@@ -235,20 +245,24 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
     }
 
     const int delivered = family11 && event == 2 ? 10 : event;
-    ScaleReplyOutcome out = parsed(list, announcement(b[2]));
-    out.events.append({ScaleListenerCall::GetBLEData, std::move(list), delivered});
+    ScaleReplyOutcome out = parsed(list, {ScaleListenerCall::GetBLEData, list, delivered});
     out.result = delivered;
     return out;
 }
 
 ScaleReplyOutcome ScaleReplyParser::parseWeightOnly(const Bytes& b, const QStringList& readingList) const
 {
+    // Byte 1 is the state here, not a length: the size alone tells the layout.
+    if (b.size() != 6)
+        return {};
     const int state = b[1];
     QStringList list = readingList;
     int event = -1;
     if (state == 0) {
         event = 0;  // the last weight is handed on again
     } else if (state == 1) {
+        if (!hasValidChecksum(b))
+            return corruptFrame();
         event = b[0] == kFinalWeight ? 2 : 1;
         list = QStringList{ScaleNumberTexts::tenths(word(b, 3))};
     }
@@ -273,12 +287,14 @@ QStringList ScaleReplyParser::impedanceReading(const Bytes& b, QStringList list)
 ScaleReplyOutcome ScaleReplyParser::parseImpedance(const Frame& frame, const QStringList& readingList) const
 {
     const Bytes& b = frame.bytes;
-    if (b.size() != 11) {
+    if (b.size() != kMeasurementSize) {
         if (b[0] != kAcknowledge)
             return {};
         ScaleReplyOutcome out = parsed(readingList, {ScaleListenerCall::getBLEData12, frame.asTexts(), 5});
         return out;
     }
+    if (!hasValidChecksum(b))
+        return corruptFrame();
 
     QStringList list = readingList;
     const int state = b[5];
@@ -307,8 +323,11 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedanceNew(const Frame& frame, const 
 {
     const Bytes& b = frame.bytes;
     if (b[0] == kMeasurementNew) {
-        if (b.size() != 11)
+        // Its length is the scale's own: a longer frame is read as far as its fields go.
+        if (b.size() < kMeasurementSize)
             return {};
+        if (!hasValidChecksum(b))
+            return corruptFrame();
         const int state = b[5];
         if (state > 2)
             return {};

@@ -9,11 +9,13 @@
 // Turns reply frames into readings and events, by scale family. Frames come as the notified
 // bytes, or as one decimal text per byte; both give the same outcome.
 //
-// Every frame is checked whole before anything is read: at least 5 bytes, a known family,
-// its length (byte 1, or exactly 6 bytes for the weight-only families) and the checksum; a
-// frame that fails is dropped. A sound frame then sets the scale type (the 0x01 and 0x11
-// families announce it with 501 or 511) even when its family's parser finds a layout or state
-// it does not read. The parsers test a frame's size before every read.
+// A frame of at least 5 bytes with a known family byte reaches its family's parser; the 0x01 and
+// 0x11 families announce themselves (501, 511) for every such frame, before any test. The length
+// byte is the scale's own and never tested: a family's layouts are told apart by the frame's size
+// and type. Readings (the measurement frames, and the weight-only families' weights) are
+// checksum-tested before anything is changed, so a corrupt one changes neither the reading list
+// nor the scale type; the short answer frames are handed on as they came. A frame too short for
+// its layout, or a state the families do not define, is not read: it only sets the scale type.
 class ScaleReplyParser
 {
 public:
@@ -34,7 +36,7 @@ private:
     };
 
     static bool readBytes(const QStringList& frame, Bytes& bytes);
-    static bool hasValidLengthAndChecksum(const Bytes& bytes);
+    static bool hasValidChecksum(const Bytes& bytes);
 
     ScaleReplyOutcome parseFrame(const Frame& frame, const QStringList& readingList) const;
     ScaleReplyOutcome parseClassic(const Bytes& b, const QStringList& readingList) const;

@@ -1,0 +1,202 @@
+#include "modules/bluetooth/BluezWatch.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QTimer>
+
+namespace {
+
+const QString kBluez = QStringLiteral("org.bluez");
+const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kAdapter = QStringLiteral("org.bluez.Adapter1");
+const QString kDevice = QStringLiteral("org.bluez.Device1");
+
+// An object's interfaces with their properties (a{sa{sv}}), from where the argument stands.
+QMap<QString, QVariantMap> readInterfaces(const QDBusArgument& argument)
+{
+    QMap<QString, QVariantMap> interfaces;
+    argument.beginMap();
+    while (!argument.atEnd()) {
+        QString name;
+        QVariantMap properties;
+        argument.beginMapEntry();
+        argument >> name >> properties;
+        argument.endMapEntry();
+        interfaces.insert(name, properties);
+    }
+    argument.endMap();
+    return interfaces;
+}
+
+bool isMap(const QVariant& value)
+{
+    return value.canConvert<QDBusArgument>() && value.value<QDBusArgument>().currentType() == QDBusArgument::MapType;
+}
+
+} // namespace
+
+BluezWatch::BluezWatch(QObject* parent) : QObject(parent)
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    m_onBus = bus.isConnected();
+    if (!m_onBus) {
+        // Like the phone's central: the state comes a moment later, not inside the constructor.
+        QTimer::singleShot(0, this, &BluezWatch::updateState);
+        return;
+    }
+    m_owner = new QDBusServiceWatcher(kBluez, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) { ownerChanged(oldOwner, newOwner); });
+    bus.connect(kBluez, QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesAdded"), this,
+                SLOT(interfacesAdded(QDBusMessage)));
+    bus.connect(kBluez, QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesRemoved"), this,
+                SLOT(interfacesRemoved(QDBusMessage)));
+    // Every object's changes, of the two interfaces only: a connected scale's notifications are
+    // property changes too, one for every frame.
+    for (const QString& interface : {kAdapter, kDevice}) {
+        bus.connect(kBluez, QString(), kProperties, QStringLiteral("PropertiesChanged"), {interface}, QString(), this,
+                    SLOT(propertiesChanged(QDBusMessage)));
+    }
+    askForObjects();
+}
+
+void BluezWatch::ownerChanged(const QString& oldOwner, const QString& newOwner)
+{
+    m_answered = true;
+    ++m_generation;  // an answer of the daemon that went is no longer the truth
+    if (!oldOwner.isEmpty()) {
+        const bool held = m_daemonKnown;
+        m_daemonKnown = false;
+        m_adapters.clear();
+        m_devices.clear();
+        if (held || m_daemonSeen)
+            emit daemonLost();
+    }
+    if (!newOwner.isEmpty())
+        askForObjects();
+    updateState();
+}
+
+void BluezWatch::askForObjects()
+{
+    const int generation = ++m_generation;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kBluez, QStringLiteral("/"), kObjectManager, QStringLiteral("GetManagedObjects"));
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        objectsAnswered(watcher->reply(), generation);
+    });
+}
+
+void BluezWatch::objectsAnswered(const QDBusMessage& reply, int generation)
+{
+    if (generation != m_generation)
+        return;
+    m_answered = true;
+    m_adapters.clear();
+    m_devices.clear();
+    m_daemonKnown = reply.type() == QDBusMessage::ReplyMessage && isMap(reply.arguments().value(0));
+    if (m_daemonKnown) {
+        m_daemonSeen = true;
+        const QDBusArgument objects = reply.arguments().value(0).value<QDBusArgument>();
+        objects.beginMap();
+        while (!objects.atEnd()) {
+            QDBusObjectPath path;
+            objects.beginMapEntry();
+            objects >> path;
+            const QMap<QString, QVariantMap> interfaces = readInterfaces(objects);
+            objects.endMapEntry();
+            addObject(path.path(), interfaces);
+        }
+        objects.endMap();
+    }
+    updateState();
+}
+
+void BluezWatch::interfacesAdded(const QDBusMessage& signal)
+{
+    const QList<QVariant> arguments = signal.arguments();
+    if (arguments.size() < 2 || !isMap(arguments.at(1)))
+        return;
+    addObject(qvariant_cast<QDBusObjectPath>(arguments.at(0)).path(), readInterfaces(arguments.at(1).value<QDBusArgument>()));
+    updateState();
+}
+
+void BluezWatch::interfacesRemoved(const QDBusMessage& signal)
+{
+    const QList<QVariant> arguments = signal.arguments();
+    const QString path = qvariant_cast<QDBusObjectPath>(arguments.value(0)).path();
+    const QStringList interfaces = arguments.value(1).toStringList();
+    if (interfaces.contains(kAdapter))
+        m_adapters.remove(path);
+    if (interfaces.contains(kDevice))
+        m_devices.remove(path);
+    updateState();
+}
+
+void BluezWatch::propertiesChanged(const QDBusMessage& signal)
+{
+    const QList<QVariant> arguments = signal.arguments();
+    const QString interface = arguments.value(0).toString();
+    const QVariantMap changed = qdbus_cast<QVariantMap>(arguments.value(1));
+    if (interface == kAdapter) {
+        if (m_adapters.contains(signal.path()) && changed.contains(QStringLiteral("Powered"))) {
+            m_adapters.insert(signal.path(), changed.value(QStringLiteral("Powered")).toBool());
+            updateState();
+        }
+    } else if (interface == kDevice) {
+        deviceChanged(signal.path(), changed);
+    }
+}
+
+void BluezWatch::addObject(const QString& path, const QMap<QString, QVariantMap>& interfaces)
+{
+    if (interfaces.contains(kAdapter))
+        m_adapters.insert(path, interfaces.value(kAdapter).value(QStringLiteral("Powered")).toBool());
+    if (interfaces.contains(kDevice)) {
+        const QVariantMap device = interfaces.value(kDevice);
+        m_devices.insert(path, {device.value(QStringLiteral("Address")).toString(),
+                                device.value(QStringLiteral("Connected")).toBool()});
+    }
+}
+
+void BluezWatch::deviceChanged(const QString& path, const QVariantMap& changed)
+{
+    const auto device = m_devices.find(path);
+    if (device == m_devices.end())
+        return;
+    if (changed.contains(QStringLiteral("Connected")))
+        device->connected = changed.value(QStringLiteral("Connected")).toBool();
+    // A scale does not advertise while its link is up: a name given then is the one BlueZ read
+    // from the scale's GAP service.
+    if (device->connected && changed.contains(QStringLiteral("Name")))
+        emit linkNameRead(device->address, changed.value(QStringLiteral("Name")).toString());
+}
+
+void BluezWatch::updateState()
+{
+    if (!m_onBus)
+        setState(BleCentralState::Unsupported);
+    else if (m_daemonKnown && m_adapters.isEmpty())
+        setState(BleCentralState::Unsupported);
+    else if (m_daemonKnown)
+        setState(m_adapters.first() ? BleCentralState::PoweredOn : BleCentralState::PoweredOff);
+    else if (m_daemonSeen)
+        setState(BleCentralState::Resetting);
+    else if (m_answered)
+        setState(BleCentralState::Unsupported);
+}
+
+void BluezWatch::setState(BleCentralState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}

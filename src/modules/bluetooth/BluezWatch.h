@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/ble/BleTypes.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class QDBusMessage;
+class QDBusServiceWatcher;
+
+// What the central follows of bluetoothd on the system bus itself, where Qt Bluetooth does not:
+// whether the daemon runs, its first adapter and whether that is powered, and the name a scale's
+// own GAP service gives it once its link is up. Whenever "org.bluez" changes its owner it starts
+// again from the power state, so an adapter plugged in after start, one unplugged and plugged in
+// again, and a bluetoothd that restarted or crashed are all followed.
+//
+// The power state: Unknown until the first answer; Unsupported without a system bus, a daemon
+// or an adapter; Resetting while a daemon that ran is gone (the phone's word for a lost link to
+// its Bluetooth service); else the adapter's Powered property.
+class BluezWatch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BluezWatch(QObject* parent = nullptr);
+
+    BleCentralState state() const { return m_state; }
+
+signals:
+    void stateChanged(BleCentralState state);
+    // The daemon went: every scan and link it held went with it, and nothing of theirs will be
+    // told any more.
+    void daemonLost();
+    // A device was renamed while its link was up: the name its GAP service gives.
+    void linkNameRead(const QString& address, const QString& name);
+
+private slots:
+    void interfacesAdded(const QDBusMessage& signal);
+    void interfacesRemoved(const QDBusMessage& signal);
+    void propertiesChanged(const QDBusMessage& signal);
+
+private:
+    struct Device
+    {
+        QString address;
+        bool connected = false;
+    };
+
+    void ownerChanged(const QString& oldOwner, const QString& newOwner);
+    void askForObjects();
+    void objectsAnswered(const QDBusMessage& reply, int generation);
+    void addObject(const QString& path, const QMap<QString, QVariantMap>& interfaces);
+    void deviceChanged(const QString& path, const QVariantMap& changed);
+    void updateState();
+    void setState(BleCentralState state);
+
+    QDBusServiceWatcher* m_owner = nullptr;
+    bool m_onBus = false;
+    bool m_answered = false;      // the bus has told whether a daemon runs
+    bool m_daemonKnown = false;   // the objects of the daemon running now have been read
+    bool m_daemonSeen = false;    // a daemon ran since the start
+    int m_generation = 0;
+    QMap<QString, bool> m_adapters;  // path -> powered, in the order Qt picks the first
+    QHash<QString, Device> m_devices;
+    BleCentralState m_state = BleCentralState::Unknown;
+};
