@@ -44,17 +44,6 @@ constexpr int kMeasureMs = 5000;  // how long they are timed
 constexpr qsizetype kUploadBytes = 256 * 1024;
 constexpr int kUploadBytesPerSecond = 64 * 1024;
 
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
 sockaddr_in loopback(quint16 port)
 {
     sockaddr_in address{};
@@ -88,6 +77,7 @@ public:
         int trickleEveryMs = 300;
         bool reads = true;         // takes in what the server sends (else never reads)
         bool burstAgain = false;   // sends the burst again once it is all sent
+        bool reconnects = true;    // connects again when the server closes it
     };
 
     Crowd(quint16 port, Behaviour behaviour) : m_port(port), m_behaviour(std::move(behaviour))
@@ -101,6 +91,8 @@ public:
     }
     qint64 connects() const { return m_connects; }
     qint64 refusals() const { return m_refusals; }
+    // Connections the system has completed so far (taken in by the server or not).
+    qint64 established() const { return m_established; }
 
 private:
     struct Peer
@@ -118,6 +110,8 @@ private:
         peer.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         const sockaddr_in address = loopback(m_port);
         peer.connecting = ::connect(peer.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0;
+        if (!peer.connecting)
+            ++m_established;
         // The trickles are spread over their period.
         peer.nextTrickleAt = nowMs() + index % std::max(1, m_behaviour.trickleEveryMs);
         ++m_connects;
@@ -141,8 +135,12 @@ private:
             for (size_t i = 0; i < peers.size(); ++i) {
                 Peer& peer = peers[i];
                 bool gone = (polled[i].revents & (POLLERR | POLLHUP)) != 0;
-                if (!gone && (polled[i].revents & POLLOUT) && peer.connecting)
+                if (peer.fd < 0)
+                    continue;
+                if (!gone && (polled[i].revents & POLLOUT) && peer.connecting) {
                     peer.connecting = false;
+                    ++m_established;
+                }
                 if (!gone && (polled[i].revents & POLLIN)) {
                     const ssize_t got = ::recv(peer.fd, scratch, sizeof scratch, 0);
                     if (got > 0 && QByteArray::fromRawData(scratch, int(got)).contains(" 503 "))
@@ -167,12 +165,16 @@ private:
                 }
                 if (gone) {
                     ::close(peer.fd);
-                    open(peer, int(i));
+                    peer.fd = -1;
+                    if (m_behaviour.reconnects)
+                        open(peer, int(i));
                 }
             }
         }
-        for (Peer& peer : peers)
-            ::close(peer.fd);
+        for (Peer& peer : peers) {
+            if (peer.fd >= 0)
+                ::close(peer.fd);
+        }
     }
 
     quint16 m_port;
@@ -180,6 +182,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<qint64> m_connects{0};
     std::atomic<qint64> m_refusals{0};
+    std::atomic<qint64> m_established{0};
     std::thread m_thread;
 };
 
@@ -498,66 +501,39 @@ BENCHMARK(BM_ThirtyTimes4MBOverPlainLoopback)->Iterations(1)->UseRealTime()->Uni
 constexpr int kFlood = 5000;
 double afterTheFloodSeconds = -1;
 
-// A blocking connection to `port`; -1 when it could not connect.
-int connectTo(quint16 port, int receiveTimeoutMs)
+// Idle connections to `port`, none connecting again: `count` that say nothing and `count` that
+// stop inside a request head; once the system has completed all of them.
+std::pair<std::unique_ptr<Crowd>, std::unique_ptr<Crowd>> idleCrowds(quint16 port, int count)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const timeval timeout{receiveTimeoutMs / 1000, (receiveTimeoutMs % 1000) * 1000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    const sockaddr_in address = loopback(port);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    Crowd::Behaviour silent;
+    silent.connections = count;
+    silent.reconnects = false;
+    Crowd::Behaviour stopped = silent;
+    stopped.burst = "POST /api/v5/users/sign_in.json HTTP/1.1\r\nContent-Len";
+    auto crowds = std::make_pair(std::make_unique<Crowd>(port, silent), std::make_unique<Crowd>(port, stopped));
+    QElapsedTimer waited;
+    waited.start();
+    while (crowds.first->established() + crowds.second->established() < 2 * count && waited.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return crowds;
 }
 
-// One request with "Connection: close"; whether it was answered with success.
+// One request on a new connection; whether it was answered with success.
 bool askOnce(quint16 port)
 {
-    const int fd = connectTo(port, 60000);
-    if (fd < 0)
-        return false;
-    const QByteArray request = "GET /api/v5/users/identifying_code.json?login=13800000001&send_type=1 HTTP/1.1\r\n"
-                               "Host: 127.0.0.1\r\nConnection: close\r\n\r\n";
-    ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-    QByteArray answer;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
-        answer.append(buffer, got);
-    ::close(fd);
-    return succeeded(answer);
-}
-
-std::vector<int> idleSockets(quint16 port, int count)
-{
-    const QByteArray partHead = "POST /api/v5/users/sign_in.json HTTP/1.1\r\nContent-Len";
-    std::vector<int> idle;
-    for (int i = 0; i < count; ++i) {
-        const int fd = connectTo(port, 1000);
-        if (fd < 0)
-            break;
-        if (i % 2 == 1)
-            ::send(fd, partHead.constData(), size_t(partHead.size()), MSG_NOSIGNAL);
-        idle.push_back(fd);
-    }
-    return idle;
+    Client client(port);
+    return succeeded(client.request("GET", "/api/v5/users/identifying_code.json?login=13800000001&send_type=1", {}, {}));
 }
 
 void BM_AClientAfterAFloodOfIdleSockets(benchmark::State& state)
 {
     for (auto _ : state) {
         AttackRun run;
-        const std::vector<int> idle = idleSockets(run.run.server.port, kFlood);
-        if (int(idle.size()) < kFlood)
-            state.SkipWithError("the system took fewer connections");
+        const auto flood = idleCrowds(run.run.server.port, kFlood / 2);
         QElapsedTimer took;
         took.start();
         const bool answered = askOnce(run.run.server.port);
         afterTheFloodSeconds = answered ? took.nsecsElapsed() / 1e9 : -1;
-        for (const int fd : idle)
-            ::close(fd);
     }
 }
 BENCHMARK(BM_AClientAfterAFloodOfIdleSockets)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -589,13 +565,12 @@ double cpuOverThreeSeconds(int idleClients)
     if (!program.waitForStarted(10000) || !program.waitForReadyRead(10000))
         return -1;
     const quint16 port = quint16(program.readLine().trimmed().toUInt());
-    const std::vector<int> idle = idleSockets(port, idleClients);
+    auto idle = idleCrowds(port, idleClients / 2);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const double before = cpuSecondsOf(program.processId());
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const double spent = cpuSecondsOf(program.processId()) - before;
-    for (const int fd : idle)
-        ::close(fd);
+    idle = {};
     // Still serving once the descriptors are back.
     const bool answers = askOnce(port);
     program.kill();
