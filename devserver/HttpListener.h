@@ -31,13 +31,13 @@ struct HttpAnswer
 // while the process has no file descriptor left.
 //
 // Pace: a request must arrive at an honest pace: its head whole within `windowMs` of its first
-// byte, then its body at no less than `minBytesPerSecond` over every `windowMs`. One that falls
-// behind is refused (408) and closed. While others wait (newcomers for a place, or bodies for
-// memory) the same holds over `pressedWindowMs`, and a place is made by closing, first, a
-// connection with nothing to do quiet for `spareAfterMs`, taken from the address that holds the
-// most places. A request that keeps the pace, and an answer being made or written, keep their
-// connection's place, whoever waits. A connection with nothing to do is closed after
-// `idleTimeoutMs`.
+// byte (a connection's first request: of the connection's arrival), then its body at no less
+// than `minBytesPerSecond` over every `windowMs`. One that falls behind is refused (408) and
+// closed. While others wait (newcomers for a place, or bodies for memory) the same holds over
+// `pressedWindowMs`, and a place is made by closing a connection with nothing to do, quiet for
+// `spareAfterMs`, of the address that holds the most places first. A request that keeps the pace,
+// and an answer being made or written, keep their connection's place, whoever waits. A
+// connection with nothing to do is closed after `idleTimeoutMs`.
 //
 // Memory: a body over `kSmallBodyBytes` is read only once the whole of it fits within
 // `bodyMemoryBytes` beside the other large bodies being read or answered; until then it waits,
