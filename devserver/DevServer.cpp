@@ -28,6 +28,7 @@
 #include "SystemTabRoutes.h"
 #include "UserCircleRoutes.h"
 #include "VerificationCodeRoutes.h"
+#include "ListeningSocket.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -125,6 +126,11 @@ quint16 DevServer::start(quint16 port, QString* error, const HttpListener::Limit
     m_listener->setBodyLimit([this](const QByteArray& verb, const QByteArray& target) {
         return m_routes.bodyLimit(verb, QUrl::fromPercentEncoding(target.split('?').first()));
     });
+    connect(&m_listener->listeningSocket(), &ListeningSocket::ranOutOfDescriptors, this, [this] {
+        m_log.line(QStringLiteral("no file descriptor left: new connections wait until one is free"));
+    });
+    connect(&m_listener->listeningSocket(), &ListeningSocket::descriptorsAvailable, this,
+            [this] { m_log.line(QStringLiteral("taking new connections again")); });
     const quint16 chosen = m_listener->listen(QHostAddress::LocalHost, port);
     if (chosen == 0) {
         if (error)

@@ -1,15 +1,27 @@
 #include "HttpListener.h"
 
+#include "ListeningSocket.h"
+#include "RequestPace.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
 
 #include <sys/ioctl.h>
+#include <unistd.h>
 #include <sys/socket.h>
+
+namespace {
+
+// How much Qt takes in of a connection before it is read, and the most read at once; a body
+// given its memory is taken in larger steps.
+constexpr qint64 kReadChunk = 16 * 1024;
+constexpr qint64 kLargeBodyReadBuffer = 256 * 1024;
+
+} // namespace
 
 // One client connection; its socket is its child. Closed connections are deleted later, so a
 // queued signal of theirs never reaches a freed one.
@@ -17,24 +29,26 @@ struct HttpListener::Connection : public QObject
 {
     Connection(QTcpSocket* s, const Limits& limits, const HttpRequestReader::BodyLimit& bodyLimit, QObject* parent)
         : QObject(parent), socket(s), reader(limits.maxHeadBytes, limits.maxBodyBytes, bodyLimit),
-          client(s->peerAddress().toString())
+          client(s->peerAddress().toString()),
+          pace(RequestPace::Rule{limits.minBytesPerSecond, limits.windowMs, limits.pressedWindowMs})
     {
         socket->setParent(this);
     }
     QTcpSocket* socket;
     HttpRequestReader reader;
     QString client;
+    RequestPace pace;
     qint64 lastActivity = 0;
     qint64 arrivedAt = 0;
-    // When the first byte of the request being read arrived; -1 between requests.
-    qint64 requestStartedAt = -1;
+    int requestsTaken = 0;
     std::list<Connection*>* list = nullptr;
     std::list<Connection*>::iterator place;
-    bool answering = false;  // a request was taken and its answer is not out yet
-    bool wholeHead = false;  // waiting: a whole request head has come
-    qint64 peeked = 0;       // waiting: the bytes looked through for it
-    bool serving = false;    // inside serve(): an answer given at once goes on in its loop
-    bool refused = false;    // answered its refusal; what still arrives is dropped
+    bool paceRuns = false;        // a request is being read, and the server reads on
+    bool inTurn = false;          // a whole request waits for its turn
+    bool answering = false;       // a request was taken and its answer is not out yet
+    bool waitsForMemory = false;  // its large body waits for memory, unread
+    qsizetype bodyMemory = 0;     // the memory given to its large body
+    bool refused = false;         // answered its refusal; what still arrives is dropped
     bool closed = false;
 };
 
@@ -50,6 +64,11 @@ QElapsedTimer& monotonicClock()
     return timer;
 }
 
+qint64 now()
+{
+    return monotonicClock().elapsed();
+}
+
 QByteArray reasonOf(int status)
 {
     switch (status) {
@@ -57,6 +76,7 @@ QByteArray reasonOf(int status)
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
     case 411: return "Length Required";
     case 413: return "Payload Too Large";
@@ -74,21 +94,26 @@ int unreadInKernel(const QTcpSocket* socket)
     return ::ioctl(int(socket->socketDescriptor()), FIONREAD, &unread) == 0 ? unread : 0;
 }
 
-constexpr qint64 kReadChunk = 64 * 1024;
+// The most connections a sweep ends at once; the rest are ended in the next turns.
+constexpr int kEndedAtOnce = 64;
 // How long a refused connection may go on sending before it is cut off.
 constexpr int kDrainMs = 2000;
 // How often waiting newcomers look for a place.
 constexpr int kAdmissionTickMs = 20;
+// Answers smaller than this go out with their head in one piece; larger ones after it, as they
+// are, not copied.
+constexpr qsizetype kCopiedBodyBytes = 64 * 1024;
 
 } // namespace
 
 HttpListener::HttpListener(const Limits& limits, Answer answer, Refusal refuse, QObject* parent)
     : QObject(parent), m_limits(limits), m_answer(std::move(answer)), m_refuse(std::move(refuse)),
-      m_server(new QTcpServer(this)), m_sweep(new QTimer(this)), m_admission(new QTimer(this))
+      m_listening(new ListeningSocket([this](qintptr descriptor) { accept(descriptor); }, this)),
+      m_sweep(new QTimer(this)), m_admission(new QTimer(this))
 {
-    m_server->setMaxPendingConnections(m_limits.maxConnections);
-    connect(m_server, &QTcpServer::newConnection, this, &HttpListener::accept);
-    m_sweep->setInterval(std::max(20, std::min({1000, m_limits.idleTimeoutMs / 4, m_limits.requestTimeoutMs / 4})));
+    // A large body must fit its memory, or it would wait for ever.
+    m_limits.bodyMemoryBytes = std::max(m_limits.bodyMemoryBytes, m_limits.maxBodyBytes);
+    m_sweep->setInterval(std::clamp(std::min({m_limits.idleTimeoutMs, m_limits.windowMs, m_limits.pressedWindowMs}) / 8, 10, 250));
     connect(m_sweep, &QTimer::timeout, this, &HttpListener::sweep);
     m_admission->setInterval(kAdmissionTickMs);
     connect(m_admission, &QTimer::timeout, this, &HttpListener::admitWaiting);
@@ -97,7 +122,7 @@ HttpListener::HttpListener(const Limits& limits, Answer answer, Refusal refuse, 
 HttpListener::~HttpListener()
 {
     // The sockets go with their connections, children of this object; none may call back now.
-    for (auto* list : {&m_connections, &m_waiting, &m_turnedAway}) {
+    for (auto* list : {&m_connections, &m_waiting, &m_closing}) {
         for (Connection* connection : *list)
             connection->socket->disconnect();
     }
@@ -105,11 +130,10 @@ HttpListener::~HttpListener()
 
 quint16 HttpListener::listen(const QHostAddress& address, quint16 port)
 {
-    m_server->setListenBacklogSize(4096);
-    if (!m_server->listen(address, port))
-        return 0;
-    m_sweep->start();
-    return m_server->serverPort();
+    const quint16 chosen = m_listening->listen(address, port, 4096);
+    if (chosen != 0)
+        m_sweep->start();
+    return chosen;
 }
 
 int HttpListener::answersBeingMade() const
@@ -126,136 +150,118 @@ qsizetype HttpListener::unsentBytes() const
     return unsent;
 }
 
-HttpListener::Connection* HttpListener::spareConnection() const
+void HttpListener::accept(qintptr descriptor)
 {
-    const qint64 quietSince = monotonicClock().elapsed() - m_limits.spareAfterMs;
-    for (Connection* connection : m_connections) {
-        // Oldest activity first: the rest are busier still.
-        if (connection->lastActivity > quietSince)
-            return nullptr;
-        const QTcpSocket* socket = connection->socket;
-        if (connection->answering || connection->refused || socket->bytesToWrite() > 0 || socket->bytesAvailable() > 0
-            || unreadInKernel(socket) > 0)
-            continue;
-        return connection;
+    auto* socket = new QTcpSocket;
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        ::close(int(descriptor));
+        return;
     }
-    return nullptr;
-}
-
-void HttpListener::accept()
-{
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        // Qt would otherwise take in all a fast sender sends before this reads any of it.
-        socket->setReadBufferSize(4 * kReadChunk);
-        auto* connection = new Connection(socket, m_limits, m_bodyLimit, this);
-        connection->arrivedAt = connection->lastActivity = monotonicClock().elapsed();
-        connect(socket, &QTcpSocket::readyRead, connection, [this, connection] { readFrom(connection); });
-        connect(socket, &QTcpSocket::bytesWritten, connection, [this, connection] {
-            touch(connection);
-            if (!connection->serving)
-                serve(connection);
-        });
-        connect(socket, &QTcpSocket::disconnected, connection, [this, connection] { close(connection); });
-        if (int(m_connections.size()) >= m_limits.maxConnections || !m_waiting.empty()) {
-            // A full line of newcomers: the first without a whole request head makes way.
-            if (int(m_waiting.size()) >= m_limits.maxConnections) {
-                const auto silent = std::find_if(m_waiting.begin(), m_waiting.end(),
-                                                 [this](Connection* waiting) { return !hasWholeHead(waiting); });
-                if (silent != m_waiting.end()) {
-                    Connection* leaving = *silent;
-                    moveTo(leaving, m_turnedAway);
-                    refuseAndClose(leaving, 503);
-                }
-            }
-        }
-        if (int(m_connections.size()) < m_limits.maxConnections && m_waiting.empty()) {
-            admit(connection);
-        } else if (int(m_waiting.size()) < m_limits.maxConnections) {
-            moveTo(connection, m_waiting);
-        } else if (int(m_turnedAway.size()) < 8 * m_limits.maxConnections || hasArrived(connection)) {
-            moveTo(connection, m_turnedAway);
-            refuseAndClose(connection, 503);
-        } else {
-            // Past every list, and nothing sent yet: nothing more is kept for this one.
-            connection->closed = true;
-            socket->disconnect(connection);
-            socket->abort();
-            connection->deleteLater();
-        }
+    socket->setReadBufferSize(kReadChunk);
+    // An answer's head and body may go out as two writes: the body must not wait for the
+    // client's acknowledgement of the head.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    auto* connection = new Connection(socket, m_limits, m_bodyLimit, this);
+    connection->arrivedAt = connection->lastActivity = now();
+    connect(socket, &QTcpSocket::readyRead, connection, [this, connection] { readFrom(connection); });
+    connect(socket, &QTcpSocket::bytesWritten, connection, [this, connection] {
+        touch(connection);
+        readFrom(connection);
+    });
+    connect(socket, &QTcpSocket::disconnected, connection, [this, connection] { close(connection); });
+    if (int(m_connections.size()) < m_limits.maxConnections && m_waiting.empty()) {
+        admit(connection);
+    } else {
+        moveTo(connection, &m_waiting);
+        if (!m_admission->isActive())
+            m_admission->start();
     }
-    if (!m_waiting.empty())
-        admitWaiting();
+    updateAccepting();
 }
 
-bool HttpListener::hasArrived(const Connection* connection)
+void HttpListener::updateAccepting()
 {
-    return connection->socket->bytesAvailable() > 0 || unreadInKernel(connection->socket) > 0;
-}
-
-bool HttpListener::hasWholeHead(Connection* connection) const
-{
-    // Looked for again only when more has come in.
-    const qint64 available = connection->socket->bytesAvailable();
-    if (connection->wholeHead || available == connection->peeked)
-        return connection->wholeHead;
-    connection->peeked = available;
-    connection->wholeHead = connection->socket->peek(std::min<qint64>(available, m_limits.maxHeadBytes + 4)).contains("\r\n\r\n");
-    return connection->wholeHead;
+    // As many wait in line as are served; the rest wait in the system's queue.
+    m_listening->setAccepting(int(m_waiting.size()) < m_limits.maxConnections);
 }
 
 void HttpListener::admit(Connection* connection)
 {
-    moveTo(connection, m_connections);
-    connection->lastActivity = monotonicClock().elapsed();
+    // One that waited in line had that time to send its request: it is quiet since it came.
+    moveTo(connection, &m_connections);
+    ++m_placesByAddress[connection->client];
     readFrom(connection);
 }
 
 void HttpListener::admitWaiting()
 {
-    // In order of arrival; a place held by a quiet connection is only given to a newcomer whose
-    // request head has come, the others wait for a free place.
-    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-        Connection* waiting = *it++;
+    std::vector<Connection*> spare;
+    bool spareLooked = false;
+    size_t nextSpare = 0;
+    while (!m_waiting.empty()) {
         if (int(m_connections.size()) >= m_limits.maxConnections) {
-            if (!hasWholeHead(waiting))
-                continue;
-            Connection* spare = spareConnection();
-            if (!spare)
+            if (!spareLooked) {
+                spare = spareConnections();
+                spareLooked = true;
+            }
+            if (nextSpare == spare.size())
                 break;
-            close(spare);
+            close(spare[nextSpare++]);
         }
-        admit(waiting);
+        admit(m_waiting.front());
     }
-    // A newcomer without a whole request head after as long as a quiet connection keeps its
-    // place has no claim to wait; one with a request waits its full time.
-    const qint64 now = monotonicClock().elapsed();
-    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-        Connection* waiting = *it++;
-        const qint64 waited = now - waiting->arrivedAt;
-        if (waited > m_limits.admissionWaitMs || (waited > m_limits.spareAfterMs && !hasWholeHead(waiting))) {
-            moveTo(waiting, m_turnedAway);
-            refuseAndClose(waiting, 503);
-        }
-    }
+    // The line is let in in order, so its first has waited longest.
+    const qint64 tooLongAgo = now() - m_limits.admissionWaitMs;
+    while (!m_waiting.empty() && m_waiting.front()->arrivedAt < tooLongAgo)
+        refuseAndClose(m_waiting.front(), 503);
     if (m_waiting.empty())
         m_admission->stop();
-    else if (!m_admission->isActive())
-        m_admission->start();
+    updateAccepting();
 }
 
-void HttpListener::moveTo(Connection* connection, std::list<Connection*>& list)
+std::vector<HttpListener::Connection*> HttpListener::spareConnections() const
 {
-    if (connection->list)
-        connection->list->erase(connection->place);
-    connection->list = &list;
-    connection->place = list.insert(list.end(), connection);
+    const qint64 quietSince = now() - m_limits.spareAfterMs;
+    std::vector<Connection*> spare;
+    for (Connection* connection : m_connections) {
+        const QTcpSocket* socket = connection->socket;
+        if (connection->lastActivity > quietSince || connection->paceRuns || connection->inTurn || connection->answering
+            || connection->waitsForMemory || connection->reader.hasPartialRequest() || socket->bytesToWrite() > 0
+            || socket->bytesAvailable() > 0 || unreadInKernel(socket) > 0)
+            continue;
+        spare.push_back(connection);
+    }
+    // From the address that holds the most places first, then the longest quiet.
+    std::sort(spare.begin(), spare.end(), [this](const Connection* a, const Connection* b) {
+        const int placesOfA = m_placesByAddress.value(a->client);
+        const int placesOfB = m_placesByAddress.value(b->client);
+        return placesOfA != placesOfB ? placesOfA > placesOfB : a->lastActivity < b->lastActivity;
+    });
+    return spare;
 }
 
-void HttpListener::touch(Connection* connection)
+bool HttpListener::pressed() const
 {
-    connection->lastActivity = monotonicClock().elapsed();
-    if (connection->list == &m_connections)
-        m_connections.splice(m_connections.end(), m_connections, connection->place);
+    return !m_waiting.empty() || !m_memoryLine.empty()
+           || (m_listening->outOfDescriptors() && m_listening->hasWaiting());
+}
+
+bool HttpListener::heldBack(const Connection* connection) const
+{
+    return connection->inTurn || connection->answering || connection->waitsForMemory
+           || connection->socket->bytesToWrite() > m_limits.maxUnsentBytes;
+}
+
+void HttpListener::runPace(Connection* connection)
+{
+    if (connection->paceRuns || !connection->reader.hasPartialRequest())
+        return;
+    connection->paceRuns = true;
+    if (connection->reader.headRead())
+        connection->pace.resume(now());
+    else
+        connection->pace.begin(now());
 }
 
 void HttpListener::readFrom(Connection* connection)
@@ -267,52 +273,146 @@ void HttpListener::readFrom(Connection* connection)
         return;
     }
     // A waiting newcomer is read once it has a place.
-    if (connection->list != &m_connections)
+    if (connection->closed || connection->list != &m_connections)
         return;
-    if (socket->bytesAvailable() > 0)
-        touch(connection);
-    serve(connection);
-}
-
-void HttpListener::serve(Connection* connection)
-{
-    if (connection->closed || connection->refused || connection->list != &m_connections)
+    if (heldBack(connection)) {
+        connection->paceRuns = false;
         return;
-    QTcpSocket* socket = connection->socket;
-    connection->serving = true;
-    // An answer still being made, or too much of the answers before still unsent, holds the
-    // next request back; its bytes wait in the socket and then in the kernel.
-    while (!connection->answering && !connection->refused && socket->bytesToWrite() <= m_limits.maxUnsentBytes) {
-        HttpRequestReader::Status status = connection->reader.status();
-        if (status == HttpRequestReader::Status::Incomplete) {
-            if (socket->bytesAvailable() == 0)
-                break;
-            status = connection->reader.append(socket->read(kReadChunk));
-            if (status == HttpRequestReader::Status::Incomplete && connection->reader.takeContinueRequest())
-                socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+    }
+    HttpRequestReader& reader = connection->reader;
+    HttpRequestReader::Status status = reader.status();
+    while (status == HttpRequestReader::Status::Incomplete) {
+        if (reader.headRead() && reader.bodyLength() > kSmallBodyBytes && connection->bodyMemory == 0
+            && !reserveBody(connection)) {
+            connection->paceRuns = false;
+            return;
         }
-        switch (status) {
-        case HttpRequestReader::Status::Incomplete: break;
-        case HttpRequestReader::Status::Complete: answerNext(connection); break;
-        case HttpRequestReader::Status::Malformed: refuseAndClose(connection, 400); break;
-        case HttpRequestReader::Status::HeadTooLarge: refuseAndClose(connection, 431); break;
-        case HttpRequestReader::Status::BodyTooLarge: refuseAndClose(connection, 413); break;
-        case HttpRequestReader::Status::NoLength: refuseAndClose(connection, 411); break;
+        if (reader.takeContinueRequest())
+            socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        runPace(connection);
+        const qint64 take = std::min({socket->bytesAvailable(), qint64(reader.wanted()),
+                                      connection->bodyMemory > 0 ? kLargeBodyReadBuffer : kReadChunk});
+        if (take <= 0)
+            return;
+        const bool headWasRead = reader.headRead();
+        status = reader.append(socket->read(take));
+        touch(connection);
+        const qint64 at = now();
+        if (!connection->paceRuns) {
+            // Its first byte came; a connection's first request may have been sent as soon as
+            // it came, however long it then waited in line.
+            connection->paceRuns = true;
+            connection->pace.begin(connection->requestsTaken == 0 ? connection->arrivedAt : at);
+        }
+        if (!headWasRead && reader.headRead()) {
+            connection->pace.headDone(at);
+            connection->pace.arrived(reader.bodyReceived());
+        } else if (headWasRead) {
+            connection->pace.arrived(take);
         }
     }
-    connection->serving = false;
-    // The request being read is timed from the read that brought its first bytes.
-    if (!connection->reader.hasPartialRequest())
-        connection->requestStartedAt = -1;
-    else if (connection->requestStartedAt < 0)
-        connection->requestStartedAt = monotonicClock().elapsed();
+    connection->paceRuns = false;
+    switch (status) {
+    case HttpRequestReader::Status::Incomplete: break;
+    case HttpRequestReader::Status::Complete: queueTurn(connection); break;
+    case HttpRequestReader::Status::Malformed: refuseAndClose(connection, 400); break;
+    case HttpRequestReader::Status::HeadTooLarge: refuseAndClose(connection, 431); break;
+    case HttpRequestReader::Status::BodyTooLarge: refuseAndClose(connection, 413); break;
+    case HttpRequestReader::Status::NoLength: refuseAndClose(connection, 411); break;
+    }
+}
+
+bool HttpListener::reserveBody(Connection* connection)
+{
+    const qsizetype needed = connection->reader.bodyLength();
+    if (!connection->waitsForMemory && m_memoryLine.empty() && m_bodyMemoryHeld + needed <= m_limits.bodyMemoryBytes) {
+        giveBodyMemory(connection);
+        return true;
+    }
+    if (!connection->waitsForMemory) {
+        connection->waitsForMemory = true;
+        m_memoryLine.push_back(connection);
+    }
+    return false;
+}
+
+void HttpListener::giveBodyMemory(Connection* connection)
+{
+    connection->bodyMemory = connection->reader.bodyLength();
+    m_bodyMemoryHeld += connection->bodyMemory;
+    connection->reader.makeRoomForBody();
+    connection->socket->setReadBufferSize(kLargeBodyReadBuffer);
+}
+
+void HttpListener::releaseBody(Connection* connection)
+{
+    if (connection->bodyMemory == 0)
+        return;
+    m_bodyMemoryHeld -= connection->bodyMemory;
+    connection->bodyMemory = 0;
+    if (!connection->closed)
+        connection->socket->setReadBufferSize(kReadChunk);
+    if (!m_memoryLine.empty())
+        QMetaObject::invokeMethod(this, &HttpListener::grantWaitingBodies, Qt::QueuedConnection);
+}
+
+void HttpListener::grantWaitingBodies()
+{
+    // In the order they came: a large body is not passed over for ever by smaller ones.
+    while (!m_memoryLine.empty()) {
+        Connection* connection = m_memoryLine.front();
+        const qsizetype needed = connection->reader.bodyLength();
+        if (m_bodyMemoryHeld + needed > m_limits.bodyMemoryBytes)
+            return;
+        m_memoryLine.pop_front();
+        connection->waitsForMemory = false;
+        giveBodyMemory(connection);
+        readFrom(connection);
+    }
+}
+
+void HttpListener::queueTurn(Connection* connection)
+{
+    connection->inTurn = true;
+    m_turns.push_back(connection);
+    // With nobody before it, its turn is now; within a turn, the next waits for the next.
+    if (m_turns.size() == 1 && !m_turnRunning)
+        takeTurn();
+    else
+        queueNextTurn();
+}
+
+void HttpListener::queueNextTurn()
+{
+    if (m_turnQueued || m_turns.empty())
+        return;
+    m_turnQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_turnQueued = false;
+        takeTurn();
+    }, Qt::QueuedConnection);
+}
+
+void HttpListener::takeTurn()
+{
+    // One request a turn; the event loop runs between turns, so other clients' bytes are read
+    // and their requests join the turns.
+    if (m_turns.empty() || m_turnRunning)
+        return;
+    Connection* connection = m_turns.front();
+    m_turns.pop_front();
+    connection->inTurn = false;
+    m_turnRunning = true;
+    answerNext(connection);
+    m_turnRunning = false;
+    queueNextTurn();
 }
 
 void HttpListener::answerNext(Connection* connection)
 {
     HttpRequestReader::Request request = connection->reader.take();
     request.client = connection->client;
-    connection->requestStartedAt = -1;
+    ++connection->requestsTaken;
     connection->answering = true;
     const bool keepAlive = request.keepAlive;
     QPointer<Connection> alive(connection);
@@ -325,29 +425,57 @@ void HttpListener::answerNext(Connection* connection)
 void HttpListener::deliver(Connection* connection, const HttpAnswer& answer, bool keepAlive)
 {
     connection->answering = false;
-    connection->socket->write(response(answer, keepAlive));
+    releaseBody(connection);
+    write(connection, answer, keepAlive);
     touch(connection);
     if (!keepAlive) {
         connection->refused = true;
         connection->socket->disconnectFromHost();
         return;
     }
-    // An answer made later: what the connection sent meanwhile is read now.
-    if (!connection->serving)
-        serve(connection);
+    // What the connection sent meanwhile is read now.
+    readFrom(connection);
+}
+
+QByteArray HttpListener::headOf(const HttpAnswer& answer, bool keepAlive)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
+    if (!answer.contentType.isEmpty())
+        head += "Content-Type: " + answer.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    return head;
+}
+
+void HttpListener::write(Connection* connection, const HttpAnswer& answer, bool keepAlive)
+{
+    QTcpSocket* socket = connection->socket;
+    if (answer.body.size() < kCopiedBodyBytes) {
+        socket->write(headOf(answer, keepAlive) + answer.body);
+        return;
+    }
+    // The socket keeps a large body as it is, shared, until it is sent.
+    socket->write(headOf(answer, keepAlive));
+    socket->write(answer.body);
 }
 
 void HttpListener::refuseAndClose(Connection* connection, int status)
 {
     connection->refused = true;
+    connection->paceRuns = false;
+    releaseBody(connection);
+    const bool hadPlace = connection->list == &m_connections;
+    moveTo(connection, &m_closing);
     QTcpSocket* socket = connection->socket;
     if (status == 503) {
         // The same for every newcomer turned away: a flood is refused at the cost of a write.
-        if (m_busyRefusal.isEmpty())
-            m_busyRefusal = response(m_refuse(503), false);
+        if (m_busyRefusal.isEmpty()) {
+            const HttpAnswer busy = m_refuse(503);
+            m_busyRefusal = headOf(busy, false) + busy.body;
+        }
         socket->write(m_busyRefusal);
     } else {
-        socket->write(response(m_refuse(status), false));
+        write(connection, m_refuse(status), false);
     }
     // The client may still be sending its body. Closing now would reset the connection and
     // could lose the answer: end the sending side once the answer is out, drop what still
@@ -360,6 +488,25 @@ void HttpListener::refuseAndClose(Connection* connection, int status)
     endSending();
     socket->skip(socket->bytesAvailable());
     QTimer::singleShot(kDrainMs, connection, [this, connection] { close(connection); });
+    if (hadPlace && !m_waiting.empty())
+        QMetaObject::invokeMethod(this, &HttpListener::admitWaiting, Qt::QueuedConnection);
+}
+
+void HttpListener::moveTo(Connection* connection, std::list<Connection*>* list)
+{
+    if (connection->list) {
+        connection->list->erase(connection->place);
+        if (connection->list == &m_connections && --m_placesByAddress[connection->client] == 0)
+            m_placesByAddress.remove(connection->client);
+    }
+    connection->list = list;
+    if (list)
+        connection->place = list->insert(list->end(), connection);
+}
+
+void HttpListener::touch(Connection* connection)
+{
+    connection->lastActivity = now();
 }
 
 void HttpListener::close(Connection* connection)
@@ -368,39 +515,54 @@ void HttpListener::close(Connection* connection)
         return;
     connection->closed = true;
     const bool hadPlace = connection->list == &m_connections;
-    connection->list->erase(connection->place);
+    moveTo(connection, nullptr);
+    releaseBody(connection);
+    if (connection->inTurn)
+        m_turns.erase(std::find(m_turns.begin(), m_turns.end(), connection));
+    if (connection->waitsForMemory)
+        m_memoryLine.erase(std::find(m_memoryLine.begin(), m_memoryLine.end(), connection));
     connection->socket->disconnect(connection);
     connection->socket->abort();
     connection->deleteLater();
+    m_listening->descriptorFreed();
     if (hadPlace && !m_waiting.empty())
         QMetaObject::invokeMethod(this, &HttpListener::admitWaiting, Qt::QueuedConnection);
+    updateAccepting();
 }
 
 void HttpListener::sweep()
 {
-    const qint64 now = monotonicClock().elapsed();
-    // A request trickling in, a byte now and then, is not idle, but it may not take forever.
+    const qint64 at = now();
+    const bool othersWait = pressed();
+    // A request that trickles in is not idle, but it may not hold its place for ever; one whose
+    // answer is being made is not idle, however long that takes.
+    std::vector<Connection*> behind;
+    std::vector<Connection*> idle;
     for (Connection* connection : m_connections) {
-        if (!connection->refused && !connection->answering && connection->requestStartedAt >= 0
-            && now - connection->requestStartedAt > m_limits.requestTimeoutMs)
+        if (connection->paceRuns) {
+            // Judged by what has come to the door, read or not: a server that was busy a while
+            // does not blame the client for it.
+            const qint64 atTheDoor = connection->socket->bytesAvailable() + unreadInKernel(connection->socket);
+            if (connection->pace.behind(at, othersWait, atTheDoor))
+                behind.push_back(connection);
+        } else if (!connection->answering && !connection->inTurn && !connection->waitsForMemory
+                   && at - connection->lastActivity > m_limits.idleTimeoutMs) {
+            idle.push_back(connection);
+        }
+    }
+    // A crowd that fell behind together is let go over several turns of the event loop, so
+    // those keeping their pace are served meanwhile.
+    int ended = 0;
+    for (Connection* connection : behind) {
+        if (ended++ < kEndedAtOnce)
             refuseAndClose(connection, 408);
     }
-    // A connection whose answer is being made is not idle, however long that takes.
-    for (auto it = m_connections.begin(); it != m_connections.end();) {
-        Connection* connection = *it++;
-        if (now - connection->lastActivity <= m_limits.idleTimeoutMs)
-            break;
-        if (!connection->answering)
+    for (Connection* connection : idle) {
+        if (ended++ < kEndedAtOnce)
             close(connection);
     }
-}
-
-QByteArray HttpListener::response(const HttpAnswer& answer, bool keepAlive)
-{
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
-    if (!answer.contentType.isEmpty())
-        head += "Content-Type: " + answer.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-    head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-    return head + answer.body;
+    if (ended > kEndedAtOnce)
+        QMetaObject::invokeMethod(this, &HttpListener::sweep, Qt::QueuedConnection);
+    if (!m_waiting.empty())
+        admitWaiting();
 }

@@ -141,11 +141,24 @@ HttpRequestReader::Status HttpRequestReader::readHead()
     return Status::Complete;
 }
 
+qsizetype HttpRequestReader::wanted() const
+{
+    if (m_headRead)
+        return std::max<qsizetype>(0, m_bodyLength - m_buffer.size());
+    return std::max<qsizetype>(1, m_maxHeadBytes + kHeadEnd.size() - m_buffer.size());
+}
+
 HttpRequestReader::Request HttpRequestReader::take()
 {
     Request request = m_request;
-    request.body = m_buffer.left(m_bodyLength);
-    m_buffer.remove(0, m_bodyLength);
+    // A body read to its end and no further is handed on as it is, not copied.
+    if (m_buffer.size() == m_bodyLength) {
+        request.body = std::move(m_buffer);
+        m_buffer = QByteArray();
+    } else {
+        request.body = m_buffer.left(m_bodyLength);
+        m_buffer.remove(0, m_bodyLength);
+    }
     m_request = Request();
     m_headRead = false;
     m_continueAsked = false;

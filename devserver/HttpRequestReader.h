@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 // Reads HTTP/1.1 requests off a connection's bytes, one after another, within limits: a head
@@ -47,6 +48,16 @@ public:
     bool takeContinueRequest();
     // Whether any byte of a request has arrived that is not yet taken.
     bool hasPartialRequest() const { return !m_buffer.isEmpty() || m_headRead; }
+    // Whether the head of the request being read is whole; then its body's declared length and
+    // how much of it has come.
+    bool headRead() const { return m_headRead; }
+    qsizetype bodyLength() const { return m_bodyLength; }
+    qsizetype bodyReceived() const { return m_headRead ? std::min(m_buffer.size(), m_bodyLength) : 0; }
+    // The most bytes the request being read can still take: the rest of its body once its head
+    // is read, else as much as a head may hold.
+    qsizetype wanted() const;
+    // Makes room for the whole body at once, so a large one is not moved as it grows.
+    void makeRoomForBody() { m_buffer.reserve(m_bodyLength); }
 
 private:
     Status readHead();

@@ -1,8 +1,19 @@
 #include "MultipartBody.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
+
+// Where `needle` first stands in `body` between `from` and `until`, or -1. A part may be
+// megabytes long: this looks for the needle's first byte with the C library's vector search and
+// compares only there.
+qsizetype find(const QByteArray& body, const QByteArray& needle, qsizetype from, qsizetype until)
+{
+    const std::string_view range(body.constData(), size_t(std::min(until, body.size())));
+    const std::string_view::size_type at = range.find(std::string_view(needle.constData(), size_t(needle.size())), size_t(from));
+    return at == std::string_view::npos ? -1 : qsizetype(at);
+}
 
 // The value of `parameter` in a header such as `form-data; name="a"; filename="b.jpg"`; a null
 // array when the parameter is absent.
@@ -36,7 +47,8 @@ MultipartBody::Parsed MultipartBody::parse(const QByteArray& contentType, const 
     const QByteArray delimiter = "--" + boundary;
 
     Parsed parsed;
-    qsizetype position = body.indexOf(delimiter);
+    const QByteArray nextDelimiter = "\r\n" + delimiter;
+    qsizetype position = find(body, delimiter, 0, body.size());
     if (position < 0)
         return {{}, QStringLiteral("multipart body without its first boundary")};
     while (true) {
@@ -46,12 +58,11 @@ MultipartBody::Parsed MultipartBody::parse(const QByteArray& contentType, const 
         if (body.mid(position, 2) != "\r\n")
             return {{}, QStringLiteral("broken multipart boundary line")};
         position += 2;
-        const qsizetype headersEnd = body.indexOf("\r\n\r\n", position);
-        // The blank line's second line break may already be the one before the next delimiter:
-        // the part is then empty.
-        const qsizetype next = headersEnd < 0 ? -1 : body.indexOf("\r\n" + delimiter, headersEnd + 2);
-        const qsizetype first = body.indexOf("\r\n" + delimiter, position);
-        if (headersEnd < 0 || next < 0 || first < headersEnd)
+        // The part ends at the next delimiter; its headers end at a blank line before it, whose
+        // second line break may already be the one before the delimiter (the part is then empty).
+        const qsizetype next = find(body, nextDelimiter, position, body.size());
+        const qsizetype headersEnd = next < 0 ? -1 : find(body, "\r\n\r\n", position, next + 2);
+        if (headersEnd < 0)
             return {{}, QStringLiteral("unterminated multipart part")};
 
         Part part;

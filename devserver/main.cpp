@@ -81,18 +81,29 @@ int main(int argc, char** argv)
                                     QStringLiteral("TEXT"));
     // The limits of what clients may take.
     const QCommandLineOption maxConnections(QStringLiteral("max-connections"),
-                                            QStringLiteral("Connections served at once (128)."), QStringLiteral("N"));
+                                            QStringLiteral("Connections served at once (2048)."), QStringLiteral("N"));
     const QCommandLineOption admissionWait(
         QStringLiteral("admission-wait"),
-        QStringLiteral("How long a client past the connection limit waits for a place before it is refused with 503 (2000)."),
+        QStringLiteral("How long a client past the connection limit waits for a place before it is refused with 503 (5000)."),
         QStringLiteral("MS"));
     const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"),
                                          QStringLiteral("An idle connection is closed after this long (30000)."),
                                          QStringLiteral("MS"));
-    const QCommandLineOption requestTimeout(
-        QStringLiteral("request-timeout"),
-        QStringLiteral("A request not all arrived this long after its first byte is refused with 408 (60000)."),
+    const QCommandLineOption minRate(
+        QStringLiteral("min-rate"),
+        QStringLiteral("The least a request's body must bring a second, over each request window, or it is refused with 408 (1024)."),
+        QStringLiteral("BYTES"));
+    const QCommandLineOption requestWindow(
+        QStringLiteral("request-window"),
+        QStringLiteral("A request head must come whole within this of its first byte, and its body at --min-rate over each such stretch (10000)."),
         QStringLiteral("MS"));
+    const QCommandLineOption pressedWindow(
+        QStringLiteral("pressed-window"),
+        QStringLiteral("The request window while others wait for a place or for memory (2000)."), QStringLiteral("MS"));
+    const QCommandLineOption bodyMemory(
+        QStringLiteral("body-memory"),
+        QStringLiteral("Memory for the bodies over 16 kB being read or answered, together; the others wait (67108864)."),
+        QStringLiteral("BYTES"));
     const QCommandLineOption maxUnsent(
         QStringLiteral("max-unsent-bytes"),
         QStringLiteral("Answer bytes a client has not taken yet before its next request waits (1048576)."),
@@ -109,7 +120,8 @@ int main(int argc, char** argv)
     parser.addOption(chatService);
     parser.addOption(sessionLifetime);
     for (const QCommandLineOption& option :
-         {maxConnections, admissionWait, idleTimeout, requestTimeout, maxUnsent, maxUploadRows, feedbacksPerHour})
+         {maxConnections, admissionWait, idleTimeout, minRate, requestWindow, pressedWindow, bodyMemory, maxUnsent,
+          maxUploadRows, feedbacksPerHour})
         parser.addOption(option);
     for (const QCommandLineOption& option : {makeManager, makeExpert, accept, refuse, reason})
         parser.addOption(option);
@@ -151,18 +163,24 @@ int main(int argc, char** argv)
     }
     HttpListener::Limits limits;
     qint64 connections = limits.maxConnections, waitMs = limits.admissionWaitMs, idleMs = limits.idleTimeoutMs,
-           requestMs = limits.requestTimeoutMs, unsent = limits.maxUnsentBytes,
-           rows = server.context().bounds.maxUploadRows, feedbacks = server.context().bounds.feedbacksPerHour;
+           rate = limits.minBytesPerSecond, windowMs = limits.windowMs, pressedMs = limits.pressedWindowMs,
+           memory = limits.bodyMemoryBytes, unsent = limits.maxUnsentBytes, rows = server.context().bounds.maxUploadRows,
+           feedbacks = server.context().bounds.feedbacksPerHour;
     const qint64 day = 24 * 3600 * 1000;
     if (!readNumber(parser, maxConnections, 1, 100000, &connections) || !readNumber(parser, admissionWait, 0, day, &waitMs)
-        || !readNumber(parser, idleTimeout, 100, day, &idleMs) || !readNumber(parser, requestTimeout, 100, day, &requestMs)
+        || !readNumber(parser, idleTimeout, 100, day, &idleMs) || !readNumber(parser, minRate, 0, qint64(1) << 40, &rate)
+        || !readNumber(parser, requestWindow, 100, day, &windowMs) || !readNumber(parser, pressedWindow, 100, day, &pressedMs)
+        || !readNumber(parser, bodyMemory, limits.maxBodyBytes, qint64(1) << 40, &memory)
         || !readNumber(parser, maxUnsent, 0, qint64(1) << 40, &unsent) || !readNumber(parser, maxUploadRows, 1, 1000000, &rows)
         || !readNumber(parser, feedbacksPerHour, 0, 1000000, &feedbacks))
         return 2;
     limits.maxConnections = int(connections);
     limits.admissionWaitMs = int(waitMs);
     limits.idleTimeoutMs = int(idleMs);
-    limits.requestTimeoutMs = int(requestMs);
+    limits.minBytesPerSecond = rate;
+    limits.windowMs = int(windowMs);
+    limits.pressedWindowMs = int(pressedMs);
+    limits.bodyMemoryBytes = memory;
     limits.maxUnsentBytes = unsent;
     server.context().bounds.maxUploadRows = int(rows);
     server.context().bounds.feedbacksPerHour = int(feedbacks);

@@ -4,6 +4,7 @@
 // and a plain keep-alive HTTP client of it.
 #include "DevServer.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,18 @@
 
 #include <functional>
 #include <memory>
+
+// The resident memory of this process (the server and its clients), in kilobytes.
+inline qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
 
 // Runs `work` on the server thread and waits for it.
 inline void onThread(QObject* context, const std::function<void()>& work)

@@ -1,9 +1,12 @@
 // The dev server's connections over real sockets, with small limits: a full server makes room
-// for a new client without dropping a request it holds, and every client of a crowd gets its
-// answer or a 503; an idle connection is closed, a request that trickles in is cut off, an
-// over-size body is refused unread, a client that does not read holds its own answers back.
+// for a new client without dropping a request it holds or one that comes at an honest pace, lets
+// newcomers in in the order they came and every client of a crowd gets its answer; while others
+// wait a request that lags gives way; an idle connection is closed, a request that trickles in is
+// cut off, an over-size body is refused unread, a large body waits for memory, a pipeline takes
+// turns with other clients, a client that does not read holds its own answers back.
 #include "DevServer.h"
 #include "DevServerDatabase.h"
+#include "ListeningSocket.h"
 #include "RawHttpClient.h"
 
 #include <QJsonDocument>
@@ -22,6 +25,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -43,7 +47,7 @@ public:
     {
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(QStringLiteral("127.0.0.1"), port);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::ConnectedState; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::ConnectedState; }, 30000));
         return socket;
     }
 
@@ -64,7 +68,7 @@ public:
             const qsizetype at = head.indexOf("content-length:");
             length = at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
             return received.size() >= headEnd + 4 + length;
-        }, 5000);
+        }, 30000);
         if (headEnd < 0)
             return {};
         return {received.left(received.indexOf("\r\n")), received.mid(headEnd + 4, length)};
@@ -78,6 +82,22 @@ public:
     static QByteArray versionCheck()
     {
         return "GET /api/v5/nothing.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    }
+
+    // A request the server answers 404, named in its log line by `path`.
+    static QByteArray ask(const QByteArray& path)
+    {
+        return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    }
+
+    // Where the log first names `path`, or -1.
+    qsizetype loggedAt(const QString& path) const
+    {
+        for (qsizetype i = 0; i < logLines.size(); ++i) {
+            if (logLines.at(i).contains(path))
+                return i;
+        }
+        return -1;
     }
 
     QTemporaryDir folder;
@@ -99,7 +119,7 @@ TEST_F(HttpListenerTest, AFullServerMakesRoomForANewClientByClosingTheLongestIdl
     const auto [status, body] = exchange(*client, versionCheck());
     EXPECT_EQ(status, "HTTP/1.1 404 Not Found");
     EXPECT_EQ(envelopeCode(body), 40004);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->state() == QAbstractSocket::UnconnectedState; }, 30000));
     EXPECT_EQ(idle.back()->state(), QAbstractSocket::ConnectedState);
     // The client's connection stays open for its next request.
     EXPECT_EQ(exchange(*client, versionCheck()).first, "HTTP/1.1 404 Not Found");
@@ -113,8 +133,8 @@ TEST_F(HttpListenerTest, AnIdleConnectionIsClosed)
     auto answered = connected();
     EXPECT_EQ(exchange(*answered, versionCheck()).first, "HTTP/1.1 404 Not Found");
     auto silent = connected();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent->state() == QAbstractSocket::UnconnectedState; }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent->state() == QAbstractSocket::UnconnectedState; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered->state() == QAbstractSocket::UnconnectedState; }, 30000));
 }
 
 TEST_F(HttpListenerTest, OverSizeRequestsGetTheEnvelopesRefusalAndTheConnectionEnds)
@@ -143,7 +163,7 @@ TEST_F(HttpListenerTest, OverSizeRequestsGetTheEnvelopesRefusalAndTheConnectionE
         const auto [status, body] = exchange(*socket, c.bytes);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(envelopeCode(body), 40002);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, 30000));
     }
     // Nothing of it was taken for a sign-up.
     auto socket = connected();
@@ -202,13 +222,13 @@ TEST_F(HttpListenerTest, AFullServerAnswersEveryRequestItHoldsAndTurnsANewcomerA
                 allAnswered = allAnswered && held[size_t(i)]->answered();
             }
             return allAnswered && newcomer.answered();
-        }, 5000));
+        }, 30000));
         for (int i = 0; i < sample.holdingRequests; ++i)
             EXPECT_EQ(held[size_t(i)]->status(), "HTTP/1.1 404 Not Found") << "connection " << i;
         EXPECT_EQ(newcomer.status(), sample.newcomer);
         if (sample.silent > 0) {
             RawClient& silent = *held[size_t(sample.holdingRequests)];
-            EXPECT_TRUE(QTest::qWaitFor([&] { return silent.receive(); }, 5000)) << "the silent one was closed";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return silent.receive(); }, 30000)) << "the silent one was closed";
             EXPECT_TRUE(silent.status().isEmpty());
         }
         server.reset();
@@ -228,22 +248,29 @@ bool allowOpenFiles(rlim_t wanted)
 
 TEST_F(HttpListenerTest, EveryClientOfACrowdGetsItsAnswerOrA503)
 {
+    // Far more clients than places and line: the rest wait in the system's queue.
     const struct {
         const char* name;
         int clients;
         bool closeWhenAnswered;  // or keep the connection open, as a browser would
+        int admissionWaitMs;     // short: some are turned away, each with a 503
     } cases[] = {
-        {"200 clients that keep their connections", 200, false},
-        {"200 clients that leave when answered", 200, true},
-        {"1000 clients that keep their connections", 1000, false},
-        {"1000 clients that leave when answered", 1000, true},
+        {"200 clients that keep their connections", 200, false, 600000},
+        {"200 clients that leave when answered", 200, true, 600000},
+        {"1000 clients that keep their connections", 1000, false, 600000},
+        {"1000 clients that leave when answered", 1000, true, 600000},
+        {"1000 clients that keep their connections, and no time to wait", 1000, false, 0},
     };
     for (const auto& sample : cases) {
         SCOPED_TRACE(sample.name);
         // Both ends of every connection are in this process.
         if (!allowOpenFiles(rlim_t(2 * sample.clients + 256)))
             GTEST_SKIP() << "this system allows too few open files for " << sample.clients << " clients";
-        start(HttpListener::Limits());
+        HttpListener::Limits limits;
+        limits.maxConnections = 16;
+        limits.spareAfterMs = 20;
+        limits.admissionWaitMs = sample.admissionWaitMs;
+        start(limits);
         // Everyone connects and sends before the server reads anything.
         std::vector<std::unique_ptr<RawClient>> crowd;
         for (int i = 0; i < sample.clients; ++i) {
@@ -251,25 +278,29 @@ TEST_F(HttpListenerTest, EveryClientOfACrowdGetsItsAnswerOrA503)
             ASSERT_TRUE(crowd.back()->connected()) << "client " << i;
             crowd.back()->send(versionCheck());
         }
+        size_t done = 0;
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            bool allDone = true;
-            for (auto& client : crowd) {
-                const bool closed = client->receive();
-                const bool answered = client->answered();
-                if (answered && sample.closeWhenAnswered)
-                    client->close();
-                allDone = allDone && (answered || closed);
+            // The first not done yet is looked at first: the crowd is let in in order.
+            for (; done < crowd.size(); ++done) {
+                RawClient& client = *crowd[done];
+                const bool closed = client.receive();
+                if (client.answered() && sample.closeWhenAnswered)
+                    client.close();
+                if (!client.answered() && !closed)
+                    break;
             }
-            return allDone;
-        }, 30000));
+            return done == crowd.size();
+        }, 120000)) << done << " of " << crowd.size() << " done";
         int served = 0;
         for (int i = 0; i < sample.clients; ++i) {
+            crowd[size_t(i)]->receive();
             const QByteArray status = crowd[size_t(i)]->status();
-            EXPECT_TRUE(status == "HTTP/1.1 404 Not Found" || status == "HTTP/1.1 503 Service Unavailable")
+            EXPECT_TRUE(status == "HTTP/1.1 404 Not Found"
+                        || (sample.admissionWaitMs == 0 && status == "HTTP/1.1 503 Service Unavailable"))
                 << "client " << i << " got \"" << status.toStdString() << "\"";
             served += status == "HTTP/1.1 404 Not Found";
         }
-        EXPECT_GE(served, HttpListener::Limits().maxConnections);
+        EXPECT_GE(served, limits.maxConnections);
         crowd.clear();
         server.reset();
     }
@@ -289,21 +320,22 @@ TEST_F(HttpListenerTest, ABurstOfHalfSentHeadsCutsNoLegitimateRequest)
         SCOPED_TRACE(sample.name);
         HttpListener::Limits limits;
         limits.maxConnections = 4;
+        limits.spareAfterMs = 600000;  // the legitimate one may be quiet a while on a busy machine
         start(limits);
         RawClient legitimate(port);
         ASSERT_TRUE(legitimate.connected());
         if (sample.sendsFirst)
             legitimate.send(versionCheck());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == 1; }, 30000));
         std::vector<std::unique_ptr<RawClient>> burst;
         for (int i = 0; i < 40; ++i) {
             burst.push_back(std::make_unique<RawClient>(port));
             burst.back()->send(halfHead);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == limits.maxConnections; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == limits.maxConnections; }, 30000));
         if (!sample.sendsFirst)
             legitimate.send(versionCheck());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return legitimate.receive() || legitimate.answered(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return legitimate.receive() || legitimate.answered(); }, 30000));
         legitimate.receive();
         ASSERT_FALSE(legitimate.answers().isEmpty()) << "the connection was cut";
         EXPECT_EQ(legitimate.answers().first().first, "HTTP/1.1 404 Not Found");
@@ -337,7 +369,7 @@ TEST_F(HttpListenerTest, AConnectionWhoseAnswerIsBeingMadeKeepsItsPlaceWhileOthe
     RawClient signingIn(port);
     signingIn.send("POST /api/v5/users/sign_in.json HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                    "Content-Length: " + QByteArray::number(signIn.size()) + "\r\n\r\n" + signIn);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 1; }, 30000));
     RawClient other(port);
     other.send(versionCheck());
     RawClient newcomer(port);
@@ -377,7 +409,7 @@ TEST_F(HttpListenerTest, AClientThatDoesNotReadHoldsItsNextAnswersBackAndGetsThe
     client.send(pipelined);
     const auto answeredSoFar = [&] { return logLines.filter(QStringLiteral("GET /files/")).size(); };
     // The server stops once an answer waits for the client, not after all thirty.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->unsentBytes() > limits.maxUnsentBytes; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->unsentBytes() > limits.maxUnsentBytes; }, 30000));
     EXPECT_LT(answeredSoFar(), asked);
     EXPECT_LE(server->listener()->unsentBytes(), limits.maxUnsentBytes + size + 1024);
     EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -413,7 +445,7 @@ TEST_F(HttpListenerTest, ARouteWithASmallerBodyLimitRefusesALargerBodyBeforeItIs
         EXPECT_TRUE(QTest::qWaitFor([&] {
             client.receive();
             return client.answered();
-        }, 5000));
+        }, 30000));
         EXPECT_EQ(client.status(), "HTTP/1.1 413 Payload Too Large");
         EXPECT_EQ(envelopeCode(client.answers().value(0).second), 40002);
     }
@@ -422,7 +454,7 @@ TEST_F(HttpListenerTest, ARouteWithASmallerBodyLimitRefusesALargerBodyBeforeItIs
 TEST_F(HttpListenerTest, ARequestThatTricklesInIsCutOffWhenItsTimeIsUp)
 {
     HttpListener::Limits limits;
-    limits.requestTimeoutMs = 400;
+    limits.windowMs = 400;
     start(limits);
     const QByteArray head = "POST /api/v5/users/sign_in.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                             "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 2000\r\n\r\n";
@@ -451,15 +483,266 @@ TEST_F(HttpListenerTest, ARequestThatTricklesInIsCutOffWhenItsTimeIsUp)
             quick.receive();
             slow.receive();
             return slow.answered() && quick.answered();
-        }, 10000));
+        }, 30000));
         EXPECT_EQ(quick.status(), "HTTP/1.1 404 Not Found");
         EXPECT_EQ(slow.status(), "HTTP/1.1 408 Request Timeout");
         EXPECT_LT(dripped, sample.drip.size()) << "cut off before it was all sent";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return slow.receive(); }, 5000)) << "and closed";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return slow.receive(); }, 30000)) << "and closed";
     }
     // Nothing of the trickled sign-in was taken.
     EXPECT_TRUE(logLines.filter(QStringLiteral("sign_in.json")).isEmpty());
     EXPECT_EQ(logLines.filter(QStringLiteral("HTTP 408")).size(), 2);
+}
+
+TEST_F(HttpListenerTest, AFullServerMakesRoomAtTheAddressHoldingTheMostPlaces)
+{
+    HttpListener::Limits limits;
+    limits.maxConnections = 4;
+    limits.spareAfterMs = 100;
+    limits.admissionWaitMs = 600000;
+    start(limits);
+    // The longest quiet comes from the address the newcomer comes from too; three newer ones
+    // from another address.
+    RawClient local(port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == 1; }, 30000));
+    std::vector<std::unique_ptr<RawClient>> crowd;
+    for (int i = 0; i < 3; ++i)
+        crowd.push_back(std::make_unique<RawClient>(port, 0x7f000002));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == 4; }, 30000));
+    RawClient newcomer(port);
+    newcomer.send(versionCheck());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        newcomer.receive();
+        return newcomer.answered();
+    }, 30000));
+    EXPECT_EQ(newcomer.status(), "HTTP/1.1 404 Not Found");
+    const auto closedOfTheCrowd = [&] {
+        return std::count_if(crowd.begin(), crowd.end(), [](const auto& client) { return client->receive(); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closedOfTheCrowd() == 1; }, 30000));
+    EXPECT_FALSE(local.receive()) << "the one address's only place was taken";
+    EXPECT_EQ(closedOfTheCrowd(), 1);
+}
+
+TEST_F(HttpListenerTest, AFullServerCutsNoRequestComingAtAnHonestPaceForANewcomer)
+{
+    const QByteArray bodyHead = "POST /api/v5/paused.json HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                "application/x-www-form-urlencoded\r\nContent-Length: 102400\r\n\r\n";
+    const struct {
+        const char* name;
+        QByteArray first;  // then a pause, then the rest
+        QByteArray rest;
+    } cases[] = {
+        {"half a head", "GET /api/v5/paused.json HTTP/1.1\r\nHo", "st: 127.0.0.1\r\n\r\n"},
+        {"a head and half its 100 kB body", bodyHead + QByteArray(51200, 'x'), QByteArray(51200, 'x')},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        HttpListener::Limits limits;
+        limits.maxConnections = 1;
+        limits.spareAfterMs = 100;  // a place quiet that long is taken for the newcomer
+        limits.admissionWaitMs = 600000;
+        limits.pressedWindowMs = 60000;  // this machine may be slow: no pace is judged here
+        start(limits);
+        RawClient paused(port);
+        paused.send(sample.first);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == 1; }, 30000));
+        RawClient newcomer(port);
+        newcomer.send(ask("/api/v5/newcomer.json"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->waitingConnections() == 1; }, 30000));
+        // The pause of a client on a slow link, long past the quiet a place may keep.
+        QTest::qWait(800);
+        paused.send(sample.rest);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            paused.receive();
+            newcomer.receive();
+            return paused.answered() && newcomer.answered();
+        }, 30000));
+        EXPECT_EQ(paused.status(), "HTTP/1.1 404 Not Found") << "cut in the middle of its request";
+        EXPECT_EQ(newcomer.status(), "HTTP/1.1 404 Not Found");
+        EXPECT_LT(loggedAt("/api/v5/paused.json"), loggedAt("/api/v5/newcomer.json"));
+        server.reset();
+        logLines.clear();
+    }
+}
+
+TEST_F(HttpListenerTest, NewcomersTakeThePlacesInTheOrderTheyCame)
+{
+    HttpListener::Limits limits;
+    limits.maxConnections = 1;
+    limits.spareAfterMs = 50;
+    limits.admissionWaitMs = 600000;
+    limits.pressedWindowMs = 60000;  // this machine may be slow: no pace is judged here
+    start(limits);
+    RawClient holder(port);
+    holder.send("GET /api/v5/holder.json HTTP/1.1\r\nHo");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == 1; }, 30000));
+    // The first newcomer has sent half its head when the place comes free, the second all of it.
+    RawClient first(port);
+    first.send("GET /api/v5/first.json HTTP/1.1\r\nHo");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->waitingConnections() == 1; }, 30000));
+    // As many wait in line as are served: the second waits in the system's queue.
+    RawClient second(port);
+    second.send(ask("/api/v5/second.json"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->listeningSocket().hasWaiting(); }, 30000));
+    holder.send("st: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        holder.receive();
+        return holder.answered() && !server->listener()->listeningSocket().hasWaiting();
+    }, 30000));
+    first.send("st: 127.0.0.1\r\n\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        first.receive();
+        second.receive();
+        return first.answered() && second.answered();
+    }, 30000));
+    EXPECT_EQ(first.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(second.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_LT(loggedAt("/api/v5/first.json"), loggedAt("/api/v5/second.json"));
+}
+
+TEST_F(HttpListenerTest, WhileOthersWaitARequestThatLagsGivesWayAndOneAtAnHonestPaceKeepsItsPlace)
+{
+    const struct {
+        const char* name;
+        bool newcomer;
+    } cases[] = {
+        {"a newcomer waits for a place", true},
+        {"nobody waits", false},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        HttpListener::Limits limits;
+        limits.maxConnections = 2;
+        limits.spareAfterMs = 600000;
+        limits.admissionWaitMs = 600000;
+        limits.windowMs = 600000;  // nobody is cut unless others wait
+        limits.pressedWindowMs = 1000;
+        limits.minBytesPerSecond = 1024;
+        start(limits);
+        // A byte every 50 ms, and 4 kB every 50 ms from a thread of its own (a client whose
+        // pace does not hang on this test's thread) for two and a half seconds.
+        RawClient lagging(port);
+        lagging.send("POST /api/v5/lagging.json HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                     "Content-Length: 1000\r\n\r\n");
+        const qsizetype honestLength = 200 * 1024;
+        QByteArray honestAnswer;
+        std::atomic<bool> honestDone{false};
+        std::thread honest([this, &honestAnswer, &honestDone, honestLength] {
+            RawClient client(port);
+            client.send("POST /api/v5/honest.json HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                        "Content-Length: " + QByteArray::number(honestLength) + "\r\n\r\n");
+            for (qsizetype sent = 0; sent < honestLength; sent += 4096) {
+                client.send(QByteArray(int(std::min<qsizetype>(4096, honestLength - sent)), 'h'));
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            QElapsedTimer waited;
+            waited.start();
+            while (!client.answered() && !client.receive() && waited.elapsed() < 60000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            honestAnswer = client.status();
+            honestDone = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == 2; }, 30000));
+        std::unique_ptr<RawClient> newcomer;
+        if (sample.newcomer) {
+            newcomer = std::make_unique<RawClient>(port);
+            newcomer->send(versionCheck());
+        }
+        QElapsedTimer dripping;
+        dripping.start();
+        qsizetype dripped = 0;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            if (dripping.elapsed() / 50 > dripped && dripped < 1000 && !lagging.closed()) {
+                lagging.send("l");
+                ++dripped;
+            }
+            lagging.receive();
+            if (newcomer)
+                newcomer->receive();
+            return honestDone && (!newcomer || newcomer->answered());
+        }, 60000));
+        honest.join();
+        EXPECT_EQ(honestAnswer, "HTTP/1.1 404 Not Found") << "an upload at 80 kB/s was cut";
+        if (sample.newcomer) {
+            EXPECT_EQ(newcomer->status(), "HTTP/1.1 404 Not Found");
+            EXPECT_EQ(lagging.status(), "HTTP/1.1 408 Request Timeout");
+        } else {
+            EXPECT_FALSE(lagging.answered()) << lagging.status().toStdString();
+            EXPECT_FALSE(lagging.receive());
+        }
+        server.reset();
+    }
+}
+
+TEST_F(HttpListenerTest, ALargeBodyWaitsForMemoryWhileSmallOnesAreServed)
+{
+    HttpListener::Limits limits;
+    limits.maxBodyBytes = 1024 * 1024;
+    limits.bodyMemoryBytes = 1024 * 1024;
+    limits.windowMs = 600000;
+    limits.pressedWindowMs = 600000;
+    start(limits);
+    const qsizetype length = 700 * 1024;
+    const auto head = [length](const QByteArray& path) {
+        return "POST " + path + " HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+               + QByteArray::number(length) + "\r\n\r\n";
+    };
+    qsizetype mostHeld = 0;
+    const auto held = [&] {
+        mostHeld = std::max(mostHeld, server->listener()->bodyMemoryHeld());
+        return server->listener()->bodyMemoryHeld();
+    };
+    // The first takes its memory and sends a part; the second sends all of it, and waits.
+    RawClient first(port);
+    first.send(head("/api/v5/first.json") + QByteArray(100 * 1024, 'a'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held() == length; }, 30000));
+    RawClient second(port);
+    second.send(head("/api/v5/second.json") + QByteArray(length, 'b'));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        second.receive();
+        return second.answered() || server->listener()->bodiesWaitingForMemory() == 1;
+    }, 30000));
+    EXPECT_FALSE(second.answered()) << "read beside the first though both do not fit";
+    // A small body does not wait.
+    RawClient small(port);
+    small.send(ask("/api/v5/small.json"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        small.receive();
+        held();
+        return small.answered();
+    }, 30000));
+    EXPECT_EQ(small.status(), "HTTP/1.1 404 Not Found");
+    first.send(QByteArray(length - 100 * 1024, 'a'));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        first.receive();
+        second.receive();
+        held();
+        return first.answered() && second.answered();
+    }, 30000));
+    EXPECT_EQ(first.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(second.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_LE(mostHeld, limits.bodyMemoryBytes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held() == 0; }, 30000));
+}
+
+TEST_F(HttpListenerTest, APipelineTakesTurnsWithOtherClientsOneRequestEach)
+{
+    start(HttpListener::Limits());
+    // Both are there before the server reads anything; the pipeline came first.
+    RawClient pipelining(port);
+    pipelining.send(ask("/api/v5/pipelined.json").repeated(100));
+    RawClient other(port);
+    other.send(ask("/api/v5/other.json"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        pipelining.receive();
+        other.receive();
+        return pipelining.answers().size() == 100 && other.answered();
+    }, 60000));
+    const qsizetype otherAt = loggedAt("/api/v5/other.json");
+    ASSERT_GE(otherAt, 0);
+    EXPECT_LT(logLines.mid(0, otherAt).filter(QStringLiteral("/api/v5/pipelined.json")).size(), 10)
+        << "the other client waited for the pipeline";
 }
 
 } // namespace

@@ -54,6 +54,23 @@ TEST(HttpRequestReader, ReadsRequestsSentBackToBack)
     EXPECT_TRUE(reader.hasPartialRequest());
 }
 
+TEST(HttpRequestReader, WantsNoMoreThanTheRequestBeingReadCanHold)
+{
+    HttpRequestReader reader(kHeadLimit, kBodyLimit);
+    // A listener that reads no more than this leaves the next request where it is.
+    EXPECT_EQ(reader.wanted(), kHeadLimit + 4);
+    ASSERT_EQ(reader.append("POST /upload HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc"), Status::Incomplete);
+    EXPECT_TRUE(reader.headRead());
+    EXPECT_EQ(reader.bodyLength(), 10);
+    EXPECT_EQ(reader.bodyReceived(), 3);
+    EXPECT_EQ(reader.wanted(), 7);
+    ASSERT_EQ(reader.append("defghij"), Status::Complete);
+    EXPECT_EQ(reader.wanted(), 0);
+    EXPECT_EQ(reader.take().body, "abcdefghij");
+    EXPECT_FALSE(reader.headRead());
+    EXPECT_EQ(reader.wanted(), kHeadLimit + 4);
+}
+
 TEST(HttpRequestReader, RefusesAtTheHeadWhatItWillNotRead)
 {
     const struct {

@@ -4,6 +4,8 @@
 
 #include <QDeadlineTimer>
 
+#include <sys/resource.h>
+
 DevServerProcess::DevServerProcess(const QString& dataFolder) : m_dataFolder(dataFolder) {}
 
 DevServerProcess::~DevServerProcess()
@@ -17,6 +19,14 @@ void DevServerProcess::setReplyDelay(int milliseconds, const QStringList& pathPa
     environment.insert(QStringLiteral("QUENVAR_DEVSERVER_DELAY"),
                        QStringLiteral("%1:%2").arg(milliseconds).arg(pathParts.join(QLatin1Char(','))));
     m_process.setProcessEnvironment(environment);
+}
+
+void DevServerProcess::setOpenFileLimit(int count)
+{
+    m_process.setChildProcessModifier([count] {
+        const rlimit limit{rlim_t(count), rlim_t(count)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
 }
 
 bool DevServerProcess::start(quint16 port)

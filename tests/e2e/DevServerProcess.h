@@ -19,6 +19,8 @@ public:
 
     // From the next start on, these options follow "--data" and "--port".
     void setOptions(const QStringList& options) { m_options = options; }
+    // From the next start on, the program may hold no more than `count` file descriptors.
+    void setOpenFileLimit(int count);
 
     // Starts the program (`port` 0: a free one) and waits for the port it prints. False on failure.
     bool start(quint16 port = 0);
