@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "api/HttpSession.h"
 #include "app/AppWiring.h"
 #include "community/rules/TopicChanges.h"
 #include "platform/foundation/AppHome.h"
@@ -135,6 +136,7 @@ void PerTestReset::resetStandIns()
     HealthStore::setHealthDataAvailable(true);
     SoundPlayer::setShared(nullptr);
     TopicChanges::forget();
+    HttpSession::setBounds(HttpSession::defaultMaximumReplyBytes, HttpSession::defaultDeadlineMilliseconds);
 }
 
 void PerTestReset::OnTestEnd(const ::testing::TestInfo&)
