@@ -3,6 +3,7 @@
 #include "api/HttpSession.h"
 #include "app/AppWiring.h"
 #include "community/rules/TopicChanges.h"
+#include "measure/MeasurementBacklog.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
@@ -136,6 +137,7 @@ void PerTestReset::resetStandIns()
     HealthStore::setHealthDataAvailable(true);
     SoundPlayer::setShared(nullptr);
     TopicChanges::forget();
+    MeasurementBacklog::forgetRuns();
     HttpSession::setBounds(HttpSession::defaultMaximumReplyBytes, HttpSession::defaultDeadlineMilliseconds);
 }
 
