@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -16,6 +17,8 @@ namespace {
 
 // The stored values are short numbers; a longer text is no value of a measurement.
 constexpr qsizetype kLongestNumberText = 24;
+// The longest one-line value a server keeps of a measurement.
+constexpr qsizetype kLongestValueText = 200;
 
 bool isText(const QVariant& value)
 {
@@ -66,9 +69,17 @@ bool isEmpty(const QVariant& value)
     return !value.isValid() || NullMarker::is(value) || (isText(value) && value.toString().isEmpty());
 }
 
-bool isNumberOrEmpty(const QVariant& value)
+// A value the phone keeps as it came, read as a number where it needs one: a number, or one
+// line of text as long as any such value is.
+bool isShortValue(const QVariant& value)
 {
-    return isEmpty(value) || numberOf(value).has_value();
+    if (isEmpty(value) || numberOf(value).has_value())
+        return true;
+    if (!isText(value))
+        return false;
+    const QString text = value.toString();
+    return text.size() <= kLongestValueText
+           && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 } // namespace
@@ -96,12 +107,6 @@ bool ServerMeasurementForm::isMoment(const QVariant& value)
     return moment.isValid() && !MeasurementDay::isTooEarly(moment.date());
 }
 
-bool ServerMeasurementForm::isDay(const QVariant& value)
-{
-    return isText(value) && value.toString().size() == 10
-           && QDate::fromString(value.toString(), QStringLiteral("yyyy-MM-dd")).isValid();
-}
-
 bool ServerMeasurementForm::isNumberIn(const QVariant& value, double lowest, double highest)
 {
     const std::optional<double> number = numberOf(value);
@@ -120,10 +125,10 @@ bool ServerMeasurementForm::isMeasurement(const QVariantMap& m)
         || !isWeight(value("weight")))
         return false;
     for (const char* key : {"bodyfat", "bmi", "water", "subfat", "visfat", "bmr", "bodyage", "muscle", "bone", "score",
-                            "height", "gender", "category_type", "scale_type", "waistline", "hip", "resistance",
-                            "second_resistance", "sinew", "protein", "body_shape", "fat_free_weight"}) {
-        if (!isNumberOrEmpty(value(key)))
+                            "height", "gender", "birthday", "category_type", "scale_type", "waistline", "hip",
+                            "resistance", "second_resistance", "sinew", "protein", "body_shape", "fat_free_weight"}) {
+        if (!isShortValue(value(key)))
             return false;
     }
-    return isEmpty(value("birthday")) || isDay(value("birthday"));
+    return true;
 }

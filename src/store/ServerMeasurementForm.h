@@ -14,8 +14,6 @@ public:
     static bool isNotStored(const QVariant& value);
     // "yyyy-MM-dd HH:mm:ss", a real moment no earlier than a measurement can be dated.
     static bool isMoment(const QVariant& value);
-    // "yyyy-MM-dd", a real day.
-    static bool isDay(const QVariant& value);
     // A plain decimal number (a JSON number or its text, no exponent) from `lowest` to `highest`.
     static bool isNumberIn(const QVariant& value, double lowest, double highest);
     // A weight the scale's field of tenths of a kilogram can hold.
@@ -24,7 +22,7 @@ public:
     static constexpr double heaviestWeight = 6553.5;
 
     // A downloaded measurement (the server's "measurement" object) whose every value the phone
-    // stores has its form: ids, time and weight as above, the body values and the profile's
-    // numbers numbers (or empty, as an older row may leave them), the birthday a day or empty.
+    // stores has its form: ids, time and weight as above; each other value a number or one line
+    // of text no longer than a server keeps (200 characters).
     static bool isMeasurement(const QVariantMap& measurement);
 };

@@ -222,8 +222,8 @@ TEST_F(LatestMeasurementDownloadTest, AMeasurementWithAValueOutOfFormIsAFailedAn
         {"a hundred kilobyte date", "local_updated_at", QString(100 * 1024, u'2')},
         {"a person named in letters", "user_id", "abc"},
         {"a hundred kilobyte body fat", "bodyfat", QString(100 * 1024, u'1')},
-        {"a body value in words", "muscle", "lots"},
-        {"a birthday that is no day", "birthday", "yesterday"},
+        {"a hundred kilobyte birthday", "birthday", QString(100 * 1024, u'1')},
+        {"a body value of two lines", "muscle", "40.0\n41.0"},
     };
     DBData().saveUserData(localRow("2015-03-03 09:00:00", "77"), "1");
     const QVariantList before = dataRows("1");
