@@ -25,16 +25,14 @@ int shownUserAge()
     return QuenvarDB::ageByTime(CurrentUser::getCurrentUserInfo().value(QStringLiteral("birthday")).toString());
 }
 
-// The server answered and said no (its own message, or an HTTP status that refuses the request
-// as it was, such as a body too large), as opposed to a connection, a status or a reply that
-// failed on the way: sending again as it was gets the same answer.
+// The server answered and said no (its own message, or HTTP 413: a body larger than it takes),
+// as opposed to a connection, a status or a reply that failed on the way: sending again as it
+// was gets the same answer.
 bool refusedByServer(const ClientError& error)
 {
     const QString& domain = error.domain();
-    if (domain == ClientError::replyReaderErrorDomain()) {
-        const int status = error.userInfo().value(ClientError::httpStatusKey()).toInt();
-        return status >= 400 && status < 500 && status != 408 && status != 429;
-    }
+    if (domain == ClientError::replyReaderErrorDomain())
+        return error.userInfo().value(ClientError::httpStatusKey()).toInt() == 413;
     return !domain.isEmpty() && domain != ClientError::networkErrorDomain() && domain != ReplyEnvelope::networkFailureText();
 }
 
