@@ -1,12 +1,14 @@
 // The kit's label shows what other people and servers write as its characters: a name holding a
 // picture tag, a link, an escaped entity, a long tagged text or right-to-left words is drawn as
 // typed, and nothing it names is read. Markup of the app's own, asked for, is still markup.
+#include "platform/kit/Button.h"
 #include "platform/kit/FittingLabel.h"
 #include "platform/kit/Label.h"
 
 #include "support/ForeignText.h"
 #include "support/QtPrinters.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QTest>
 #include <QTextDocument>
@@ -131,4 +133,27 @@ TEST(LabelForeignTextTest, QtsGuessingLabelReadsThePictureANameNames)
     shown.show(name);
     EXPECT_TRUE(picture.wasRead());
     EXPECT_FALSE(ForeignText::showsText(&shown.screen, name));
+}
+
+// A name on a button (a post's author) is drawn as its characters too; one wider than the button
+// ends in "…" where the button ends, and nothing it names is read.
+TEST(LabelForeignTextTest, AButtonShowsANameAsItsCharactersEndingInAnEllipsisWhereItEnds)
+{
+    ForeignText::WatchedPicture picture;
+    for (const ForeignText::Sample& sample : ForeignText::samples(picture.path())) {
+        SCOPED_TRACE(sample.name);
+        QWidget screen;
+        screen.resize(320, 60);
+        auto* button = new Button(&screen);
+        button->setTitle(sample.text);
+        button->setTitleNumberOfLines(1);
+        button->setGeometry(10, 10, 120, 20);
+        screen.show();
+        screen.grab();
+        const QString shown = button->shownTitle();
+        EXPECT_LE(QFontMetricsF(button->titleFont()).horizontalAdvance(shown), 120);
+        EXPECT_TRUE(ForeignText::showsText(&screen, sample.text)) << shown.toStdString();
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), shown != sample.text);
+        EXPECT_FALSE(picture.wasRead());
+    }
 }
