@@ -93,18 +93,15 @@ TEST(LabelForeignTextTest, ATooltipShowsItsCharacters)
     ForeignText::WatchedPicture picture;
     for (const ForeignText::Sample& sample : ForeignText::samples(picture.path())) {
         SCOPED_TRACE(sample.name);
-        QWidget screen;
-        screen.resize(320, 100);
-        auto* label = new Label(QStringLiteral("圈子"), &screen);
-        label->setGeometry(10, 10, 100, 20);
-        label->setToolTip(sample.text);
-        screen.show();
-        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(label, &help);
+        OneLabel shown;
+        shown.label->setToolTip(sample.text);
+        shown.show(QStringLiteral("圈子"));
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), shown.label->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(shown.label, &help);
         ASSERT_TRUE(QToolTip::isVisible());
-        QTextDocument shown;
-        shown.setHtml(QToolTip::text());
-        EXPECT_EQ(shown.toPlainText(), sample.text);
+        QTextDocument tip;
+        tip.setHtml(QToolTip::text());
+        EXPECT_EQ(tip.toPlainText(), sample.text);
         QToolTip::hideText();
         EXPECT_FALSE(picture.wasRead());
     }
