@@ -51,8 +51,8 @@ void startOnMainThread(const QString& url)
     // Owner-only also where an older run left the picture readable to everyone.
     const bool opened = file->open(QIODevice::WriteOnly) && file->setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 
+    request.maximumReplyBytes = HolidaySplashDownload::maximumBytes;
     HttpReply* reply = transport().send(request);
-    DownloadRules::capSize(reply, HolidaySplashDownload::maximumBytes);
     QObject::connect(reply, &HttpReply::readyRead, reply, [reply, file] {
         if (file->isOpen())
             file->write(reply->readAll());

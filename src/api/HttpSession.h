@@ -36,6 +36,15 @@ public:
     static void setTimeoutMilliseconds(int milliseconds);
     static constexpr int defaultTimeoutMilliseconds = 15000;
 
+    // Every answer is bounded: past its bytes or its deadline (from the moment it was sent,
+    // however slowly its bytes come) the request fails as a lost connection does, with the
+    // network domain's code TimeoutError or, for the size, UnknownNetworkError. Tests lower them.
+    static qint64 maximumReplyBytes();
+    static int deadlineMilliseconds();
+    static void setBounds(qint64 maximumReplyBytes, int deadlineMilliseconds);
+    static constexpr qint64 defaultMaximumReplyBytes = 16 * 1024 * 1024;
+    static constexpr int defaultDeadlineMilliseconds = 60000;
+
 private:
     void startOnMainThread(const std::shared_ptr<RequestTask>& task, const HttpRequest& request,
                            AcceptedHandler onAccepted, FailureHandler onFailure);

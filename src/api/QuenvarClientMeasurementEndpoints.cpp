@@ -2,10 +2,10 @@
 #include "api/QuenvarClient.h"
 
 #include "api/EndpointRefusal.h"
+#include "api/MeasurementUploadAnswer.h"
 #include "api/MeasurementUploadEntry.h"
 #include "api/MeasurementUploadIdentifiers.h"
 #include "api/RequestParameters.h"
-#include "api/ServerMeasurementList.h"
 #include "api/StoredAccountState.h"
 #include "api/StoredSessionKey.h"
 #include "platform/foundation/AppHome.h"
@@ -31,13 +31,6 @@ bool textIs(const QVariant& value, QLatin1String text)
 bool isPresent(const QVariant& value)
 {
     return value.isValid() && !NullMarker::is(value) && !NumberText::describe(value).isEmpty();
-}
-
-// An answer's "data_id" the caller stores as the row's server id. Any other (not a number) leaves
-// the row waiting for upload, so its identifier stays: the resend must name the same measurement.
-bool isServerId(const QVariant& dataId)
-{
-    return NumberText::integerValue(dataId) > 0;
 }
 
 } // namespace
@@ -100,19 +93,19 @@ void QuenvarClient::postMeasurementEntries(const QVariantList& entries, const QS
         request.insert(QStringLiteral("json"), json);
 
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
-                [keys, block = std::move(block)](const QVariant& result, const std::optional<ClientError>& error) {
+                [keys, entries, block = std::move(block)](const QVariant& result, const std::optional<ClientError>& error) {
                     // The caller commits the server's ids to the disk first: an app ended in
                     // between sends the rows again under the same identifiers, and the server
                     // knows them.
                     if (block)
                         block(result, error);
+                    // Only the rows the caller kept as sent: any other goes again, and must name
+                    // the same measurement.
                     if (!error) {
-                        const QVariantList answered = ServerMeasurementList::of(result);
+                        const MeasurementUploadAnswer answer(entries, result);
                         QStringList withServerIds;
-                        for (int i = 0; i < answered.size() && i < keys.size(); ++i) {
-                            if (isServerId(answered.at(i).toMap().value(QStringLiteral("data_id"))))
-                                withServerIds.append(keys.at(i));
-                        }
+                        for (int i : answer.stored())
+                            withServerIds.append(keys.at(i));
                         MeasurementUploadIdentifiers::forgetKeys(withServerIds);
                     }
                 });
@@ -195,16 +188,12 @@ void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, Client
         request.insert(QStringLiteral("json"), json);
     StoredSessionKey::writeInto(request);
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
-                [record, block](const QVariant& result, const std::optional<ClientError>& error) {
+                [record, entry, block](const QVariant& result, const std::optional<ClientError>& error) {
                     // As above: the caller commits the server's id before the identifier goes.
                     if (block)
                         block(result, error);
-                    if (!error) {
-                        const QVariantList answered = ServerMeasurementList::of(result);
-                        if (!answered.isEmpty()
-                            && isServerId(answered.first().toMap().value(QStringLiteral("data_id"))))
-                            MeasurementUploadIdentifiers::forget({record});
-                    }
+                    if (!error && !MeasurementUploadAnswer({entry}, result).stored().isEmpty())
+                        MeasurementUploadIdentifiers::forget({record});
                 });
 }
 

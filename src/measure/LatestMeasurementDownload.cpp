@@ -13,6 +13,7 @@
 #include "store/MeasurementDay.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/ServerMeasurementForm.h"
 #include "ui/CommonHelp.h"
 #include "ui/ServerErrorText.h"
 
@@ -43,6 +44,14 @@ QVariantMap newestOf(const QVariant& result)
 {
     const QVariantMap newest = result.toMap().value(QStringLiteral("measurements")).toMap();
     return MeasurementDay::isTooEarly(newest.value(QStringLiteral("local_updated_at"))) ? QVariantMap() : newest;
+}
+
+// A measurement with a value in no form the phone keeps is a failed answer: stored, a weight of
+// 0.0, a server id "1x" or no date would stand as the newest row, and the rows dated after an
+// empty date would be dropped.
+bool isBroken(const QVariantMap& newest)
+{
+    return !newest.isEmpty() && !ServerMeasurementForm::isMeasurement(newest);
 }
 
 struct Applied {
@@ -163,7 +172,8 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
             const bool current = stillCurrent(userId);
             const int age = QuenvarDB::ageByTime(
                 CurrentUser::getCurrentUserInfo().value(QStringLiteral("birthday")).toString());
-            if (error) {
+            const QVariantMap m = error ? QVariantMap() : newestOf(result);
+            if (error || isBroken(m)) {
                 if (!current)
                     return;
                 WeighingState::lastFetchedServerID() = QStringLiteral("0");
@@ -171,7 +181,6 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
                     screen.showRanking({0, age, 0, RankingText::NetworkFailure});
                 return;
             }
-            const QVariantMap m = newestOf(result);
             if (m.isEmpty()) {
                 if (current && screen.showRanking)
                     screen.showRanking({0, 100, 100, RankingText::Ranking});
@@ -233,7 +242,7 @@ void LatestMeasurementDownload::getCurrentUserLastMeasurementData(std::function<
                 return;
             }
             const QVariantMap m = newestOf(result);
-            if (m.isEmpty())
+            if (m.isEmpty() || isBroken(m))
                 return;
             const QVariantMap data = result.toMap();
             const Applied applied =

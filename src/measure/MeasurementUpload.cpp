@@ -1,9 +1,10 @@
 #include "measure/MeasurementUpload.h"
 
+#include "api/MeasurementUploadAnswer.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
-#include "api/ServerMeasurementList.h"
 #include "measure/CurrentUser.h"
+#include "measure/MeasurementBacklog.h"
 #include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/KillPoint.h"
@@ -24,13 +25,15 @@ int shownUserAge()
     return QuenvarDB::ageByTime(CurrentUser::getCurrentUserInfo().value(QStringLiteral("birthday")).toString());
 }
 
-// The server answered and said no (its own message), as opposed to a connection, a status or a
-// reply that failed on the way: sending again as it was gets the same answer.
+// The server answered and said no (its own message, or HTTP 413: a body larger than it takes),
+// as opposed to a connection, a status or a reply that failed on the way: sending again as it
+// was gets the same answer.
 bool refusedByServer(const ClientError& error)
 {
     const QString& domain = error.domain();
-    return !domain.isEmpty() && domain != ClientError::networkErrorDomain()
-           && domain != ClientError::replyReaderErrorDomain() && domain != ReplyEnvelope::networkFailureText();
+    if (domain == ClientError::replyReaderErrorDomain())
+        return error.userInfo().value(ClientError::httpStatusKey()).toInt() == 413;
+    return !domain.isEmpty() && domain != ClientError::networkErrorDomain() && domain != ReplyEnvelope::networkFailureText();
 }
 
 // The request of these rows; `send` runs it at once, while the rows are still there.
@@ -47,27 +50,12 @@ MeasurementUpload::MeasurementUpload(Screen screen) : m_screen(std::move(screen)
 
 void MeasurementUpload::syncMeasurement()
 {
-    // The list can be years long: kept once, for the rows that may have to go alone.
-    const auto rows = std::make_shared<const MeasurementRows>(DBData().WantToUpdateData());
-    if (rows->empty())
-        return;
-    Failure failure;
-    if (rows->size() > 1) {
-        const Screen screen = m_screen;
-        failure.onRefusal = [screen, rows] { MeasurementUpload(screen).sendEachAlone(*rows); };
-    }
-    send(uploadOf(*rows), failure);
+    MeasurementBacklog::drain(m_screen);
 }
 
-void MeasurementUpload::sendEachAlone(const MeasurementRows& rows)
+void MeasurementUpload::sendRows(const MeasurementRows& rows, const Handling& handling)
 {
-    const int shownServerId = NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
-    for (const MeasurementRow& row : rows) {
-        Failure failure;
-        failure.quiet = NumberText::intValue(row.user_serverID) != shownServerId;
-        const MeasurementRows alone{row};
-        send(uploadOf(alone), failure);
-    }
+    send(uploadOf(rows), handling);
 }
 
 void MeasurementUpload::PostMToServer(const QVariantList& records)
@@ -75,7 +63,7 @@ void MeasurementUpload::PostMToServer(const QVariantList& records)
     send([&records](QVariantList& sent, ClientCompletionBlock block) {
         sent = records;
         QuenvarClient::sharedClient()->Upload_MeasurementData(sent, std::move(block));
-    }, Failure());
+    }, Handling());
 }
 
 namespace {
@@ -98,66 +86,69 @@ quint64 MeasurementUpload::unanswered()
     return requestCounts().sent.load(std::memory_order_relaxed) - requestCounts().answered.load(std::memory_order_relaxed);
 }
 
-void MeasurementUpload::send(const Upload& upload, const Failure& failure)
+void MeasurementUpload::send(const Upload& upload, const Handling& handling)
 {
     if (!QuenvarClient::isReachable()) {
         const Screen screen = m_screen;
-        if (screen.showRanking)
+        if (screen.showRanking && !handling.quiet)
             screen.showRanking({0, shownUserAge(), 0, RankingText::NetworkFailure});
+        if (handling.then)
+            handling.then(Sent());
         return;
     }
     // The client turns the list into its request form; the reply is read against that form.
     auto sent = std::make_shared<QVariantList>();
     requestCounts().sent.fetch_add(1, std::memory_order_relaxed);
-    upload(*sent, [sent, screen = m_screen, failure](const QVariant& result, const std::optional<ClientError>& error) {
+    upload(*sent, [sent, screen = m_screen, handling](const QVariant& result, const std::optional<ClientError>& error) {
         struct Answered {
             ~Answered() { requestCounts().answered.fetch_add(1, std::memory_order_relaxed); }
         } answered;
         KillPoint::reach("measurement-upload-answered");
+        Sent outcome;
+        const bool failureShows = screen.showRanking && !handling.quiet;
         if (QuenvarUserDefault::NeedToLoad()) {
             // Signed out meanwhile: the rows stay unsent for the next resend.
         } else if (!error) {
-            MeasurementUpload(screen).applyReply(*sent, result);
+            const MeasurementUploadAnswer answer(*sent, result);
+            MeasurementUpload(screen).applyReply(answer);
+            outcome = {Sent::Answered, answer.stored(), answer.isBroken()};
+            if (answer.isBroken() && failureShows)
+                screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
         } else if (ServerErrorText::isSessionKicked(error)) {
             if (screen.sessionKicked)
                 screen.sessionKicked();
-        } else if (failure.onRefusal && refusedByServer(*error)) {
-            failure.onRefusal();
-        } else if (screen.showRanking && !failure.quiet) {
+        } else if (refusedByServer(*error)) {
+            outcome.outcome = Sent::Refused;
+            if (!handling.refusalIsHandled && failureShows)
+                screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
+        } else if (failureShows) {
             screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
         }
         if (screen.replyHandled)
             screen.replyHandled();
+        if (handling.then)
+            handling.then(outcome);
     });
 }
 
-void MeasurementUpload::applyReply(const QVariantList& sent, const QVariant& result)
+void MeasurementUpload::applyReply(const MeasurementUploadAnswer& answer)
 {
-    const QVariantList answered = ServerMeasurementList::of(result);
-    // Answers pair with the records by position; an answer without a record has nothing to say.
-    const int paired = int(std::min(answered.size(), sent.size()));
+    // Answers pair with the records by position; only the rows the server stored in form change.
     {
         // The history's rows carry the server ids before the store does (deleting from the
         // history goes by them): its months are on the disk first, all in one wait.
         AtomicFile::DurableLater later;
-        MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(sent.mid(0, paired),
-                                                                                  answered.mid(0, paired));
+        MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(answer.storedEntries(),
+                                                                                  answer.storedAnswers());
         later.makeDurable();
     }
-    QVariantList updates;
-    for (int i = 0; i < paired; ++i) {
-        const QVariantMap answer = answered.at(i).toMap();
-        updates.append(QVariantMap{{QStringLiteral("serverID"), answer.value(QStringLiteral("data_id"))},
-                                   {QStringLiteral("id"), sent.at(i).toMap().value(QStringLiteral("id"))},
-                                   {QStringLiteral("date"), answer.value(QStringLiteral("local_updated_at"))}});
-    }
     // On the disk before the client lets the rows' upload identifiers go.
-    DBData().DoUpdateData(updates);
+    DBData().DoUpdateData(answer.rowUpdates());
     KillPoint::reach("measurement-server-id-kept");
 
-    if (paired == 0)
+    if (answer.isBroken() || answer.answered().isEmpty())
         return;
-    const QVariantMap first = answered.first().toMap();
+    const QVariantMap first = answer.answered().first().toMap();
     if (NumberText::intValue(first.value(QStringLiteral("user_id")))
         != NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))))
         return;
@@ -168,6 +159,6 @@ void MeasurementUpload::applyReply(const QVariantList& sent, const QVariant& res
     DBUser().mergeWithUserNumber(rank, CurrentUser::getUserID());
     if (m_screen.showRanking)
         m_screen.showRanking({NumberText::doubleValue(rank), shownUserAge(),
-                              NumberText::doubleValue(sent.first().toMap().value(QStringLiteral("bodyfat"))),
+                              NumberText::doubleValue(answer.sent().first().toMap().value(QStringLiteral("bodyfat"))),
                               RankingText::Ranking});
 }

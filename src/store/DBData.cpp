@@ -8,6 +8,7 @@
 #include "store/NewestStoredTime.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
+#include "store/ServerMeasurementForm.h"
 #include "store/StoreSchema.h"
 #include "store/StoreTransaction.h"
 
@@ -420,10 +421,15 @@ qint64 DBData::DoUpdateData(const QVariantList& entries)
     qint64 lastServerId = 0;
     for (const QVariant& entry : entries) {
         const QVariantMap map = entry.toMap();
-        const qint64 serverId = NumberText::integerValue(map.value(QStringLiteral("serverID")));
+        // A row is marked sent only with a server id and a time in their forms: a row given no
+        // time could never be sent again, one given a bad id never sent at all.
+        const QVariant serverIdValue = map.value(QStringLiteral("serverID"));
+        const QVariant date = map.value(QStringLiteral("date"));
+        if (!ServerMeasurementForm::isServerId(serverIdValue) || !ServerMeasurementForm::isMoment(date))
+            continue;
+        const qint64 serverId = NumberText::integerValue(serverIdValue);
         const qint64 rowId = NumberText::integerValue(map.value(QStringLiteral("id")));
-        m_db->executeUpdate(QStringLiteral("UPDATE Data SET serverID = ?, date = ? WHERE id = ?"),
-                            {serverId, QuenvarDB::nilFilter(map.value(QStringLiteral("date"))), rowId});
+        m_db->executeUpdate(QStringLiteral("UPDATE Data SET serverID = ?, date = ? WHERE id = ?"), {serverId, date, rowId});
         lastServerId = serverId;
     }
     return lastServerId;

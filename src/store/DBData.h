@@ -53,6 +53,8 @@ public:
     MeasurementRows WantToUpdateData();
     // The server's ids and times of uploaded rows ("id", "serverID", "date" each), committed
     // to the disk before it returns: the upload identifiers of those rows are let go after it.
+    // An entry whose id or time is not in its form (ServerMeasurementForm) leaves its row as it
+    // was. Returns the last server id written.
     qint64 DoUpdateData(const QVariantList& entries);
     // Of these row ids, those whose rows the server has given an id.
     QSet<qint64> rowsWithServerIds(const QList<qint64>& rowIds);

@@ -3,6 +3,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/DatePicker.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/PickerSheet.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Switch.h"
@@ -22,10 +23,10 @@
 namespace {
 
 // A label that reports taps.
-class TappableLabel : public QLabel
+class TappableLabel : public Label
 {
 public:
-    using QLabel::QLabel;
+    using Label::Label;
     std::function<void()> onTap;
 
 protected:

@@ -196,3 +196,62 @@ TEST_F(LatestMeasurementDownloadTest, ClassOperationAsksOncePerUser)
     settle();
     EXPECT_EQ(server->requests().size(), 1);
 }
+
+// An answer whose newest measurement has a value in no form the phone keeps is a failed answer:
+// the phone's rows stay as they were (its newest uploaded one above all), nothing is marked done,
+// and the screen says the network failed. Stored, such a measurement stood as the newest with a
+// weight of 0.0, a server id "1x" or no date, and an empty date dropped the later uploaded rows.
+TEST_F(LatestMeasurementDownloadTest, AMeasurementWithAValueOutOfFormIsAFailedAnswer)
+{
+    struct Case {
+        const char* what;
+        const char* key;
+        QVariant value;  // invalid: the key left out
+    };
+    const std::vector<Case> cases{
+        {"weight 0", "weight", "0"},
+        {"weight in letters", "weight", "abc"},
+        {"no weight", "weight", QVariant()},
+        {"a weight no scale shows", "weight", "100000"},
+        {"server id with letters", "data_id", "1x"},
+        {"negative server id", "data_id", "-5"},
+        {"no server id", "data_id", QVariant()},
+        {"no date", "local_updated_at", QVariant()},
+        {"empty date", "local_updated_at", ""},
+        {"a day without its time", "local_updated_at", "2015-03-02"},
+        {"a hundred kilobyte date", "local_updated_at", QString(100 * 1024, u'2')},
+        {"a person named in letters", "user_id", "abc"},
+        {"a hundred kilobyte body fat", "bodyfat", QString(100 * 1024, u'1')},
+        {"a hundred kilobyte birthday", "birthday", QString(100 * 1024, u'1')},
+        {"a body value of two lines", "muscle", "40.0\n41.0"},
+    };
+    DBData().saveUserData(localRow("2015-03-03 09:00:00", "77"), "1");
+    const QVariantList before = dataRows("1");
+    int requests = 0;
+    for (const Case& c : cases) {
+        QVariantMap broken = newest();
+        if (c.value.isValid())
+            broken.insert(c.key, c.value);
+        else
+            broken.remove(c.key);
+        server->on("GET", downloadPath, replyWith(broken));
+        shown.clear();
+        WeighingState::lastFetchedServerID() = QStringLiteral("42");
+        fetch(++requests);
+
+        EXPECT_EQ(dataRows("1"), before) << c.what;
+        EXPECT_EQ(user("1").value("rank").toString(), "12.5") << c.what;
+        EXPECT_TRUE(mark().isEmpty()) << c.what;
+        EXPECT_EQ(WeighingState::lastFetchedServerID(), "0") << c.what;
+        ASSERT_EQ(shown.size(), 1) << c.what;
+        EXPECT_EQ(shown.first(), (RankingText{0, 30, 0, RankingText::NetworkFailure})) << c.what;
+        EXPECT_TRUE(redrawn.isEmpty()) << c.what;
+
+        // The road without a screen stores nothing of it either.
+        LatestMeasurementDownload::getCurrentUserLastMeasurementData({});
+        ASSERT_TRUE(server->waitForRequests(++requests)) << c.what;
+        ASSERT_TRUE(waitFor([] { return !UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey()); }));
+        EXPECT_EQ(dataRows("1"), before) << c.what;
+        EXPECT_TRUE(mark().isEmpty()) << c.what;
+    }
+}

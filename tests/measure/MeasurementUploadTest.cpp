@@ -2,6 +2,7 @@
 // of unsent rows and the failures.
 #include "HouseholdFixture.h"
 
+#include "api/HttpSession.h"
 #include "api/MeasurementUploadIdentifiers.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
@@ -438,4 +439,110 @@ TEST_F(MeasurementUploadTest, AnIdentifierWhoseLetGoWasLostSendsNothingTwiceAndI
         identifiers.append(entry.toMap().value("uuid").toString());
     EXPECT_EQ(identifiers.size(), 2);
     EXPECT_FALSE(identifiers.contains("answered-uuid")) << "the new measurement goes as a new one";
+}
+
+namespace {
+
+// The answer for the owner's row, beside a well-formed one for the mother's.
+struct BrokenAnswerCase {
+    const char* name;
+    QVariantMap ownersAnswer;
+    // The same id for both rows: neither is kept.
+    bool mothersToo = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const BrokenAnswerCase& c)
+{
+    return os << c.name;
+}
+
+QVariantMap without(QVariantMap map, const QString& key)
+{
+    map.remove(key);
+    return map;
+}
+
+const std::vector<BrokenAnswerCase> brokenAnswerCases{
+    {"NoTime", without(answer("511", ""), "local_updated_at")},
+    {"EmptyTime", answer("511", "")},
+    {"HundredKilobyteTime", answer("511", QString(100 * 1024, u'2'))},
+    {"NegativeId", answer("-5", "2015-05-30 07:00:00")},
+    {"IdWithLetters", answer("1x", "2015-05-30 07:00:00")},
+    {"OneIdForEveryRow", answer("512", "2015-05-30 07:00:00"), true},
+};
+
+class BrokenUploadAnswer : public MeasurementUploadTest, public ::testing::WithParamInterface<BrokenAnswerCase>
+{
+};
+
+} // namespace
+
+// A row the answer names in no form the phone keeps stays unsent, dated as it was, and goes again
+// under the same identifier, so the server still keeps one copy; the answer is a failure on the
+// screen. The rows answered well are taken.
+TEST_P(BrokenUploadAnswer, LeavesItsRowUnsentUnderTheSameIdentifier)
+{
+    const BrokenAnswerCase& c = GetParam();
+    store(row("1", "42", "2015-05-30 07:00:00"));
+    store(row("2", "43", "2015-05-31 07:00:00"));
+    server->on("POST", uploadPath, replyWith({c.ownersAnswer, answer("512", "2015-05-31 07:00:09", "43")}));
+
+    resendAndWait();
+
+    const QString firstIdentifier = sentEntries(server->lastRequest()).value(0).toMap().value("uuid").toString();
+    const QVariantMap owners = DBData().findTheLastData("1", 1);
+    EXPECT_EQ(owners.value("serverID").toString(), "0");
+    EXPECT_EQ(owners.value("date").toString(), "2015-05-30 07:00:00");
+    const QVariantMap mothers = DBData().findTheLastData("2", 1);
+    EXPECT_EQ(mothers.value("serverID").toString(), c.mothersToo ? "0" : "512");
+    EXPECT_EQ(mothers.value("date").toString(), c.mothersToo ? "2015-05-31 07:00:00" : "2015-05-31 07:00:09");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), (RankingText{0, 0, 0, RankingText::NetworkFailure}));
+
+    // The next resend names the owner's row as before.
+    server->on("POST", uploadPath, replyWith({answer("511", "2015-05-30 07:00:00")}));
+    resendAndWait(2);
+    EXPECT_EQ(sentEntries(server->lastRequest()).value(0).toMap().value("uuid").toString(), firstIdentifier);
+    EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "511");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BrokenUploadAnswer, ::testing::ValuesIn(brokenAnswerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An upload whose answer promises more than any answer holds, or drips past its deadline, fails
+// as a lost connection does: the rows stay unsent, under their identifiers, for the next resend.
+TEST_F(MeasurementUploadTest, AnAnswerPastItsBoundsLeavesTheRowsForTheNextResend)
+{
+    struct Case {
+        const char* what;
+        ScriptedReply reply;
+    };
+    const std::vector<Case> cases{
+        {"a gigabyte announced", ScriptedReply::raw(200, "application/json", QByteArray(64 * 1024, ' '))
+                                     .announcing(qint64(1) << 30).dripping(64 * 1024, 50, true)},
+        {"a byte every tenth of a second", ScriptedReply::raw(200, "application/json", QByteArray(4000, ' '))
+                                               .dripping(1, 100)},
+    };
+    HttpSession::setBounds(HttpSession::defaultMaximumReplyBytes, 1000);
+    store(row("1", "42", "2015-05-30 07:00:00"));
+    store(row("2", "43", "2015-05-31 07:00:00"));
+    int requests = 0;
+    for (const Case& c : cases) {
+        server->on("POST", uploadPath, c.reply);
+        shown.clear();
+        resendAndWait(++requests);
+        EXPECT_EQ(DBData().WantToUpdateData().size(), 2u) << c.what;
+        ASSERT_EQ(shown.size(), 1) << c.what;
+        EXPECT_EQ(shown.first(), (RankingText{0, 0, 0, RankingText::NetworkFailure})) << c.what;
+    }
+    const QStringList identifiers{sentEntries(server->lastRequest()).value(0).toMap().value("uuid").toString(),
+                                  sentEntries(server->lastRequest()).value(1).toMap().value("uuid").toString()};
+
+    server->on("POST", uploadPath,
+               replyWith({answer("511", "2015-05-30 07:00:00"), answer("512", "2015-05-31 07:00:00", "43")}));
+    resendAndWait(++requests);
+    EXPECT_TRUE(DBData().WantToUpdateData().empty());
+    EXPECT_EQ((QStringList{sentEntries(server->lastRequest()).value(0).toMap().value("uuid").toString(),
+                           sentEntries(server->lastRequest()).value(1).toMap().value("uuid").toString()}),
+              identifiers);
 }

@@ -58,6 +58,16 @@ protected:
             n += r.path == path;
         return n;
     }
+    // The last request to the path; the screen's own requests (the resend of unsent rows) may
+    // come in between.
+    RecordedRequest lastRequestTo(const QString& path)
+    {
+        RecordedRequest last;
+        for (const RecordedRequest& r : server->requests())
+            if (r.path == path)
+                last = r;
+        return last;
+    }
 
     std::unique_ptr<TestHttpServer> server;
 };
@@ -121,7 +131,7 @@ TEST_F(ShortcutsTest, PlanAsksOnceAndOpensThePageOfTheReply)
     EXPECT_EQ(TestUi::shownAlert(), nullptr);
     ASSERT_TRUE(waitFor([&] { return !screen->shortcutRequestInFlight(); }));
     EXPECT_EQ(requestsTo(planPath), 1);
-    const RecordedRequest asked = server->requests().value(server->requests().size() - 1);
+    const RecordedRequest asked = lastRequestTo(planPath);
     EXPECT_EQ(asked.field("user_id"), QStringLiteral("1024"));
     EXPECT_EQ(asked.field("created_date"), QStringLiteral("2015-06-01"));
     ASSERT_TRUE(waitFor([&] { return navigation->topViewController() != screen.data(); }));
@@ -197,7 +207,7 @@ TEST_F(ShortcutsTest, FlashingReplyMakesTheLogoFlashAndThePlanShortcutBlink)
     server->on("GET", flashPath, ScriptedReply::envelope(20000, QVariantMap{{"flashing_flag", 1}}));
     showScreen();
     ASSERT_TRUE(waitFor([&] { return screen->logoFlashing(); }));
-    EXPECT_EQ(server->lastRequest().field("user_id"), QStringLiteral("1024"));
+    EXPECT_EQ(lastRequestTo(flashPath).field("user_id"), QStringLiteral("1024"));
     ASSERT_TRUE(TestUi::tap(screen->shortCutLogoButton()));
     EXPECT_FALSE(screen->logoFlashing());
     EXPECT_TRUE(screen->planShortcutBlinking());

@@ -125,6 +125,8 @@ TEST(FittingLabelTest, WrappedAndRichTextAreLeftToTheLabel)
     for (const bool wrap : {true, false}) {
         FittingLabel label;
         setUpLabel(label, wrap ? QStringLiteral("一二三四五六七八九十") : QStringLiteral("<b>一二三四五六七八九十</b>"), 80);
+        if (!wrap)
+            label.setTextFormat(Qt::RichText);
         label.setWordWrap(wrap);
         label.setAdjustsFontSizeToFitWidth(true);
         EXPECT_EQ(label.displayedFont().pixelSize(), 40) << (wrap ? "wrapped" : "rich");

@@ -43,9 +43,17 @@ struct Look {
     std::function<void(QLabel*)> setUp;
 };
 
+// Qt's label as the kit's starts: showing plain text.
+QLabel* plainQLabel()
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 void expectSameAsQLabel(const Look& look)
 {
-    const QImage expected = drawn(new QLabel, look.setUp, look.size);
+    const QImage expected = drawn(plainQLabel(), look.setUp, look.size);
     const QImage actual = drawn(new Label, look.setUp, look.size);
     EXPECT_TRUE(expected == actual) << look.what;
 }
@@ -93,7 +101,12 @@ std::vector<Look> looks()
              label->setForegroundRole(QPalette::ButtonText);
          }},
         // Left to QLabel, and still drawn as it draws them.
-        {"rich text", {150, 30}, text(QStringLiteral("<b>粗</b>体"), left)},
+        {"rich text", {150, 30},
+         [](QLabel* label) {
+             label->setTextFormat(Qt::RichText);
+             text(QStringLiteral("<b>粗</b>体"), left)(label);
+         }},
+        {"marks in plain text", {150, 30}, text(QStringLiteral("<b>粗</b>体 &lt;"), left)},
         {"word wrapped", {60, 80},
          [](QLabel* label) {
              text(QStringLiteral("一段会折行的文字"), left)(label);
@@ -169,7 +182,7 @@ TEST(LabelTest, ALineWiderThanItsRoomEndsInAnEllipsis)
         const QString shortened = lines.join(QLatin1Char('\n'));
         ASSERT_NE(shortened, c.words) << c.what;
         ASSERT_TRUE(shortened.contains(QChar(0x2026))) << c.what;
-        const QImage expected = drawn(new QLabel, text(shortened, c.align, font), c.size);
+        const QImage expected = drawn(plainQLabel(), text(shortened, c.align, font), c.size);
         const QImage actual = drawn(new Label, text(c.words, c.align, font), c.size);
         EXPECT_TRUE(expected == actual) << c.what;
     }
@@ -187,7 +200,10 @@ TEST(LabelTest, FollowsChangesOfTextFontAndSize)
         {"larger font", [](QLabel* label) { label->setFont(fontOfPixels(40)); }},
         {"taller", [](QLabel* label) { label->resize(label->width(), 60); }},
         {"wider", [](QLabel* label) { label->resize(200, label->height()); }},
-        {"becomes rich", [](QLabel* label) { label->setText(QStringLiteral("<i>65.3</i>")); }},
+        {"becomes rich", [](QLabel* label) {
+             label->setTextFormat(Qt::RichText);
+             label->setText(QStringLiteral("<i>65.3</i>"));
+         }},
         {"becomes plain format", [](QLabel* label) { label->setTextFormat(Qt::PlainText); }},
         {"marks become rich once the format allows it", [](QLabel* label) {
              label->setTextFormat(Qt::PlainText);
@@ -262,7 +278,7 @@ TEST(LabelTest, DrawnAgainLooksAsQLabel)
     const QColor backgrounds[] = {Qt::white, QColor(104, 196, 240), QColor()};
     for (const Look& look : cases) {
         for (const QColor& background : backgrounds) {
-            Repainted expected(new QLabel, look, background);
+            Repainted expected(plainQLabel(), look, background);
             Repainted actual(new Label, look, background);
             for (int paint = 1; paint <= 4; ++paint)
                 EXPECT_TRUE(expected.paint() == actual.paint())
@@ -274,7 +290,7 @@ TEST(LabelTest, DrawnAgainLooksAsQLabel)
 TEST(LabelTest, DrawnAgainThroughAScalingPainterLooksAsQLabel)
 {
     const Look look{"scaled", {120, 40}, text(QStringLiteral("体重 65.3"), Qt::AlignCenter, fontOfPixels(16))};
-    Repainted expected(new QLabel, look, Qt::white);
+    Repainted expected(plainQLabel(), look, Qt::white);
     Repainted actual(new Label, look, Qt::white);
     for (int paint = 1; paint <= 2; ++paint)
         EXPECT_TRUE(expected.paint() == actual.paint()) << "paint " << paint;
@@ -286,7 +302,7 @@ TEST(LabelTest, TextsThatComeBackAreDrawnAsTheyAreNow)
 {
     // A status line that goes back and forth, painted in between, changing colour and size once.
     const Look look{"status", {220, 30}, text(QStringLiteral("请稍候"), Qt::AlignCenter, fontOfPixels(18))};
-    Repainted expected(new QLabel, look, Qt::white);
+    Repainted expected(plainQLabel(), look, Qt::white);
     Repainted actual(new Label, look, Qt::white);
     struct Step {
         const char* what;
@@ -350,7 +366,11 @@ struct Shown {
 struct SideBySide {
     QWidget screen;
     QLabel* ours = new Label(&screen);
-    QLabel* qts = new QLabel(&screen);
+    QLabel* qts = [this] {
+        auto* label = new QLabel(&screen);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }();
     explicit SideBySide(const Shown& shown)
     {
         screen.resize(shown.size.width() + 20, 2 * shown.size.height() + 30);

@@ -1,5 +1,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
 #include "probes/DiskWaitCounter.h"
 #include "store/DBData.h"
 #include "store/DBSaveSteps.h"
@@ -556,12 +557,55 @@ TEST_F(DBDataTest, UploadListAndServerIdWriteBack)
     EXPECT_EQ(data.DoUpdateData({}), 0);
     const qint64 last = data.DoUpdateData({QVariantMap{{"id", "2"}, {"serverID", "501"}, {"date", "2015-06-01 08:00:05"}},
                                            QVariantMap{{"id", "1"}, {"serverID", "n/a"}, {"date", "2015-06-03 08:00:00"}}});
-    EXPECT_EQ(last, 0);
+    EXPECT_EQ(last, 501) << "the entry out of form wrote nothing";
     EXPECT_EQ(column("Data", "serverID"), (QStringList{"0", "501", "77"}));
     EXPECT_EQ(column("Data", "date").at(1), "2015-06-01 08:00:05");
     // A server id that is not a number leaves the row waiting for upload.
     ASSERT_EQ(data.WantToUpdateData().size(), 1u);
-    EXPECT_EQ(data.DoUpdateData({QVariantMap{{"id", "1"}, {"serverID", "502"}, {"date", "x"}}}), 502);
+}
+
+// A server's answer marks a row sent only with a server id and a time in their forms: a row left
+// without its time could never be sent again (the server refuses an empty time), one given a
+// negative id never at all, and a text far longer than a time is no time.
+TEST_F(DBDataTest, WriteBackTakesOnlyAServerIdAndATimeInTheirForms)
+{
+    struct Case {
+        const char* what;
+        QVariant serverId;
+        QVariant date;
+        bool written;
+    };
+    const std::vector<Case> cases{
+        {"id and time", "502", "2015-06-03 08:00:07", true},
+        {"id as a JSON number", qint64(503), "2015-06-03 08:00:07", true},
+        {"no time", "504", QVariant(), false},
+        {"null time", "504", NullMarker::value(), false},
+        {"empty time", "504", "", false},
+        {"a day without its time", "504", "2015-06-03", false},
+        {"no time at all", "504", "x", false},
+        {"a hundred kilobytes", "504", QString(100 * 1024, u'9'), false},
+        {"a time before any measurement", "504", "1013-06-03 08:00:00", false},
+        {"a negative id", "-5", "2015-06-03 08:00:07", false},
+        {"an id with letters", "1x", "2015-06-03 08:00:07", false},
+        {"a broken id", "7.5", "2015-06-03 08:00:07", false},
+        {"id 0", "0", "2015-06-03 08:00:07", false},
+        {"a null id", NullMarker::value(), "2015-06-03 08:00:07", false},
+    };
+    int second = 0;
+    for (const Case& c : cases) {
+        const QString time = QStringLiteral("2015-06-03 09:00:%1").arg(++second, 2, 10, QLatin1Char('0'));
+        const int row = save(measurement("1", time), "1");
+        DBData().DoUpdateData({QVariantMap{{"id", QString::number(row)}, {"serverID", c.serverId}, {"date", c.date}}});
+        SqliteResultSet stored = db().executeQuery("SELECT serverID, date FROM Data WHERE id = ?", {row});
+        ASSERT_TRUE(stored.next()) << c.what;
+        if (c.written) {
+            EXPECT_EQ(stored.stringForColumnIndex(0), NumberText::describe(c.serverId)) << c.what;
+            EXPECT_EQ(stored.stringForColumnIndex(1), c.date.toString()) << c.what;
+        } else {
+            EXPECT_EQ(stored.stringForColumnIndex(0), "0") << c.what;
+            EXPECT_EQ(stored.stringForColumnIndex(1), time) << c.what;
+        }
+    }
 }
 
 // The upload identifiers of answered rows are let go right after the write-back, without waiting

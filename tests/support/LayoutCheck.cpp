@@ -6,6 +6,7 @@
 #include "platform/kit/ContentModeLayout.h"
 #include "platform/kit/FittingLabel.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/ScreenProfile.h"
@@ -34,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace TestUi {
 
 namespace {
@@ -55,6 +58,19 @@ const KnownFault kKnownFaults[] = {
     // details begin.
     {"entry_0", "is cut off by QWidget \"contentView\""},
 };
+
+QStringList& othersTexts()
+{
+    static QStringList texts;
+    return texts;
+}
+
+// Whether the text holds one that other people wrote.
+bool wroteByOthers(const QString& text)
+{
+    const QStringList& texts = othersTexts();
+    return std::any_of(texts.cbegin(), texts.cend(), [&](const QString& theirs) { return text.contains(theirs); });
+}
 
 bool isKnown(const QWidget* widget, const QString& fault)
 {
@@ -152,7 +168,8 @@ QRectF richTextBox(const QFont& font, const QRectF& area, Qt::Alignment alignmen
 QRectF labelInk(const QLabel* label)
 {
     const auto* fitting = qobject_cast<const FittingLabel*>(label);
-    const QString text = fitting ? fitting->displayedText() : label->text();
+    const auto* kit = qobject_cast<const Label*>(label);
+    const QString text = fitting ? fitting->displayedText() : kit ? kit->shownText() : label->text();
     if (text.isEmpty())
         return QRectF();
     const QFont font = fitting ? fitting->displayedFont() : label->font();
@@ -166,7 +183,7 @@ QRectF labelInk(const QLabel* label)
 
 QRectF buttonInk(const Button* button)
 {
-    const QString title = button->currentTitle();
+    const QString title = button->shownTitle();
     if (title.isEmpty())
         return QRectF();
     const int flags = int(button->titleAlignment())
@@ -436,6 +453,13 @@ void LayoutCheck::checkTextFits(QWidget* widget)
     // An input scrolls its text.
     if (qobject_cast<QLineEdit*>(widget))
         return;
+    // A kit label or button ends a line too wide in "…": a text of the app's own must not need it.
+    auto* kit = qobject_cast<Label*>(widget);
+    if (kit && !qobject_cast<FittingLabel*>(widget) && kit->shownText() != kit->text() && !wroteByOthers(kit->text()))
+        fault(widget, QStringLiteral("its text is cut short to \"%1\"").arg(kit->shownText()));
+    auto* button = qobject_cast<Button*>(widget);
+    if (button && button->shownTitle() != button->currentTitle() && !wroteByOthers(button->currentTitle()))
+        fault(widget, QStringLiteral("its title is cut short to \"%1\"").arg(button->shownTitle()));
     const QRectF ink = textInk(widget);
     if (ink.isNull() || within(ink, widget->rect()))
         return;
@@ -570,6 +594,16 @@ void LayoutCheck::fault(QWidget* widget, const QString& problem)
     if (isKnown(widget, problem))
         return;
     m_faults << describeWidgetWithPlace(widget, m_root) + QStringLiteral(" ") + problem;
+}
+
+OthersWrote::OthersWrote(const QStringList& texts)
+{
+    othersTexts() += texts;
+}
+
+OthersWrote::~OthersWrote()
+{
+    othersTexts().clear();
 }
 
 void expectSoundLayout(QWidget* root, const QString& screenshotName)

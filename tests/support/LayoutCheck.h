@@ -1,7 +1,7 @@
 #pragma once
 
-// What a user would see wrong on a screen, found from its widgets: a text cut by its own rectangle,
-// a shown widget cut off by a parent (a scrolling view's clipping aside) or lying under a
+// What a user would see wrong on a screen, found from its widgets: a text cut by its own rectangle
+// or cut short with "…" (unless other people wrote it, OthersWrote), a shown widget cut off by a parent (a scrolling view's clipping aside) or lying under a
 // navigation bar, texts drawn over each other or a picture drawn over part of a text, the generic
 // placeholder picture, and a text key (or a radical that stands for a character) shown as text.
 // Every screenshot runs it.
@@ -46,6 +46,17 @@ private:
     QList<QWidget*> m_bars;
     QList<Shown> m_shown;
     QStringList m_faults;
+};
+
+// Texts other people and servers wrote, which no layout is made for: while one of these lives, a
+// kit label showing such a text may end it in "…", and that is no fault.
+class OthersWrote
+{
+public:
+    explicit OthersWrote(const QStringList& texts);
+    ~OthersWrote();
+    OthersWrote(const OthersWrote&) = delete;
+    OthersWrote& operator=(const OthersWrote&) = delete;
 };
 
 // Fails the running test once per fault, naming the screenshot.

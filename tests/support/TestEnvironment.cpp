@@ -1,7 +1,9 @@
 #include "support/TestEnvironment.h"
 
+#include "api/HttpSession.h"
 #include "app/AppWiring.h"
 #include "community/rules/TopicChanges.h"
+#include "measure/MeasurementBacklog.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
@@ -135,6 +137,8 @@ void PerTestReset::resetStandIns()
     HealthStore::setHealthDataAvailable(true);
     SoundPlayer::setShared(nullptr);
     TopicChanges::forget();
+    MeasurementBacklog::forgetRuns();
+    HttpSession::setBounds(HttpSession::defaultMaximumReplyBytes, HttpSession::defaultDeadlineMilliseconds);
 }
 
 void PerTestReset::OnTestEnd(const ::testing::TestInfo&)

@@ -11,6 +11,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 QString decodeComponent(QByteArray text)
@@ -216,6 +219,20 @@ ScriptedReply& ScriptedReply::withHeader(const QByteArray& name, const QByteArra
     return *this;
 }
 
+ScriptedReply& ScriptedReply::dripping(qsizetype bytes, int everyMilliseconds, bool forEver)
+{
+    dripBytes = bytes;
+    dripMilliseconds = everyMilliseconds;
+    endless = forEver;
+    return *this;
+}
+
+ScriptedReply& ScriptedReply::announcing(qint64 length)
+{
+    announcedLength = length;
+    return *this;
+}
+
 TestHttpServer::TestHttpServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &TestHttpServer::onNewConnection);
@@ -328,13 +345,49 @@ void TestHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request)
         response += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto& [name, value] : reply.headers)
         response += name + ": " + value + "\r\n";
-    if (reply.status != 204)
-        response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (reply.status != 204 && reply.announcedLength != -2)
+        response += "Content-Length: "
+                    + QByteArray::number(reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size()) + "\r\n";
     response += "Connection: close\r\n\r\n";
+
+    QPointer<QTcpSocket> target(socket);
+    if (reply.dripMilliseconds > 0 && reply.status != 204 && !reply.body.isEmpty()) {
+        // The head now, the body piece by piece until it ends or the client goes.
+        auto* drip = new QTimer(socket);
+        auto at = std::make_shared<qsizetype>(0);
+        connect(drip, &QTimer::timeout, socket, [target, drip, at, reply] {
+            if (!target || target->state() != QAbstractSocket::ConnectedState) {
+                drip->stop();
+                return;
+            }
+            QByteArray piece;
+            while (piece.size() < reply.dripBytes && (reply.endless || *at < reply.body.size())) {
+                const qsizetype from = *at % reply.body.size();
+                const qsizetype take = std::min(reply.dripBytes - piece.size(), reply.body.size() - from);
+                piece += reply.body.mid(from, take);
+                *at += take;
+            }
+            target->write(piece);
+            if (!reply.endless && *at >= reply.body.size()) {
+                drip->stop();
+                target->disconnectFromHost();
+            }
+        });
+        auto start = [target, response, drip, interval = reply.dripMilliseconds] {
+            if (!target)
+                return;
+            target->write(response);
+            drip->start(interval);
+        };
+        if (reply.delayMilliseconds > 0)
+            QTimer::singleShot(reply.delayMilliseconds, this, start);
+        else
+            start();
+        return;
+    }
     if (reply.status != 204)
         response += reply.body;
 
-    QPointer<QTcpSocket> target(socket);
     auto write = [target, response] {
         if (!target)
             return;

@@ -55,6 +55,14 @@ struct ScriptedReply
     QByteArray body;
     int delayMilliseconds = 0;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // A server that holds the client: the head goes out at once, then `dripBytes` of the body
+    // every `dripMilliseconds` (0: all at once), the body over and over while `endless`, until
+    // the client goes.
+    int dripMilliseconds = 0;
+    qsizetype dripBytes = 1;
+    bool endless = false;
+    // The Content-Length announced: -1 the body's, -2 none (the body ends with the connection).
+    qint64 announcedLength = -1;
 
     // A JSON body from a variant (the null marker writes null).
     static ScriptedReply json(const QVariant& value, int status = 200);
@@ -65,6 +73,8 @@ struct ScriptedReply
                                   const QString& message = QString());
     ScriptedReply& after(int milliseconds);
     ScriptedReply& withHeader(const QByteArray& name, const QByteArray& value);
+    ScriptedReply& dripping(qsizetype bytes, int everyMilliseconds, bool forEver = false);
+    ScriptedReply& announcing(qint64 length);
 };
 
 // A real HTTP/1.1 server on 127.0.0.1 with an ephemeral port, answering each verb and path as

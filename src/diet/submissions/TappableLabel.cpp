@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-TappableLabel::TappableLabel(QWidget* parent) : QLabel(parent) {}
+TappableLabel::TappableLabel(QWidget* parent) : Label(parent) {}
 
 void TappableLabel::mousePressEvent(QMouseEvent* event)
 {

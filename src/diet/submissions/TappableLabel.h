@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLabel>
+#include "platform/kit/Label.h"
 
 // A label that reports a finger lifted on it: the value labels of the forms' rows.
-class TappableLabel : public QLabel
+class TappableLabel : public Label
 {
     Q_OBJECT
 public:

@@ -2,8 +2,11 @@
 
 #include "platform/foundation/HttpReply.h"
 
+#include <QTimer>
+
 namespace {
 const char* const kTooLarge = "quenvarDownloadTooLarge";
+const char* const kTooLate = "quenvarDownloadTooLate";
 }
 
 namespace DownloadRules {
@@ -34,6 +37,25 @@ void capSize(HttpReply* reply, qint64 maximumBytes)
 bool wasTooLarge(const HttpReply* reply)
 {
     return reply->property(kTooLarge).toBool();
+}
+
+void capTime(HttpReply* reply, int milliseconds)
+{
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply] {
+        if (!reply->isRunning())
+            return;
+        reply->setProperty(kTooLate, true);
+        reply->abort();
+    });
+    QObject::connect(reply, &HttpReply::finished, deadline, &QTimer::stop);
+    deadline->start(milliseconds);
+}
+
+bool wasTooLate(const HttpReply* reply)
+{
+    return reply->property(kTooLate).toBool();
 }
 
 } // namespace DownloadRules

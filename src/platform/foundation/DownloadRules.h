@@ -5,7 +5,8 @@
 class HttpReply;
 
 // Downloads of addresses that servers hand out: http and https only (a "file:" address would
-// copy a local file), and no more bytes than the caller allows.
+// copy a local file), no more bytes and no longer than the caller allows (HttpTransport applies
+// a request's bounds).
 namespace DownloadRules {
 
 bool isDownloadable(const QUrl& url);
@@ -13,5 +14,9 @@ bool isDownloadable(const QUrl& url);
 // Aborts `reply` once it announces or has delivered more than `maximumBytes`.
 void capSize(HttpReply* reply, qint64 maximumBytes);
 bool wasTooLarge(const HttpReply* reply);
+
+// Aborts `reply` when it has not finished `milliseconds` from now.
+void capTime(HttpReply* reply, int milliseconds);
+bool wasTooLate(const HttpReply* reply);
 
 } // namespace DownloadRules

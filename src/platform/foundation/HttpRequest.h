@@ -40,6 +40,12 @@ struct HttpRequest
     bool onlySafeRedirects = false;
     // No byte for this long ends the request with a time-out; 0 keeps the transport's.
     int transferTimeoutMilliseconds = 0;
+    // An answer that announces or brings more bytes than this ends the request as a failed
+    // connection does (DownloadRules::wasTooLarge); 0 is no bound.
+    qint64 maximumReplyBytes = 0;
+    // The whole exchange, however slowly its bytes come, ends this long after it was sent, as a
+    // time-out (DownloadRules::wasTooLate); 0 is no deadline.
+    int deadlineMilliseconds = 0;
 
     void setHeader(const QByteArray& name, const QByteArray& value) { headers.append({name, value}); }
 };

@@ -1,5 +1,6 @@
 #include "platform/foundation/HttpTransport.h"
 
+#include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/HttpConnections.h"
 #include "platform/foundation/HttpReply.h"
 #include "platform/foundation/HttpRequest.h"
@@ -33,9 +34,15 @@ HttpConnections* HttpTransport::connections()
 
 HttpReply* HttpTransport::send(const HttpRequest& request)
 {
-    if (HttpConnections* sender = connections())
-        return sender->send(request, this);
-    return new UnsentHttpReply(request.url, QStringLiteral("no network: %1").arg(m_module->error()), this);
+    HttpConnections* sender = connections();
+    if (!sender)
+        return new UnsentHttpReply(request.url, QStringLiteral("no network: %1").arg(m_module->error()), this);
+    HttpReply* reply = sender->send(request, this);
+    if (request.maximumReplyBytes > 0)
+        DownloadRules::capSize(reply, request.maximumReplyBytes);
+    if (request.deadlineMilliseconds > 0)
+        DownloadRules::capTime(reply, request.deadlineMilliseconds);
+    return reply;
 }
 
 void HttpTransport::setDiskCache(const QString& directory, qint64 maximumBytes)

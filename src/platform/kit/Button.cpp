@@ -87,6 +87,16 @@ QString Button::currentTitle() const
     return m_titles.contains(currentState()) ? m_titles.value(currentState()) : m_titles.value(State::Normal);
 }
 
+QString Button::shownTitle() const
+{
+    const QString text = currentTitle();
+    if (m_titleLines != 1 || text.isEmpty())
+        return text;
+    const QRectF room = titleRectForContentRect(rect()) & QRectF(rect());
+    const QFontMetricsF metrics(m_titleFont);
+    return metrics.horizontalAdvance(text) <= room.width() ? text : metrics.elidedText(text, Qt::ElideRight, room.width());
+}
+
 QImage Button::currentImage() const
 {
     const QImage image = m_images.value(currentState());
@@ -260,7 +270,10 @@ void Button::paintEvent(QPaintEvent*)
     if (!text.isEmpty()) {
         painter.setPen(currentTitleColor());
         painter.setFont(m_titleFont);
-        painter.drawText(titleRectForContentRect(bounds), titleFlags(), text);
+        // A name someone chose may be wider than any button: it ends in "…" where the button ends.
+        const QString shown = shownTitle();
+        const QRectF room = titleRectForContentRect(bounds);
+        painter.drawText(shown == text ? room : room & bounds, titleFlags(), shown);
     }
     const bool ownHighlight = !m_images.value(State::Highlighted).isNull()
                               || !m_backgrounds.value(State::Highlighted).isNull();

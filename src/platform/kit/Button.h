@@ -39,6 +39,8 @@ public:
     // What the button shows now: the current state's value, else the normal one.
     State currentState() const;
     QString currentTitle() const;
+    // The title as drawn: a single line too wide for the button ends in "…".
+    QString shownTitle() const;
     QImage currentImage() const;
     QImage currentBackgroundImage() const;
 

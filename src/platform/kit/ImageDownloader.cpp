@@ -89,8 +89,8 @@ void ImageDownloader::start(const QUrl& url, Options options)
     HttpRequest request(url);
     request.transferTimeoutMilliseconds = kTimeoutMs;
     request.cacheUse = (options & RefreshCached) ? HttpRequest::CacheUse::PreferNetwork : HttpRequest::CacheUse::PreferCache;
+    request.maximumReplyBytes = kMaxBytes;
     HttpReply* reply = m_network->send(request);
-    DownloadRules::capSize(reply, kMaxBytes);
     connect(reply, &HttpReply::finished, this, [this, reply] { finish(reply); });
 }
 

@@ -6,11 +6,13 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QHelpEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QPicture>
 #include <QStyle>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QtMath>
 
 #include <memory>
@@ -234,11 +236,36 @@ struct Label::Lines {
     void draw(QPainter& painter, const QRectF& room, Qt::Alignment align) const { text->draw(painter, room, align); }
 };
 
-Label::Label(QWidget* parent) : QLabel(parent) {}
+// Texts of other people and of the server are shown as the characters they hold: Qt's guess at
+// rich text would read "<img src=...>" in a name as a picture and load the file it names.
+Label::Label(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
 
-Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+Label::Label(const QString& text, QWidget* parent) : Label(parent)
+{
+    setText(text);
+}
 
 Label::~Label() = default;
+
+QString Label::shownText() const
+{
+    return drawsPlainLines() || cutsRightToLeft() ? cutText() : text();
+}
+
+bool Label::event(QEvent* event)
+{
+    // Qt shows a tooltip that looks like markup as markup.
+    if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(),
+                           QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(toolTip().toHtmlEscaped()), this);
+        return true;
+    }
+    return QLabel::event(event);
+}
 
 void Label::setBoxLook(const BoxLook& look)
 {
@@ -255,7 +282,7 @@ const Label::Lines* Label::keptLines() const
     return nullptr;
 }
 
-bool Label::drawsPlainLines() const
+bool Label::isPlainLine(bool judged) const
 {
     const QString shownText = text();
     if (shownText.isEmpty() || wordWrap() || !isEnabled() || buddy() || frameWidth() != 0 || indent() > 0
@@ -270,13 +297,36 @@ bool Label::drawsPlainLines() const
         return false;
     if (textFormat() != Qt::PlainText && textFormat() != Qt::AutoText)
         return false;
+    return judged || textFormat() == Qt::PlainText || !Qt::mightBeRichText(shownText);
+}
+
+bool Label::drawsPlainLines() const
+{
     // Only text that passed the rest is kept, with the format it was judged in.
+    if (!isPlainLine(true))
+        return false;
     if (keptLines())
         return true;
-    if (textFormat() == Qt::AutoText && Qt::mightBeRichText(shownText))
+    if (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))
         return false;
     // Length variants and right-to-left text take QPainter's longer roads.
+    const QString shownText = text();
     return !shownText.contains(QChar(0x9c)) && !shownText.isRightToLeft();
+}
+
+// Right-to-left words QLabel draws itself, but it would cut a line too wide at the edge.
+bool Label::cutsRightToLeft() const
+{
+    return !drawsPlainLines() && isPlainLine(false) && text().isRightToLeft() && !text().contains(QChar(0x9c))
+           && cutText() != text();
+}
+
+QString Label::cutText() const
+{
+    const QRectF room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QString lines = LaidOutText::shown(text());
+    QString cut = LaidOutText::fitted(lines, font(), room.width());
+    return cut == lines ? text() : cut.replace(QChar::LineSeparator, u'\n');
 }
 
 Label::Lines& Label::linesFor(const QFont& font, int dpi, const QSizeF& room)
@@ -321,6 +371,14 @@ void Label::paintEvent(QPaintEvent* event)
     if (!drawsPlainLines()) {
         m_lines[0].reset();
         m_lines[1].reset();
+        if (cutsRightToLeft()) {
+            QPainter painter(this);
+            painter.setPen(palette().color(foregroundRole()));
+            const QRectF room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+            painter.drawText(room, int(QStyle::visualAlignment(Qt::RightToLeft, alignment())) | Qt::TextForceRightToLeft,
+                             cutText());
+            return;
+        }
         QLabel::paintEvent(event);
         return;
     }

@@ -11,8 +11,10 @@
 
 class QTextLayout;
 
-// The app's label. A line of plain text wider than the label ends in "…". Plain text is drawn
-// where and as QLabel draws it, but from a text
+// The app's label. Its text is plain, whoever wrote it: a screen that wants markup sets
+// Qt::RichText for markup of its own making, with any text of a person or the server escaped into
+// it (toHtmlEscaped); its tooltip is plain too. A line of plain text wider than the label ends in
+// "…", right-to-left words too. Plain text is drawn where and as QLabel draws it, but from a text
 // layout kept between paints: a screen redraws its labels far more often than their text or font
 // changes, and shaping the text again at every paint is most of a label's drawing. The last two
 // texts are kept, as labels often go back and forth between two. The text of a label up to a
@@ -28,18 +30,28 @@ public:
     explicit Label(const QString& text, QWidget* parent = nullptr);
     ~Label() override;
 
+    // The text as the label draws it: a line too wide for it ends in "…".
+    QString shownText() const;
+
     // A box behind the text (a badge's fill, a frame); none by default.
     BoxLook boxLook() const { return m_box; }
     void setBoxLook(const BoxLook& look);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Lines;
     bool drawsNothing() const;
     bool keepsInk() const;
+    // One or a few lines of plain text, as the label itself may draw them; `judged`: all but the
+    // look for markup a kept layout was already judged by.
+    bool isPlainLine(bool judged) const;
     bool drawsPlainLines() const;
+    bool cutsRightToLeft() const;
+    // The text with each line too wide for the label ended in "…".
+    QString cutText() const;
     Lines& linesFor(const QFont& font, int dpi, const QSizeF& room);
     const Lines* keptLines() const;
 

@@ -21,6 +21,7 @@ constexpr int kMaxWidth = 260;
 TextHint::TextHint(const QString& text)
 {
     setObjectName(QStringLiteral("textHint"));
+    setTextFormat(Qt::PlainText);
     setText(text);
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);

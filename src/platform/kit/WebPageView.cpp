@@ -208,9 +208,9 @@ void WebPageView::start(const QUrl& url)
     HttpRequest request(url);
     request.onlySafeRedirects = true;
     request.transferTimeoutMilliseconds = timeoutMilliseconds;
+    request.maximumReplyBytes = maximumBytes;
     m_page = m_network->send(request);
     HttpReply* reply = m_page;
-    DownloadRules::capSize(reply, maximumBytes);
     connect(reply, &HttpReply::finished, this, [this, reply] { pageArrived(reply); });
     m_failure->hide();
     setSpinning(true);
@@ -288,8 +288,8 @@ QVariant WebPageView::picture(const QUrl& address)
     HttpRequest request(address);
     request.onlySafeRedirects = true;
     request.transferTimeoutMilliseconds = timeoutMilliseconds;
+    request.maximumReplyBytes = maximumBytes;
     HttpReply* reply = m_network->send(request);
-    DownloadRules::capSize(reply, maximumBytes);
     m_pictureReplies.append(reply);
     connect(reply, &HttpReply::finished, this, [this, reply, address] { pictureArrived(reply, address); });
     return QVariant();

@@ -50,6 +50,8 @@ void CloudStorageUploader::putData(const QByteArray& data, const QString& key, c
                                {"Content-Type", mimeType.toLatin1()}},
                               data});
     request.transferTimeoutMilliseconds = timeoutMilliseconds;
+    request.maximumReplyBytes = maximumAnswerBytes;
+    request.deadlineMilliseconds = deadlineMilliseconds;
     HttpReply* reply = m_manager->send(request);
 
     if (option && option->progressHandler) {

@@ -50,8 +50,11 @@ public:
     static QUrl uploadUrl();
     static QString defaultUploadUrl();
 
-    // An upload that sends or receives nothing for this long fails.
+    // An upload that sends or receives nothing for this long fails, and so does one whose
+    // answer is larger than a store's answer ever is or that has not ended after the deadline.
     static constexpr int timeoutMilliseconds = 30000;
+    static constexpr qint64 maximumAnswerBytes = 1024 * 1024;
+    static constexpr int deadlineMilliseconds = 5 * 60 * 1000;
 
 private:
     HttpTransport* m_manager;

@@ -120,6 +120,8 @@ void WeatherService::weatherAtLocation(const GeoCoordinate& location, Completion
     request.keepInCache = false;
     request.onlySafeRedirects = true;
     request.transferTimeoutMilliseconds = timeoutMilliseconds;
+    request.maximumReplyBytes = maximumAnswerBytes;
+    request.deadlineMilliseconds = deadlineMilliseconds;
     HttpReply* reply = network()->send(request);
     connect(reply, &HttpReply::finished, this, [reply, completion] {
         reply->deleteLater();

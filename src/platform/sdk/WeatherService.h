@@ -40,6 +40,9 @@ public:
     static QList<QUrl> recordedRequests();
 
     static constexpr int timeoutMilliseconds = 30000;
+    // A weather answer is a few hundred bytes.
+    static constexpr qint64 maximumAnswerBytes = 1024 * 1024;
+    static constexpr int deadlineMilliseconds = 60000;
 
 private:
     HttpTransport* network();

@@ -1,0 +1,130 @@
+#include "measure/MeasurementBacklog.h"
+
+#include "platform/foundation/NumberText.h"
+#include "store/DBData.h"
+#include "store/QuenvarUserDefault.h"
+
+#include <QSet>
+
+namespace {
+
+struct Runs {
+    std::shared_ptr<MeasurementBacklog> running;
+    bool again = false;
+    MeasurementUpload::Screen againFor;
+};
+
+Runs& runs()
+{
+    static Runs state;
+    return state;
+}
+
+} // namespace
+
+MeasurementBacklog::MeasurementBacklog(MeasurementUpload::Screen screen) : m_screen(std::move(screen)) {}
+
+bool MeasurementBacklog::isRunning()
+{
+    return runs().running != nullptr;
+}
+
+void MeasurementBacklog::drain(const MeasurementUpload::Screen& screen)
+{
+    Runs& state = runs();
+    if (state.running) {
+        state.again = true;
+        state.againFor = screen;
+        return;
+    }
+    MeasurementRows rows = DBData().WantToUpdateData();
+    if (rows.empty())
+        return;
+    std::shared_ptr<MeasurementBacklog> run(new MeasurementBacklog(screen));
+    run->m_waiting = std::move(rows);
+    state.running = run;
+    run->sendNext();
+}
+
+void MeasurementBacklog::sendNext()
+{
+    MeasurementRows rows;
+    bool alone = false;
+    if (!m_alone.empty()) {
+        rows.push_back(std::move(m_alone.front()));
+        m_alone.pop_front();
+        alone = true;
+    } else {
+        while (!m_waiting.empty() && int(rows.size()) < rowsPerRequest) {
+            rows.push_back(std::move(m_waiting.front()));
+            m_waiting.pop_front();
+        }
+    }
+    if (rows.empty()) {
+        end();
+        return;
+    }
+    MeasurementUpload::Handling handling;
+    if (alone) {
+        // A lone row of another member: its refusal is no news for the shown user.
+        const int shownServerId = NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
+        handling.quiet = NumberText::intValue(rows.front().user_serverID) != shownServerId;
+    } else {
+        handling.refusalIsHandled = true;
+    }
+    std::weak_ptr<MeasurementBacklog> self = shared_from_this();
+    auto sentRows = std::make_shared<const MeasurementRows>(std::move(rows));
+    handling.then = [self, sentRows, alone](const MeasurementUpload::Sent& sent) {
+        if (const std::shared_ptr<MeasurementBacklog> run = self.lock())
+            run->answered(*sentRows, alone, sent);
+    };
+    MeasurementUpload(m_screen).sendRows(*sentRows, handling);
+}
+
+void MeasurementBacklog::answered(const MeasurementRows& rows, bool alone, const MeasurementUpload::Sent& sent)
+{
+    switch (sent.outcome) {
+    case MeasurementUpload::Sent::Failed:
+        end();
+        return;
+    case MeasurementUpload::Sent::Refused:
+        if (!alone)
+            m_alone.insert(m_alone.end(), rows.begin(), rows.end());
+        sendNext();
+        return;
+    case MeasurementUpload::Sent::Answered:
+        break;
+    }
+    // A lone row the server did not store waits for the next run; a request that stored nothing
+    // would store nothing again.
+    if (sent.broken || (!alone && sent.stored.isEmpty())) {
+        end();
+        return;
+    }
+    if (!alone) {
+        // What the server did not store goes first in the next request, in its order.
+        const QSet<int> stored(sent.stored.cbegin(), sent.stored.cend());
+        for (int i = int(rows.size()) - 1; i >= 0; --i) {
+            if (!stored.contains(i))
+                m_waiting.push_front(rows[size_t(i)]);
+        }
+    }
+    sendNext();
+}
+
+void MeasurementBacklog::forgetRuns()
+{
+    runs() = Runs();
+}
+
+void MeasurementBacklog::end()
+{
+    Runs& state = runs();
+    // The run lives while its last answer is handled.
+    const std::shared_ptr<MeasurementBacklog> keep = state.running;
+    state.running.reset();
+    if (state.again) {
+        state.again = false;
+        drain(state.againFor);
+    }
+}
