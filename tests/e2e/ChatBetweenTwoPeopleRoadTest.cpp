@@ -4,6 +4,7 @@
 // from the member list, and reads the answer at his next start. A manager the keeper's command
 // made, signed in afresh, writes from his home's member list before any other screen signed him
 // in to chat.
+#include "ChatRoadSteps.h"
 #include "DevServerProcess.h"
 #include "RegistrationFormFilling.h"
 
@@ -71,31 +72,12 @@ namespace {
 const QString kPhoneA = QStringLiteral("13900139011");
 const QString kPhoneB = QStringLiteral("13900139012");
 
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
-{
-    return QTest::qWaitFor(condition, milliseconds);
-}
-
-// What a chat screen lists, one line a message: "> " sent, "< " received, then the text or [图片].
-QStringList messageLines(ChatViewController* chat)
-{
-    QStringList lines;
-    for (const ChatRow& row : chat->dataSource()) {
-        if (row.isTime)
-            continue;
-        const QString content = row.kind() == ChatMessageBody::Kind::Image ? QStringLiteral("[图片]") : row.textContent();
-        lines << (row.isSender ? QStringLiteral("> ") : QStringLiteral("< ")) + content;
-    }
-    return lines;
-}
-
-int unreadFrom(const QString& chatAccount)
-{
-    for (const ChatConversation& conversation : ChatClient::sharedClient()->conversations())
-        if (conversation.chatter == chatAccount && !conversation.isGroup)
-            return conversation.unreadMessagesCount;
-    return 0;
-}
+using ChatRoadSteps::messageLines;
+using ChatRoadSteps::openMemberChat;
+using ChatRoadSteps::settleRows;
+using ChatRoadSteps::typeAndSend;
+using ChatRoadSteps::unreadFrom;
+using ChatRoadSteps::waitUntil;
 
 class ChatBetweenTwoPeopleRoadTest : public ::testing::Test
 {
@@ -178,33 +160,7 @@ protected:
         return myPage;
     }
 
-    MyListTableViewCell* friendRow(const QString& accountName)
-    {
-        TableView* table = myPage->tableView();
-        for (int row = 0; row < table->numberOfRows(0); ++row) {
-            auto* cell = qobject_cast<MyListTableViewCell*>(table->cellForRow({0, row}));
-            if (cell && cell->userNameLabel()->text() == accountName)
-                return cell;
-        }
-        return nullptr;
-    }
-
-    static void settleRows(ChatViewController* chat)
-    {
-        for (int i = 0; i < 3 && chat; ++i) {
-            chat->waitForRowWork();
-            TestUi::settle();
-        }
-    }
-
-    static void typeAndSend(ChatViewController* chat, const QString& text)
-    {
-        TextField* input = chat->chatToolBar()->inputField();
-        TestUi::tap(input);
-        TestUi::type(input, text);
-        QTest::keyClick(input, Qt::Key_Return);
-        settleRows(chat);
-    }
+    MyListTableViewCell* friendRow(const QString& accountName) { return ChatRoadSteps::rowNamed(myPage, accountName); }
 
     void savePicture(const QString& name) { TestUi::saveScreenshot(window.get(), name); }
 
@@ -228,26 +184,6 @@ protected:
         ASSERT_TRUE(database.open(&error)) << error.toStdString();
         database.rows(QStringLiteral("PRAGMA busy_timeout = 10000"));
         ASSERT_TRUE(database.execute(sql, values));
-    }
-
-    // 会员 → 全部会员 → the first member's "会话" on the manager's home; null when a step failed.
-    static ChatViewController* openMemberChat(CircleTheMainViewController* home)
-    {
-        NavigationController* stack = home->navigationController();
-        EXPECT_TRUE(waitUntil([&] { return home->circle().has_value() && !home->isBusy(); }));
-        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(home, "membersButton")));
-        ManagerCategoryViewController* members = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (members = qobject_cast<ManagerCategoryViewController*>(stack->topViewController())); }));
-        if (!members)
-            return nullptr;
-        auto* person = qobject_cast<ManagerCategoryPersonViewController*>(members->childAt(0));
-        EXPECT_TRUE(waitUntil([&] { return person && TestUi::findWidget(person, "groupToggle_0") != nullptr; }));
-        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(person, "groupToggle_0")));  // 全部会员
-        EXPECT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "member_0_0") != nullptr; }));
-        EXPECT_TRUE(TestUi::tap(TestUi::find(TestUi::findWidget(person, "member_0_0"), "talkButton")));
-        ChatViewController* opened = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (opened = qobject_cast<ChatViewController*>(stack->topViewController())); }));
-        return opened;
     }
 
     QString chatAccountOfOwner() const { return ChatAccountCredentials::username(); }
@@ -376,9 +312,11 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
     EXPECT_EQ(DBFriend().getAllFriends().value(0).usernameIm(), chatA);
     savePicture("chat_road_my_page_badge_568");
 
-    // The Parts give a friend's row no chat of its own: the conversation opens on the chat
-    // screen every opener uses, with the partner the row names.
-    myNavigation->pushViewController(Destinations::chat.make(chatA, "xiaoan", "0"), true);
+    // A's row opens his page (a manager's: his circle's details), which opens the conversation.
+    ASSERT_TRUE(TestUi::tap(friendRow("xiaoan")));
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(myNavigation->topViewController(), "contactButton"); }))
+        << TestUi::alertMessage().toStdString();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(myNavigation->topViewController(), "contactButton")));
     ChatViewController* bChat = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (bChat = qobject_cast<ChatViewController*>(myNavigation->topViewController())); }));
     settleRows(bChat);
@@ -388,7 +326,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
     ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
     EXPECT_EQ(messageLines(bChat).last(), "> 收到，六点见");
     savePicture("chat_road_receiver_568");
-    myNavigation->popViewController(false);
+    myNavigation->popToRootViewController(false);
     TestUi::settle();
     ASSERT_TRUE(waitUntil([&] { return friendRow("xiaoan") && !friendRow("xiaoan")->messageView()->isVisible(); }))
         << "read once the conversation was open";

@@ -24,6 +24,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/WebPageView.h"
+#include "platform/kit/Window.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
