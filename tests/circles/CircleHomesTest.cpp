@@ -246,45 +246,31 @@ TEST_F(CircleHomesTest, TheDetailsOfferTheChatAndLeavingByWhoIsLooking)
     }
 }
 
-TEST_F(CircleHomesTest, PicturesOfAMembersCircleDetails)
+TEST_F(CircleHomesTest, PicturesOfTheCircleDetailsOfItsMakerAndOfAMember)
 {
-    for (const int height : {568, 480}) {
-        useScreenHeight(height);
-        QVariantMap dic = circleDic(5, 0, 4, 1, 12);
-        dic.insert("club_name", "老王的跑团");
-        dic.insert("description", "每周六早上七点，奥森南门集合");
-        dic.insert("contact", "老王");
-        dic.insert("tel", "13800138000");
-        dic.insert("address", "奥森南门");
-        dic.insert("username_im", "quenvar7");
-        auto* details = new CircleDetailsViewController;
-        details->setCircle(Circle(dic));
-        pushOnOpener(details);
-        ASSERT_TRUE(waitUntil([&] { return topScreen() == details; }));
-        TestUi::settle();
-        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_member_details")
-                                                           : QString("circles_member_details_480"));
-        navigation->popViewController(false);
-        TestUi::settle();
-    }
-}
-
-TEST_F(CircleHomesTest, PicturesOfTheMakersOwnCircleDetails)
-{
-    for (const int height : {568, 480}) {
-        useScreenHeight(height);
-        QVariantMap dic = circleDic(5, 0, 4, 1, 12);
-        dic.insert("club_name", "老王的跑团");
-        dic.insert("description", "每周六早上七点，奥森南门集合");
-        dic.insert("manage_flag", 1);
-        auto* details = new CircleDetailsViewController;
-        details->setCircle(Circle(dic));
-        pushOnOpener(details);
-        ASSERT_TRUE(waitUntil([&] { return topScreen() == details; }));
-        TestUi::settle();
-        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_maker_details")
-                                                           : QString("circles_maker_details_480"));
-        navigation->popViewController(false);
-        TestUi::settle();
+    const struct {
+        const char* picture;
+        int manageFlag;
+    } cases[] = {{"circles_maker_details", 1}, {"circles_member_details", 0}};
+    for (const auto& c : cases) {
+        for (const int height : {568, 480}) {
+            useScreenHeight(height);
+            QVariantMap dic = circleDic(5, 0, 4, 1, 12);
+            dic.insert("club_name", "老王的跑团");
+            dic.insert("description", "每周六早上七点，奥森南门集合");
+            dic.insert("manage_flag", c.manageFlag);
+            dic.insert("contact", "老王");
+            dic.insert("tel", "13800138000");
+            dic.insert("address", "奥森南门");
+            dic.insert("username_im", "quenvar7");
+            auto* details = new CircleDetailsViewController;
+            details->setCircle(Circle(dic));
+            pushOnOpener(details);
+            ASSERT_TRUE(waitUntil([&] { return topScreen() == details; }));
+            TestUi::settle();
+            TestUi::saveScreenshot(window.get(), height == 568 ? QString(c.picture) : QString(c.picture) + "_480");
+            navigation->popViewController(false);
+            TestUi::settle();
+        }
     }
 }

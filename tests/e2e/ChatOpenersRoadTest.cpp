@@ -7,25 +7,17 @@
 // shows, and reading clears the badge, across the restarts of both phones.
 #include "ChatRoadSteps.h"
 #include "DevServerProcess.h"
-#include "RegistrationFormFilling.h"
 
-#include "account/RegisterViewController.h"
-#include "account/VerificationCodeFlow.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "app/AppScreens.h"
 #include "chat/ChatViewController.h"
 #include "chat/MyPersonalMessagesViewController.h"
-#include "chat/MySystemMessagesViewController.h"
-#include "community/admin/CircleManagerSideMenu.h"
 #include "community/admin/CircleTheMainViewController.h"
 #include "community/circles/CircleDetailsViewController.h"
-#include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Json.h"
-#include "platform/kit/BackdropView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableView.h"
@@ -33,13 +25,8 @@
 #include "platform/sdk/ChatClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
-#include "system/SystemViewController.h"
-#include "ui/Destinations.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
-#include "ui/SignInScreenRoute.h"
 
-#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
@@ -47,10 +34,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +45,9 @@
 
 using ChatRoadSteps::badgeOf;
 using ChatRoadSteps::messageLines;
+using ChatRoadSteps::prepareTheApp;
+using ChatRoadSteps::registerInTheApp;
+using ChatRoadSteps::showRoot;
 using ChatRoadSteps::settleRows;
 using ChatRoadSteps::typeAndSend;
 using ChatRoadSteps::waitForLines;
@@ -70,44 +58,6 @@ namespace {
 const QString kPhoneOfA = QStringLiteral("13900139021");
 const QString kPhoneOfB = QStringLiteral("13900139022");
 const QString kPasswordOfBoth = QStringLiteral("pass-5678");
-
-// What both phones' apps need besides their home: the scale binding that follows a registration
-// is another road, and codes come at once.
-void prepareTheApp()
-{
-    AppScreens::install();
-    VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
-    Destinations::bindDevicePage.install([](int) {
-        auto* bind = new QuenvarBaseViewController;
-        bind->setObjectName(QStringLiteral("BindDeviceViewController"));
-        return bind;
-    });
-}
-
-NavigationController* showRoot(Window* window, ViewController* root)
-{
-    auto* navigation = new QuenvarBaseUINavigationController(root);
-    window->setRootViewController(navigation);
-    window->show();
-    TestUi::settle();
-    return navigation;
-}
-
-// A new user registers in the app on this phone; false with a failure added when he did not.
-bool registerInTheApp(Window* window, const QString& phone, const QString& name)
-{
-    auto* page = new RegisterViewController;
-    NavigationController* navigation = showRoot(window, new QuenvarBaseViewController);
-    navigation->pushViewController(page, false);
-    TestUi::settle();
-    fillAndConfirmRegistration(page, phone, kPasswordOfBoth, name);
-    if (::testing::Test::HasFatalFailure())
-        return false;
-    const bool registered =
-        waitUntil([&] { return navigation->topViewController()->objectName() == "BindDeviceViewController"; });
-    EXPECT_TRUE(registered) << TestUi::alertMessage().toStdString();
-    return registered;
-}
 
 // The my page, signed in to chat, on its friends' list.
 MyViewController* showFriends(Window* window)
@@ -229,23 +179,10 @@ protected:
         window.reset();
         TestUi::settle();
         AppSettings::set(QStringLiteral("chat-service"), QString());
-        VerificationCodeFlow::setTimings({});
-        AppScreens::install();
+        ChatRoadSteps::undoTheAppPreparation();
     }
 
-    // A's app starts on his phone: a new window, and the chat client's own start, which signs
-    // the last chat account in again.
-    void startPhoneA()
-    {
-        TestUi::dismissAlerts();
-        window.reset();
-        TestUi::settle();
-        AppHome::setPath(phoneA.path());
-        QuenvarDB().createDataBase();
-        window = std::make_unique<Window>();
-        ChatClient::sharedClient()->applicationDidFinishLaunchingWithOptions({});
-        TestUi::settle();
-    }
+    void startPhoneA() { ChatRoadSteps::startThePhone(window, phoneA.path()); }
 
     // B's phone takes the step to the end.
     void onPhoneB(const QString& step, const QVariantMap& arguments = {}) { ASSERT_TRUE(peer->take(step, arguments)); }
@@ -273,20 +210,11 @@ TEST_F(ChatOpenersRoadTest, FriendsAndThenAManagerAndHisMemberReadAndAnswerWhere
     const QString chatB = peer->result().value("chat").toString();
     ASSERT_FALSE(chatB.isEmpty());
     startPhoneA();
-    ASSERT_TRUE(registerInTheApp(window.get(), kPhoneOfA, "xiaoan"));
+    ASSERT_TRUE(registerInTheApp(window.get(), kPhoneOfA, kPasswordOfBoth, "xiaoan"));
     MyViewController* myPage = showFriends(window.get());
     const QString chatA = ChatAccountCredentials::username();
     ASSERT_EQ(chat->loginUsername(), chatA);
-    TestUi::tap(TestUi::find(window.get(), "addButton"));
-    TestUi::tap(TestUi::find(myPage->addMenu(), "addMenuItem2"));
-    TestUi::settle();
-    ASSERT_NE(myPage->addPanel(), nullptr);
-    QTest::qWait(BackdropView::liftDuration + 50);
-    TestUi::type(myPage->addTextField(), kPhoneOfB);
-    TestUi::tap(TestUi::find(myPage->addPanel(), "confirmAddButton"));
-    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "您的申请已提交，请耐心等待！"; }))
-        << TestUi::alertMessage().toStdString();
-    TestUi::dismissAlerts();
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::askForAFriend(myPage, kPhoneOfB));
     onPhoneB("agree");
 
     // ---- Friends: A writes from B's page, which his friend row opens ----
@@ -332,29 +260,12 @@ TEST_F(ChatOpenersRoadTest, FriendsAndThenAManagerAndHisMemberReadAndAnswerWhere
     EXPECT_TRUE(waitUntil([&] { return badgeOf(myPage, "xiaobei") == 0; })) << "read once the conversation was open";
 
     // ---- The keeper makes A a manager; B joins his circle from his phone ----
-    QProcess keeper;
-    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
-                 {QStringLiteral("--data"), data.path(), QStringLiteral("--make-manager"), kPhoneOfA});
-    ASSERT_TRUE(keeper.waitForFinished(10000));
-    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
-    const QRegularExpressionMatch made =
-        QRegularExpression(QStringLiteral("manages circle (\\d+)")).match(QString::fromUtf8(keeper.readAllStandardOutput()));
-    ASSERT_TRUE(made.hasMatch());
-    onPhoneB("join", {{"club", made.captured(1)}});
+    const QString circle = ChatRoadSteps::makeManager(data.path(), kPhoneOfA);
+    ASSERT_FALSE(circle.isEmpty());
+    onPhoneB("join", {{"club", circle}});
 
     // ---- A signs in again, onto the manager's home, and writes from his member list ----
-    auto* before = new QuenvarBaseViewController;
-    showRoot(window.get(), before);
-    SignInScreenRoute::signOutByUser(before);
-    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }));
-    TestUi::settle();
-    auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
-    auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
-    ASSERT_TRUE(account && secret);
-    account->clear();
-    TestUi::type(account, kPhoneOfA);
-    TestUi::type(secret, kPasswordOfBoth);
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::signOutAndInAgain(window.get(), kPhoneOfA, kPasswordOfBoth));
     CircleTheMainViewController* home = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (home = TestUi::find<CircleTheMainViewController>(nullptr, "CircleTheMainViewController")); }))
         << TestUi::alertMessage().toStdString() << server->log().toStdString();
@@ -384,15 +295,10 @@ TEST_F(ChatOpenersRoadTest, FriendsAndThenAManagerAndHisMemberReadAndAnswerWhere
     NavigationController* aStack = showRoot(window.get(), home);
     ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
     ASSERT_TRUE(waitUntil([&] { return home->circle().has_value() && !home->isBusy(); }));
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, "managerMenuButton")));
-    ASSERT_TRUE(waitUntil([&] { return home->sideMenu() && home->sideMenu()->table()->x() == 120; }));
-    Finger::tapAt(home, QPoint(200, 70));
-    MyPersonalMessagesViewController* personal = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (personal = qobject_cast<MyPersonalMessagesViewController*>(aStack->topViewController())); }));
-    ASSERT_TRUE(waitUntil([&] { return personal->dataArray().size() == 1 && !personal->isRequesting(); }))
-        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    MyPersonalMessagesViewController* personal = ChatRoadSteps::openPersonalMessages(home);
+    ASSERT_NE(personal, nullptr) << server->log().toStdString();
+    ASSERT_EQ(personal->dataArray().size(), 1);
     EXPECT_EQ(personal->dataArray().first().toMap().value("private_last").toString(), "好的，准时到");
-    TestUi::settle();
     savePicture("chat_openers_manager_personal_messages_568");
     ASSERT_TRUE(TestUi::tap(personal->tableView()->cellForRow({0, 0})));
     ASSERT_TRUE(waitUntil([&] { return (aChat = qobject_cast<ChatViewController*>(aStack->topViewController())); }));
@@ -457,24 +363,10 @@ void tellTheTest(const QString& path, const QVariantMap& result)
 
 void registerOnThePeer(PeerStart& phone, const QVariantMap& arguments, const QString& talk)
 {
-    ASSERT_TRUE(registerInTheApp(phone.window.get(), arguments.value("phone").toString(), arguments.value("name").toString()));
+    ASSERT_TRUE(registerInTheApp(phone.window.get(), arguments.value("phone").toString(), kPasswordOfBoth,
+                                 arguments.value("name").toString()));
     showFriends(phone.window.get());
     tellTheTest(PeerPhone::resultPath(talk), {{"chat", ChatAccountCredentials::username()}});
-}
-
-void agreeOnThePeer(PeerStart& phone)
-{
-    NavigationController* stack = showRoot(phone.window.get(), new SystemViewController);
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(phone.window.get(), "messageButton")));
-    MySystemMessagesViewController* messages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (messages = qobject_cast<MySystemMessagesViewController*>(stack->topViewController())); }));
-    ASSERT_TRUE(waitUntil([&] { return messages->pendingMessages().size() == 1 && !messages->isBusy(); }));
-    TestUi::settle();
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(messages, "systemMessageRow0_0")));
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<FamilyAndFriendInfoViewController*>(stack->topViewController()); }));
-    TestUi::settle();
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(stack->topViewController(), "agreeButton")));
-    ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == messages; })) << TestUi::alertMessage().toStdString();
 }
 
 void joinOnThePeer(const QVariantMap& arguments)
@@ -550,7 +442,7 @@ TEST(ChatPeerPhone, DISABLED_TakesOneStep)
     if (step == "register")
         registerOnThePeer(phone, arguments, talk);
     else if (step == "agree")
-        agreeOnThePeer(phone);
+        ChatRoadSteps::agreeToTheFirstRequest(phone.window.get());
     else if (step == "join")
         joinOnThePeer(arguments);
     else if (step == "readAndAnswer")
