@@ -1,6 +1,6 @@
 #include "community/circles/CircleDetailsViewController.h"
 
-#include "account/rules/ChatAccountCredentials.h"
+#include "community/circles/CircleContact.h"
 #include "community/circles/CircleJoinExitRequest.h"
 #include "community/rules/CircleRowRules.h"
 #include "platform/foundation/NumberText.h"
@@ -11,7 +11,6 @@
 #include "platform/kit/NavigationItem.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
-#include "ui/ChatOpener.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
 #include "ui/PageBackground.h"
@@ -81,18 +80,8 @@ void CircleDetailsViewController::viewDidLoad()
                     QStringLiteral("contactLine"));
         y += 25;
     }
-    // Whoever answers for the circle is written to from here, unless it is the one looking.
-    const QString partner = m_circle.usernameIm().trimmed();
-    if (!partner.isEmpty() && m_circle.manageFlag() != 1 && partner != ChatAccountCredentials::username()) {
-        Button* contact = CommonHelp::createButtonWithFrameAndTitle(QRectF(20, y + 20, 280, 40), QStringLiteral("发消息"),
-                                                                    QString(), [this] { contactCircle(); }, this, this);
-        contact->setObjectName(QStringLiteral("contactButton"));
-        contact->setBackgroundColor(ThemeColor::gloablTextColor());
-        contact->setCornerRadius(5);
-        contact->setTitleColor(Qt::white);
-        contact->setTitleFont(AppFont::font(15));
+    if (CircleContact::addButton(QRectF(20, y + 20, 280, 40), m_circle, this))
         y += 60;
-    }
     // The maker does not leave his own circle; he dissolves it from its settings.
     if (m_circle.circleStatus() == 4 && m_circle.manageFlag() != 1) {
         Button* exit = CommonHelp::createButtonWithFrameAndTitle(QRectF(20, y + 20, 280, 40), QStringLiteral("退出圈子"),
@@ -103,11 +92,6 @@ void CircleDetailsViewController::viewDidLoad()
         exit->setTitleColor(Qt::white);
         exit->setTitleFont(AppFont::font(15));
     }
-}
-
-void CircleDetailsViewController::contactCircle()
-{
-    ChatOpener::openWithPartner(navigationController(), m_circle.usernameIm().trimmed(), m_circle.clubName());
 }
 
 void CircleDetailsViewController::askToExit()

@@ -29,7 +29,6 @@ public:
     void viewDidLoad() override;
 
 private:
-    void contactCircle();
     void askToExit();
     void exitCircle();
     void exitSucceeded();
