@@ -123,7 +123,8 @@ TEST_F(ChatTwoClientsTest, EveryKindReachesThePartnerWithItsContent)
         EXPECT_EQ(sent.deliveryState, ChatMessage::DeliveryState::Delivering);
     }
     QTRY_COMPARE(bobHears.received.size(), bodies.size());
-    ASSERT_EQ(aliceHears.sent.size(), bodies.size());
+    // The sender hears once the service kept each: the partner may have taken it before.
+    QTRY_COMPARE(aliceHears.sent.size(), bodies.size());
     for (const auto& error : aliceHears.sendErrors)
         EXPECT_FALSE(error);
 
