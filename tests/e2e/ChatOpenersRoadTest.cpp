@@ -21,6 +21,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableView.h"
+#include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/ChatClient.h"
 #include "store/DBUser.h"
@@ -65,6 +66,8 @@ MyViewController* showFriends(Window* window)
     auto* page = new MyViewController;
     showRoot(window, page);
     EXPECT_TRUE(waitUntil([] { return ChatClient::sharedClient()->isLoggedIn(); })) << "the my page signs in to chat";
+    // The relation list it asks for on showing: its rows are the server's once it is in.
+    EXPECT_TRUE(waitUntil([&] { return !page->isDownloading(); }));
     TestUi::tap(TestUi::find(page, "tab1"));
     return page;
 }
@@ -74,12 +77,13 @@ MyViewController* showFriends(Window* window)
 ChatViewController* openChatFromTheRow(MyViewController* page, const QString& name, const char* chatButton)
 {
     NavigationController* stack = page->navigationController();
+    EXPECT_TRUE(waitUntil([&] { return !page->isDownloading(); }));
     EXPECT_TRUE(TestUi::tap(ChatRoadSteps::rowNamed(page, name)));
     QWidget* button = nullptr;
     EXPECT_TRUE(waitUntil([&] {
         return stack->topViewController() != page
                && (button = TestUi::findWidget(page->window(), QString::fromLatin1(chatButton))) && button->isVisible();
-    })) << TestUi::alertMessage().toStdString();
+    })) << "on top: " << stack->topViewController()->metaObject()->className() << " " << TestUi::alertMessage().toStdString();
     if (!button || !TestUi::tap(button))
         return nullptr;
     ChatViewController* chat = nullptr;
@@ -345,6 +349,8 @@ public:
     }
     ~PeerStart()
     {
+        // A phone put away while a screen still slides in would leave its slide behind.
+        EXPECT_TRUE(waitUntil([] { return !Transition::isRunning(); }));
         TestUi::dismissAlerts();
         window.reset();
         TestUi::settle();
