@@ -191,7 +191,7 @@ TEST_F(ChatTwoClientsTest, AMessageSentWhileUnreachableFailsAndGoesOutWhenResent
     EXPECT_EQ(alice.messageStore()->message(sent.messageId)->deliveryState, ChatMessage::DeliveryState::Delivering);
     QTRY_COMPARE(bobHears.received.size(), 1);
     EXPECT_EQ(bobHears.received.first().messageId, sent.messageId) << "resent under its own id";
-    EXPECT_EQ(alice.messageStore()->message(sent.messageId)->deliveryState, ChatMessage::DeliveryState::Delivered);
+    QTRY_COMPARE(alice.messageStore()->message(sent.messageId)->deliveryState, ChatMessage::DeliveryState::Delivered);
     EXPECT_EQ(alice.messageStore()->messageCount("bob", false), 1) << "no second copy on the sender's side";
 }
 
