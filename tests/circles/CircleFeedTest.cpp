@@ -181,7 +181,9 @@ TEST_F(CircleFeedFailureTest, TheFailureViewCoversThePostsBehindItAndARefusalSay
             TestUi::settle();
             EXPECT_EQ(TestUi::text(feed->requestFailView()->messageLabel()), c.shown);
             EXPECT_EQ(TestUi::alertMessage(), "");
-            EXPECT_EQ(colorsAbovePicture(feed), QSet<QRgb>{qRgb(250, 250, 250)}) << "nothing of the posts shows through";
+            // Once the first page's veil has faded: the page's ground alone, nothing of the posts.
+            EXPECT_TRUE(waitUntil([&] { return colorsAbovePicture(feed) == QSet<QRgb>{qRgb(250, 250, 250)}; }))
+                << colorsAbovePicture(feed).size() << " colours show through";
             if (c.shown != networkText)
                 TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_feed_refused")
                                                                     : QString("circles_feed_refused_480"));
