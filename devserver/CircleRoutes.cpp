@@ -1,5 +1,6 @@
 #include "CircleRoutes.h"
 
+#include "AccountRecords.h"
 #include "JsonText.h"
 
 #include <QDate>
@@ -100,8 +101,11 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
             {QStringLiteral("tel"), text("tel")},
             {QStringLiteral("address"), text("address")},
             {QStringLiteral("manage_flag"), maker != 0 && maker == userId ? 1 : 0}};
-    if (maker != 0)
+    if (maker != 0) {
         json.insert(QStringLiteral("user_info"), makerJson(maker));
+        // The circle is written to at its maker's chat account.
+        json.insert(QStringLiteral("username_im"), AccountRecords::chatAccountOfUser(maker));
+    }
     return json;
 }
 

@@ -12,7 +12,7 @@
 #include "chat/rules/ChatMessageMenu.h"
 #include "chat/rules/ChatRowBuilder.h"
 #include "chat/rules/ChatRowEdits.h"
-#include "chat/rules/ChatRowWorker.h"
+#include "platform/foundation/SerialWorker.h"
 #include "chat/rules/ChatWelcomeMessage.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
@@ -116,7 +116,7 @@ void ChatViewController::viewDidLoad()
     connect(ChatProximitySensor::shared(), &ChatProximitySensor::proximityChanged, this,
             &ChatViewController::proximityChanged);
 
-    m_worker = std::make_unique<ChatRowWorker>();
+    m_worker = std::make_unique<SerialWorker>(QStringLiteral("chat rows"));
     m_builder = std::make_shared<ChatRowBuilder>(client->loginUsername(), ChatTimeText::deviceClock(),
                                                  [] { return Clock::now(); });
     m_isScrollToBottom = true;

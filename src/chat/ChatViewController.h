@@ -14,7 +14,7 @@
 #include <optional>
 
 class ChatRowBuilder;
-class ChatRowWorker;
+class SerialWorker;
 class ChatToolBar;
 #include "platform/kit/PopupMenu.h"
 
@@ -121,7 +121,7 @@ private:
     QString m_playingMessageId;
     QList<ChatRow> m_rows;
     std::optional<int> m_longPressRow;
-    std::unique_ptr<ChatRowWorker> m_worker;
+    std::unique_ptr<SerialWorker> m_worker;
     // Touched only on the worker.
     std::shared_ptr<ChatRowBuilder> m_builder;
     TableView* m_tableView = nullptr;

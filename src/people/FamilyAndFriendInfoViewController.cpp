@@ -26,6 +26,7 @@
 #include "store/RelationRemarks.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
+#include "ui/ChatOpener.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
@@ -91,6 +92,23 @@ void FamilyAndFriendInfoViewController::setNavigationbarItem()
     if (type != 1 && type != 2)
         return;
     m_editButton = BarButtonItemFactory::editDoneButton(this, [this] { tapBackView(); });
+    if (m_goType != 0)
+        return;
+    // The page has no room of its own for a chat: it shares the bar's right place with
+    // "编辑完成", which shows only while the remark is edited, when this one hides.
+    m_chatButton = new Button(m_editButton->parentWidget());
+    m_chatButton->setObjectName(QStringLiteral("chatButton"));
+    m_chatButton->setGeometry(m_editButton->geometry());
+    m_chatButton->setTitle(QStringLiteral("发消息"));
+    m_chatButton->setTitleColor(Qt::white);
+    m_chatButton->setTitleFont(AppFont::font(16));
+    connect(m_chatButton, &QAbstractButton::clicked, this, [this] { clickChat(); });
+}
+
+void FamilyAndFriendInfoViewController::clickChat()
+{
+    ChatOpener::openWithPartner(navigationController(), CommonHelp::textOf(m_userInfo.value(QStringLiteral("username_im"))),
+                                CommonHelp::getNickName(m_userInfo));
 }
 
 void FamilyAndFriendInfoViewController::addScrollView()
@@ -376,6 +394,8 @@ void FamilyAndFriendInfoViewController::beginEditing()
 {
     if (m_editButton)
         m_editButton->show();
+    if (m_chatButton)
+        m_chatButton->hide();
     m_nickNameTextField->setClearButtonEnabled(true);
     m_editNickNameSign->hide();
     QRect frame = m_nickNameTextField->geometry();
@@ -391,6 +411,8 @@ void FamilyAndFriendInfoViewController::endEditing()
     m_nickNameTextField->setClearButtonEnabled(false);
     if (m_editButton)
         m_editButton->hide();
+    if (m_chatButton)
+        m_chatButton->show();
     changeNickNameTextFieldWidth();
     m_editNickNameSign->show();
 }

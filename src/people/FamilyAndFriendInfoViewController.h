@@ -22,7 +22,8 @@ class TextField;
 // Another person's page: a family member with an account ("1"), a friend ("2") or someone
 // without relation ("3"). It shows his profile and a row per permission he grants the owner,
 // keeps the owner's remark for him, and at its foot offers measuring him, asking him to be a
-// friend, or answering his pending request (goType 1) or circle application (goType 2).
+// friend, or answering his pending request (goType 1) or circle application (goType 2). A family
+// member or friend is written to from the navigation bar.
 class FamilyAndFriendInfoViewController : public QuenvarBaseViewController
 {
     Q_OBJECT
@@ -53,6 +54,8 @@ public:
     void clickPermissionsView();
     void clickDetection();
     void clickAddFriend();
+    // The chat with a family member or friend, under the name the page shows.
+    void clickChat();
     // Answers.
     void agree();
     void refuse();
@@ -115,5 +118,6 @@ private:
     QList<QPointer<QWidget>> m_entryRows;
     QPointer<QWidget> m_permissionsBackView;
     Button* m_editButton = nullptr;
+    Button* m_chatButton = nullptr;
     QPointer<QWidget> m_tapCover;
 };

@@ -13,6 +13,7 @@
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/RoundProgressView.h"
 #include "platform/kit/ViewController.h"
+#include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
 #include "ui/ImageLibrary.h"
@@ -316,6 +317,8 @@ void doSomethingWhenCancle()
     defaults.synchronize();
 
     PushClient::setAlias(QString(), tagsAliasCallback);
+    // The account's chat goes with it: nothing the next account writes is sent as this one.
+    ChatClient::sharedClient()->asyncLogoff();
     alertWithMessage(sessionKickedText());
 
     // The wipe keeps "DefaultSession" otherwise: it must be gone first.

@@ -2,7 +2,11 @@
 
 #include "platform/kit/ScreenProfile.h"
 #include "ui/AppFont.h"
+#include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
+
+#include <QLabel>
 
 RequestFailView::RequestFailView(const QRectF&, QWidget* parent) : LoadFailureView(parent)
 {
@@ -11,7 +15,18 @@ RequestFailView::RequestFailView(const QRectF&, QWidget* parent) : LoadFailureVi
     layoutContents();
     setPicture(ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_requestFail.png")));
     setTextFont(AppFont::font(14), AppFont::font(15));
+    PageBackground::fill(this);
+    // A server's words may take more than a line.
+    messageLabel()->setTextFormat(Qt::PlainText);
+    messageLabel()->setWordWrap(true);
+    messageLabel()->setContentsMargins(20, 0, 20, 0);
+    m_networkText = messageLabel()->text();
     connect(this, &LoadFailureView::reloadRequested, this, &RequestFailView::requestAgain);
+}
+
+void RequestFailView::showFailure(const QString& serverMessage)
+{
+    messageLabel()->setText(CommonHelp::isMessageWithoutLatinLetters(serverMessage) ? serverMessage : m_networkText);
 }
 
 void RequestFailView::requestAgain()

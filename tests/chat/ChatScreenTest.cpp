@@ -25,6 +25,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/MediaDevices.h"
 #include "platform/sdk/ChatClientService.h"
+#include "platform/sdk/ChatMailbox.h"
 #include "platform/sdk/LocationManager.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -365,6 +366,36 @@ TEST_F(ChatScreenTest, AResendThatCannotGoOutEndsFailedInsteadOfSpinning)
     cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->resendButton()->isVisible());
+}
+
+// The partner's mailbox cannot be written (a plain file where the service keeps it): the
+// message shows failed with its resend instead of sent, and goes out once the service can keep it.
+TEST_F(ChatScreenTest, AMessageTheServiceCannotKeepShowsResendInsteadOfSent)
+{
+    open();
+    const QString mailbox = ChatMailbox(QStringLiteral("bob")).folder();
+    QDir(mailbox).removeRecursively();
+    QFile blocker(mailbox);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    typeAndSend("收不到吗");
+    const int row = int(chat->dataSource().size()) - 1;
+    QTRY_COMPARE(chat->dataSource().at(row).message.deliveryState, ChatMessage::DeliveryState::Failed);
+    settleRows();
+    auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
+    ASSERT_TRUE(cell);
+    QTRY_VERIFY(cell->resendButton()->isVisible());
+    EXPECT_EQ(ChatClient::sharedClient()->latestMessage("bob", false)->deliveryState, ChatMessage::DeliveryState::Failed);
+
+    ASSERT_TRUE(QFile::remove(mailbox));
+    ASSERT_TRUE(QDir().mkpath(mailbox));
+    TestUi::tap(cell->resendButton());
+    QTRY_COMPARE(chat->dataSource().at(row).message.deliveryState, ChatMessage::DeliveryState::Delivered);
+    // Bob's client lost sight of the folder that was replaced: the message waits there, once.
+    const QList<ChatMessage> waiting = ChatClient::sharedClient()->service().takeWaitingMessages("bob");
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_EQ(waiting.first().messageBodies.value(0).text, "收不到吗");
 }
 
 TEST_F(ChatScreenTest, TheMenuFollowsTheKindAndDeleteTakesALoneTimeRowWithIt)

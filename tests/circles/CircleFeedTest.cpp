@@ -20,9 +20,12 @@
 #include "platform/kit/ImageView.h"
 #include "store/PostsCache.h"
 #include "support/Finger.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
 #include "ui/RequestFailView.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -126,6 +129,71 @@ TEST_F(CircleFeedTest, ServerFailureShowsTheFailureViewAndItsButtonAsksAgain)
     EXPECT_FALSE(feed->requestFailView()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value(); }));
     EXPECT_EQ(requestsTo(kFeedPath).size(), 2);
+}
+
+namespace {
+
+// A feed whose first page failed over the posts kept from before, as a stale home tile opens a
+// circle deleted meanwhile.
+class CircleFeedFailureTest : public CircleFeedTest
+{
+protected:
+    // The failure view's ground above its picture, as the screen shows it (the grab offscreen).
+    QSet<QRgb> colorsAbovePicture(CircleClubViewController* feed)
+    {
+        RequestFailView* view = feed->requestFailView();
+        const QImage shown = TestEnvironment::onRealDisplay() ? TestUi::pictureOnScreen(window.get())
+                                                              : window->grab().toImage();
+        const QPoint top = view->mapTo(window.get(), QPoint(0, 0));
+        const int bottom = view->pictureView()->mapTo(window.get(), QPoint(0, 0)).y() - 2;
+        QSet<QRgb> colors;
+        for (int y = top.y(); y < bottom; ++y)
+            for (int x = top.x(); x < top.x() + view->width(); ++x)
+                colors.insert(shown.pixel(x, y));
+        return colors;
+    }
+};
+
+} // namespace
+
+TEST_F(CircleFeedFailureTest, TheFailureViewCoversThePostsBehindItAndARefusalSaysTheServersWords)
+{
+    struct Case {
+        const char* what;
+        QString serverSays;
+        QString shown;
+    };
+    const QString networkText = QStringLiteral("咦？网络出错了，请检查网络连接");
+    const Case cases[] = {
+        {"a circle deleted meanwhile", QStringLiteral("无法查看该圈子的话题！"), QStringLiteral("无法查看该圈子的话题！")},
+        {"words with Latin letters", QStringLiteral("Internal Server Error"), networkText},
+    };
+    for (const int height : {568, 480}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(height));
+            useScreenHeight(height);
+            QVariantMap kept = feedReply("健康管理中心", 3, 356);
+            kept.insert("topic_list", feedTopics(3));
+            PostsCache::shareCache().setDic(kept, "CircleClubViewCache_5");
+            refuse(kFeedPath, c.serverSays);
+            CircleClubViewController* feed = openFeed();
+            ASSERT_TRUE(waitUntil([&] { return feed->requestFailView()->isVisible() && !feed->isShowingOverlay(); }));
+            TestUi::settle();
+            EXPECT_EQ(TestUi::text(feed->requestFailView()->messageLabel()), c.shown);
+            EXPECT_EQ(TestUi::alertMessage(), "");
+            // Once the first page's veil has faded: the page's ground alone, nothing of the posts.
+            EXPECT_TRUE(waitUntil([&] { return colorsAbovePicture(feed) == QSet<QRgb>{qRgb(250, 250, 250)}; }))
+                << colorsAbovePicture(feed).size() << " colours show through";
+            if (c.shown != networkText)
+                TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_feed_refused")
+                                                                    : QString("circles_feed_refused_480"));
+            // A reload that fails on the network again says so, not the earlier refusal.
+            refuse(kFeedPath, QStringLiteral("Bad Gateway"));
+            ASSERT_TRUE(TestUi::tap(TestUi::findWidget(feed->requestFailView(), "requestFailReload")));
+            ASSERT_TRUE(waitUntil([&] { return feed->requestFailView()->isVisible() && !feed->isShowingOverlay(); }));
+            EXPECT_EQ(TestUi::text(feed->requestFailView()->messageLabel()), networkText);
+        }
+    }
 }
 
 TEST_F(CircleFeedTest, HeadRowOpensTheDetailsOfTheServersCircleOnceAndLeavingEndsOnTheRoot)

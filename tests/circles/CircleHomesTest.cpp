@@ -1,5 +1,6 @@
 #include "CircleScreenFixture.h"
 
+#include "chat/ChatViewController.h"
 #include "community/circles/CircleClubViewController.h"
 #include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleEssenceViewController.h"
@@ -12,6 +13,7 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/SegmentedControl.h"
 #include "store/PostsCache.h"
 #include "support/Finger.h"
@@ -195,23 +197,31 @@ TEST_F(CircleHomesTest, PicturesOfBothHomes)
     }
 }
 
-TEST_F(CircleHomesTest, TheDetailsOfferLeavingToAMemberButNotToTheCirclesMaker)
+// The details offer the chat with whoever answers for the circle to everyone but him, and the
+// way out to a member who did not make it.
+TEST_F(CircleHomesTest, TheDetailsOfferTheChatAndLeavingByWhoIsLooking)
 {
+    UserDefaults::standard().setObject(QStringLiteral("quenvar1024"), QStringLiteral("username_im"));
     const struct {
         const char* who;
         int status;
         int manageFlag;
+        QString chatAccount;
+        bool offersChat;
         bool offersLeaving;
     } cases[] = {
-        {"a member", 4, 0, true},
-        {"the maker, a member of his own circle", 4, 1, false},
-        {"somebody outside", 1, 0, false},
+        {"a member", 4, 0, "quenvar7", true, true},
+        {"the maker, a member of his own circle", 4, 1, "quenvar1024", false, false},
+        {"somebody outside", 1, 0, "quenvar7", true, false},
+        {"a circle nobody answers for", 4, 0, "", false, true},
+        {"its chat account is the one looking", 4, 0, "quenvar1024", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.who);
         QVariantMap dic = circleDic(5, 0, c.status, 1, 12);
         dic.insert("club_name", "老王的跑团");
         dic.insert("manage_flag", c.manageFlag);
+        dic.insert("username_im", c.chatAccount);
         auto* details = new CircleDetailsViewController;
         details->setCircle(Circle(dic));
         pushOnOpener(details);
@@ -219,28 +229,48 @@ TEST_F(CircleHomesTest, TheDetailsOfferLeavingToAMemberButNotToTheCirclesMaker)
         TestUi::settle();
         QWidget* leave = TestUi::findWidget(details, "exitCircleButton");
         EXPECT_EQ(leave != nullptr && leave->isVisible(), c.offersLeaving);
+        QWidget* contact = TestUi::findWidget(details, "contactButton");
+        EXPECT_EQ(contact != nullptr && TestUi::isTappable(contact), c.offersChat);
         EXPECT_EQ(TestUi::text(TestUi::findWidget(details, "memberCount")), "成员 12");
+        if (c.offersChat) {
+            ASSERT_TRUE(TestUi::tap(contact));
+            auto* chat = qobject_cast<ChatViewController*>(topScreen());
+            ASSERT_TRUE(chat);
+            EXPECT_EQ(chat->chatter(), c.chatAccount);
+            EXPECT_EQ(chat->title(), "老王的跑团");
+            navigation->popViewController(false);
+            TestUi::settle();
+        }
         navigation->popViewController(false);
         TestUi::settle();
     }
 }
 
-TEST_F(CircleHomesTest, PicturesOfTheMakersOwnCircleDetails)
+TEST_F(CircleHomesTest, PicturesOfTheCircleDetailsOfItsMakerAndOfAMember)
 {
-    for (const int height : {568, 480}) {
-        useScreenHeight(height);
-        QVariantMap dic = circleDic(5, 0, 4, 1, 12);
-        dic.insert("club_name", "老王的跑团");
-        dic.insert("description", "每周六早上七点，奥森南门集合");
-        dic.insert("manage_flag", 1);
-        auto* details = new CircleDetailsViewController;
-        details->setCircle(Circle(dic));
-        pushOnOpener(details);
-        ASSERT_TRUE(waitUntil([&] { return topScreen() == details; }));
-        TestUi::settle();
-        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_maker_details")
-                                                           : QString("circles_maker_details_480"));
-        navigation->popViewController(false);
-        TestUi::settle();
+    const struct {
+        const char* picture;
+        int manageFlag;
+    } cases[] = {{"circles_maker_details", 1}, {"circles_member_details", 0}};
+    for (const auto& c : cases) {
+        for (const int height : {568, 480}) {
+            useScreenHeight(height);
+            QVariantMap dic = circleDic(5, 0, 4, 1, 12);
+            dic.insert("club_name", "老王的跑团");
+            dic.insert("description", "每周六早上七点，奥森南门集合");
+            dic.insert("manage_flag", c.manageFlag);
+            dic.insert("contact", "老王");
+            dic.insert("tel", "13800138000");
+            dic.insert("address", "奥森南门");
+            dic.insert("username_im", "quenvar7");
+            auto* details = new CircleDetailsViewController;
+            details->setCircle(Circle(dic));
+            pushOnOpener(details);
+            ASSERT_TRUE(waitUntil([&] { return topScreen() == details; }));
+            TestUi::settle();
+            TestUi::saveScreenshot(window.get(), height == 568 ? QString(c.picture) : QString(c.picture) + "_480");
+            navigation->popViewController(false);
+            TestUi::settle();
+        }
     }
 }

@@ -2,6 +2,8 @@
 // a member and a newcomer use them.
 #include "CircleScreenFixture.h"
 
+#include "chat/ChatViewController.h"
+
 #include "community/admin/MainCell.h"
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/AddCirclePopularViewCell.h"
@@ -80,6 +82,7 @@ protected:
         dic.insert("club_name", "夜跑小分队");
         dic.insert("manage_flag", manageFlag);
         dic.insert("user_info", QVariantMap{{"user_id", 1024}, {"account_name", "阿明"}});
+        dic.insert("username_im", "quenvar1024");
         return Circle(dic);
     }
 
@@ -306,6 +309,39 @@ TEST_F(UserCirclePagesTest, LeavingFromTheDetailsReportsOrClosesTheCircle)
         EXPECT_EQ(delegate.exited, insideTheCircle ? 0 : 1);
         navigation->popToRootViewController(false);
         TestUi::settle();
+    }
+}
+
+// The details write to the maker from everyone's page but his own and an invitation's, whose
+// answer buttons stand there.
+TEST_F(UserCirclePagesTest, TheDetailsOfferTheChatWithTheMakerToEveryoneElse)
+{
+    const struct {
+        const char* who;
+        Circle circle;
+        int from;
+        bool offersChat;
+    } cases[] = {
+        {"a member", userCircle(4, 1), 0, true},
+        {"somebody outside, from a list", userCircle(1, 1), 1, true},
+        {"the maker", userCircle(4, 1, 1), 0, false},
+        {"somebody invited", userCircle(1, 2), 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        CreatedCircleDetailsViewController* details = openDetails(c.circle, c.from);
+        TestUi::settle();
+        QWidget* contact = TestUi::findWidget(details, "contactButton");
+        EXPECT_EQ(contact != nullptr && TestUi::isTappable(contact), c.offersChat);
+        if (details->actionButton() && contact)
+            EXPECT_GE(details->actionButton()->y(), contact->geometry().bottom()) << "the two stand one under the other";
+        if (!c.offersChat)
+            continue;
+        ASSERT_TRUE(TestUi::tap(contact));
+        auto* chat = qobject_cast<ChatViewController*>(topScreen());
+        ASSERT_TRUE(chat);
+        EXPECT_EQ(chat->chatter(), "quenvar1024");
+        EXPECT_EQ(chat->title(), "夜跑小分队");
     }
 }
 

@@ -84,6 +84,8 @@ TEST_F(UserCircleRoutesTest, ANewCircleHasItsCodeAndItsBackgroundOnEveryPage)
     EXPECT_EQ(details.value("back_images").toString(), QStringLiteral("http://127.0.0.1:9/files/") + key);
     EXPECT_EQ(details.value("manage_flag").toInt(), 0);
     EXPECT_EQ(details.value("user_info").toMap().value("user_id").toLongLong(), maker.id);
+    EXPECT_EQ(details.value("username_im").toString(), QStringLiteral("quenvar%1").arg(maker.id))
+        << "the circle is written to at its maker's chat account";
     EXPECT_EQ(data(get(QStringLiteral("v5/healths/club_detail.json"), as(maker, clubId))).value("manage_flag").toInt(), 1);
 
     // The feed's head reads the same, also after a restart.

@@ -4,33 +4,24 @@
 // from the member list, and reads the answer at his next start. A manager the keeper's command
 // made, signed in afresh, writes from his home's member list before any other screen signed him
 // in to chat.
+#include "ChatRoadSteps.h"
 #include "DevServerProcess.h"
-#include "RegistrationFormFilling.h"
 
 #include "DevServerDatabase.h"
 
-#include "account/RegisterViewController.h"
-#include "account/VerificationCodeFlow.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "app/AppScreens.h"
 #include "app/AppDelegate.h"
 #include "chat/ChatToolBar.h"
 #include "chat/ChatViewController.h"
 #include "chat/MyPersonalMessagesViewController.h"
-#include "chat/MySystemMessagesViewController.h"
 #include "chat/SystemMessagesCell.h"
-#include "community/admin/CircleManagerSideMenu.h"
 #include "community/admin/CircleTheMainViewController.h"
-#include "community/admin/ManagerCategoryPersonViewController.h"
-#include "community/admin/ManagerCategoryViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyListTableViewCell.h"
 #include "people/MyViewController.h"
-#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
-#include "platform/kit/BackdropView.h"
 #include "platform/kit/BadgeView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
@@ -43,21 +34,13 @@
 #include "platform/sdk/ChatClient.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
-#include "store/QuenvarDB.h"
-#include "system/SystemViewController.h"
-#include "ui/SignInScreenRoute.h"
 #include "ui/Destinations.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
-#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
-#include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,31 +54,12 @@ namespace {
 const QString kPhoneA = QStringLiteral("13900139011");
 const QString kPhoneB = QStringLiteral("13900139012");
 
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
-{
-    return QTest::qWaitFor(condition, milliseconds);
-}
-
-// What a chat screen lists, one line a message: "> " sent, "< " received, then the text or [图片].
-QStringList messageLines(ChatViewController* chat)
-{
-    QStringList lines;
-    for (const ChatRow& row : chat->dataSource()) {
-        if (row.isTime)
-            continue;
-        const QString content = row.kind() == ChatMessageBody::Kind::Image ? QStringLiteral("[图片]") : row.textContent();
-        lines << (row.isSender ? QStringLiteral("> ") : QStringLiteral("< ")) + content;
-    }
-    return lines;
-}
-
-int unreadFrom(const QString& chatAccount)
-{
-    for (const ChatConversation& conversation : ChatClient::sharedClient()->conversations())
-        if (conversation.chatter == chatAccount && !conversation.isGroup)
-            return conversation.unreadMessagesCount;
-    return 0;
-}
+using ChatRoadSteps::messageLines;
+using ChatRoadSteps::openMemberChat;
+using ChatRoadSteps::settleRows;
+using ChatRoadSteps::typeAndSend;
+using ChatRoadSteps::unreadFrom;
+using ChatRoadSteps::waitUntil;
 
 class ChatBetweenTwoPeopleRoadTest : public ::testing::Test
 {
@@ -108,14 +72,7 @@ protected:
         ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         // Both phones meet in one chat service, as two app windows given one --chat-service.
         AppSettings::set(QStringLiteral("chat-service"), chatService.path());
-        AppScreens::install();
-        VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
-        // The scale binding that follows a registration is another road.
-        Destinations::bindDevicePage.install([](int) {
-            auto* bind = new QuenvarBaseViewController;
-            bind->setObjectName(QStringLiteral("BindDeviceViewController"));
-            return bind;
-        });
+        ChatRoadSteps::prepareTheApp();
     }
     void TearDown() override
     {
@@ -124,43 +81,17 @@ protected:
         TestUi::settle();
         ScreenProfile::setHeight(568);
         AppSettings::set(QStringLiteral("chat-service"), QString());
-        VerificationCodeFlow::setTimings({});
-        AppScreens::install();
+        ChatRoadSteps::undoTheAppPreparation();
     }
 
-    // The app on this phone starts: its home, its window, and the chat client's own start, which
-    // signs the last chat account in again.
-    void startOn(const QTemporaryDir& phone)
-    {
-        TestUi::dismissAlerts();
-        window.reset();
-        TestUi::settle();
-        AppHome::setPath(phone.path());
-        QuenvarDB().createDataBase();
-        window = std::make_unique<Window>();
-        ChatClient::sharedClient()->applicationDidFinishLaunchingWithOptions({});
-        TestUi::settle();
-    }
+    void startOn(const QTemporaryDir& phone) { ChatRoadSteps::startThePhone(window, phone.path()); }
 
-    NavigationController* showRoot(ViewController* root)
-    {
-        auto* navigation = new QuenvarBaseUINavigationController(root);
-        window->setRootViewController(navigation);
-        window->show();
-        TestUi::settle();
-        return navigation;
-    }
+    NavigationController* showRoot(ViewController* root) { return ChatRoadSteps::showRoot(window.get(), root); }
 
     void registerInTheApp(const QString& phone, const QString& name)
     {
-        auto* page = new RegisterViewController;
-        NavigationController* navigation = showRoot(new QuenvarBaseViewController);
-        navigation->pushViewController(page, false);
-        TestUi::settle();
-        fillAndConfirmRegistration(page, phone, QStringLiteral("pass-5678"), name);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(waitUntil([&] { return navigation->topViewController()->objectName() == "BindDeviceViewController"; }))
-            << TestUi::alertMessage().toStdString() << server->log().toStdString();
+        ASSERT_TRUE(ChatRoadSteps::registerInTheApp(window.get(), phone, QStringLiteral("pass-5678"), name))
+            << server->log().toStdString();
     }
 
     // A new user on this phone registers in the app; his chat account.
@@ -178,33 +109,7 @@ protected:
         return myPage;
     }
 
-    MyListTableViewCell* friendRow(const QString& accountName)
-    {
-        TableView* table = myPage->tableView();
-        for (int row = 0; row < table->numberOfRows(0); ++row) {
-            auto* cell = qobject_cast<MyListTableViewCell*>(table->cellForRow({0, row}));
-            if (cell && cell->userNameLabel()->text() == accountName)
-                return cell;
-        }
-        return nullptr;
-    }
-
-    static void settleRows(ChatViewController* chat)
-    {
-        for (int i = 0; i < 3 && chat; ++i) {
-            chat->waitForRowWork();
-            TestUi::settle();
-        }
-    }
-
-    static void typeAndSend(ChatViewController* chat, const QString& text)
-    {
-        TextField* input = chat->chatToolBar()->inputField();
-        TestUi::tap(input);
-        TestUi::type(input, text);
-        QTest::keyClick(input, Qt::Key_Return);
-        settleRows(chat);
-    }
+    MyListTableViewCell* friendRow(const QString& accountName) { return ChatRoadSteps::rowNamed(myPage, accountName); }
 
     void savePicture(const QString& name) { TestUi::saveScreenshot(window.get(), name); }
 
@@ -228,26 +133,6 @@ protected:
         ASSERT_TRUE(database.open(&error)) << error.toStdString();
         database.rows(QStringLiteral("PRAGMA busy_timeout = 10000"));
         ASSERT_TRUE(database.execute(sql, values));
-    }
-
-    // 会员 → 全部会员 → the first member's "会话" on the manager's home; null when a step failed.
-    static ChatViewController* openMemberChat(CircleTheMainViewController* home)
-    {
-        NavigationController* stack = home->navigationController();
-        EXPECT_TRUE(waitUntil([&] { return home->circle().has_value() && !home->isBusy(); }));
-        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(home, "membersButton")));
-        ManagerCategoryViewController* members = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (members = qobject_cast<ManagerCategoryViewController*>(stack->topViewController())); }));
-        if (!members)
-            return nullptr;
-        auto* person = qobject_cast<ManagerCategoryPersonViewController*>(members->childAt(0));
-        EXPECT_TRUE(waitUntil([&] { return person && TestUi::findWidget(person, "groupToggle_0") != nullptr; }));
-        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(person, "groupToggle_0")));  // 全部会员
-        EXPECT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "member_0_0") != nullptr; }));
-        EXPECT_TRUE(TestUi::tap(TestUi::find(TestUi::findWidget(person, "member_0_0"), "talkButton")));
-        ChatViewController* opened = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (opened = qobject_cast<ChatViewController*>(stack->topViewController())); }));
-        return opened;
     }
 
     QString chatAccountOfOwner() const { return ChatAccountCredentials::username(); }
@@ -285,39 +170,17 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
     // ---- A asks for B from the my page's add panel ----
     showMyPage();
     ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
-    TestUi::tap(TestUi::find(window.get(), "addButton"));
-    TestUi::tap(TestUi::find(myPage->addMenu(), "addMenuItem2"));
-    TestUi::settle();
-    ASSERT_NE(myPage->addPanel(), nullptr);
-    QTest::qWait(BackdropView::liftDuration + 50);
-    TestUi::type(myPage->addTextField(), kPhoneB);
-    TestUi::tap(TestUi::find(myPage->addPanel(), "confirmAddButton"));
-    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "您的申请已提交，请耐心等待！"; }))
-        << TestUi::alertMessage().toStdString();
-    TestUi::dismissAlerts();
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::askForAFriend(myPage, kPhoneB));
 
     // ---- B agrees from the system messages, on A's page that shows what A opened to him ----
     startOn(phoneB);
-    auto* systemTab = new SystemViewController;
-    NavigationController* bStack = showRoot(systemTab);
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(window.get(), "messageButton")));
-    MySystemMessagesViewController* messages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (messages = qobject_cast<MySystemMessagesViewController*>(bStack->topViewController())); }));
-    ASSERT_TRUE(waitUntil([&] { return messages->pendingMessages().size() == 1 && !messages->isBusy(); }))
-        << server->log().toStdString();
-    TestUi::settle();
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(messages, "systemMessageRow0_0")));
-    FamilyAndFriendInfoViewController* asker = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (asker = qobject_cast<FamilyAndFriendInfoViewController*>(bStack->topViewController())); }))
-        << TestUi::alertMessage().toStdString();
-    TestUi::settle();
-    const QString age = TestUi::text(TestUi::find(asker, "ageLabel"));
-    const QString height = TestUi::text(TestUi::find(asker, "heightLabel"));
-    EXPECT_NE(age, "0岁");
-    EXPECT_NE(height, "0cm");
-    EXPECT_TRUE(age.isEmpty() || age.endsWith("岁")) << age.toStdString();
-    ASSERT_TRUE(TestUi::tap(TestUi::find(asker, "agreeButton")));
-    ASSERT_TRUE(waitUntil([&] { return bStack->topViewController() == messages; })) << TestUi::alertMessage().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::agreeToTheFirstRequest(window.get(), [](FamilyAndFriendInfoViewController* asker) {
+        const QString age = TestUi::text(TestUi::find(asker, "ageLabel"));
+        const QString height = TestUi::text(TestUi::find(asker, "heightLabel"));
+        EXPECT_NE(age, "0岁");
+        EXPECT_NE(height, "0cm");
+        EXPECT_TRUE(age.isEmpty() || age.endsWith("岁")) << age.toStdString();
+    }));
 
     // ---- The server makes A the manager of a circle B belongs to ----
     startOn(phoneA);
@@ -376,9 +239,11 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
     EXPECT_EQ(DBFriend().getAllFriends().value(0).usernameIm(), chatA);
     savePicture("chat_road_my_page_badge_568");
 
-    // The Parts give a friend's row no chat of its own: the conversation opens on the chat
-    // screen every opener uses, with the partner the row names.
-    myNavigation->pushViewController(Destinations::chat.make(chatA, "xiaoan", "0"), true);
+    // A's row opens his page (a manager's: his circle's details), which opens the conversation.
+    ASSERT_TRUE(TestUi::tap(friendRow("xiaoan")));
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(myNavigation->topViewController(), "contactButton"); }))
+        << TestUi::alertMessage().toStdString();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(myNavigation->topViewController(), "contactButton")));
     ChatViewController* bChat = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (bChat = qobject_cast<ChatViewController*>(myNavigation->topViewController())); }));
     settleRows(bChat);
@@ -388,7 +253,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
     ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
     EXPECT_EQ(messageLines(bChat).last(), "> 收到，六点见");
     savePicture("chat_road_receiver_568");
-    myNavigation->popViewController(false);
+    myNavigation->popToRootViewController(false);
     TestUi::settle();
     ASSERT_TRUE(waitUntil([&] { return friendRow("xiaoan") && !friendRow("xiaoan")->messageView()->isVisible(); }))
         << "read once the conversation was open";
@@ -449,32 +314,14 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, AManagerTheKeeperMadeAndAMemberWriteToEachO
     ASSERT_FALSE(HasFatalFailure());
 
     // ---- The keeper makes A a manager; B is a member of his circle ----
-    QProcess keeper;
-    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
-                 {QStringLiteral("--data"), data.path(), QStringLiteral("--make-manager"), kPhoneA});
-    ASSERT_TRUE(keeper.waitForFinished(10000));
-    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
-    const QRegularExpressionMatch made =
-        QRegularExpression(QStringLiteral("manages circle (\\d+)")).match(QString::fromUtf8(keeper.readAllStandardOutput()));
-    ASSERT_TRUE(made.hasMatch());
+    const QString circle = ChatRoadSteps::makeManager(data.path(), kPhoneA);
+    ASSERT_FALSE(circle.isEmpty());
     serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
-                   {made.captured(1).toLongLong(), serverIdB.toLongLong()});
+                   {circle.toLongLong(), serverIdB.toLongLong()});
     ASSERT_FALSE(HasFatalFailure());
 
     // ---- A signs out and in again: the sign-in lands on the manager's home ----
-    auto* before = new QuenvarBaseViewController;
-    showRoot(before);
-    SignInScreenRoute::signOutByUser(before);
-    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }));
-    TestUi::settle();
-    ASSERT_TRUE(waitUntil([&] { return !chat->isLoggedIn(); }));
-    auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
-    auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
-    ASSERT_TRUE(account && secret);
-    account->clear();
-    TestUi::type(account, kPhoneA);
-    TestUi::type(secret, QStringLiteral("pass-5678"));
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::signOutAndInAgain(window.get(), kPhoneA, QStringLiteral("pass-5678")));
     CircleTheMainViewController* home = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (home = TestUi::find<CircleTheMainViewController>(nullptr, "CircleTheMainViewController")); }))
         << TestUi::alertMessage().toStdString() << server->log().toStdString();
@@ -526,19 +373,12 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, AManagerTheKeeperMadeAndAMemberWriteToEachO
 
     // ---- 会员私信 names B with his last message; A answers from there ----
     NavigationController* aStack = home->navigationController();
-    aStack->popToRootViewController(false);
-    TestUi::settle();
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, "managerMenuButton")));
-    ASSERT_TRUE(waitUntil([&] { return home->sideMenu() && home->sideMenu()->table()->x() == 120; }));
-    Finger::tapAt(home, QPoint(200, 70));
-    MyPersonalMessagesViewController* personal = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (personal = qobject_cast<MyPersonalMessagesViewController*>(aStack->topViewController())); }));
-    ASSERT_TRUE(waitUntil([&] { return personal->dataArray().size() == 1 && !personal->isRequesting(); }))
-        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    MyPersonalMessagesViewController* personal = ChatRoadSteps::openPersonalMessages(home);
+    ASSERT_NE(personal, nullptr) << server->log().toStdString();
+    ASSERT_EQ(personal->dataArray().size(), 1);
     const QVariantMap heard = personal->dataArray().first().toMap();
     EXPECT_EQ(heard.value("message_user_name").toString(), chatB);
     EXPECT_EQ(heard.value("private_last").toString(), "好的，准时到");
-    TestUi::settle();
     savePicture("chat_manager_personal_messages_568");
     ASSERT_TRUE(TestUi::tap(personal->tableView()->cellForRow({0, 0})));
     ASSERT_TRUE(waitUntil([&] { return (aChat = qobject_cast<ChatViewController*>(aStack->topViewController())); }));

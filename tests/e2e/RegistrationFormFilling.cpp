@@ -24,10 +24,11 @@ void fillAndConfirmRegistration(RegisterViewController* page, const QString& pho
     row.typeCode(SmsCodeClient::lastCode());
     TestUi::find<TextField>(page, "passwordTextField")->setText(password);
     TestUi::find<TextField>(page, "userNameTextField")->setText(name);
-    TestUi::tap(TestUi::find(page, "birthdayEntry"));
+    // On the small phone the form scrolls to its lower entries.
+    FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "birthdayEntry"));
     TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
     TestUi::settle();
-    TestUi::tap(TestUi::find(page, "heightEntry"));
+    FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "heightEntry"));
     TestUi::tap(TestUi::find(page->pickers()->heightSheet(), "pickerConfirmButton"));
     TestUi::settle();
     FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "femaleImageView"));

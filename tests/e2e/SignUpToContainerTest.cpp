@@ -3,6 +3,7 @@
 #include "DevServerDatabase.h"
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
+#include "SignInFormFilling.h"
 
 #include "account/ChoiceViewController.h"
 #include "account/ForgetPasswordViewController.h"
@@ -139,16 +140,7 @@ public:
         ASSERT_FALSE(user.value("terminal_user_session_key").toString().isEmpty());
     }
 
-    static void signInOnScreen(const QString& password)
-    {
-        auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
-        auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
-        ASSERT_TRUE(account && secret);
-        account->clear();
-        TestUi::type(account, kPhone);
-        TestUi::type(secret, password);
-        TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn")));
-    }
+    static void signInOnScreen(const QString& password) { signInOnTheScreen(kPhone, password); }
 
     // The bind page's button for the simulated scale, once the page has seen it.
     static QWidget* scaleButton()

@@ -1,4 +1,5 @@
 #include "SignedInAppRoad.h"
+#include "SignInFormFilling.h"
 
 #include "PreparedHome.h"
 #include "RegistrationFormFilling.h"
@@ -34,7 +35,6 @@
 #include "support/Ui.h"
 
 #include <QFile>
-#include <QLineEdit>
 #include <QTest>
 
 void SignedInAppRoad::TearDown()
@@ -186,13 +186,7 @@ void SignedInAppRoad::signOutAndSignInAs(const QString& phone, const QString& pa
     signOut();
     if (::testing::Test::HasFatalFailure())
         return;
-    auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
-    auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
-    ASSERT_TRUE(account && secret);
-    account->clear();
-    TestUi::type(account, phone);
-    TestUi::type(secret, password);
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+    signInOnTheScreen(phone, password);
 }
 
 void SignedInAppRoad::signOut()

@@ -3,6 +3,7 @@
 #include "app/AppScreens.h"
 #include "app/MainViewController.h"
 #include "app/TabRootFactory.h"
+#include "chat/ChatViewController.h"
 #include "history/HistoryViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "chat/MySystemMessagesViewController.h"
@@ -184,6 +185,77 @@ TEST_F(ProfilePageTest, AFriendAStrangerAndAnAnsweringPageByTheirTypes)
     showOpener();
     open("3", 1);
     TestUi::saveScreenshot(window.get(), "profile_answering_480");
+}
+
+// A family member's or friend's page opens the chat with him from the navigation bar, under
+// the name it shows; the bar's place goes to "编辑完成" while the remark is edited.
+TEST_F(ProfilePageTest, AFamilyMembersAndAFriendsPageOpenTheChatWithHim)
+{
+    struct Case {
+        const char* who;
+        QString type;
+        int goType;
+        QString chatAccount;  // empty: the page offers no chat
+        QString title;
+    };
+    const Case cases[] = {
+        {"family member", "1", 0, "quenvar66", "爸爸"},
+        {"friend", "2", 0, "quenvar88", "amy"},
+        {"no relation", "3", 0, "", ""},
+        {"a request to answer", "3", 1, "", ""},
+        {"a circle application to answer", "3", 2, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        showOpener();
+        page = new FamilyAndFriendInfoViewController;
+        page->setType(c.type);
+        page->setGoType(c.goType);
+        page->setPurview(c.goType == 0 ? kFiveEntries : QVariantList());
+        if (c.type == "2")
+            page->setFriendInfo(Friend(QVariantMap{{"user_id", "88"}, {"account_name", "amy"}, {"username_im", "quenvar88"}}));
+        else
+            page->setFamilyInfo({{"serverID", "66"}, {"user_id", "66"}, {"account_name", "dad_w"}, {"nick_name", "爸爸"},
+                                 {"username_im", "quenvar66"}});
+        push(page);
+        QWidget* chatButton = TestUi::findWidget(window.get(), "chatButton");
+        if (c.chatAccount.isEmpty()) {
+            EXPECT_FALSE(chatButton && chatButton->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(chatButton);
+        EXPECT_TRUE(TestUi::isTappable(chatButton));
+        EXPECT_EQ(TestUi::text(chatButton), "发消息");
+
+        // Editing the remark takes the place; its end gives it back.
+        TestUi::tap(page->nickNameTextField());
+        EXPECT_FALSE(chatButton->isVisible());
+        EXPECT_TRUE(TestUi::isTappable(TestUi::findWidget(window.get(), "editButton")));
+        page->tapBackView();
+        TestUi::settle();
+        dismissAlerts();
+        EXPECT_TRUE(TestUi::isTappable(chatButton));
+        EXPECT_FALSE(TestUi::findWidget(window.get(), "editButton")->isVisible());
+
+        ASSERT_TRUE(TestUi::tap(chatButton));
+        auto* chat = qobject_cast<ChatViewController*>(topScreen());
+        ASSERT_TRUE(chat);
+        EXPECT_EQ(chat->chatter(), c.chatAccount);
+        EXPECT_EQ(chat->title(), c.title);
+        EXPECT_EQ(chat->isAdmin(), "0");
+    }
+}
+
+TEST_F(ProfilePageTest, AFriendTheServerGaveNoChatAccountCannotBeWrittenTo)
+{
+    showOpener();
+    page = new FamilyAndFriendInfoViewController;
+    page->setType("2");
+    page->setFriendInfo(Friend(QVariantMap{{"user_id", "88"}, {"account_name", "amy"}}));
+    push(page);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(window.get(), "chatButton")));
+    EXPECT_EQ(alertMessage(), "暂时无法给对方发消息！");
+    EXPECT_EQ(topScreen(), page.data());
 }
 
 TEST_F(ProfilePageTest, OneTapOnAnAnswerSendsOneAndARefusalCarriesEveryFlag)

@@ -1,8 +1,11 @@
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "platform/sdk/ChatMailbox.h"
 #include "platform/sdk/ChatPrivateMessageLog.h"
+#include "platform/sdk/ChatServiceFolder.h"
 
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
@@ -10,6 +13,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +89,27 @@ protected:
 
     // As when the app starts again on the same phone: files stay, the session is gone.
     static void restartApp() { AppHome::setPath(TestEnvironment::homePath()); }
+
+    // Lets every send reach the service and its outcome come back.
+    void settleDeliveries()
+    {
+        TestUi::settle();
+        client->waitForDeliveries();
+        TestUi::settle();
+    }
+
+    ChatMessage::DeliveryState stateOf(const ChatMessage& message) const
+    {
+        return client->messageStore()->message(message.messageId).value().deliveryState;
+    }
+
+    static QStringList textsWaitingFor(const QString& account)
+    {
+        QStringList texts;
+        for (const ChatMessage& message : ChatClient::sharedClient()->service().takeWaitingMessages(account))
+            texts << message.messageBodies.value(0).text;
+        return texts;
+    }
 
     ChatClient* client = ChatClient::sharedClient();
     RecordingListener listener;
@@ -308,7 +334,7 @@ TEST_F(ChatClientTest, AMessageAKilledRunLeftBeingDeliveredShowsFailedAtTheNextS
     left.deliveryState = ChatMessage::DeliveryState::Delivering;
     ASSERT_TRUE(client->messageStore()->save(left));
     const ChatMessage delivered = client->sendMessage("bob", false, ChatMessageBody::textBody("到了"));
-    TestUi::settle();
+    settleDeliveries();
 
     restartApp();
     ASSERT_FALSE(login("alice", "secret").error);
@@ -317,7 +343,7 @@ TEST_F(ChatClientTest, AMessageAKilledRunLeftBeingDeliveredShowsFailedAtTheNextS
         << "only what was still under way";
 
     client->resendMessage(left.messageId);
-    TestUi::settle();
+    settleDeliveries();
     EXPECT_EQ(client->messageStore()->message(left.messageId)->deliveryState, ChatMessage::DeliveryState::Delivered);
     QStringList reached;
     for (const ChatMessage& message : client->service().takeWaitingMessages("bob"))
@@ -328,53 +354,183 @@ TEST_F(ChatClientTest, AMessageAKilledRunLeftBeingDeliveredShowsFailedAtTheNextS
     EXPECT_EQ(reached, expected) << "each once";
 }
 
-TEST_F(ChatClientTest, AMessageWrittenBeforeTheChatSignInIsKeptAndGoesOutOnceTheAccountSignsIn)
+TEST_F(ChatClientTest, AMessageWrittenBeforeTheChatSignInIsKeptForItsWriterAndGoesOutOnceHeSignsIn)
 {
     ASSERT_FALSE(registerAccount("manager", "secret"));
     ASSERT_FALSE(registerAccount("member", "secret"));
 
+    // The app has asked for the manager's sign-in; he writes before it completes.
+    client->asyncLoginWithUsername("manager", "secret", nullptr);
     const ChatMessage written = client->sendMessage("member", false, ChatMessageBody::textBody("明早六点跑步"));
+    EXPECT_EQ(written.from, "manager");
     EXPECT_EQ(written.deliveryState, ChatMessage::DeliveryState::Failed);
     client->resendMessage(written.messageId);
-    TestUi::settle();
-    ASSERT_EQ(listener.sent.size(), 1) << "a resend with nobody signed in still ends";
+    settleDeliveries();
+    ASSERT_EQ(listener.sent.size(), 1) << "a resend before the sign-in still ends";
     EXPECT_EQ(listener.sent.first().first.messageId, written.messageId);
     EXPECT_EQ(listener.sent.first().first.messageBodies.value(0).text, "明早六点跑步");
     EXPECT_EQ(listener.sent.first().first.deliveryState, ChatMessage::DeliveryState::Failed);
     ASSERT_TRUE(listener.sent.first().second);
     EXPECT_EQ(listener.sent.first().second->code, ChatError::NotSignedIn);
+    EXPECT_TRUE(textsWaitingFor("member").isEmpty());
 
-    // The app is closed before its chat sign-in; at the next start the account finds it.
-    restartApp();
-    ASSERT_FALSE(login("manager", "secret").error);
+    // Signed in now: the message is among his own, failed, and goes out when resent.
+    ASSERT_TRUE(client->isLoggedIn());
     const std::optional<ChatMessage> kept = client->messageStore()->message(written.messageId);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->from, "manager");
     EXPECT_EQ(kept->deliveryState, ChatMessage::DeliveryState::Failed);
     EXPECT_EQ(client->latestMessage("member", false)->messageId, written.messageId);
-
     client->resendMessage(written.messageId);
-    TestUi::settle();
-    EXPECT_EQ(client->messageStore()->message(written.messageId)->deliveryState, ChatMessage::DeliveryState::Delivered);
+    settleDeliveries();
+    EXPECT_EQ(stateOf(written), ChatMessage::DeliveryState::Delivered);
     const QList<ChatMessage> reached = client->service().takeWaitingMessages("member");
     ASSERT_EQ(reached.size(), 1);
     EXPECT_EQ(reached.first().from, "manager");
-
-    // Handed over once: a later sign-in finds nothing more to take.
-    restartApp();
-    ASSERT_FALSE(login("manager", "secret").error);
-    EXPECT_EQ(client->messageStore()->messageCount("member", false), 1);
 }
 
-TEST_F(ChatClientTest, WhatWasWrittenBeforeASignOutNeverReachesTheNextAccount)
+// What one account wrote while its chat was not signed in stays its own, whichever way the phone
+// passes to another account: the other never lists it, never sends it, and the writer finds it
+// at his next sign-in.
+TEST_F(ChatClientTest, WhatOneAccountWroteBeforeItsChatSignInNeverReachesAnotherAccount)
 {
-    ASSERT_FALSE(registerAccount("second", "secret"));
-    client->sendMessage("friend", false, ChatMessageBody::textBody("写给朋友"));
-    client->asyncLogoff();
-    TestUi::settle();
+    struct Case {
+        const char* how;
+        bool signOutFirst;
+        bool restart;
+    };
+    const Case cases[] = {
+        {"the writer signs out, the other signs in", true, false},
+        {"the other signs in over him (a session taken over)", false, false},
+        {"the app starts again and the other signs in", false, true},
+    };
+    ASSERT_FALSE(registerAccount("writer", "secret"));
+    ASSERT_FALSE(registerAccount("other", "secret"));
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        restartApp();
+        // The writer's chat sign-in fails (no network); he writes all the same.
+        Reachability::shared()->setForced(false);
+        ASSERT_TRUE(login("writer", "secret").error);
+        Reachability::shared()->setForced(true);
+        const QString text = QStringLiteral("写给朋友%1").arg(++round);
+        const ChatMessage written = client->sendMessage("friend", false, ChatMessageBody::textBody(text));
+        EXPECT_EQ(written.deliveryState, ChatMessage::DeliveryState::Failed);
 
-    ASSERT_FALSE(login("second", "secret").error);
+        if (c.signOutFirst) {
+            client->asyncLogoff();
+            EXPECT_TRUE(client->writingAccount().isEmpty());
+        }
+        if (c.restart)
+            restartApp();
+        ASSERT_FALSE(login("other", "secret").error);
+        EXPECT_TRUE(client->conversations().isEmpty());
+        EXPECT_FALSE(client->messageStore()->message(written.messageId));
+        client->resendMessage(written.messageId);
+        settleDeliveries();
+        EXPECT_TRUE(textsWaitingFor("friend").isEmpty()) << "never sent as another account";
+
+        restartApp();
+        ASSERT_FALSE(login("writer", "secret").error);
+        const std::optional<ChatMessage> kept = client->messageStore()->message(written.messageId);
+        ASSERT_TRUE(kept) << "the writer's own";
+        EXPECT_EQ(kept->from, "writer");
+        client->resendMessage(written.messageId);
+        settleDeliveries();
+        EXPECT_EQ(textsWaitingFor("friend"), QStringList{text});
+    }
+}
+
+TEST_F(ChatClientTest, AMessageWrittenAsNobodyIsKeptNowhere)
+{
+    ASSERT_FALSE(registerAccount("first", "secret"));
+    const ChatMessage written = client->sendMessage("friend", false, ChatMessageBody::textBody("无主的"));
+    EXPECT_EQ(written.deliveryState, ChatMessage::DeliveryState::Failed);
+    EXPECT_TRUE(written.from.isEmpty());
+    client->resendMessage(written.messageId);
+    settleDeliveries();
+    ASSERT_EQ(listener.sent.size(), 1);
+    EXPECT_EQ(listener.sent.first().second->code, ChatError::NotSignedIn);
+
+    ASSERT_FALSE(login("first", "secret").error);
     EXPECT_TRUE(client->conversations().isEmpty());
+    EXPECT_TRUE(textsWaitingFor("friend").isEmpty());
+}
+
+// A message is delivered only once every recipient's mailbox kept it: a mailbox the service
+// cannot write makes it fail, with its resend, which reaches each recipient once.
+TEST_F(ChatClientTest, AMessageTheServiceCannotKeepEndsFailedAndGoesOutWhenResent)
+{
+    struct Case {
+        const char* what;
+        QString to;
+        bool isGroup;
+    };
+    const Case cases[] = {{"one-to-one", "bob", false}, {"a group with bob in it", "g1", true}};
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(registerAccount("bob", "secret"));
+    ASSERT_FALSE(registerAccount("carol", "secret"));
+    for (const char* member : {"alice", "bob", "carol"})
+        client->service().addGroupMember({"g1", "晨跑团"}, member);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartApp();
+        ASSERT_FALSE(login("alice", "secret").error);
+        listener.sent.clear();
+        // Bob's mailbox is a plain file: the service cannot put anything into it.
+        const QString mailbox = ChatMailbox("bob").folder();
+        QDir(mailbox).removeRecursively();
+        QFile blocker(mailbox);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        const ChatMessage sent = client->sendMessage(c.to, c.isGroup, ChatMessageBody::textBody(c.what));
+        settleDeliveries();
+        EXPECT_EQ(stateOf(sent), ChatMessage::DeliveryState::Failed);
+        ASSERT_EQ(listener.sent.size(), 1);
+        EXPECT_EQ(listener.sent.first().first.deliveryState, ChatMessage::DeliveryState::Failed);
+        ASSERT_TRUE(listener.sent.first().second);
+        EXPECT_EQ(listener.sent.first().second->code, ChatError::MessageNotKept);
+        for (const ChatPrivateMessageLog::Entry& noted : ChatPrivateMessageLog().lastFromEachSender("bob"))
+            EXPECT_NE(noted.text, c.what) << "noted only once kept";
+
+        ASSERT_TRUE(QFile::remove(mailbox));
+        client->resendMessage(sent.messageId);
+        settleDeliveries();
+        EXPECT_EQ(stateOf(sent), ChatMessage::DeliveryState::Delivered);
+        EXPECT_EQ(textsWaitingFor("bob"), QStringList{c.what});
+        if (c.isGroup) {
+            // Carol's mailbox took both sends; her phone keeps the message once.
+            restartApp();
+            ASSERT_FALSE(login("carol", "secret").error);
+            EXPECT_EQ(client->messageStore()->messageCount("g1", true), 1);
+        }
+    }
+}
+
+// The service's files are shared with other processes: a send never makes the screen wait for
+// them. While another process holds the recipient's mailbox, the main thread runs on and the
+// message shows as being delivered; it is delivered once the mailbox is free.
+TEST_F(ChatClientTest, ASendNeverMakesTheMainThreadWaitForTheServicesFiles)
+{
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(registerAccount("bob", "secret"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    const QString mailbox = ChatMailbox("bob").folder();
+    ASSERT_TRUE(QDir().mkpath(mailbox));
+    auto held = std::make_unique<QLockFile>(mailbox + ".lock");
+    ASSERT_TRUE(held->tryLock(0));
+
+    const ChatMessage sent = client->sendMessage("bob", false, ChatMessageBody::textBody("不用等"));
+    // The main thread's tasks all run, the delivery's included, while the mailbox is held.
+    TestUi::settle();
+    EXPECT_EQ(stateOf(sent), ChatMessage::DeliveryState::Delivering);
+
+    held.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(sent) != ChatMessage::DeliveryState::Delivering; }, 10000));
+    EXPECT_EQ(stateOf(sent), ChatMessage::DeliveryState::Delivered);
+    EXPECT_EQ(textsWaitingFor("bob"), QStringList{"不用等"});
 }
 
 TEST_F(ChatClientTest, AResendOfAMessageNoLongerStoredEndsFailed)
@@ -382,7 +538,7 @@ TEST_F(ChatClientTest, AResendOfAMessageNoLongerStoredEndsFailed)
     ASSERT_FALSE(registerAccount("alice", "secret"));
     ASSERT_FALSE(login("alice", "secret").error);
     const ChatMessage message = client->sendMessage("bob", false, ChatMessageBody::textBody("撤回了"));
-    TestUi::settle();
+    settleDeliveries();
     client->removeMessage(message.messageId);
     listener.sent.clear();
 
@@ -403,11 +559,9 @@ TEST_F(ChatClientTest, TheServiceNotesTheLastOneToOneMessageEachSenderWroteAnAcc
     client->service().addGroupMember({"g1", "晨跑团"}, "member");
     client->service().addGroupMember({"g1", "晨跑团"}, "manager");
     client->sendMessage("manager", false, ChatMessageBody::textBody("在吗"));
-    TestUi::settle();
     client->sendMessage("g1", true, ChatMessageBody::textBody("大家好"));
-    TestUi::settle();
     client->sendMessage("manager", false, ChatMessageBody::textBody("周六几点"));
-    TestUi::settle();
+    settleDeliveries();
 
     const QList<ChatPrivateMessageLog::Entry> heard = ChatPrivateMessageLog().lastFromEachSender("manager");
     ASSERT_EQ(heard.size(), 1) << "group messages are not private ones";
@@ -415,6 +569,36 @@ TEST_F(ChatClientTest, TheServiceNotesTheLastOneToOneMessageEachSenderWroteAnAcc
     EXPECT_EQ(heard.first().text, "周六几点");
     client->service().takeWaitingMessages("manager");
     EXPECT_EQ(ChatPrivateMessageLog().lastFromEachSender("manager").size(), 1) << "kept once taken";
+}
+
+TEST_F(ChatClientTest, ThePrivateMessageLogKeepsEachSendersLatestAndReadsTheEarlierSingleFile)
+{
+    const auto at = [](int minute) { return QDateTime(QDate(2026, 5, 1), QTime(8, minute)); };
+    const auto note = [&](const QString& from, const QString& text, int minute) {
+        ChatMessage message = textMessage(from, "manager", text);
+        message.timestamp = at(minute);
+        ChatPrivateMessageLog().note("manager", message);
+    };
+    // What an earlier version kept, all recipients in one file.
+    const QString earlier = ChatServiceFolder::filePath("private-messages.json");
+    QDir().mkpath(QFileInfo(earlier).absolutePath());
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Json::serialize(QVariantMap{
+        {"manager", QVariantMap{{"old", QVariantMap{{"text", "上个版本"}, {"at", at(1).toMSecsSinceEpoch()}}},
+                                {"member", QVariantMap{{"text", "更早的"}, {"at", at(2).toMSecsSinceEpoch()}}}}}}));
+    file.close();
+
+    note("member", "第一条", 10);
+    note("member", "第二条", 20);
+    note("member", "重发的旧消息", 15);
+    note("friend", "你好", 5);
+
+    QStringList lines;
+    for (const ChatPrivateMessageLog::Entry& entry : ChatPrivateMessageLog().lastFromEachSender("manager"))
+        lines << entry.sender + ": " + entry.text;
+    EXPECT_EQ(lines, (QStringList{"member: 第二条", "friend: 你好", "old: 上个版本"}));
+    EXPECT_TRUE(ChatPrivateMessageLog().lastFromEachSender("member").isEmpty());
 }
 
 } // namespace

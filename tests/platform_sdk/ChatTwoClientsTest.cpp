@@ -123,7 +123,8 @@ TEST_F(ChatTwoClientsTest, EveryKindReachesThePartnerWithItsContent)
         EXPECT_EQ(sent.deliveryState, ChatMessage::DeliveryState::Delivering);
     }
     QTRY_COMPARE(bobHears.received.size(), bodies.size());
-    ASSERT_EQ(aliceHears.sent.size(), bodies.size());
+    // The sender hears once the service kept each: the partner may have taken it before.
+    QTRY_COMPARE(aliceHears.sent.size(), bodies.size());
     for (const auto& error : aliceHears.sendErrors)
         EXPECT_FALSE(error);
 
@@ -190,7 +191,7 @@ TEST_F(ChatTwoClientsTest, AMessageSentWhileUnreachableFailsAndGoesOutWhenResent
     EXPECT_EQ(alice.messageStore()->message(sent.messageId)->deliveryState, ChatMessage::DeliveryState::Delivering);
     QTRY_COMPARE(bobHears.received.size(), 1);
     EXPECT_EQ(bobHears.received.first().messageId, sent.messageId) << "resent under its own id";
-    EXPECT_EQ(alice.messageStore()->message(sent.messageId)->deliveryState, ChatMessage::DeliveryState::Delivered);
+    QTRY_COMPARE(alice.messageStore()->message(sent.messageId)->deliveryState, ChatMessage::DeliveryState::Delivered);
     EXPECT_EQ(alice.messageStore()->messageCount("bob", false), 1) << "no second copy on the sender's side";
 }
 

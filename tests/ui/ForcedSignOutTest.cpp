@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
+#include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
 #include "store/QuenvarUserDefault.h"
@@ -83,6 +84,30 @@ TEST_F(ForcedSignOutTest, DoesNothingWhenNeverArmed)
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("DefaultSession")), "session-key");
     EXPECT_EQ(LocalNotificationCenter::scheduledLocalNotifications().size(), 1);
     EXPECT_EQ(PushClient::alias(), "1024");
+}
+
+// The account taken over elsewhere leaves the phone's chat too: nothing the next account writes
+// goes out, or is kept, as the one signed out.
+TEST_F(ForcedSignOutTest, SignsTheAccountsChatOut)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    chat->asyncRegisterNewAccount(QStringLiteral("kicked"), QStringLiteral("secret"), nullptr);
+    chat->asyncLoginWithUsername(QStringLiteral("kicked"), QStringLiteral("secret"), nullptr);
+    TestUi::settle();
+    ASSERT_TRUE(chat->isLoggedIn());
+    UserDefaults::standard().setBool(true, QStringLiteral("appLoadMore"));
+
+    CommonHelp::doSomethingWhenCancle();
+    const ChatMessage written = chat->sendMessage(QStringLiteral("friend"), false, ChatMessageBody::textBody(QStringLiteral("谁写的")));
+    TestUi::settle();
+
+    EXPECT_TRUE(written.from.isEmpty());
+    EXPECT_EQ(written.deliveryState, ChatMessage::DeliveryState::Failed);
+    EXPECT_FALSE(chat->isLoggedIn());
+    chat->asyncLoginWithUsername(QStringLiteral("kicked"), QStringLiteral("secret"), nullptr);
+    TestUi::settle();
+    EXPECT_FALSE(chat->messageStore()->message(written.messageId)) << "kept for no account";
+    EXPECT_TRUE(chat->service().takeWaitingMessages(QStringLiteral("friend")).isEmpty());
 }
 
 TEST(ForcedSignOutStoreTest, WipesTheStoreAndTheCurrentUserByDefault)

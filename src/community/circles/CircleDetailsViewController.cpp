@@ -1,5 +1,6 @@
 #include "community/circles/CircleDetailsViewController.h"
 
+#include "community/circles/CircleContact.h"
 #include "community/circles/CircleJoinExitRequest.h"
 #include "community/rules/CircleRowRules.h"
 #include "platform/foundation/NumberText.h"
@@ -79,6 +80,8 @@ void CircleDetailsViewController::viewDidLoad()
                     QStringLiteral("contactLine"));
         y += 25;
     }
+    if (CircleContact::addButton(QRectF(20, y + 20, 280, 40), m_circle, this))
+        y += 60;
     // The maker does not leave his own circle; he dissolves it from its settings.
     if (m_circle.circleStatus() == 4 && m_circle.manageFlag() != 1) {
         Button* exit = CommonHelp::createButtonWithFrameAndTitle(QRectF(20, y + 20, 280, 40), QStringLiteral("退出圈子"),

@@ -10,8 +10,9 @@
 
 class Button;
 
-// An institution circle's details: its head, name and code, members, slogan and contact, and for
-// a member the way out of the circle. A quit is told to the screen that opened the page.
+// An institution circle's details: its head, name and code, members, slogan and contact, the chat
+// with whoever answers for the circle, and for a member the way out of the circle. A quit is
+// told to the screen that opened the page.
 class CircleDetailsViewController : public QuenvarBaseViewController
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "api/CloudUploadRoad.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ServerChange.h"
+#include "community/circles/CircleContact.h"
 #include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
@@ -99,7 +100,11 @@ void CreatedCircleDetailsViewController::viewDidLoad()
         line(QRectF(15, top, 290, 18), QStringLiteral("圈子宣言"), Qt::black, 13, this, QString());
         m_declarationLabel = line(QRectF(15, top + 22, 290, 60), QString(), QColor(102, 102, 102), 13, this,
                                   QStringLiteral("circleDeclaration"));
-        addActions(top + 95);
+        int actions = top + 95;
+        // An invitation's page answers it; the others write to the maker too.
+        if (m_from != 2 && CircleContact::addButton(QRectF(20, actions, 280, 40), m_circle, this))
+            actions += 60;
+        addActions(actions);
     }
     showCircle();
 }

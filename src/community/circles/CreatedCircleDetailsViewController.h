@@ -19,8 +19,8 @@ class TextView;
 
 // The details of a circle a user made: its background, head, name and code, members, maker and
 // declaration. Its maker edits the name, the declaration and the background here. Opened from a
-// circle list (1) or the circle's feed (0) a user joins or leaves; opened from an invitation in
-// the system messages (2) he agrees or refuses, and goes back to the messages.
+// circle list (1) or the circle's feed (0) a user joins or leaves, and writes to the maker; opened
+// from an invitation in the system messages (2) he agrees or refuses, and goes back to the messages.
 class CreatedCircleDetailsViewController : public QuenvarBaseViewController
 {
     Q_OBJECT

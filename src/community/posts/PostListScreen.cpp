@@ -317,6 +317,7 @@ void PostListScreen::showEmptyPage(PostList::Load)
 void PostListScreen::failed(PostList::Load load, const QString& failure)
 {
     if (load == PostList::Load::FirstPage) {
+        m_requestFailView->showFailure(failure);
         m_requestFailView->show();
         m_requestFailView->raise();
         return;

@@ -5,6 +5,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/foundation/SerialWorker.h"
 #include "platform/sdk/ChatClientDelegate.h"
 #include "platform/sdk/ChatMailbox.h"
 #include "platform/sdk/ChatServiceFolder.h"
@@ -69,6 +70,8 @@ ChatClient::ChatClient(QObject* parent) : QObject(parent)
     });
 }
 
+ChatClient::~ChatClient() = default;
+
 ChatClient* ChatClient::sharedClient()
 {
     static ChatClient* client = new ChatClient;
@@ -77,8 +80,13 @@ ChatClient* ChatClient::sharedClient()
 
 void ChatClient::resetForNewHome()
 {
+    // What is under way writes into this home's service folder: it ends before the home changes,
+    // and its outcome, still to come on the main thread, is dropped.
+    waitForDeliveries();
+    ++m_homeGeneration;
+    m_deliveriesUnderWay.clear();
     signOut();
-    m_outbox.forget();
+    m_writingAccount.clear();
     m_applicationEvents.clear();
 }
 
@@ -96,6 +104,7 @@ void ChatClient::applicationDidFinishLaunchingWithOptions(const QVariantMap&)
     const QVariantMap stored = readFile(autoLoginPath()).toMap();
     const QString username = stored.value(QStringLiteral("username")).toString();
     const QString token = stored.value(QStringLiteral("token")).toString();
+    m_writingAccount = username;
     QPointer<ChatClient> self(this);
     MainQueue::post([self, username, token] {
         if (!self)
@@ -140,6 +149,7 @@ void ChatClient::didReceiveLocalNotification(const QVariantMap&)
 
 void ChatClient::asyncLoginWithUsername(const QString& username, const QString& password, LoginCompletion completion)
 {
+    m_writingAccount = username;
     QPointer<ChatClient> self(this);
     MainQueue::post([self, username, password, completion] {
         if (!self)
@@ -179,9 +189,8 @@ void ChatClient::signIn(const QString& username)
         m_apnsNickname.clear();
     if (m_username != username || !m_store) {
         m_username = username;
-        m_store = std::make_shared<ChatMessageStore>(QDir(localFolder()).filePath(QStringLiteral("messages.sqlite")));
+        m_store = storeOf(username);
     }
-    m_outbox.handOver(*m_store, username);
     failSendsLeftByAnEarlierRun();
     delete m_mailboxWatcher;
     m_mailboxWatcher = new QFileSystemWatcher(this);
@@ -254,13 +263,13 @@ void ChatClient::enableAutoLogin()
 
 void ChatClient::asyncLogoff()
 {
+    m_writingAccount.clear();
     QPointer<ChatClient> self(this);
     MainQueue::post([self] {
         if (!self)
             return;
         QFile::remove(autoLoginPath());
         self->signOut();
-        self->m_outbox.drop();
     });
 }
 
@@ -350,15 +359,9 @@ void ChatClient::receiveMessage(ChatMessage message)
     if (!message.timestamp.isValid())
         message.timestamp = Clock::now();
 
-    QStringList recipients;
-    if (message.isGroup)
-        recipients = m_service.membersOf(message.to);
-    else
-        recipients = {message.to};
-    recipients.removeAll(message.from);
-    for (const QString& recipient : recipients)
-        m_service.keepForLater(recipient, message);
-    if (recipients.contains(m_username)) {
+    m_service.keepForRecipients(message);
+    const bool forThisAccount = message.isGroup ? m_service.membersOf(message.to).contains(m_username) : message.to == m_username;
+    if (isLoggedIn() && message.from != m_username && forThisAccount) {
         // The watcher would notice too, a moment later; taking the mailbox is safe twice.
         QPointer<ChatClient> self(this);
         MainQueue::post([self] {
@@ -433,16 +436,19 @@ ChatMessage ChatClient::sendMessage(const QString& to, bool isGroup, const ChatM
 {
     ChatMessage message;
     message.messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    message.from = m_username;
+    message.from = m_writingAccount;
     message.to = to;
     message.conversationChatter = to;
     message.isGroup = isGroup;
     message.timestamp = Clock::now();
     message.messageBodies = {body};
     message.isRead = true;
-    message.deliveryState = isLoggedIn() ? ChatMessage::DeliveryState::Delivering : ChatMessage::DeliveryState::Failed;
-    if (!m_store) {
-        m_outbox.keep(message);
+    const bool signedInAsWriter = m_store && !m_writingAccount.isEmpty() && m_writingAccount == m_username;
+    message.deliveryState = signedInAsWriter ? ChatMessage::DeliveryState::Delivering : ChatMessage::DeliveryState::Failed;
+    if (!signedInAsWriter) {
+        // Kept for the writer alone: another account signed in meanwhile never sees it.
+        if (!m_writingAccount.isEmpty())
+            storeOf(m_writingAccount)->save(message);
         return message;
     }
     m_store->save(message);
@@ -452,7 +458,7 @@ ChatMessage ChatClient::sendMessage(const QString& to, bool isGroup, const ChatM
 
 void ChatClient::resendMessage(const QString& messageId)
 {
-    if (!m_store) {
+    if (!m_store || m_writingAccount != m_username) {
         failResend(messageId, *notSignedIn());
         return;
     }
@@ -468,7 +474,9 @@ void ChatClient::resendMessage(const QString& messageId)
 
 void ChatClient::failResend(const QString& messageId, const ChatError& error)
 {
-    ChatMessage failed = m_outbox.message(messageId).value_or(ChatMessage());
+    ChatMessage failed;
+    if (!m_writingAccount.isEmpty())
+        failed = storeOf(m_writingAccount)->message(messageId).value_or(ChatMessage());
     failed.messageId = messageId;
     failed.deliveryState = ChatMessage::DeliveryState::Failed;
     QPointer<ChatClient> self(this);
@@ -480,36 +488,52 @@ void ChatClient::failResend(const QString& messageId, const ChatError& error)
 
 void ChatClient::deliver(const QString& messageId)
 {
-    m_deliveriesUnderWay.remove(messageId);
-    if (!m_store)
+    if (!m_store) {
+        m_deliveriesUnderWay.remove(messageId);
         return;
+    }
     std::optional<ChatMessage> stored = m_store->message(messageId);
-    if (!stored)
+    if (!stored) {
+        m_deliveriesUnderWay.remove(messageId);
         return;
-    ChatMessage message = *stored;
+    }
     std::optional<ChatError> error = unreachable();
-    if (!error && !isLoggedIn())
+    if (!error && (!isLoggedIn() || stored->from != m_username))
         error = notSignedIn();
-    for (ChatMessageBody& body : message.messageBodies) {
-        if (error)
-            break;
-        if (body.remoteKey.isEmpty() && !body.localPath.isEmpty()) {
-            body.remoteKey = m_service.storeAttachment(body.localPath);
-            if (body.remoteKey.isEmpty())
-                error = ChatError{ChatError::FileNotFound, QStringLiteral("attachment cannot be read")};
-        }
-        if (!error && body.thumbnailRemoteKey.isEmpty() && !body.thumbnailLocalPath.isEmpty())
-            body.thumbnailRemoteKey = m_service.storeAttachment(body.thumbnailLocalPath);
+    if (error) {
+        finishDelivery(m_store, *stored, error);
+        return;
     }
-    if (!error) {
-        QStringList recipients = message.isGroup ? m_service.membersOf(message.to) : QStringList{message.to};
-        recipients.removeAll(message.from);
-        for (const QString& recipient : recipients)
-            m_service.keepForLater(recipient, message);
-    }
+    if (!m_serviceWorker)
+        m_serviceWorker = std::make_unique<SerialWorker>(QStringLiteral("chat service"));
+    QPointer<ChatClient> self(this);
+    m_serviceWorker->post([self, service = m_service.pinned(), message = *stored, store = m_store,
+                           generation = m_homeGeneration]() mutable {
+        const std::optional<ChatError> error = service.accept(message);
+        MainQueue::post([self, store, message, error, generation] {
+            if (self && self->m_homeGeneration == generation)
+                self->finishDelivery(store, message, error);
+        });
+    });
+}
+
+// A message is delivered only once the service kept it; otherwise it shows failed, with its resend.
+void ChatClient::finishDelivery(const std::shared_ptr<ChatMessageStore>& store, ChatMessage message,
+                                const std::optional<ChatError>& error)
+{
+    m_deliveriesUnderWay.remove(message.messageId);
     message.deliveryState = error ? ChatMessage::DeliveryState::Failed : ChatMessage::DeliveryState::Delivered;
-    m_store->save(message);
-    forEachDelegate([&](ChatClientDelegate* d) { d->didSendMessage(message, error); });
+    // One deleted while it was on its way stays deleted.
+    if (store->message(message.messageId))
+        store->save(message);
+    if (store == m_store)
+        forEachDelegate([&](ChatClientDelegate* d) { d->didSendMessage(message, error); });
+}
+
+void ChatClient::waitForDeliveries()
+{
+    if (m_serviceWorker)
+        m_serviceWorker->drain();
 }
 
 std::optional<ChatError> ChatClient::fetchInto(ChatMessage& message, Copy copy) const
@@ -586,7 +610,15 @@ void ChatClient::asyncFetchAttachment(const QString& messageId)
     fetch(messageId, Copy::Attachment, nullptr);
 }
 
-QString ChatClient::localFolder() const
+QString ChatClient::accountFolder(const QString& username)
 {
-    return AppHome::filePath(QStringLiteral("chat/") + ChatServiceFolder::accountFolderName(m_username));
+    return AppHome::filePath(QStringLiteral("chat/") + ChatServiceFolder::accountFolderName(username));
+}
+
+std::shared_ptr<ChatMessageStore> ChatClient::storeOf(const QString& username) const
+{
+    if (m_store && username == m_username)
+        return m_store;
+    QDir().mkpath(accountFolder(username));
+    return std::make_shared<ChatMessageStore>(QDir(accountFolder(username)).filePath(QStringLiteral("messages.sqlite")));
 }

@@ -6,7 +6,6 @@
 #include "platform/sdk/ChatGroup.h"
 #include "platform/sdk/ChatMessage.h"
 #include "platform/sdk/ChatMessageStore.h"
-#include "platform/sdk/ChatOutbox.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,6 +21,7 @@
 
 class ChatClientDelegate;
 class QFileSystemWatcher;
+class SerialWorker;
 
 // Stands in for the instant-messaging client: set-up and the application's life-cycle calls,
 // asynchronous sign-in and registration, automatic sign-in, the push nickname, joined groups,
@@ -29,7 +29,9 @@ class QFileSystemWatcher;
 // fetching attachments, and its listeners. Completions and listener calls arrive on the main
 // thread as tasks of their own. The service side (accounts, groups, the mailbox of every account,
 // attachments) is ChatClientService, in a folder other clients share: a client watches its
-// account's mailbox and takes in what other clients (other processes too) deliver there.
+// account's mailbox and takes in what other clients (other processes too) deliver there. A sent
+// message reaches the service on a thread of its own (the service's files and locks are shared
+// with other processes), and is delivered once the service has kept it.
 class ChatClient : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,7 @@ public:
         std::function<void(const QString& username, const QString& password, const std::optional<ChatError>& error)>;
 
     static ChatClient* sharedClient();
+    ~ChatClient() override;
 
     // Set-up.
     void registerSDKWithAppKey(const QString& appKey, const QString& apnsCertName);
@@ -74,7 +77,8 @@ public:
     std::optional<ChatError> loadDataFromDatabase();
     void enableAutoLogin();
     bool isAutoLoginEnabled() const;
-    // Signs out a moment later, with no answer; the next launch signs nobody in again.
+    // Signs out a moment later, with no answer; the next launch signs nobody in again. From the
+    // call on, what the phone's user writes belongs to no account until a sign-in is asked for.
     void asyncLogoff();
     // The messages stored before a sign-out stay on the phone for the next sign-in.
     void setApnsNickname(const QString& nickname) { m_apnsNickname = nickname; }
@@ -99,14 +103,24 @@ public:
     void removeMessage(const QString& messageId);
     void removeAllMessages(const QString& chatter, bool isGroup);
 
-    // Sends from the signed-in account to `to` (a user, or a group's id): the message is stored
-    // as being delivered and returned at once; didSendMessage tells the outcome. Attachments
-    // are copied into the service as they leave. With nobody signed in the message is kept as
-    // failed and belongs to the account that signs in next.
+    // The account the phone's user writes as: the one whose sign-in was asked for last (by the
+    // app or the automatic sign-in at launch), signed in yet or not; empty after a sign-out.
+    QString writingAccount() const { return m_writingAccount; }
+
+    // Sends from the writing account to `to` (a user, or a group's id): the message is stored
+    // as being delivered and returned at once; didSendMessage tells the outcome, delivered once
+    // the service kept it for every recipient. Attachments are copied into the service as they
+    // leave. While the writing account is not signed in, the message is kept as failed among
+    // that account's own messages, for it to send again once signed in; with no writing account
+    // it is kept nowhere.
     ChatMessage sendMessage(const QString& to, bool isGroup, const ChatMessageBody& body);
-    // A failed message goes out again under its own id; didSendMessage always tells the
-    // outcome, failed when nobody is signed in or the message is not stored.
+    // A failed message of the signed-in writing account goes out again under its own id;
+    // didSendMessage always tells the outcome, failed when the writing account is not signed
+    // in or the message is not stored.
     void resendMessage(const QString& messageId);
+    // Waits until every delivery handed to the service so far has reached it; its outcome is
+    // then on its way to the main thread (tests).
+    void waitForDeliveries();
 
     using FetchCompletion = std::function<void(const ChatMessage& message, const std::optional<ChatError>& error)>;
     // Copies a received picture's or film's attachment, or its thumbnail, to the phone.
@@ -129,6 +143,8 @@ private:
 
     void resetForNewHome();
     void signIn(const QString& username);
+    // The account's own messages: the signed-in store, or the account's file opened for it.
+    std::shared_ptr<ChatMessageStore> storeOf(const QString& username) const;
     void signOut();
     void deliverWaitingMessages();
     void failSendsLeftByAnEarlierRun();
@@ -138,9 +154,12 @@ private:
     QList<ChatMessage> takeIncoming();
     ChatMessage received(ChatMessage message) const;
     void deliver(const QString& messageId);
+    void finishDelivery(const std::shared_ptr<ChatMessageStore>& store, ChatMessage message,
+                        const std::optional<ChatError>& error);
     std::optional<ChatError> fetchInto(ChatMessage& message, Copy copy) const;
     void fetch(const QString& messageId, Copy copy, FetchCompletion completion);
-    QString localFolder() const;
+    QString localFolder() const { return accountFolder(m_username); }
+    static QString accountFolder(const QString& username);
     void forEachDelegate(const std::function<void(ChatClientDelegate*)>& call);
 
     ChatClientService m_service;
@@ -149,11 +168,15 @@ private:
     bool m_autoFetchBuddyList = false;
     QStringList m_applicationEvents;
     QString m_username;
+    QString m_writingAccount;
     QString m_apnsNickname;
     std::shared_ptr<ChatMessageStore> m_store;
-    ChatOutbox m_outbox;
     QFileSystemWatcher* m_mailboxWatcher = nullptr;
     QList<ChatClientDelegate*> m_delegates;
     // The messages this run handed to delivery and has not heard the outcome of.
     QSet<QString> m_deliveriesUnderWay;
+    // Made at the first delivery: no thread runs before it is needed.
+    std::unique_ptr<SerialWorker> m_serviceWorker;
+    // Outcomes that come back after the home changed belong to no one here.
+    quint64 m_homeGeneration = 0;
 };

@@ -20,18 +20,13 @@ namespace {
 
 const int kIterations = 10000;
 
-QString chatStorePath()
-{
-    return ChatServiceFolder::filePath(QStringLiteral("service.json"));
-}
-
 // Clients of other processes change the same file: every read-modify-write holds this lock.
 class ServiceFileLock
 {
 public:
-    ServiceFileLock() : m_lock(chatStorePath() + QStringLiteral(".lock"))
+    explicit ServiceFileLock(const QString& storePath) : m_lock(storePath + QStringLiteral(".lock"))
     {
-        QDir().mkpath(QFileInfo(chatStorePath()).absolutePath());
+        QDir().mkpath(QFileInfo(storePath).absolutePath());
         m_lock.tryLock(10000);
     }
 
@@ -88,9 +83,24 @@ QVariantMap section(const QVariantMap& state, const char* name)
 
 } // namespace
 
+ChatClientService ChatClientService::pinned() const
+{
+    return ChatClientService(folder());
+}
+
+QString ChatClientService::folder() const
+{
+    return m_folder.isEmpty() ? ChatServiceFolder::path() : m_folder;
+}
+
+QString ChatClientService::filePath(const QString& name) const
+{
+    return ChatServiceFolder::filePathIn(folder(), name);
+}
+
 QVariantMap ChatClientService::load() const
 {
-    QFile file(chatStorePath());
+    QFile file(filePath(QStringLiteral("service.json")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return Json::parse(file.readAll()).toMap();
@@ -98,8 +108,9 @@ QVariantMap ChatClientService::load() const
 
 void ChatClientService::save(const QVariantMap& state)
 {
-    QDir().mkpath(QFileInfo(chatStorePath()).absolutePath());
-    QSaveFile file(chatStorePath());
+    const QString path = filePath(QStringLiteral("service.json"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(Json::serialize(state));
@@ -108,7 +119,7 @@ void ChatClientService::save(const QVariantMap& state)
 
 std::optional<ChatError> ChatClientService::registerAccount(const QString& username, const QString& password)
 {
-    ServiceFileLock lock;
+    ServiceFileLock lock(filePath(QStringLiteral("service.json")));
     if (username.isEmpty() || password.isEmpty())
         return ChatError{ChatError::InvalidAccount, QStringLiteral("user name or password is empty")};
     QVariantMap state = load();
@@ -138,7 +149,7 @@ bool ChatClientService::hasAccount(const QString& username) const
 
 QString ChatClientService::issueAutoLoginToken(const QString& username)
 {
-    ServiceFileLock lock;
+    ServiceFileLock lock(filePath(QStringLiteral("service.json")));
     const QString token = QString::fromLatin1(randomBytes(24).toBase64());
     QVariantMap state = load();
     QVariantMap tokens = section(state, "tokens");
@@ -158,7 +169,7 @@ bool ChatClientService::acceptsAutoLoginToken(const QString& username, const QSt
 
 void ChatClientService::addGroupMember(const ChatGroup& group, const QString& username)
 {
-    ServiceFileLock lock;
+    ServiceFileLock lock(filePath(QStringLiteral("service.json")));
     QVariantMap state = load();
     QVariantMap groups = section(state, "groups");
     QVariantMap entry = groups.value(group.groupId).toMap();
@@ -189,23 +200,51 @@ QStringList ChatClientService::membersOf(const QString& groupId) const
     return section(load(), "groups").value(groupId).toMap().value(QStringLiteral("members")).toStringList();
 }
 
-void ChatClientService::keepForLater(const QString& username, const ChatMessage& message)
+std::optional<ChatError> ChatClientService::accept(ChatMessage& message)
 {
-    ChatMailbox(username).deliver(message);
+    for (ChatMessageBody& body : message.messageBodies) {
+        if (body.remoteKey.isEmpty() && !body.localPath.isEmpty()) {
+            body.remoteKey = storeAttachment(body.localPath);
+            if (body.remoteKey.isEmpty())
+                return ChatError{ChatError::FileNotFound, QStringLiteral("attachment cannot be read")};
+        }
+        if (body.thumbnailRemoteKey.isEmpty() && !body.thumbnailLocalPath.isEmpty())
+            body.thumbnailRemoteKey = storeAttachment(body.thumbnailLocalPath);
+    }
+    if (!keepForRecipients(message))
+        return ChatError{ChatError::MessageNotKept, QStringLiteral("the service could not keep the message")};
+    return std::nullopt;
+}
+
+bool ChatClientService::keepForRecipients(const ChatMessage& message)
+{
+    QStringList recipients = message.isGroup ? membersOf(message.to) : QStringList{message.to};
+    recipients.removeAll(message.from);
+    bool keptForAll = true;
+    for (const QString& recipient : recipients)
+        keptForAll = keepForLater(recipient, message) && keptForAll;
+    return keptForAll;
+}
+
+bool ChatClientService::keepForLater(const QString& username, const ChatMessage& message)
+{
+    if (!ChatMailbox(username, folder()).deliver(message))
+        return false;
     if (!message.isGroup)
-        ChatPrivateMessageLog().note(username, message);
+        ChatPrivateMessageLog(folder()).note(username, message);
+    return true;
 }
 
 QList<ChatMessage> ChatClientService::takeWaitingMessages(const QString& username)
 {
-    return ChatMailbox(username).takeAll();
+    return ChatMailbox(username, folder()).takeAll();
 }
 
 QString ChatClientService::storeAttachment(const QString& localPath)
 {
     const QString key = QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(ChatServiceFolder::filePath(QStringLiteral("files")));
-    if (!AppHome::copyPrivately(localPath, attachmentPath(key)))
+    QDir().mkpath(filePath(QStringLiteral("files")));
+    if (!AppHome::copyPrivately(localPath, filePath(QStringLiteral("files/") + key)))
         return QString();
     return key;
 }

@@ -17,6 +17,11 @@
 class ChatClientService
 {
 public:
+    // The service in the folder the setting names, looked up at each call.
+    ChatClientService() = default;
+    // The service in the folder the setting names now, for calls on another thread.
+    ChatClientService pinned() const;
+
     std::optional<ChatError> registerAccount(const QString& username, const QString& password);
     std::optional<ChatError> authenticate(const QString& username, const QString& password) const;
     bool hasAccount(const QString& username) const;
@@ -29,7 +34,14 @@ public:
     QList<ChatGroup> groupsOf(const QString& username) const;
     QStringList membersOf(const QString& groupId) const;
 
-    void keepForLater(const QString& username, const ChatMessage& message);
+    // Takes a sent message in: its attachments are copied into the service, then it is kept for
+    // every recipient (a group's members but the sender). An error when any of it failed: the
+    // message was not sent, though some recipients may have it already (a resend reaches them once).
+    std::optional<ChatError> accept(ChatMessage& message);
+    // Keeps the message for every recipient; false when a mailbox did not take it.
+    bool keepForRecipients(const ChatMessage& message);
+    // False when the account's mailbox did not take the message.
+    bool keepForLater(const QString& username, const ChatMessage& message);
     QList<ChatMessage> takeWaitingMessages(const QString& username);
 
     // Copies a sent file into the service; the key names it in the message. Empty on failure.
@@ -38,6 +50,12 @@ public:
     static QString attachmentPath(const QString& key);
 
 private:
+    explicit ChatClientService(const QString& folder) : m_folder(folder) {}
+    QString folder() const;
+    QString filePath(const QString& name) const;
     QVariantMap load() const;
     void save(const QVariantMap& state);
+
+    // Empty: the setting's folder.
+    QString m_folder;
 };

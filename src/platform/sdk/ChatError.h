@@ -18,6 +18,8 @@ struct ChatError {
     static constexpr int InvalidAccount = 1009;
     // An attachment that is not (or no longer) in the service, or a message that is not stored.
     static constexpr int FileNotFound = 1010;
+    // The service could not keep a sent message for a recipient: it was not sent.
+    static constexpr int MessageNotKept = 1011;
     // A recording too short to send.
     static constexpr int RecordTooShort = 1031;
 

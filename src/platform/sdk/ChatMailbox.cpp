@@ -18,9 +18,10 @@ const int kMailboxLockWaitMs = 10000;
 
 } // namespace
 
-ChatMailbox::ChatMailbox(const QString& username)
-    : m_folder(ChatServiceFolder::filePath(QStringLiteral("mailboxes/") + ChatServiceFolder::accountFolderName(username)))
+ChatMailbox::ChatMailbox(const QString& username, const QString& servicePath)
 {
+    const QString name = QStringLiteral("mailboxes/") + ChatServiceFolder::accountFolderName(username);
+    m_folder = servicePath.isEmpty() ? ChatServiceFolder::filePath(name) : ChatServiceFolder::filePathIn(servicePath, name);
 }
 
 bool ChatMailbox::deliver(const ChatMessage& message) const

@@ -11,7 +11,8 @@
 class ChatMailbox
 {
 public:
-    explicit ChatMailbox(const QString& username);
+    // The mailbox in the service folder at `servicePath`; the clients' own folder when empty.
+    explicit ChatMailbox(const QString& username, const QString& servicePath = QString());
 
     QString folder() const { return m_folder; }
     bool deliver(const ChatMessage& message) const;

@@ -1,21 +1,23 @@
 #include "platform/sdk/ChatPrivateMessageLog.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/sdk/ChatServiceFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
+#include <QHash>
 
 #include <algorithm>
 
 namespace {
 
-const QString kFileName = QStringLiteral("private-messages.json");
+QString servicePathOr(const QString& servicePath, const QString& name)
+{
+    return servicePath.isEmpty() ? ChatServiceFolder::filePath(name) : ChatServiceFolder::filePathIn(servicePath, name);
+}
 
-QVariantMap readLog(const QString& path)
+QVariantMap readMap(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -23,42 +25,62 @@ QVariantMap readLog(const QString& path)
     return Json::parse(file.readAll()).toMap();
 }
 
+ChatPrivateMessageLog::Entry entryOf(const QString& sender, const QVariantMap& last)
+{
+    return {sender, last.value(QStringLiteral("text")).toString(),
+            QDateTime::fromMSecsSinceEpoch(last.value(QStringLiteral("at")).toLongLong())};
+}
+
 } // namespace
 
 ChatPrivateMessageLog::ChatPrivateMessageLog(const QString& servicePath)
-    : m_path(servicePath.isEmpty() ? ChatServiceFolder::filePath(kFileName)
-                                   : ChatServiceFolder::filePathIn(servicePath, kFileName))
+    : m_folder(servicePathOr(servicePath, QStringLiteral("private-messages"))),
+      m_earlierFile(servicePathOr(servicePath, QStringLiteral("private-messages.json")))
 {
+}
+
+QString ChatPrivateMessageLog::recipientFolder(const QString& recipient) const
+{
+    return QDir(m_folder).filePath(ChatServiceFolder::accountFolderName(recipient));
 }
 
 void ChatPrivateMessageLog::note(const QString& recipient, const ChatMessage& message)
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    // Clients of other processes write the same file.
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.tryLock(10000))
+    const QString folder = recipientFolder(recipient);
+    if (!QDir().mkpath(folder))
         return;
-    QVariantMap log = readLog(m_path);
-    QVariantMap senders = log.value(recipient).toMap();
-    senders.insert(message.from, QVariantMap{{QStringLiteral("text"), message.summaryText()},
-                                             {QStringLiteral("at"), message.timestamp.toMSecsSinceEpoch()}});
-    log.insert(recipient, senders);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString path = QDir(folder).filePath(ChatServiceFolder::accountFolderName(message.from) + QStringLiteral(".json"));
+    const qint64 at = message.timestamp.toMSecsSinceEpoch();
+    // A resend of an older message does not hide a later one.
+    if (readMap(path).value(QStringLiteral("at")).toLongLong() > at)
         return;
-    file.write(Json::serialize(log));
-    file.commit();
+    const QByteArray bytes = Json::serialize(QVariantMap{{QStringLiteral("sender"), message.from},
+                                                         {QStringLiteral("text"), message.summaryText()},
+                                                         {QStringLiteral("at"), at}});
+    AtomicFile::write(path, bytes.constData(), bytes.size());
 }
 
 QList<ChatPrivateMessageLog::Entry> ChatPrivateMessageLog::lastFromEachSender(const QString& recipient) const
 {
-    const QVariantMap senders = readLog(m_path).value(recipient).toMap();
-    QList<Entry> entries;
-    for (auto it = senders.cbegin(); it != senders.cend(); ++it) {
-        const QVariantMap last = it.value().toMap();
-        entries.append({it.key(), last.value(QStringLiteral("text")).toString(),
-                        QDateTime::fromMSecsSinceEpoch(last.value(QStringLiteral("at")).toLongLong())});
+    QHash<QString, Entry> bySender;
+    const QVariantMap earlier = readMap(m_earlierFile).value(recipient).toMap();
+    for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+        bySender.insert(it.key(), entryOf(it.key(), it.value().toMap()));
+    const QDir folder(recipientFolder(recipient));
+    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        if (AtomicFile::isTemporaryName(name))
+            continue;
+        const QVariantMap last = readMap(folder.filePath(name));
+        const QString sender = last.value(QStringLiteral("sender")).toString();
+        if (sender.isEmpty())
+            continue;
+        const Entry entry = entryOf(sender, last);
+        if (!bySender.contains(sender) || bySender.value(sender).at <= entry.at)
+            bySender.insert(sender, entry);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.at > b.at; });
+    QList<Entry> entries = bySender.values();
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.at != b.at ? a.at > b.at : a.sender < b.sender;
+    });
     return entries;
 }

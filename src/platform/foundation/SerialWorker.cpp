@@ -1,24 +1,24 @@
-#include "chat/rules/ChatRowWorker.h"
+#include "platform/foundation/SerialWorker.h"
 
 #include <QMetaObject>
 #include <QSemaphore>
 
-ChatRowWorker::ChatRowWorker() : m_context(new QObject)
+SerialWorker::SerialWorker(const QString& threadName) : m_context(new QObject)
 {
-    m_thread.setObjectName(QStringLiteral("chat rows"));
+    m_thread.setObjectName(threadName);
     m_context->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
     m_thread.start();
 }
 
-ChatRowWorker::~ChatRowWorker()
+SerialWorker::~SerialWorker()
 {
     m_thread.requestInterruption();
     m_thread.quit();
     m_thread.wait();
 }
 
-void ChatRowWorker::post(std::function<void()> task)
+void SerialWorker::post(std::function<void()> task)
 {
     QThread* thread = &m_thread;
     QMetaObject::invokeMethod(
@@ -30,7 +30,7 @@ void ChatRowWorker::post(std::function<void()> task)
         Qt::QueuedConnection);
 }
 
-void ChatRowWorker::drain()
+void SerialWorker::drain()
 {
     QSemaphore done;
     post([&done] { done.release(); });

@@ -1,0 +1,458 @@
+// Two people chat from their sign-up, each on a phone of his own, against the dev server program
+// and one chat-service folder: this test's process is A's phone, and every start of B's phone is
+// a process of its own (this program again, taking one step of B's: the peer at the end of this
+// file). As friends they write to each other from each other's pages; once the keeper made A a
+// manager and B joined his circle, A writes from his member list and his private messages, B
+// from the circle's details that his row for A now opens. Each message is read where its badge
+// shows, and reading clears the badge, across the restarts of both phones.
+#include "ChatRoadSteps.h"
+#include "DevServerProcess.h"
+
+#include "account/rules/ChatAccountCredentials.h"
+#include "api/QuenvarClientForZazAzozuv.h"
+#include "chat/ChatViewController.h"
+#include "chat/MyPersonalMessagesViewController.h"
+#include "community/admin/CircleTheMainViewController.h"
+#include "community/circles/CircleDetailsViewController.h"
+#include "people/MyViewController.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Json.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/TableView.h"
+#include "platform/kit/Transition.h"
+#include "platform/kit/Window.h"
+#include "platform/sdk/ChatClient.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "ui/QuenvarBaseViewController.h"
+
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+#include "support/Ui.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using ChatRoadSteps::badgeOf;
+using ChatRoadSteps::messageLines;
+using ChatRoadSteps::prepareTheApp;
+using ChatRoadSteps::registerInTheApp;
+using ChatRoadSteps::showRoot;
+using ChatRoadSteps::settleRows;
+using ChatRoadSteps::typeAndSend;
+using ChatRoadSteps::waitForLines;
+using ChatRoadSteps::waitUntil;
+
+namespace {
+
+const QString kPhoneOfA = QStringLiteral("13900139021");
+const QString kPhoneOfB = QStringLiteral("13900139022");
+const QString kPasswordOfBoth = QStringLiteral("pass-5678");
+
+// The my page, signed in to chat, on its friends' list.
+MyViewController* showFriends(Window* window)
+{
+    auto* page = new MyViewController;
+    showRoot(window, page);
+    EXPECT_TRUE(waitUntil([] { return ChatClient::sharedClient()->isLoggedIn(); })) << "the my page signs in to chat";
+    // The relation list it asks for on showing: its rows are the server's once it is in.
+    EXPECT_TRUE(waitUntil([&] { return !page->isDownloading(); }));
+    TestUi::tap(TestUi::find(page, "tab1"));
+    return page;
+}
+
+// The friend row named `name` opens his page (a manager's: his circle's details), whose chat
+// button opens the conversation; null when a step failed.
+ChatViewController* openChatFromTheRow(MyViewController* page, const QString& name, const char* chatButton)
+{
+    NavigationController* stack = page->navigationController();
+    EXPECT_TRUE(waitUntil([&] { return !page->isDownloading(); }));
+    EXPECT_TRUE(TestUi::tap(ChatRoadSteps::rowNamed(page, name)));
+    QWidget* button = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        return stack->topViewController() != page
+               && (button = TestUi::findWidget(page->window(), QString::fromLatin1(chatButton))) && button->isVisible();
+    })) << "on top: " << stack->topViewController()->metaObject()->className() << " " << TestUi::alertMessage().toStdString();
+    if (!button || !TestUi::tap(button))
+        return nullptr;
+    ChatViewController* chat = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (chat = qobject_cast<ChatViewController*>(stack->topViewController())); }));
+    return chat;
+}
+
+bool allDelivered()
+{
+    const std::shared_ptr<ChatMessageStore> store = ChatClient::sharedClient()->messageStore();
+    return store && store->messagesBeingDelivered().isEmpty();
+}
+
+// ---- B's phone: one start of the app in a process of its own -------------------------------
+
+// One start of B's phone, taking one step; `arguments` go to the step.
+class PeerPhone
+{
+public:
+    PeerPhone(const QString& home, const QString& talk, const DevServerProcess& server, const QString& chatService)
+        : m_home(home), m_talk(talk), m_api(server.apiBase()), m_upload(server.uploadUrl()), m_chatService(chatService)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~PeerPhone() { m_process.kill(); m_process.waitForFinished(10000); }
+
+    void start(const QString& step, const QVariantMap& arguments)
+    {
+        QFile::remove(readyPath(m_talk));
+        QFile::remove(resultPath(m_talk));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUENVAR_PEER_HOME"), m_home);
+        environment.insert(QStringLiteral("QUENVAR_PEER_TALK"), m_talk);
+        environment.insert(QStringLiteral("QUENVAR_PEER_API"), m_api);
+        environment.insert(QStringLiteral("QUENVAR_PEER_UPLOAD"), m_upload);
+        environment.insert(QStringLiteral("QUENVAR_PEER_CHAT_SERVICE"), m_chatService);
+        environment.insert(QStringLiteral("QUENVAR_PEER_STEP"), step);
+        environment.insert(QStringLiteral("QUENVAR_PEER_ARGUMENTS"), QString::fromUtf8(Json::serialize(arguments)));
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_also_run_disabled_tests"),
+                         QStringLiteral("--gtest_filter=ChatPeerPhone.DISABLED_TakesOneStep")});
+        m_output.clear();
+    }
+    bool isReady() { return QFile::exists(readyPath(m_talk)); }
+    // Waits for the step's end (A's phone runs on meanwhile); false with its output added to the
+    // failure when it failed.
+    bool finish()
+    {
+        const bool ended = waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 120000);
+        m_output += m_process.readAll();
+        const bool passed = ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        EXPECT_TRUE(passed) << "B's phone: " << m_output.toStdString();
+        return passed;
+    }
+    bool take(const QString& step, const QVariantMap& arguments = {})
+    {
+        start(step, arguments);
+        return finish();
+    }
+    QVariantMap result() const
+    {
+        QFile file(resultPath(m_talk));
+        return file.open(QIODevice::ReadOnly) ? Json::parse(file.readAll()).toMap() : QVariantMap();
+    }
+
+    static QString readyPath(const QString& talk) { return QDir(talk).filePath(QStringLiteral("ready")); }
+    static QString resultPath(const QString& talk) { return QDir(talk).filePath(QStringLiteral("result.json")); }
+
+private:
+    QString m_home;
+    QString m_talk;
+    QString m_api;
+    QString m_upload;
+    QString m_chatService;
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+class ChatOpenersRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid() && phoneA.isValid() && phoneB.isValid() && talk.isValid() && chatService.isValid());
+        server = std::make_unique<DevServerProcess>(data.path());
+        server->setOptions({QStringLiteral("--chat-service"), chatService.path()});
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
+        AppSettings::set(QStringLiteral("chat-service"), chatService.path());
+        prepareTheApp();
+        peer = std::make_unique<PeerPhone>(phoneB.path(), talk.path(), *server, chatService.path());
+    }
+    void TearDown() override
+    {
+        peer.reset();
+        TestUi::dismissAlerts();
+        window.reset();
+        TestUi::settle();
+        AppSettings::set(QStringLiteral("chat-service"), QString());
+        ChatRoadSteps::undoTheAppPreparation();
+    }
+
+    void startPhoneA() { ChatRoadSteps::startThePhone(window, phoneA.path()); }
+
+    // B's phone takes the step to the end.
+    void onPhoneB(const QString& step, const QVariantMap& arguments = {}) { ASSERT_TRUE(peer->take(step, arguments)); }
+
+    void savePicture(const QString& name) { TestUi::saveScreenshot(window.get(), name); }
+
+    QTemporaryDir data;
+    QTemporaryDir phoneA;
+    QTemporaryDir phoneB;
+    QTemporaryDir talk;
+    QTemporaryDir chatService;
+    std::unique_ptr<DevServerProcess> server;
+    std::unique_ptr<PeerPhone> peer;
+    std::unique_ptr<Window> window;
+};
+
+} // namespace
+
+TEST_F(ChatOpenersRoadTest, FriendsAndThenAManagerAndHisMemberReadAndAnswerWhereTheBadgesShow)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+
+    // ---- Both register in their apps; A asks for B, who agrees from his system messages ----
+    onPhoneB("register", {{"phone", kPhoneOfB}, {"name", "xiaobei"}});
+    const QString chatB = peer->result().value("chat").toString();
+    ASSERT_FALSE(chatB.isEmpty());
+    startPhoneA();
+    ASSERT_TRUE(registerInTheApp(window.get(), kPhoneOfA, kPasswordOfBoth, "xiaoan"));
+    MyViewController* myPage = showFriends(window.get());
+    const QString chatA = ChatAccountCredentials::username();
+    ASSERT_EQ(chat->loginUsername(), chatA);
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::askForAFriend(myPage, kPhoneOfB));
+    onPhoneB("agree");
+
+    // ---- Friends: A writes from B's page, which his friend row opens ----
+    myPage = showFriends(window.get());
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(myPage, "xiaobei") == 0; })) << server->log().toStdString();
+    ChatViewController* aChat = openChatFromTheRow(myPage, "xiaobei", "chatButton");
+    ASSERT_NE(aChat, nullptr);
+    EXPECT_EQ(aChat->chatter(), chatB);
+    EXPECT_EQ(aChat->title(), "xiaobei");
+    typeAndSend(aChat, "周末一起跑步吗");
+    ASSERT_TRUE(waitUntil(allDelivered));
+    ASSERT_TRUE(ChatRoadSteps::waitForTheNewestInSight(aChat));
+    savePicture("chat_openers_friend_writes_568");
+
+    // B's phone starts with A's row at 1; it grows to 2 as A writes again while B looks. B opens
+    // A's page from the row, reads both and answers.
+    peer->start("readAndAnswer", {{"partner", "xiaoan"},
+                                  {"page", "profile"},
+                                  {"badge", 1},
+                                  {"grownBadge", 2},
+                                  {"lines", QStringList{"< 周末一起跑步吗", "< 早上七点"}},
+                                  {"answer", "好啊，七点见"},
+                                  {"pictures", "chat_openers_friend"}});
+    ASSERT_TRUE(waitUntil([&] { return peer->isReady(); }, 60000)) << "B's phone shows its badge";
+    typeAndSend(aChat, "早上七点");
+    ASSERT_TRUE(waitUntil(allDelivered));
+    myPage->navigationController()->popToRootViewController(false);
+    TestUi::settle();
+    ASSERT_TRUE(peer->finish());
+    // A's page, on show, takes the answer in.
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(myPage, "xiaobei") == 1; }));
+    savePicture("chat_openers_friend_answered_568");
+
+    // ---- A's next start: the badge is still there; his page's chat reads it and clears it ----
+    startPhoneA();
+    myPage = showFriends(window.get());
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(myPage, "xiaobei") == 1; }));
+    aChat = openChatFromTheRow(myPage, "xiaobei", "chatButton");
+    ASSERT_NE(aChat, nullptr);
+    ASSERT_TRUE(waitForLines(aChat, {"> 周末一起跑步吗", "> 早上七点", "< 好啊，七点见"}));
+    myPage->navigationController()->popToRootViewController(false);
+    TestUi::settle();
+    EXPECT_TRUE(waitUntil([&] { return badgeOf(myPage, "xiaobei") == 0; })) << "read once the conversation was open";
+
+    // ---- The keeper makes A a manager; B joins his circle from his phone ----
+    const QString circle = ChatRoadSteps::makeManager(data.path(), kPhoneOfA);
+    ASSERT_FALSE(circle.isEmpty());
+    onPhoneB("join", {{"club", circle}});
+
+    // ---- A signs in again, onto the manager's home, and writes from his member list ----
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::signOutAndInAgain(window.get(), kPhoneOfA, kPasswordOfBoth));
+    CircleTheMainViewController* home = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (home = TestUi::find<CircleTheMainViewController>(nullptr, "CircleTheMainViewController")); }))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
+    aChat = ChatRoadSteps::openMemberChat(home);
+    ASSERT_NE(aChat, nullptr);
+    EXPECT_EQ(aChat->chatter(), chatB);
+    ASSERT_TRUE(waitForLines(aChat, {"> 周末一起跑步吗", "> 早上七点", "< 好啊，七点见"}));
+    typeAndSend(aChat, "周六早上七点集合");
+    ASSERT_TRUE(waitUntil(allDelivered));
+    EXPECT_EQ(chat->latestMessage(chatB, false)->deliveryState, ChatMessage::DeliveryState::Delivered);
+    ASSERT_TRUE(ChatRoadSteps::waitForTheNewestInSight(aChat));
+    savePicture("chat_openers_manager_writes_568");
+
+    // ---- B's row for A now opens the circle's details, whose chat reads and answers ----
+    const QStringList heardByB{"< 周末一起跑步吗", "< 早上七点", "> 好啊，七点见", "< 周六早上七点集合"};
+    onPhoneB("readAndAnswer", {{"partner", "xiaoan"},
+                               {"page", "circle"},
+                               {"badge", 1},
+                               {"lines", heardByB},
+                               {"answer", "好的，准时到"},
+                               {"pictures", "chat_openers_member"}});
+
+    // ---- A's next start: 会员私信 names B with his answer; A reads it there and answers ----
+    startPhoneA();
+    home = new CircleTheMainViewController;
+    NavigationController* aStack = showRoot(window.get(), home);
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
+    ASSERT_TRUE(waitUntil([&] { return home->circle().has_value() && !home->isBusy(); }));
+    MyPersonalMessagesViewController* personal = ChatRoadSteps::openPersonalMessages(home);
+    ASSERT_NE(personal, nullptr) << server->log().toStdString();
+    ASSERT_EQ(personal->dataArray().size(), 1);
+    EXPECT_EQ(personal->dataArray().first().toMap().value("private_last").toString(), "好的，准时到");
+    savePicture("chat_openers_manager_personal_messages_568");
+    ASSERT_TRUE(TestUi::tap(personal->tableView()->cellForRow({0, 0})));
+    ASSERT_TRUE(waitUntil([&] { return (aChat = qobject_cast<ChatViewController*>(aStack->topViewController())); }));
+    EXPECT_EQ(aChat->chatter(), chatB);
+    ASSERT_TRUE(waitForLines(aChat, {"> 周末一起跑步吗", "> 早上七点", "< 好啊，七点见", "> 周六早上七点集合", "< 好的，准时到"}));
+    EXPECT_EQ(ChatRoadSteps::unreadFrom(chatB), 1) << "unread until the conversation is left";
+    typeAndSend(aChat, "明天见");
+    ASSERT_TRUE(waitUntil(allDelivered));
+    ASSERT_TRUE(ChatRoadSteps::waitForTheNewestInSight(aChat));
+    savePicture("chat_openers_manager_answers_568");
+    aStack->popViewController(false);
+    TestUi::settle();
+    EXPECT_EQ(ChatRoadSteps::unreadFrom(chatB), 0);
+
+    // ---- B's next start: the badge on A's row, read from the circle's details, then gone ----
+    onPhoneB("readAndAnswer", {{"partner", "xiaoan"},
+                               {"page", "circle"},
+                               {"badge", 1},
+                               {"lines", heardByB + QStringList{"> 好的，准时到", "< 明天见"}},
+                               {"pictures", "chat_openers_member_again"}});
+}
+
+// ---- The peer ----------------------------------------------------------------------------------
+
+namespace {
+
+// B's phone, a 3.5-inch one, beside A's window on the X server.
+class PeerStart
+{
+public:
+    PeerStart()
+    {
+        AppHome::setPath(qEnvironmentVariable("QUENVAR_PEER_HOME"));
+        AppSettings::set(QStringLiteral("api"), qEnvironmentVariable("QUENVAR_PEER_API"));
+        AppSettings::set(QStringLiteral("cloud-upload"), qEnvironmentVariable("QUENVAR_PEER_UPLOAD"));
+        AppSettings::set(QStringLiteral("chat-service"), qEnvironmentVariable("QUENVAR_PEER_CHAT_SERVICE"));
+        prepareTheApp();
+        ScreenProfile::setHeight(480);
+        QuenvarDB().createDataBase();
+        window = std::make_unique<Window>();
+        window->move(320, 0);
+        ChatClient::sharedClient()->applicationDidFinishLaunchingWithOptions({});
+        TestUi::settle();
+    }
+    ~PeerStart()
+    {
+        // A phone put away while a screen still slides in would leave its slide behind.
+        EXPECT_TRUE(waitUntil([] { return !Transition::isRunning(); }));
+        TestUi::dismissAlerts();
+        window.reset();
+        TestUi::settle();
+        ScreenProfile::setHeight(568);
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+void tellTheTest(const QString& path, const QVariantMap& result)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Json::serialize(result));
+}
+
+void registerOnThePeer(PeerStart& phone, const QVariantMap& arguments, const QString& talk)
+{
+    ASSERT_TRUE(registerInTheApp(phone.window.get(), arguments.value("phone").toString(), kPasswordOfBoth,
+                                 arguments.value("name").toString()));
+    showFriends(phone.window.get());
+    tellTheTest(PeerPhone::resultPath(talk), {{"chat", ChatAccountCredentials::username()}});
+}
+
+void joinOnThePeer(const QVariantMap& arguments)
+{
+    QVariantMap join{{"user_id", DBUser().findWithUid("1").value("serverID").toString()},
+                     {"club_id", arguments.value("club").toString()},
+                     {"role_type", "0"},
+                     {"request_flag", "1"}};
+    bool answered = false;
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_join_exit_save(
+        join, [&](const QVariant&, const std::optional<ClientError>& error) {
+            EXPECT_FALSE(error) << (error ? error->domain().toStdString() : std::string());
+            answered = true;
+        });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+}
+
+// The my page shows the partner's row with its badge; the row's page opens the conversation,
+// which lists what was written; the answer goes out; back on the my page the badge is gone.
+void readAndAnswerOnThePeer(PeerStart& phone, const QVariantMap& arguments, const QString& talk)
+{
+    const QString partner = arguments.value("partner").toString();
+    const QString pictures = arguments.value("pictures").toString();
+    MyViewController* page = showFriends(phone.window.get());
+    const int badge = arguments.value("badge").toInt();
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(page, partner) == badge; }, 20000)) << badgeOf(page, partner);
+    if (arguments.contains("grownBadge")) {
+        QFile ready(PeerPhone::readyPath(talk));
+        ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+        ready.close();
+        const int grown = arguments.value("grownBadge").toInt();
+        ASSERT_TRUE(waitUntil([&] { return badgeOf(page, partner) == grown; }, 30000)) << badgeOf(page, partner);
+    }
+    TestUi::saveScreenshot(phone.window.get(), pictures + "_badge_480");
+
+    const bool circle = arguments.value("page").toString() == "circle";
+    ChatViewController* chat = openChatFromTheRow(page, partner, circle ? "contactButton" : "chatButton");
+    ASSERT_NE(chat, nullptr);
+    if (circle) {
+        auto* details = qobject_cast<CircleDetailsViewController*>(page->navigationController()->viewControllers().value(1));
+        ASSERT_TRUE(details) << "a manager's row opens his circle's details";
+        EXPECT_EQ(chat->title(), details->circle().clubName());
+    } else {
+        EXPECT_EQ(chat->title(), partner);
+    }
+    const QStringList lines = arguments.value("lines").toStringList();
+    ASSERT_TRUE(waitForLines(chat, lines)) << messageLines(chat).join(" | ").toStdString();
+    const QString answer = arguments.value("answer").toString();
+    if (!answer.isEmpty()) {
+        typeAndSend(chat, answer);
+        ASSERT_TRUE(waitUntil(allDelivered));
+        EXPECT_EQ(messageLines(chat).last(), "> " + answer);
+    }
+    ASSERT_TRUE(ChatRoadSteps::waitForTheNewestInSight(chat));
+    TestUi::saveScreenshot(phone.window.get(), pictures + "_chat_480");
+    page->navigationController()->popToRootViewController(false);
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(page, partner) == 0; })) << "read once the conversation was open";
+    TestUi::saveScreenshot(phone.window.get(), pictures + "_read_480");
+}
+
+} // namespace
+
+// Only as B's phone, started by the test above: one step, on its home, server and chat folder.
+TEST(ChatPeerPhone, DISABLED_TakesOneStep)
+{
+    const QString step = qEnvironmentVariable("QUENVAR_PEER_STEP");
+    if (step.isEmpty())
+        GTEST_SKIP() << "started by the test that walks two phones";
+    const QString talk = qEnvironmentVariable("QUENVAR_PEER_TALK");
+    const QVariantMap arguments = Json::parse(qEnvironmentVariable("QUENVAR_PEER_ARGUMENTS").toUtf8()).toMap();
+    PeerStart phone;
+    if (step == "register")
+        registerOnThePeer(phone, arguments, talk);
+    else if (step == "agree")
+        ChatRoadSteps::agreeToTheFirstRequest(phone.window.get());
+    else if (step == "join")
+        joinOnThePeer(arguments);
+    else if (step == "readAndAnswer")
+        readAndAnswerOnThePeer(phone, arguments, talk);
+    else
+        FAIL() << "no step " << step.toStdString();
+}
