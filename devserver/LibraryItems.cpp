@@ -120,7 +120,9 @@ std::optional<LibraryItems::Item> LibraryItems::fromSubmission(qint64 submission
         const bool named = text(entry, QStringLiteral("user_show_flag")) == QLatin1String("1");
         record.insert(QStringLiteral("food_id"), QString::number(id));
         record.insert(QStringLiteral("food_type"), dish ? QStringLiteral("1") : QStringLiteral("0"));
-        record.insert(QStringLiteral("health_type"), text(entry, QStringLiteral("health_type")));
+        // Without the grade a user may leave out, no light: the app reads an empty grade as green.
+        const QString grade = text(entry, QStringLiteral("health_type"));
+        record.insert(QStringLiteral("health_type"), grade.isEmpty() ? QStringLiteral("-1") : grade);
         record.insert(QStringLiteral("per_intake"), QStringLiteral("100"));
         record.insert(QStringLiteral("unit_type"), QJsonArray());
         record.insert(QStringLiteral("nutritions"), nutritions);

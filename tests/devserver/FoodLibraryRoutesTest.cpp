@@ -147,7 +147,7 @@ TEST_F(FoodLibraryRoutesTest, AnAcceptedSubmissionIsAnItemOfTheLibraryWhileItSta
                 {"menu_materials[][value]", "300"}, {"menu_materials[][unit]", "g"}},
          "select_foods.json", "foods", "food_id", "select_food_categories.json", "cooked_food",
          "select_page_cooked_foods.json", {"家常菜", "汤羹"}, 1,
-         {{"food_type", "1"}, {"user_show_flag", "0"}, {"local_image", ""},
+         {{"food_type", "1"}, {"user_show_flag", "0"}, {"local_image", ""}, {"health_type", "-1"},
           {"food_materials", QVariantList{QVariantMap{{"name", "冬瓜"}, {"value", "300克"}}}},
           {"food_practice", QStringLiteral("排骨焯水后与冬瓜同炖")}}},
         {"upload_sport.json",
