@@ -175,16 +175,7 @@ protected:
         TestUi::settle();
 
         tapReveal(form, form->dishButton());
-        tapReveal(form, form->categoryLabel());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
-        EXPECT_EQ(form->pickerPanel()->title(), "菜肴分类");
-        ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
-        TestUi::settle();
-        tapReveal(form, form->heatField());
-        TestUi::type(form->heatField(), "160");
-        tapReveal(form, form->descriptionView());
-        TestUi::type(form->descriptionView(), QStringLiteral("酸甜可口"));
-        TestUi::settle();
+        ASSERT_NO_FATAL_FAILURE(fillTheRequiredRows(form, "菜肴分类", "160", QStringLiteral("酸甜可口")));
 
         tapReveal(form, form->rawMaterialsLabel());
         auto* page = qobject_cast<DietAndSportsAddRawMaterialsViewController*>(navigation->topViewController());
@@ -199,6 +190,32 @@ protected:
         ASSERT_TRUE(TestUi::tap(page->saveButton()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == form; }, 3000));
         TestUi::settle();
+    }
+
+    // The first category of the server's list (its picker titled `pickerTitle`), the heat and the
+    // description.
+    void fillTheRequiredRows(DietAndSportsUploadFoodViewController* form, const char* pickerTitle, const QString& heat,
+                             const QString& description)
+    {
+        tapReveal(form, form->categoryLabel());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
+        EXPECT_EQ(form->pickerPanel()->title(), pickerTitle);
+        ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
+        TestUi::settle();
+        tapReveal(form, form->heatField());
+        TestUi::type(form->heatField(), heat);
+        tapReveal(form, form->descriptionView());
+        TestUi::type(form->descriptionView(), description);
+        TestUi::settle();
+    }
+
+    // The keeper's command run on the server's data folder, as the keeper runs it.
+    void keeperRuns(const QStringList& command)
+    {
+        QProcess keeper;
+        keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM), QStringList{QStringLiteral("--data"), data.path()} + command);
+        ASSERT_TRUE(keeper.waitForFinished(10000));
+        ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
     }
 
     // A food the user typed in, kept on the server as the manual-record list saves it, and in the
@@ -269,14 +286,7 @@ TEST_F(FoodSubmissionRoadTest, TheSubmittedRecordShowsItsReviewStateAsTheKeeperR
     ASSERT_TRUE(form);
     navigation->pushViewController(form, false);
     TestUi::settle();
-    tapReveal(form, form->categoryLabel());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
-    ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
-    TestUi::settle();
-    tapReveal(form, form->heatField());
-    TestUi::type(form->heatField(), "210");
-    tapReveal(form, form->descriptionView());
-    TestUi::type(form->descriptionView(), QStringLiteral("粗粮做的饼"));
+    ASSERT_NO_FATAL_FAILURE(fillTheRequiredRows(form, "食物分类", "210", QStringLiteral("粗粮做的饼")));
     tapReveal(form, form->uploadButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() != form; }, 10000))
         << TestUi::alertMessage().toStdString() << server->log().toStdString();
@@ -305,19 +315,12 @@ TEST_F(FoodSubmissionRoadTest, TheSubmittedRecordShowsItsReviewStateAsTheKeeperR
     TestUi::dismissAlerts();
 
     // The keeper refuses it with the dev-server program's command: the user reads why.
-    QProcess keeper;
-    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
-                 {QStringLiteral("--data"), data.path(), QStringLiteral("--refuse-submission"), sent.captured(1),
-                  QStringLiteral("--reason"), QStringLiteral("热量与同类食物相差太大")});
-    ASSERT_TRUE(keeper.waitForFinished(10000));
-    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--refuse-submission"), sent.captured(1), QStringLiteral("--reason"),
+                                        QStringLiteral("热量与同类食物相差太大")}));
     EXPECT_EQ(status(), QStringLiteral("热量与同类食物相差太大"));
     TestUi::dismissAlerts();
 
-    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
-                 {QStringLiteral("--data"), data.path(), QStringLiteral("--accept-submission"), sent.captured(1)});
-    ASSERT_TRUE(keeper.waitForFinished(10000));
-    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--accept-submission"), sent.captured(1)}));
     EXPECT_EQ(status(), QStringLiteral("您提交的食物已经审核通过了，可以到食物库搜索并添加啦！"));
     TestUi::dismissAlerts();
 }
@@ -346,11 +349,7 @@ TEST_F(FoodSubmissionRoadTest, AnAcceptedDishIsFoundInTheLibrarysSearchAndAddedT
     ASSERT_TRUE(sent.hasMatch()) << server->log().toStdString();
 
     // The library knows nothing of it until the keeper accepts it.
-    QProcess keeper;
-    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
-                 {QStringLiteral("--data"), data.path(), QStringLiteral("--accept-submission"), sent.captured(1)});
-    ASSERT_TRUE(keeper.waitForFinished(10000));
-    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--accept-submission"), sent.captured(1)}));
 
     // The diary's lunch hands over to the library, as its "添加" does.
     ClientCompletionRecorder day;
