@@ -209,6 +209,31 @@ protected:
         TestUi::settle();
     }
 
+    // The food form opened on the record, as the manual-record list opens it.
+    DietAndSportsUploadFoodViewController* openFoodForm(const QVariantMap& record)
+    {
+        auto* form = qobject_cast<DietAndSportsUploadFoodViewController*>(Destinations::planPage.make(
+            "DietAndSportsUploadFoodViewController", {{"oneManuallyAddRecord", record}, {"row", 0}}));
+        if (form) {
+            navigation->pushViewController(form, false);
+            TestUi::settle();
+        }
+        return form;
+    }
+
+    // "上传" on the filled form, which leaves once the server took it; the submission's number as
+    // the server's log names it ("food submission 3 under review"), empty when it did not.
+    QString uploadAndReadItsNumber(DietAndSportsUploadFoodViewController* form, const char* kind)
+    {
+        tapReveal(form, form->uploadButton());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() != form; }, 10000))
+            << TestUi::alertMessage().toStdString() << server->log().toStdString();
+        const QRegularExpressionMatch sent =
+            QRegularExpression(QLatin1String(kind) + QStringLiteral(" submission (\\d+) under review")).match(server->log());
+        EXPECT_TRUE(sent.hasMatch()) << server->log().toStdString();
+        return sent.captured(1);
+    }
+
     // The keeper's command run on the server's data folder, as the keeper runs it.
     void keeperRuns(const QStringList& command)
     {
@@ -281,18 +306,11 @@ TEST_F(FoodSubmissionRoadTest, TheSubmittedRecordShowsItsReviewStateAsTheKeeperR
     // A food the user typed in, sent for review with the form.
     const QVariantMap record = typedInFood(QStringLiteral("玉米饼"), "210");
     ASSERT_FALSE(HasFailure());
-    auto* form = qobject_cast<DietAndSportsUploadFoodViewController*>(Destinations::planPage.make(
-        "DietAndSportsUploadFoodViewController", {{"oneManuallyAddRecord", record}, {"row", 0}}));
+    auto* form = openFoodForm(record);
     ASSERT_TRUE(form);
-    navigation->pushViewController(form, false);
-    TestUi::settle();
     ASSERT_NO_FATAL_FAILURE(fillTheRequiredRows(form, "食物分类", "210", QStringLiteral("粗粮做的饼")));
-    tapReveal(form, form->uploadButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() != form; }, 10000))
-        << TestUi::alertMessage().toStdString() << server->log().toStdString();
-    const QRegularExpressionMatch sent =
-        QRegularExpression(QStringLiteral("food submission (\\d+) under review")).match(server->log());
-    ASSERT_TRUE(sent.hasMatch()) << server->log().toStdString();
+    const QString sent = uploadAndReadItsNumber(form, "food");
+    ASSERT_FALSE(sent.isEmpty());
 
     // The manual-record list, as the server lists it at its first opening: the row's button now
     // reads "查看状态" and asks the server.
@@ -315,12 +333,12 @@ TEST_F(FoodSubmissionRoadTest, TheSubmittedRecordShowsItsReviewStateAsTheKeeperR
     TestUi::dismissAlerts();
 
     // The keeper refuses it with the dev-server program's command: the user reads why.
-    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--refuse-submission"), sent.captured(1), QStringLiteral("--reason"),
+    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--refuse-submission"), sent, QStringLiteral("--reason"),
                                         QStringLiteral("热量与同类食物相差太大")}));
     EXPECT_EQ(status(), QStringLiteral("热量与同类食物相差太大"));
     TestUi::dismissAlerts();
 
-    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--accept-submission"), sent.captured(1)}));
+    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--accept-submission"), sent}));
     EXPECT_EQ(status(), QStringLiteral("您提交的食物已经审核通过了，可以到食物库搜索并添加啦！"));
     TestUi::dismissAlerts();
 }
@@ -333,23 +351,16 @@ TEST_F(FoodSubmissionRoadTest, AnAcceptedDishIsFoundInTheLibrarysSearchAndAddedT
     const QString name = QStringLiteral("糖醋番茄");
     const QVariantMap record = typedInFood(name, "160");
     ASSERT_FALSE(HasFailure());
-    auto* form = qobject_cast<DietAndSportsUploadFoodViewController*>(Destinations::planPage.make(
-        "DietAndSportsUploadFoodViewController", {{"oneManuallyAddRecord", record}, {"row", 0}}));
+    auto* form = openFoodForm(record);
     ASSERT_TRUE(form);
-    navigation->pushViewController(form, false);
-    TestUi::settle();
     ASSERT_NO_FATAL_FAILURE(fillAsADish(form, QStringLiteral("番茄")));
     tapReveal(form, form->showNameRow());
     ASSERT_TRUE(TestUi::tap(form->showNameSwitch()));
-    tapReveal(form, form->uploadButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() != form; }, 10000))
-        << TestUi::alertMessage().toStdString() << server->log().toStdString();
-    const QRegularExpressionMatch sent =
-        QRegularExpression(QStringLiteral("menu submission (\\d+) under review")).match(server->log());
-    ASSERT_TRUE(sent.hasMatch()) << server->log().toStdString();
+    const QString sent = uploadAndReadItsNumber(form, "menu");
+    ASSERT_FALSE(sent.isEmpty());
 
     // The library knows nothing of it until the keeper accepts it.
-    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--accept-submission"), sent.captured(1)}));
+    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--accept-submission"), sent}));
 
     // The diary's lunch hands over to the library, as its "添加" does.
     ClientCompletionRecorder day;
