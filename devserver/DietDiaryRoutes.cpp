@@ -2,6 +2,7 @@
 
 #include "DietDayTotals.h"
 #include "FoodLibraryCatalogue.h"
+#include "LibraryItems.h"
 
 #include <cmath>
 
@@ -239,11 +240,9 @@ ApiReply DietDiaryRoutes::addEntry(const ApiRequest& request, bool sport)
         return ApiReply::malformed();
     if (name.isEmpty()) {
         const qint64 itemId = request.text(itemKey).toLongLong();
+        const LibraryItems library(m_context);
         const FoodLibraryCatalogue::Item* item =
-            sport ? FoodLibraryCatalogue::find(FoodLibraryCatalogue::Kind::Sport, int(itemId))
-                  : FoodLibraryCatalogue::find(FoodLibraryCatalogue::Kind::Food, int(itemId));
-        if (!item && !sport)
-            item = FoodLibraryCatalogue::find(FoodLibraryCatalogue::Kind::Dish, int(itemId));
+            library.find(sport ? FoodLibraryCatalogue::Kind::Sport : FoodLibraryCatalogue::Kind::Food, int(itemId));
         if (!item)
             return ApiReply::malformed();
         name = item->name;

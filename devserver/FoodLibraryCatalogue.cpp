@@ -25,7 +25,7 @@ Item food(int id, int categoryId, const QString& name, int kcal, int health, con
                        {"nutritions", nutritions(kcal, 0.3, 0.2)},
                        {"description", QStringLiteral("%1是常见的食物，适量食用有益健康。").arg(name)},
                        {"user_show_flag", "0"}};
-    return {Kind::Food, id, categoryId, name, record};
+    return {Kind::Food, id, categoryId, name, record, QStringLiteral("library-food-%1.png").arg(id)};
 }
 
 Item dish(int id, int categoryId, const QString& name, int kcal, const QJsonArray& materials, const QString& practice)
@@ -36,14 +36,14 @@ Item dish(int id, int categoryId, const QString& name, int kcal, const QJsonArra
                        {"nutritions", nutritions(kcal, 6.5, 8)},
                        {"description", QStringLiteral("%1是一道家常菜。").arg(name)}, {"food_materials", materials},
                        {"food_practice", practice}, {"user_show_flag", "1"}, {"user_account_name", "小厨"}};
-    return {Kind::Dish, id, categoryId, name, record};
+    return {Kind::Dish, id, categoryId, name, record, QStringLiteral("library-food-%1.png").arg(id)};
 }
 
 Item sport(int id, int categoryId, const QString& name, int kcal)
 {
     QJsonObject record{{"sport_id", QString::number(id)}, {"name", name}, {"local_image", ""}, {"remote_image", ""},
                        {"per_calorie", QString::number(kcal)}, {"per_duration", "60"}};
-    return {Kind::Sport, id, categoryId, name, record};
+    return {Kind::Sport, id, categoryId, name, record, QStringLiteral("library-sport-%1.png").arg(id)};
 }
 
 QJsonObject material(const QString& name, const QString& value)
@@ -75,20 +75,27 @@ QList<Item> build()
     return all;
 }
 
+// Where the forms' categories (FoodSubmissionRoutes) go in the library.
+struct SubmissionCategory {
+    Kind kind;
+    int submissionId;
+    int libraryId;
+    const char* name;
+};
+const SubmissionCategory kSubmissionCategories[] = {
+    {Kind::Food, 1, 2, "主食"},      {Kind::Food, 2, 3, "蔬菜"},     {Kind::Food, 3, 1, "水果"},
+    {Kind::Food, 4, 4, "肉蛋"},      {Kind::Food, 5, 5, "奶豆"},     {Kind::Food, 6, 6, "零食饮料"},
+    {Kind::Dish, 21, 11, "家常菜"},  {Kind::Dish, 22, 12, "汤羹"},   {Kind::Dish, 23, 13, "主食"},
+    {Kind::Dish, 24, 14, "甜点"},    {Kind::Sport, 41, 21, "有氧运动"}, {Kind::Sport, 42, 22, "力量训练"},
+    {Kind::Sport, 43, 23, "球类运动"}, {Kind::Sport, 44, 24, "日常活动"},
+};
+
 } // namespace
 
 const QList<Item>& items()
 {
     static const QList<Item> all = build();
     return all;
-}
-
-const Item* find(Kind kind, int id)
-{
-    for (const Item& item : items())
-        if (item.id == id && (item.kind == kind || (kind != Kind::Sport && item.kind != Kind::Sport)))
-            return &item;
-    return nullptr;
 }
 
 QJsonArray categories(Kind kind)
@@ -102,6 +109,24 @@ QJsonArray categories(Kind kind)
         return {category(21, "有氧运动"), category(22, "力量训练")};
     }
     return {};
+}
+
+std::optional<QJsonObject> categoryOfSubmission(Kind kind, int submissionCategoryId)
+{
+    for (const SubmissionCategory& known : kSubmissionCategories) {
+        if (known.kind == kind && known.submissionId == submissionCategoryId)
+            return category(known.libraryId, QString::fromUtf8(known.name));
+    }
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> submissionsCategory(Kind kind, int categoryId)
+{
+    for (const SubmissionCategory& known : kSubmissionCategories) {
+        if (known.kind == kind && known.libraryId == categoryId)
+            return category(known.libraryId, QString::fromUtf8(known.name));
+    }
+    return std::nullopt;
 }
 
 } // namespace FoodLibraryCatalogue

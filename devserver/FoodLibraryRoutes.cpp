@@ -1,5 +1,7 @@
 #include "FoodLibraryRoutes.h"
 
+#include "LibraryItems.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -47,7 +49,8 @@ std::optional<ApiReply> FoodLibraryRoutes::signedIn(const ApiRequest& request, q
     return std::nullopt;
 }
 
-QJsonObject FoodLibraryRoutes::withFlag(const FoodLibraryCatalogue::Item& item, qint64 accountId)
+QJsonObject FoodLibraryRoutes::withFlag(const LibraryItems& library, const FoodLibraryCatalogue::Item& item,
+                                        qint64 accountId)
 {
     const bool sport = item.kind == Kind::Sport;
     const bool collected = !m_context.database
@@ -55,22 +58,22 @@ QJsonObject FoodLibraryRoutes::withFlag(const FoodLibraryCatalogue::Item& item, 
                                                     " AND item_id = ?"),
                                      {accountId, kindName(sport), item.id})
                                 .isEmpty();
-    QJsonObject record = item.record;
+    QJsonObject record = library.record(item);
     record.insert(QStringLiteral("collect_flag"), collected ? QStringLiteral("1") : QStringLiteral("0"));
     return record;
 }
 
 QJsonArray FoodLibraryRoutes::collects(qint64 accountId, bool sport, int page)
 {
+    const LibraryItems library(m_context);
     QJsonArray list;
     const QList<QVariantMap> rows = m_context.database.rows(
         QStringLiteral("SELECT item_id FROM library_collects WHERE account_id = ? AND kind = ?"
                        " ORDER BY collected_at DESC, item_id LIMIT ? OFFSET ?"),
         {accountId, kindName(sport), pageSize, (page - 1) * pageSize});
     for (const QVariantMap& row : rows)
-        if (const auto* item = FoodLibraryCatalogue::find(sport ? Kind::Sport : Kind::Food,
-                                                          row.value(QStringLiteral("item_id")).toInt()))
-            list.append(withFlag(*item, accountId));
+        if (const auto* item = library.find(sport ? Kind::Sport : Kind::Food, row.value(QStringLiteral("item_id")).toInt()))
+            list.append(withFlag(library, *item, accountId));
     return list;
 }
 
@@ -79,8 +82,9 @@ ApiReply FoodLibraryRoutes::foodCategories(const ApiRequest& request)
     qint64 account = 0;
     if (auto refusal = signedIn(request, &account))
         return *refusal;
-    return ApiReply::success(QJsonObject{{"single_food", FoodLibraryCatalogue::categories(Kind::Food)},
-                                         {"cooked_food", FoodLibraryCatalogue::categories(Kind::Dish)},
+    const LibraryItems library(m_context);
+    return ApiReply::success(QJsonObject{{"single_food", library.categories(Kind::Food)},
+                                         {"cooked_food", library.categories(Kind::Dish)},
                                          {"collects", collects(account, false, 1)}});
 }
 
@@ -89,7 +93,7 @@ ApiReply FoodLibraryRoutes::sportCategories(const ApiRequest& request)
     qint64 account = 0;
     if (auto refusal = signedIn(request, &account))
         return *refusal;
-    return ApiReply::success(QJsonObject{{"sport", FoodLibraryCatalogue::categories(Kind::Sport)},
+    return ApiReply::success(QJsonObject{{"sport", LibraryItems(m_context).categories(Kind::Sport)},
                                          {"collects", collects(account, true, 1)}});
 }
 
@@ -104,13 +108,14 @@ ApiReply FoodLibraryRoutes::categoryPage(const ApiRequest& request, Kind kind, c
     const auto page = wholeNumber(request.value(QStringLiteral("page")));
     if (!categoryId || !page || *page < 1)
         return ApiReply::malformed();
+    const LibraryItems library(m_context);
     QJsonArray list;
     int index = 0;
-    for (const auto& item : FoodLibraryCatalogue::items()) {
+    for (const auto& item : library.all()) {
         if (item.kind != kind || item.categoryId != *categoryId)
             continue;
         if (index / pageSize == *page - 1)
-            list.append(withFlag(item, account));
+            list.append(withFlag(library, item, account));
         ++index;
     }
     return ApiReply::success(QJsonObject{{key, list}, {"page", QString::number(*page)}});
@@ -142,13 +147,14 @@ ApiReply FoodLibraryRoutes::search(const ApiRequest& request, bool sport)
     if (!page || *page < 1)
         return ApiReply::malformed();
     const QString content = request.value(QStringLiteral("content")).trimmed();
+    const LibraryItems library(m_context);
     QJsonArray list;
     int index = 0;
-    for (const auto& item : FoodLibraryCatalogue::items()) {
+    for (const auto& item : library.all()) {
         if ((item.kind == Kind::Sport) != sport || content.isEmpty() || !item.name.contains(content))
             continue;
         if (index / pageSize == *page - 1)
-            list.append(withFlag(item, account));
+            list.append(withFlag(library, item, account));
         ++index;
     }
     return ApiReply::success(
@@ -197,7 +203,7 @@ ApiReply FoodLibraryRoutes::toggle(const ApiRequest& request, bool sport)
     if (auto refusal = missing(request, {idKey}))
         return *refusal;
     const auto id = wholeNumber(request.value(idKey));
-    if (!id || !FoodLibraryCatalogue::find(sport ? Kind::Sport : Kind::Food, int(*id)))
+    if (!id || !LibraryItems(m_context).find(sport ? Kind::Sport : Kind::Food, int(*id)))
         return ApiReply::malformed();
     const QVariantList key{account, kindName(sport), *id};
     const bool had = !m_context.database

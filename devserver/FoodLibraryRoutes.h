@@ -3,8 +3,11 @@
 #include "EndpointGroup.h"
 #include "FoodLibraryCatalogue.h"
 
-// The food and sport library: categories with the user's collection, pages of a category's
-// items, search, the collection itself and its toggle; collections are each account's own. The
+class LibraryItems;
+
+// The food and sport library (LibraryItems: the seeded items and the accepted submissions):
+// categories with the user's collection, pages of a category's items, search, the collection
+// itself and its toggle; collections are each account's own. The
 // entries the record page adds to a day are the diary's (DietDiaryRoutes).
 class FoodLibraryRoutes : public EndpointGroup
 {
@@ -30,7 +33,7 @@ private:
     using Kind = FoodLibraryCatalogue::Kind;
 
     std::optional<ApiReply> signedIn(const ApiRequest& request, qint64* accountId);
-    QJsonObject withFlag(const FoodLibraryCatalogue::Item& item, qint64 accountId);
+    QJsonObject withFlag(const LibraryItems& library, const FoodLibraryCatalogue::Item& item, qint64 accountId);
     QJsonArray collects(qint64 accountId, bool sport, int page);
     ApiReply categoryPage(const ApiRequest& request, Kind kind, const QString& key);
     ApiReply search(const ApiRequest& request, bool sport);

@@ -31,6 +31,7 @@
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/TableViewCell.h"
+#include "platform/kit/TapGestureRecognizer.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/TextHint.h"
 #include "platform/sdk/ChatClient.h"
@@ -133,6 +134,8 @@ void ChatViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setClearsSelectionAfterTap(true);
+    // A tap anywhere on the list, on a message too, puts the keyboard and the emoji panel away.
+    connect(new TapGestureRecognizer(m_tableView), &TapGestureRecognizer::tapped, this, &ChatViewController::keyBoardHidden);
 
     QPointer<ChatViewController> self(this);
     auto* header = new PullRefreshControl(PullRefreshControl::Edge::Top, nullptr);
@@ -239,12 +242,6 @@ void ChatViewController::toolBarHeightChanged()
 {
     layoutBars();
     scrollViewToBottom(true);
-}
-
-void ChatViewController::scrollViewTapped(ScrollView*)
-{
-    // A tap on the list puts the keyboard and the emoji panel away.
-    keyBoardHidden();
 }
 
 void ChatViewController::viewWillAppear(bool animated)

@@ -85,7 +85,6 @@ private:
     TableViewCell* cellForRow(TableView* table, const IndexPath& indexPath) override;
     int heightForRow(TableView*, const IndexPath& indexPath) override;
     void didLongPressRow(TableView* table, const IndexPath& indexPath) override;
-    void scrollViewTapped(ScrollView*) override;
 
     void setupBarButtonItem();
     void back();

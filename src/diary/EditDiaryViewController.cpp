@@ -7,9 +7,11 @@
 #include "diary/DiaryKeyboardRoom.h"
 #include "diary/DiarySentChange.h"
 #include "diary/DiaryTextStyle.h"
+#include "diary/rules/DiaryOpening.h"
 #include "diary/rules/DiaryPaging.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -55,6 +57,8 @@ void EditDiaryViewController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     PageBackground::fill(this);
     m_allDiaries = MoodDiaryManager::forCurrentUser().currentList();
+    // Swipes walk the list as the files hold it, whoever changed them.
+    MoodDiaryManager::changes().listen(this, [this] { followFiles(); });
     setSelfTitle();
     setNavigationbarItem();
     addChoiceBar();
@@ -266,8 +270,19 @@ void EditDiaryViewController::dismissKeyBoard()
     setRaised(false);
 }
 
+// The list, and the entry's place in it, as the files hold them now: an answer that came after
+// the page opened (a delete left behind on another entry's page, a download) may have moved the
+// entry. A place not found stays as it was, and the files' checks then refuse a change there.
+void EditDiaryViewController::followFiles()
+{
+    m_allDiaries = MoodDiaryManager::forCurrentUser().currentList();
+    if (const auto inMerged = DiaryOpening::placeIn(m_allDiaries, MoodDiaryEntry::createdAt(m_entry), m_inMerged))
+        m_inMerged = *inMerged;
+}
+
 void EditDiaryViewController::changeSectionAndRowAfterPan()
 {
+    followFiles();
     const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
     const bool uploaded = MoodDiaryEntry::isUploaded(m_entry);
     const QVariantList file = uploaded ? diaries.getHasUploadedDiaries() : diaries.getUnUploadDiaries();
@@ -292,8 +307,8 @@ void EditDiaryViewController::deleteDiary()
 void EditDiaryViewController::deleteConfirmed()
 {
     const QString createdAt = MoodDiaryEntry::createdAt(m_entry);
+    changeSectionAndRowAfterPan();
     if (!MoodDiaryEntry::isUploaded(m_entry)) {
-        changeSectionAndRowAfterPan();
         if (MoodDiaryManager::forCurrentUser().deleteOneUnUpload(createdAt, m_inUnUpload, m_inMerged))
             setViewAfterDelete();
         else

@@ -78,6 +78,8 @@ private:
     void enterEditMode();
     void leaveEditMode();
     void setRaised(bool raised);
+    void followFiles();
+    // Before every save and delete: the entry's places in the list and in its own file, afresh.
     void changeSectionAndRowAfterPan();
     void deleteConfirmed();
     void setViewAfterDelete();

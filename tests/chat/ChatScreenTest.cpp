@@ -19,6 +19,7 @@
 #include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/PopupMenu.h"
 #include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/TextHint.h"
@@ -42,6 +43,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -223,8 +226,8 @@ TEST_F(ChatScreenTest, TheBarAndTheListRiseWithTheKeyboardAndComeDownWithIt)
             };
             EXPECT_TRUE(QTest::qWaitFor(newestInSight, 3000)) << "the newest message is in sight";
             TestUi::type(bar->inputField(), QStringLiteral("键盘上方"));
-            if (std::string(conversation.chatter) == "bob")
-                TestUi::saveScreenshot(&window, height == 568 ? "chat_keyboard_shown" : "chat_keyboard_shown_480");
+            const QString picture = std::string(conversation.chatter) == "bob" ? "chat_keyboard_shown" : "chat_feedback_keyboard_shown";
+            TestUi::saveScreenshot(&window, height == 568 ? picture : picture + "_480");
 
             SoftKeyboard::shared()->setHeight(252);  // another keyboard, taller
             TestUi::settle();
@@ -242,6 +245,47 @@ TEST_F(ChatScreenTest, TheBarAndTheListRiseWithTheKeyboardAndComeDownWithIt)
             delete stack;
             TestUi::settle();
         }
+    }
+}
+
+// The keyboard goes with a tap anywhere on the list: on a received or a sent message's bubble as
+// beside them. A drag that scrolls the list is no tap and leaves it up. While it is up, its keys
+// stand right under the bar.
+TEST_F(ChatScreenTest, ATapAnywhereOnTheListPutsTheKeyboardAwayAndADragDoesNot)
+{
+    partnerSendsMany(12, 120);
+    open();
+    typeAndSend(QStringLiteral("我的消息"));
+    const QStringList rows = shownRows();
+    const auto bubbleOf = [&](const QString& row) -> QWidget* {
+        auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(int(rows.lastIndexOf(row))));
+        return cell ? cell->bubbleView() : nullptr;
+    };
+    TableView* list = chat->tableView();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool putAway;
+    } cases[] = {
+        {"beside the messages", [&] { Finger::tapAt(list, QPoint(list->width() - 6, 8)); }, true},
+        {"a received bubble", [&] { Finger::tapAt(bubbleOf("< 12"), QPoint(8, 8)); }, true},
+        {"the sent bubble", [&] { Finger::tapAt(bubbleOf("> 我的消息"), QPoint(8, 8)); }, true},
+        {"a drag on the list", [&] { Finger::drag(list, QPoint(160, 100), QPoint(160, 160)); }, false},
+    };
+    ASSERT_TRUE(bubbleOf("< 12") && bubbleOf("> 我的消息"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestUi::tap(chat->chatToolBar()->inputField()));
+        TestUi::settle();
+        ASSERT_TRUE(SoftKeyboard::shared()->isShown());
+        QWidget* keys = SoftKeyboard::shared()->view();
+        ASSERT_TRUE(keys && keys->isVisible());
+        EXPECT_EQ(QRectF(keys->geometry()), SoftKeyboard::shared()->frame());
+        EXPECT_EQ(chat->chatToolBar()->mapTo(&window, QPoint(0, chat->chatToolBar()->height())).y(), keys->y());
+        c.act();
+        TestUi::settle();
+        EXPECT_EQ(SoftKeyboard::shared()->isShown(), !c.putAway);
+        EXPECT_EQ(keys->isVisible(), !c.putAway);
     }
 }
 

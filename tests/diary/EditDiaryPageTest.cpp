@@ -14,8 +14,11 @@
 #include "ui/Destinations.h"
 
 #include "support/Finger.h"
+#include "support/QtPrinters.h"
 
 #include <QJsonDocument>
+
+#include <functional>
 
 using namespace DiaryFixture;
 
@@ -59,7 +62,8 @@ protected:
             ASSERT_TRUE(diaries().saveSingleMoodDiary(entry(at, id, at.startsWith("2015-07-05 21") ? "88" : "0")));
     }
 
-    EditDiaryViewController* openAt(int section, int row, int height = 568)
+    // The page as the diary's list opens it on the entry at that place now.
+    static EditDiaryViewController* pageAt(int section, int row)
     {
         const auto opening = DiaryOpening::at(diaries(), DiaryPosition{section, row});
         EXPECT_TRUE(opening);
@@ -68,7 +72,11 @@ protected:
         screen->setPositionInAllDiaries(opening->inMerged);
         screen->setPositionInUploaded(opening->inUploaded);
         screen->setPositionInUnUpload(opening->inUnUpload);
-        return page = show(screen, height);
+        return screen;
+    }
+    EditDiaryViewController* openAt(int section, int row, int height = 568)
+    {
+        return page = show(pageAt(section, row), height);
     }
 
     void edit(const QString& text)
@@ -303,6 +311,69 @@ TEST_F(EditDiaryPageTest, WhileTheDeleteIsOutTheMeasurementIsNotAskedFor)
     EXPECT_EQ(server->lastRequest().path, kDelete);
     EXPECT_EQ(stack->topViewController(), page.data()) << "no report opened over the next entry";
     EXPECT_FALSE(TestUi::find(page, "loadAnimationView")) << "the square went with the delete's answer";
+}
+
+// The newest entry, uploaded, deleted with its answer held back, and back at once: the page of
+// the entry below it opens while the first still stands in the files. The answer then takes the
+// first out, moving the second up a row; the second's save and delete still find it, and a swipe
+// does not bring the first back.
+TEST_F(EditDiaryPageTest, AnEntryOpenedWhileAnotherOnesDeleteWasOutIsSavedOrDeletedWhereItNowStands)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const QList<Case> cases{
+        {"saved",
+         [&] {
+             edit("后来改的");
+             page->editOrSaveDiary();
+         },
+         [&] {
+             ASSERT_TRUE(screenClosed(page));
+             EXPECT_EQ(diaries().getCurrentAllDiaries().at(0).toList().at(0).toMap().value("content"), "后来改的");
+             EXPECT_EQ(diaries().getUnUploadDiaries().at(0).toList().at(0).toMap().value("content"), "后来改的");
+         }},
+        {"deleted",
+         [&] {
+             page->deleteDiary();
+             TestUi::answerAlert(1);
+             TestUi::settle();
+         },
+         [&] {
+             EXPECT_EQ(shownCreatedAt(), "2015-07-04 09:00:00") << "the next day's first";
+             EXPECT_EQ(shape(diaries().getCurrentAllDiaries()), (QStringList{"07-04 09:00", "07-03 22:00,07-03 07:00"}));
+             EXPECT_EQ(shape(diaries().getUnUploadDiaries()), (QStringList{"07-04 09:00", "07-03 07:00"}));
+         }},
+        {"swiped to the newer", [&] { swipe(-150); },
+         [&] { EXPECT_EQ(shownCreatedAt(), "2015-07-05 08:00:00") << "the deleted entry is not shown again"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(diaries().createUserMoodDiaryDirectory()).removeRecursively();
+        writeDiary();
+        server->on("PUT", kDelete, ScriptedReply::envelope(20000, QVariantMap()));
+        server->hold("PUT", kDelete);
+        openAt(0, 0);
+        page->deleteDiary();
+        TestUi::answerAlert(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->heldAnswers() == 1; }));
+        page->back();
+        ASSERT_TRUE(screenClosed(page));
+
+        stack->pushViewController(page = pageAt(0, 1), false);
+        TestUi::settle();
+        ASSERT_EQ(shownCreatedAt(), "2015-07-05 08:00:00");
+        server->release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shape(diaries().getCurrentAllDiaries()).value(0) == "07-05 08:00"; }));
+        TestUi::settle();
+
+        c.act();
+        EXPECT_EQ(TestUi::shownAlert(), nullptr) << TestUi::alertMessage().toStdString();
+        c.check();
+        TestUi::dismissAlerts();
+    }
 }
 
 TEST_F(EditDiaryPageTest, SwipesPageThroughTheListAndStopAtItsEnds)

@@ -13,13 +13,16 @@
 #include "diet/library/DietAndSportsCategoryViewController.h"
 #include "diet/library/DietAndSportsListViewController.h"
 #include "diet/library/DietAndSportsSearchViewController.h"
+#include "diet/library/FoodOrDishTableViewCell.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/Window.h"
 #include "store/QuenvarDB.h"
+#include "ui/ImageLibrary.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
@@ -118,6 +121,19 @@ TEST_F(FoodLibraryRoadTest, PickAddSearchAndCollect)
     ASSERT_TRUE(QTest::qWaitFor([&] { return staples->dataSource().size() == 25; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !staples->loadMoreFooter()->isRefreshing(); }, 10000));
     EXPECT_EQ(staples->list().currentPage(), 2);
+    // Each row shows the item's own picture, as the server serves it, once it has come.
+    const QImage loading = ImageLibrary::imageNamed(QStringLiteral("dietAndSport_common_download_default.png"));
+    for (int row = 0; row < int(staples->tableView()->visibleCells().size()); ++row) {
+        auto* cell = qobject_cast<FoodOrDishTableViewCell*>(staples->tableView()->cellForRow({0, row}));
+        ASSERT_NE(cell, nullptr);
+        const QString food = staples->dataSource().at(row).toMap().value("food_id").toString();
+        EXPECT_TRUE(cell->foodOrDishImageView()->imageURL().toString().endsWith("/content/library-food-" + food + ".png"));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QImage shown = cell->foodOrDishImageView()->image();
+            return shown.size() == QSize(120, 120) && shown.convertToFormat(loading.format()) != loading;
+        }, 10000)) << "row " << row;
+    }
+    TestUi::saveScreenshot(&window, QStringLiteral("e2e_library_staples"));
 
     // 米饭, one bowl of 150 g, for lunch.
     TestUi::tap(staples->tableView()->cellForRow({0, 0}));

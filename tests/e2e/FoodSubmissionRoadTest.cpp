@@ -11,6 +11,10 @@
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClientForDietAndSport.h"
+#include "diet/library/DietAndSportsAddOrDeleteViewController.h"
+#include "diet/library/DietAndSportsCategoryViewController.h"
+#include "diet/library/DietAndSportsSearchViewController.h"
+#include "diet/library/FoodOrDishTableViewCell.h"
 #include "diet/submissions/DietAndSportsUploadFoodViewController.h"
 #include "diet/submissions/DietAndSportsUploadSportViewController.h"
 #include "diet/submissions/DietAndSportsAddRawMaterialsViewController.h"
@@ -23,8 +27,12 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/LinkLabel.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/Switch.h"
 #include "platform/kit/TextField.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/TextView.h"
 #include "platform/kit/Window.h"
 #include "store/DBUser.h"
@@ -37,10 +45,12 @@
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/FormScrolling.h"
+#include "support/PickerTurning.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QRegularExpression>
@@ -145,6 +155,112 @@ protected:
         TestUi::settle();
     }
 
+    // The form filled as a user fills it for a dish: the album's photo, red all over and cut
+    // square; the dish button and the first category of the server's list; the heat, the
+    // description, and one raw material from its page.
+    void fillAsADish(DietAndSportsUploadFoodViewController* form, const QString& material)
+    {
+        ASSERT_TRUE(TestUi::tap(TestUi::find<Button>(form, "uploadImageButton")));
+        TestUi::answerAlert(1);
+        TestUi::settle();
+        auto* picker = qobject_cast<ImagePickerController*>(window->topViewController());
+        ASSERT_TRUE(picker);
+        QImage photo(800, 600, QImage::Format_RGB32);
+        photo.fill(QColor(220, 60, 40));
+        picker->pick(photo);
+        HeadImageCropper* cropper = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (cropper = qobject_cast<HeadImageCropper*>(window->topViewController())); }, 3000));
+        ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() != cropper; }, 3000));
+        TestUi::settle();
+
+        tapReveal(form, form->dishButton());
+        ASSERT_NO_FATAL_FAILURE(fillTheRequiredRows(form, "菜肴分类", "160", QStringLiteral("酸甜可口")));
+
+        tapReveal(form, form->rawMaterialsLabel());
+        auto* page = qobject_cast<DietAndSportsAddRawMaterialsViewController*>(navigation->topViewController());
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 3000));
+        TestUi::settle();
+        ASSERT_TRUE(TestUi::tap(page->nameTextField()));
+        TestUi::type(page->nameTextField(), material);
+        ASSERT_TRUE(TestUi::tap(page->valueTextField()));
+        TestUi::type(page->valueTextField(), "120");
+        ASSERT_TRUE(TestUi::tap(page->addButton()));
+        ASSERT_TRUE(TestUi::tap(page->saveButton()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == form; }, 3000));
+        TestUi::settle();
+    }
+
+    // The first category of the server's list (its picker titled `pickerTitle`), the heat and the
+    // description.
+    void fillTheRequiredRows(DietAndSportsUploadFoodViewController* form, const char* pickerTitle, const QString& heat,
+                             const QString& description)
+    {
+        tapReveal(form, form->categoryLabel());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
+        EXPECT_EQ(form->pickerPanel()->title(), pickerTitle);
+        ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
+        TestUi::settle();
+        tapReveal(form, form->heatField());
+        TestUi::type(form->heatField(), heat);
+        tapReveal(form, form->descriptionView());
+        TestUi::type(form->descriptionView(), description);
+        TestUi::settle();
+    }
+
+    // The food form opened on the record, as the manual-record list opens it.
+    DietAndSportsUploadFoodViewController* openFoodForm(const QVariantMap& record)
+    {
+        auto* form = qobject_cast<DietAndSportsUploadFoodViewController*>(Destinations::planPage.make(
+            "DietAndSportsUploadFoodViewController", {{"oneManuallyAddRecord", record}, {"row", 0}}));
+        if (form) {
+            navigation->pushViewController(form, false);
+            TestUi::settle();
+        }
+        return form;
+    }
+
+    // "上传" on the filled form, which leaves once the server took it; the submission's number as
+    // the server's log names it ("food submission 3 under review"), empty when it did not.
+    QString uploadAndReadItsNumber(DietAndSportsUploadFoodViewController* form, const char* kind)
+    {
+        tapReveal(form, form->uploadButton());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() != form; }, 10000))
+            << TestUi::alertMessage().toStdString() << server->log().toStdString();
+        const QRegularExpressionMatch sent =
+            QRegularExpression(QLatin1String(kind) + QStringLiteral(" submission (\\d+) under review")).match(server->log());
+        EXPECT_TRUE(sent.hasMatch()) << server->log().toStdString();
+        return sent.captured(1);
+    }
+
+    // The keeper's command run on the server's data folder, as the keeper runs it.
+    void keeperRuns(const QStringList& command)
+    {
+        QProcess keeper;
+        keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM), QStringList{QStringLiteral("--data"), data.path()} + command);
+        ASSERT_TRUE(keeper.waitForFinished(10000));
+        ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    }
+
+    // A food the user typed in, kept on the server as the manual-record list saves it, and in the
+    // list's file; the record.
+    QVariantMap typedInFood(const QString& name, const QString& calorie)
+    {
+        ClientCompletionRecorder saved;
+        QVariantMap manual{{"food_history_params",
+                            QVariantList{QVariantMap{{"name", name}, {"code", "breakfast"}, {"calorie", calorie}}}}};
+        QuenvarClientForDietAndSport::sharedClient()->dietAndSports_saveOneManuallyAddFoodRecord(manual, saved.block());
+        EXPECT_TRUE(saved.wait());
+        EXPECT_FALSE(saved.error());
+        const QString recordId = saved.result().toMap().value("data_id_ary").toList().value(0).toString();
+        EXPECT_FALSE(recordId.isEmpty());
+        const QVariantMap record{{"id", recordId}, {"name", name}, {"calorie", calorie}, {"selected_flag", "0"},
+                                 {"upload_flag", "0"}, {"check_status", "0"}};
+        QuenvarUserDefault::saveDietAndSportsManuallyAddFoodRecord(QVariantList{record});
+        return record;
+    }
+
     QTemporaryDir data;
     std::unique_ptr<DevServerProcess> server;
     std::unique_ptr<Window> window;
@@ -163,49 +279,7 @@ TEST_F(FoodSubmissionRoadTest, DishWithPictureIsSubmittedAndTheRecordMarked)
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == form && form->isVisible(); }, 3000));
     TestUi::settle();
 
-    // The picture: the album's photo, cut square.
-    ASSERT_TRUE(TestUi::tap(TestUi::find<Button>(form, "uploadImageButton")));
-    TestUi::answerAlert(1);
-    TestUi::settle();
-    auto* picker = qobject_cast<ImagePickerController*>(window->topViewController());
-    ASSERT_TRUE(picker);
-    QImage photo(800, 600, QImage::Format_RGB32);
-    photo.fill(QColor(220, 60, 40));
-    picker->pick(photo);
-    HeadImageCropper* cropper = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (cropper = qobject_cast<HeadImageCropper*>(window->topViewController())); }, 3000));
-    ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() != cropper; }, 3000));
-    TestUi::settle();
-
-    // A dish, its category from the server's list, the heat and the description.
-    tapReveal(form, form->dishButton());
-    tapReveal(form, form->categoryLabel());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
-    EXPECT_EQ(form->pickerPanel()->title(), "菜肴分类");
-    ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
-    TestUi::settle();
-    tapReveal(form, form->heatField());
-    TestUi::type(form->heatField(), "160");
-    tapReveal(form, form->descriptionView());
-    TestUi::type(form->descriptionView(), QStringLiteral("酸甜可口"));
-    TestUi::settle();
-
-    // A raw material from its page, saved back to the form.
-    tapReveal(form, form->rawMaterialsLabel());
-    auto* page = qobject_cast<DietAndSportsAddRawMaterialsViewController*>(navigation->topViewController());
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 3000));
-    TestUi::settle();
-    ASSERT_TRUE(TestUi::tap(page->nameTextField()));
-    TestUi::type(page->nameTextField(), QStringLiteral("鸡蛋"));
-    ASSERT_TRUE(TestUi::tap(page->valueTextField()));
-    TestUi::type(page->valueTextField(), "120");
-    ASSERT_TRUE(TestUi::tap(page->addButton()));
-    ASSERT_TRUE(TestUi::tap(page->saveButton()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == form; }, 3000));
-    TestUi::settle();
-
+    ASSERT_NO_FATAL_FAILURE(fillAsADish(form, QStringLiteral("鸡蛋")));
     tapReveal(form, form->uploadButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() != form; }, 10000))
         << TestUi::alertMessage().toStdString() << server->log().toStdString();
@@ -229,38 +303,14 @@ TEST_F(FoodSubmissionRoadTest, DishWithPictureIsSubmittedAndTheRecordMarked)
 
 TEST_F(FoodSubmissionRoadTest, TheSubmittedRecordShowsItsReviewStateAsTheKeeperReviewsIt)
 {
-    // A food the user typed in, kept on the server as the manual-record list saves it.
-    ClientCompletionRecorder saved;
-    QVariantMap manual{{"food_history_params", QVariantList{QVariantMap{{"name", QStringLiteral("玉米饼")},
-                                                                        {"code", "breakfast"}, {"calorie", "210"}}}}};
-    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_saveOneManuallyAddFoodRecord(manual, saved.block());
-    ASSERT_TRUE(saved.wait());
-    ASSERT_FALSE(saved.error()) << saved.error()->domain().toStdString();
-    const QString recordId = saved.result().toMap().value("data_id_ary").toList().value(0).toString();
-    ASSERT_FALSE(recordId.isEmpty());
-    // Sent for review with the form.
-    const QVariantMap record{{"id", recordId}, {"name", QStringLiteral("玉米饼")}, {"calorie", "210"}, {"selected_flag", "0"},
-                             {"upload_flag", "0"}, {"check_status", "0"}};
-    QuenvarUserDefault::saveDietAndSportsManuallyAddFoodRecord(QVariantList{record});
-    auto* form = qobject_cast<DietAndSportsUploadFoodViewController*>(Destinations::planPage.make(
-        "DietAndSportsUploadFoodViewController", {{"oneManuallyAddRecord", record}, {"row", 0}}));
+    // A food the user typed in, sent for review with the form.
+    const QVariantMap record = typedInFood(QStringLiteral("玉米饼"), "210");
+    ASSERT_FALSE(HasFailure());
+    auto* form = openFoodForm(record);
     ASSERT_TRUE(form);
-    navigation->pushViewController(form, false);
-    TestUi::settle();
-    tapReveal(form, form->categoryLabel());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
-    ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
-    TestUi::settle();
-    tapReveal(form, form->heatField());
-    TestUi::type(form->heatField(), "210");
-    tapReveal(form, form->descriptionView());
-    TestUi::type(form->descriptionView(), QStringLiteral("粗粮做的饼"));
-    tapReveal(form, form->uploadButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() != form; }, 10000))
-        << TestUi::alertMessage().toStdString() << server->log().toStdString();
-    const QRegularExpressionMatch sent =
-        QRegularExpression(QStringLiteral("food submission (\\d+) under review")).match(server->log());
-    ASSERT_TRUE(sent.hasMatch()) << server->log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(fillTheRequiredRows(form, "食物分类", "210", QStringLiteral("粗粮做的饼")));
+    const QString sent = uploadAndReadItsNumber(form, "food");
+    ASSERT_FALSE(sent.isEmpty());
 
     // The manual-record list, as the server lists it at its first opening: the row's button now
     // reads "查看状态" and asks the server.
@@ -283,21 +333,108 @@ TEST_F(FoodSubmissionRoadTest, TheSubmittedRecordShowsItsReviewStateAsTheKeeperR
     TestUi::dismissAlerts();
 
     // The keeper refuses it with the dev-server program's command: the user reads why.
-    QProcess keeper;
-    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
-                 {QStringLiteral("--data"), data.path(), QStringLiteral("--refuse-submission"), sent.captured(1),
-                  QStringLiteral("--reason"), QStringLiteral("热量与同类食物相差太大")});
-    ASSERT_TRUE(keeper.waitForFinished(10000));
-    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--refuse-submission"), sent, QStringLiteral("--reason"),
+                                        QStringLiteral("热量与同类食物相差太大")}));
     EXPECT_EQ(status(), QStringLiteral("热量与同类食物相差太大"));
     TestUi::dismissAlerts();
 
-    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
-                 {QStringLiteral("--data"), data.path(), QStringLiteral("--accept-submission"), sent.captured(1)});
-    ASSERT_TRUE(keeper.waitForFinished(10000));
-    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--accept-submission"), sent}));
     EXPECT_EQ(status(), QStringLiteral("您提交的食物已经审核通过了，可以到食物库搜索并添加啦！"));
     TestUi::dismissAlerts();
+}
+
+// The road the accepted submission's message promises: a dish sent with a picture and a raw
+// material, accepted with the keeper's command, is found by its name in the library's search with
+// the picture it was sent with, opens with what it was sent with, and is added to the day.
+TEST_F(FoodSubmissionRoadTest, AnAcceptedDishIsFoundInTheLibrarysSearchAndAddedToTheDay)
+{
+    const QString name = QStringLiteral("糖醋番茄");
+    const QVariantMap record = typedInFood(name, "160");
+    ASSERT_FALSE(HasFailure());
+    auto* form = openFoodForm(record);
+    ASSERT_TRUE(form);
+    ASSERT_NO_FATAL_FAILURE(fillAsADish(form, QStringLiteral("番茄")));
+    tapReveal(form, form->showNameRow());
+    ASSERT_TRUE(TestUi::tap(form->showNameSwitch()));
+    const QString sent = uploadAndReadItsNumber(form, "menu");
+    ASSERT_FALSE(sent.isEmpty());
+
+    // The library knows nothing of it until the keeper accepts it.
+    ASSERT_NO_FATAL_FAILURE(keeperRuns({QStringLiteral("--accept-submission"), sent}));
+
+    // The diary's lunch hands over to the library, as its "添加" does.
+    ClientCompletionRecorder day;
+    QVariantMap today{{"current_date", QDate::currentDate().toString(Qt::ISODate)}};
+    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_getOneDayRecord(today, day.block());
+    ASSERT_TRUE(day.wait());
+    ASSERT_FALSE(day.error());
+    const QString dayRecord = day.result().toMap().value("food_sport_record_id").toString();
+    UserDefaults::standard().setObject(dayRecord, QStringLiteral("dietAndSportsCurrentRecordId"));
+    UserDefaults::standard().setObject(QStringLiteral("3"), QStringLiteral("dietAndSportsCurrentSelectedType"));
+    ClientCompletionRecorder categories;
+    QVariantMap none;
+    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_getFoodsAndDishCategoryAndCollection(none, categories.block());
+    ASSERT_TRUE(categories.wait());
+    const QVariantMap loaded = categories.result().toMap();
+    auto* hub = qobject_cast<DietAndSportsCategoryViewController*>(
+        Destinations::planPage.make(QStringLiteral("DietAndSportsCategoryViewController"),
+                                    {{"dataSourceForFood", loaded.value("single_food")},
+                                     {"dataSourceForDish", loaded.value("cooked_food")},
+                                     {"dataSourceForCollection", loaded.value("collects")}}));
+    ASSERT_TRUE(hub);
+    navigation->pushViewController(hub, false);
+    TestUi::settle();
+
+    // Found by its name, with its own picture.
+    ASSERT_TRUE(TestUi::tap(hub->searchTextField()));
+    TestUi::type(hub->searchTextField(), name);
+    ASSERT_TRUE(TestUi::tap(TestUi::find(hub, "searchButton")));
+    DietAndSportsSearchViewController* results = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (results = qobject_cast<DietAndSportsSearchViewController*>(navigation->topViewController())); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->dataSource().size() == 1; }, 10000));
+    TestUi::settle();
+    auto* row = qobject_cast<FoodOrDishTableViewCell*>(results->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    const auto showsThePhoto = [](ImageView* view) {
+        const QImage shown = view->image();
+        const QColor middle = shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        return middle.red() > 180 && middle.green() < 110 && middle.blue() < 90;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsThePhoto(row->foodOrDishImageView()); }, 10000));
+    TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_library_finds_an_accepted_dish"));
+
+    // Its page: the picture, who shared it, its heat and raw material.
+    ASSERT_TRUE(TestUi::tap(row));
+    DietAndSportsAddOrDeleteViewController* page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (page = qobject_cast<DietAndSportsAddOrDeleteViewController*>(navigation->topViewController())); }, 10000));
+    TestUi::settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsThePhoto(TestUi::find<ImageView>(page, "pictureView")); }, 10000));
+    EXPECT_EQ(TestUi::text(TestUi::find(page, "nameLabel")), name);
+    EXPECT_EQ(TestUi::text(TestUi::find(page, "shareLabel")), QStringLiteral("来自小厨的分享"));
+    auto* standard = TestUi::find<LinkLabel>(page, "standardLabel");
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->text(), QStringLiteral("160kcal/100克"));
+    EXPECT_TRUE(TestUi::find<ImageView>(page, "healthImageView")->image().isNull()) << "sent without a grade: no light";
+    ASSERT_TRUE(TestUi::tap(TestUi::find(page, "checkDetailsButton")));
+    TestUi::settle();
+    EXPECT_TRUE(TestUi::text(TestUi::find(page, "materialLabel")).contains(QStringLiteral("番茄"))) << TestUi::text(TestUi::find(page, "materialLabel")).toStdString();
+    TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_library_accepted_dish_page"));
+
+    // A portion chosen, and added to the day's lunch.
+    ASSERT_TRUE(TestUi::tap(TestUi::find(window.get(), "quantityButton")));
+    TestUi::settle();
+    PickerTurning::turn(page->typePicker(), 1);
+    ASSERT_TRUE(TestUi::tap(TestUi::find(window.get(), "confirmButton")));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::find(window.get(), "saveButton")));
+    const QString database = data.filePath(QStringLiteral("devserver.sqlite"));
+    const QString foodId = results->dataSource().first().toMap().value("food_id").toString();
+    const auto entries = [&] { return querySqliteFile(database, "SELECT kind, item_id, day_id, name FROM diet_entries"); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entries() == QList<QStringList>{{"2", foodId, dayRecord, name}}; }, 10000))
+        << entries().value(0).join(',').toStdString() << TestUi::alertMessage().toStdString()
+        << server->log().right(800).toStdString();
 }
 
 TEST_F(FoodSubmissionRoadTest, LeavingTheFormDuringALateUploadStillMarksTheRecord)

@@ -30,6 +30,10 @@
 
 namespace {
 
+// How long a step of the app may take on a machine busy with other work (a start, a save, an
+// upload and its answer): each wait ends as soon as what it waits for shows.
+constexpr int kBusyMachineMs = 60000;
+
 const QString kOwnerPhone = QStringLiteral("13700137000");
 const QString kOwnerPassword = QStringLiteral("pass-5678");
 const QString kBoundAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
@@ -155,10 +159,10 @@ TEST_P(KillDuringSaveTest, TheMeasurementIsKeptOnceEverywhereAfterTheRestart)
     killAt.insert(QStringLiteral("QUENVAR_KILL_AT"), QString::fromLatin1(step.killPoint));
     ASSERT_TRUE(app.start(arguments, killAt));
     if (*step.killPoint) {
-        ASSERT_TRUE(app.waitForEnd(20000)) << "never reached " << step.killPoint << "\n" << app.log().toStdString();
+        ASSERT_TRUE(app.waitForEnd(kBusyMachineMs)) << "never reached " << step.killPoint << "\n" << app.log().toStdString();
         ASSERT_TRUE(app.wasKilled()) << app.log().toStdString();
     } else {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !phoneRows().isEmpty(); }, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !phoneRows().isEmpty(); }, kBusyMachineMs)) << app.log().toStdString();
         app.kill();
     }
     const QList<QStringList> savedBefore = phoneRows();
@@ -175,10 +179,10 @@ TEST_P(KillDuringSaveTest, TheMeasurementIsKeptOnceEverywhereAfterTheRestart)
     const bool confirmed = QTest::qWaitFor([this] {
         const QList<QStringList> rows = phoneRows();
         return rows.size() != 1 || rows.first().value(1) != QLatin1String("0");
-    }, 15000);
+    }, kBusyMachineMs);
     // The steps the start replays land in turns of their own (the health store starts after the
     // first window): what they write shows before the app is stopped.
-    QTest::qWaitFor([&] { return !healthWeights().isEmpty() && (scaleRoad || !entryStillPending()); }, 15000);
+    QTest::qWaitFor([&] { return !healthWeights().isEmpty() && (scaleRoad || !entryStillPending()); }, kBusyMachineMs);
     // A second resend would follow the first at once (the screen asks on appearing and on seeing
     // the network), and a second save of the entry with its appearance: they get half a second.
     QTest::qWait(500);

@@ -23,6 +23,9 @@ namespace {
 const QString planPath = QStringLiteral("/api/v5/twentyone_plans/quickly_button.json");
 const QString flashPath = QStringLiteral("/api/v5/twentyone_plans/flashing.json");
 const QString diaryPath = QStringLiteral("/api/v5/foods_and_sports/day_start.json");
+// How long a change of the screen may take on a machine busy with other work; a wait ends as
+// soon as what it waits for shows.
+constexpr int kBusyMachineMs = 10000;
 } // namespace
 
 class ShortcutsTest : public MeasureFixture
@@ -82,7 +85,7 @@ TEST_F(ShortcutsTest, LogoOpensTheFanAndClosesIt)
     }
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_shortcuts"));
     ASSERT_TRUE(TestUi::tap(screen->shortCutLogoButton()));
-    EXPECT_TRUE(waitFor([&] { TestUi::settle(); return screen->shortcutButtons().isEmpty(); }, 1000));
+    EXPECT_TRUE(waitFor([&] { TestUi::settle(); return screen->shortcutButtons().isEmpty(); }, kBusyMachineMs));
     EXPECT_FALSE(screen->fanOpen());
 }
 
@@ -189,9 +192,7 @@ TEST_F(ShortcutsTest, DiaryOpensTodayAndRemembersItsRecordAndWeight)
     ASSERT_TRUE(TestUi::tap(shortcut(2)));
     ASSERT_TRUE(waitFor([&] { return navigation->topViewController() != screen.data(); }));
     ASSERT_EQ(requestsTo(diaryPath), 1);
-    for (const RecordedRequest& r : server->requests())
-        if (r.path == diaryPath)
-            EXPECT_EQ(r.field("current_date"), QStringLiteral("2015-06-01"));
+    EXPECT_EQ(lastRequestTo(diaryPath).field("current_date"), QStringLiteral("2015-06-01"));
     ViewController* page = navigation->topViewController();
     EXPECT_EQ(page->objectName(), QStringLiteral("DietAndSportsMainViewController"));
     EXPECT_EQ(page->property("firstRecordDateStr").toString(), QStringLiteral("2015-03-01"));
@@ -212,7 +213,7 @@ TEST_F(ShortcutsTest, FlashingReplyMakesTheLogoFlashAndThePlanShortcutBlink)
     EXPECT_FALSE(screen->logoFlashing());
     EXPECT_TRUE(screen->planShortcutBlinking());
     ASSERT_TRUE(TestUi::tap(screen->shortCutLogoButton()));
-    EXPECT_TRUE(waitFor([&] { return screen->logoFlashing() && screen->shortcutButtons().isEmpty(); }, 1000));
+    EXPECT_TRUE(waitFor([&] { return screen->logoFlashing() && screen->shortcutButtons().isEmpty(); }, kBusyMachineMs));
 
     // A plan page opened today: the next appearance stops the flashing and does not ask.
     UserDefaults::standard().setObject(QStringLiteral("2015-06-01"), QStringLiteral("currentDayHasUploadedMeasurementDate"));
@@ -239,7 +240,7 @@ TEST_F(ShortcutsTest, APromptSlidingInOverTheOpenFanLeavesItsButtonsToTheFinger)
     screen->messageForHaveSavedTheOnlyOne();
     QWidget* bar = TestUi::findWidget(screen, "isSelectedDeviceView");
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(waitFor([&] { TestUi::settle(); return bar->y() == 0; }, 2000));
+    ASSERT_TRUE(waitFor([&] { TestUi::settle(); return bar->y() == 0; }, kBusyMachineMs));
     ASSERT_TRUE(bar->geometry().contains(shortcut(0)->geometry().center())) << "the prompt lies where the share button is";
     ASSERT_TRUE(TestUi::tap(shortcut(0)));
     TestUi::settle();

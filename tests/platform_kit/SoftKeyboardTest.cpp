@@ -1,6 +1,13 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/Window.h"
+
+#include "support/Finger.h"
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,4 +51,69 @@ TEST(SoftKeyboardTest, TextInputsRaiseItAndItsHeightCanChange)
     EXPECT_EQ(frames.size(), 3);  // already down: nothing announced
     keyboard->setHeight(216);
     EXPECT_EQ(frames.size(), 3);
+}
+
+// In the app's window the keyboard shows its keys where it stands, above the screen, for each
+// height it takes, and goes with the focus. A finger there still reaches what lies under the keys,
+// and the window of the focused input is the one that shows them.
+TEST(SoftKeyboardTest, InTheWindowItShowsItsKeysWhereItStandsAndTakesNoTaps)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        Window window;
+        auto* screen = new ViewController;
+        window.setRootViewController(screen);
+        auto* field = new TextField(screen);
+        field->setGeometry(20, 80, 280, 30);
+        auto* under = new QPushButton(QStringLiteral("下面"), screen);
+        under->setGeometry(0, height - 100, 320, 60);
+        under->setFocusPolicy(Qt::NoFocus);  // as the kit's buttons: a tap leaves the typing on
+        int taps = 0;
+        QObject::connect(under, &QPushButton::clicked, [&] { ++taps; });
+        window.show();
+        TestUi::settle();
+        SoftKeyboard* keyboard = SoftKeyboard::shared();
+        EXPECT_EQ(keyboard->view(), nullptr);
+
+        ASSERT_TRUE(TestUi::tap(field));
+        TestUi::settle();
+        QWidget* keys = keyboard->view();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_TRUE(keys->isVisible());
+        EXPECT_EQ(keys->window(), &window);
+        EXPECT_EQ(QRectF(keys->geometry()), keyboard->frame());
+        EXPECT_EQ(keys->geometry(), QRect(0, height - 216, 320, 216));
+        // Keys, not a slab: the letter keys are white on the keyboard's grey.
+        const QImage drawn = keys->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(3 + 13, 8 + 10), QColor(Qt::white)) << "the first letter key";
+        EXPECT_NE(drawn.pixelColor(1, 1), QColor(Qt::white)) << "the keyboard's own grey";
+        TestUi::saveScreenshot(&window, QStringLiteral("kit_soft_keyboard_%1").arg(height));
+
+        Finger::tapAt(under, QPoint(160, 30));
+        EXPECT_EQ(taps, 1) << "the keys take no tap";
+        ASSERT_TRUE(keyboard->isShown());
+
+        keyboard->setHeight(252);
+        EXPECT_EQ(keys->geometry(), QRect(0, height - 252, 320, 252));
+        keyboard->setHeight(SoftKeyboard::defaultHeight);
+
+        // An input of another window takes it there.
+        Window other;
+        auto* otherScreen = new ViewController;
+        other.setRootViewController(otherScreen);
+        auto* otherField = new TextField(otherScreen);
+        otherField->setGeometry(20, 80, 280, 30);
+        other.show();
+        otherField->setFocus();
+        TestUi::settle();
+        ASSERT_NE(keyboard->view(), nullptr);
+        EXPECT_EQ(keyboard->view()->window(), &other);
+
+        otherField->clearFocus();
+        TestUi::settle();
+        EXPECT_FALSE(keyboard->isShown());
+        EXPECT_EQ(keyboard->view(), nullptr);
+    }
+    ScreenProfile::setHeight(568);
 }

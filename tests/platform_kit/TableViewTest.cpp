@@ -607,7 +607,11 @@ TEST(LoadMoreFooterTest, TheScreensTextsFollowTheFingerAndTheSpinnerTurnsWhileLo
         const int bottom = list->height() - 20;
         QPoint finger(160, bottom);
         Finger::press(list, finger);
-        // The finger moves a few points a frame, as a real pull does, until `reached` holds.
+        // The finger sets off at once: a test held off the processor between the press and the
+        // first moves must not look like a finger resting on a row (a long press takes the drag).
+        finger.ry() -= 12;
+        Finger::moveTo(list, finger);
+        // Then it moves a few points a frame, as a real pull does, until `reached` holds.
         const auto moveUntil = [&](int step, const std::function<bool()>& reached) {
             for (int i = 0; i < 80 && !reached(); ++i) {
                 finger.ry() += step;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -267,6 +268,19 @@ void TestHttpServer::on(const QByteArray& verb, const QString& path, Handler han
     m_scripts.insert(scriptKey(verb, path), std::move(handler));
 }
 
+void TestHttpServer::hold(const QByteArray& verb, const QString& path)
+{
+    m_held.insert(scriptKey(verb, path));
+}
+
+void TestHttpServer::release()
+{
+    m_held.clear();
+    const QList<std::function<void()>> held = std::exchange(m_heldAnswers, {});
+    for (const auto& write : held)
+        write();
+}
+
 bool TestHttpServer::waitForRequests(int count, int timeoutMilliseconds)
 {
     QDeadlineTimer deadline(timeoutMilliseconds);
@@ -394,7 +408,9 @@ void TestHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request)
         target->write(response);
         target->disconnectFromHost();
     };
-    if (reply.delayMilliseconds > 0)
+    if (m_held.contains(scriptKey(request.verb, request.path)))
+        m_heldAnswers.append(write);
+    else if (reply.delayMilliseconds > 0)
         QTimer::singleShot(reply.delayMilliseconds, this, write);
     else
         write();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -99,6 +100,13 @@ public:
     void on(const QByteArray& verb, const QString& path, const ScriptedReply& reply);
     void on(const QByteArray& verb, const QString& path, Handler handler);
 
+    // Answers to that verb and path are made when their requests come but sent only at
+    // release(), as a network that holds them back would.
+    void hold(const QByteArray& verb, const QString& path);
+    // Sends every answer held so far, and holds no more.
+    void release();
+    int heldAnswers() const { return int(m_heldAnswers.size()); }
+
     const QList<RecordedRequest>& requests() const { return m_requests; }
     RecordedRequest lastRequest() const { return m_requests.value(m_requests.size() - 1); }
     // Spins the event loop until `count` requests have arrived.
@@ -114,4 +122,6 @@ private:
     QHash<QString, Handler> m_scripts;
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QSet<QString> m_held;
+    QList<std::function<void()>> m_heldAnswers;
 };

@@ -27,12 +27,21 @@ std::optional<DiaryOpening> DiaryOpening::of(const MoodDiaryManager& diaries, co
                                              std::optional<DiaryPosition> shownAt)
 {
     const MoodDiaryList merged = diaries.currentList();
+    const std::optional<DiaryPosition> place = placeIn(merged, createdAt, shownAt);
+    if (!place)
+        return std::nullopt;
+    return openingAt(diaries, merged, *place);
+}
+
+std::optional<DiaryPosition> DiaryOpening::placeIn(const MoodDiaryList& merged, const QString& createdAt,
+                                                   std::optional<DiaryPosition> shownAt)
+{
     if (shownAt && shownAt->isIn(merged) && merged.text(shownAt->section, shownAt->row, MoodDiaryEntry::createdAtKey) == createdAt)
-        return openingAt(diaries, merged, *shownAt);
+        return shownAt;
     for (int s = 0; s < merged.sectionCount(); ++s) {
         for (int r = 0; r < merged.rowCount(s); ++r) {
             if (merged.text(s, r, MoodDiaryEntry::createdAtKey) == createdAt)
-                return openingAt(diaries, merged, DiaryPosition{s, r});
+                return DiaryPosition{s, r};
         }
     }
     return std::nullopt;

@@ -25,4 +25,7 @@ struct DiaryOpening {
     // the one meant.
     static std::optional<DiaryOpening> of(const MoodDiaryManager& diaries, const QString& createdAt,
                                           std::optional<DiaryPosition> shownAt = std::nullopt);
+    // Where the entry of that "local_created_at" stands in a merged list, `shownAt` first.
+    static std::optional<DiaryPosition> placeIn(const MoodDiaryList& merged, const QString& createdAt,
+                                                std::optional<DiaryPosition> shownAt = std::nullopt);
 };

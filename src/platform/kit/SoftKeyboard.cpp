@@ -1,6 +1,8 @@
 #include "platform/kit/SoftKeyboard.h"
 
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SoftKeyboardView.h"
+#include "platform/kit/Window.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -38,6 +40,13 @@ void SoftKeyboard::reset()
     SoftKeyboard* keyboard = shared();
     keyboard->m_height = defaultHeight;
     keyboard->m_shown = false;
+    keyboard->m_focused = nullptr;
+    delete keyboard->m_view;
+}
+
+QWidget* SoftKeyboard::view() const
+{
+    return m_shown ? m_view.data() : nullptr;
 }
 
 void SoftKeyboard::setHeight(int points)
@@ -45,8 +54,10 @@ void SoftKeyboard::setHeight(int points)
     if (points == m_height)
         return;
     m_height = points;
-    if (m_shown)
-        emit willChangeFrame(frame());
+    if (!m_shown)
+        return;
+    placeView();
+    emit willChangeFrame(frame());
 }
 
 QRectF SoftKeyboard::frame() const
@@ -57,13 +68,36 @@ QRectF SoftKeyboard::frame() const
 
 void SoftKeyboard::focusChanged(QWidget*, QWidget* now)
 {
+    m_focused = now;
     setShown(takesTyping(now));
 }
 
 void SoftKeyboard::setShown(bool shown)
 {
-    if (shown == m_shown)
+    if (shown == m_shown) {
+        // Up already: a field of another window keeps it up there.
+        if (shown)
+            placeView();
         return;
+    }
     m_shown = shown;
+    placeView();
     emit willChangeFrame(frame());
+}
+
+void SoftKeyboard::placeView()
+{
+    auto* window = m_focused ? qobject_cast<Window*>(m_focused->window()) : nullptr;
+    if (!m_shown || !window) {
+        if (m_view)
+            m_view->hide();
+        return;
+    }
+    if (!m_view || m_view->parentWidget() != window) {
+        delete m_view;
+        m_view = new SoftKeyboardView;
+        window->addOverlay(m_view);
+    }
+    m_view->setGeometry(frame().toRect());
+    m_view->show();
 }
