@@ -41,7 +41,8 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
       m_database(dataFolder),
       m_sessions(m_database),
       m_files(m_database, QDir(dataFolder).filePath(QStringLiteral("files"))),
-      m_context{m_database, m_sessions, m_files, m_log, QByteArray(), QString(), {}}
+      m_throttle(m_database),
+      m_context{m_database, m_sessions, m_files, m_log, m_throttle, QByteArray(), QString(), {}}
 {
     // Later endpoint groups are added here.
     m_groups.push_back(std::make_unique<AccountRoutes>(m_context));

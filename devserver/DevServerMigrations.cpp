@@ -395,6 +395,23 @@ const std::vector<Step>& steps()
          {
              "CREATE INDEX community_topics_by_author ON community_topics (author_id, updated_at, id)",
          }},
+        // The phones that proved an account's password, by the digest of the token each was
+        // given; a failed check counts against its phone's token ("device_id") or, with none
+        // (0), against the login and the address.
+        {"device tokens, and failed password checks by the road they came",
+         {
+             "CREATE TABLE device_tokens (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " account_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, digest TEXT NOT NULL UNIQUE,"
+             " created_at INTEGER NOT NULL)",
+             "CREATE INDEX device_tokens_by_account ON device_tokens (account_id, id)",
+             "ALTER TABLE sign_in_failures ADD COLUMN device_id INTEGER NOT NULL DEFAULT 0",
+             "DROP INDEX sign_in_failures_by_login",
+             "DROP INDEX sign_in_failures_by_client",
+             "CREATE INDEX sign_in_failures_by_login ON sign_in_failures (login, device_id, failed_at)",
+             "CREATE INDEX sign_in_failures_by_client ON sign_in_failures (client, device_id, failed_at)",
+             "CREATE INDEX sign_in_failures_by_device ON sign_in_failures (device_id, failed_at)",
+             "CREATE INDEX sign_in_failures_by_time ON sign_in_failures (failed_at)",
+         }},
     };
     return kSteps;
 }
