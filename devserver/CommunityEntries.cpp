@@ -38,9 +38,7 @@ QJsonArray CommunityEntries::memberCircles(qint64 userId, std::optional<qint64> 
     QString sql = kCircleColumns + QStringLiteral(" WHERE id IN (SELECT club_id FROM community_club_members WHERE user_id = ?)");
     QVariantList arguments{userId};
     if (viewerId) {
-        sql += QStringLiteral(" AND (%1 <> %2 OR EXISTS (SELECT 1 FROM community_club_members v WHERE v.club_id = community_clubs.id AND v.user_id = ?))")
-                   .arg(CircleModes::modeExpression(QStringLiteral("community_clubs.id")))
-                   .arg(int(CircleModes::NotPublic));
+        sql += QStringLiteral(" AND ") + CircleModes::seenCircleCondition(QStringLiteral("community_clubs.id"));
         arguments << *viewerId;
     }
     QJsonArray circles;

@@ -412,6 +412,17 @@ const std::vector<Step>& steps()
              "CREATE INDEX sign_in_failures_by_device ON sign_in_failures (device_id, failed_at)",
              "CREATE INDEX sign_in_failures_by_time ON sign_in_failures (failed_at)",
          }},
+        // A list of posts is read circle by circle, each circle's posts in the list's order: its
+        // board (pinned first), its newest and its most liked. The most liked are found by the
+        // like count each post keeps, which the seeded posts had written apart from their likes.
+        {"a circle's posts found in each list's order, and like counts as the likes add up",
+         {
+             "CREATE INDEX community_topics_by_circle ON community_topics (club_id, updated_at, id)",
+             "CREATE INDEX community_topics_by_board ON community_topics (club_id, top, updated_at, id)",
+             "CREATE INDEX community_topics_by_likes ON community_topics (club_id, like_count DESC, id)",
+             "UPDATE community_topics SET like_count ="
+             " (SELECT COUNT(*) FROM community_topic_likes l WHERE l.topic_id = community_topics.id)",
+         }},
     };
     return kSteps;
 }
