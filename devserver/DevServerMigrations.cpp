@@ -423,6 +423,12 @@ const std::vector<Step>& steps()
              "UPDATE community_topics SET like_count ="
              " (SELECT COUNT(*) FROM community_topic_likes l WHERE l.topic_id = community_topics.id)",
          }},
+        // A sign-in retires the account's current key: found by the account, not by reading
+        // every key ever issued.
+        {"session keys found by their account",
+         {
+             "CREATE INDEX sessions_by_account ON sessions (user_id, current)",
+         }},
     };
     return kSteps;
 }
