@@ -370,10 +370,10 @@ void BM_OthersWhileSixteenSignIn(benchmark::State& state)
 }
 BENCHMARK(BM_OthersWhileSixteenSignIn)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// One client's requests a second over `kSeconds` (a GET sends `body` as its query), with `beside` running on its own threads.
+// One client's requests a second over `seconds` (a GET sends `body` as its query), with `beside` running on its own threads.
 double rateOf(const QByteArray& verb, const QByteArray& path, const std::function<QByteArray(qint64 serial)>& body,
               const std::function<void(const std::atomic<bool>&)>& beside = {}, int besideThreads = 0,
-              quint16 port = loadRun().run.server.port)
+              quint16 port = loadRun().run.server.port, double seconds = kSeconds)
 {
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
@@ -383,7 +383,7 @@ double rateOf(const QByteArray& verb, const QByteArray& path, const std::functio
     qint64 done = 0;
     QElapsedTimer whole;
     whole.start();
-    while (whole.elapsed() < qint64(kSeconds * 1000)) {
+    while (whole.elapsed() < qint64(seconds * 1000)) {
         const QByteArray sent = body(done + 1);
         const QByteArray reply = verb == "GET" ? client.request(verb, path + '?' + sent, QByteArray(), QByteArray())
                                                : client.request(verb, path, "application/x-www-form-urlencoded", sent);
@@ -403,9 +403,22 @@ const BenchAccount& uploader()
     return loadRun().accounts.front();
 }
 
+// Writes the journal back into the data file, as the server does now and then: a floor measured
+// after the heavy cases must not pay for the writes they left.
+void settle()
+{
+    onThread(&loadRun().run.server.context, [] {
+        static_cast<DevServer*>(loadRun().run.server.server.get())
+            ->context()
+            .database.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))
+            .next();
+    });
+}
+
 void BM_LoneUploader(benchmark::State& state)
 {
     static qint64 serial = 1000000;
+    settle();
     for (auto _ : state)
         ratePerSecond["upload alone"] = rateOf("POST", "/api/v5/measurements/synchronize.json",
                                                [](qint64) { return uploadForm(uploader(), 1, ++serial); });
@@ -563,14 +576,27 @@ std::vector<FreshPage> freshPages()
             {"the topic index's hot posts, an outsider's", "/api/v5/healths/topic_index.json", as(outsider) + "&topic_class=hot"}};
 }
 
+// Each page against uploads measured in turn with it, in the same state of the server and the
+// machine: three rounds of an upload's second, then a second of each page.
 void BM_FreshPagesOfALargeCircle(benchmark::State& state)
 {
+    static qint64 serial = 4000000;
+    settle();
+    const std::vector<FreshPage> pages = freshPages();
+    std::map<std::string, double> sums;
     for (auto _ : state) {
-        for (const FreshPage& page : freshPages()) {
-            ratePerSecond[std::string("fresh page: ") + page.name] = rateOf(
-                "GET", page.path, [&](qint64 serial) { return page.query + "&asked=" + QByteArray::number(serial); });
+        for (int round = 0; round < 3; ++round) {
+            sums["upload beside the pages"] += rateOf(
+                "POST", "/api/v5/measurements/synchronize.json", [](qint64) { return uploadForm(uploader(), 1, ++serial); }, {},
+                0, loadRun().run.server.port, 1.0);
+            for (const FreshPage& page : pages)
+                sums[std::string("fresh page: ") + page.name] += rateOf(
+                    "GET", page.path, [&](qint64 asked) { return page.query + "&asked=" + QByteArray::number(asked); }, {}, 0,
+                    loadRun().run.server.port, 1.0);
         }
     }
+    for (const auto& [name, sum] : sums)
+        ratePerSecond[name] = sum / 3;
 }
 BENCHMARK(BM_FreshPagesOfALargeCircle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -620,7 +646,8 @@ void printReport()
     ratio("a topic list page (20 posts)", "topic list page", "upload alone", 1.0);
     for (const char* name : {"the large circle's board, a member's", "the topic list's hot posts, an outsider's",
                              "the topic index's hot posts, an outsider's"})
-        ratio((std::string("read anew: ") + name).c_str(), (std::string("fresh page: ") + name).c_str(), "upload alone", 1.0);
+        ratio((std::string("read anew: ") + name).c_str(), (std::string("fresh page: ") + name).c_str(),
+              "upload beside the pages", 1.0);
     if (ratePerSecond.count("topic list page read anew") && ratePerSecond["upload alone"] > 0)
         std::printf("for comparison, no goal: the page read anew from the store (as after any write) %.0f /s: %.2f of an upload's rate\n",
                     ratePerSecond["topic list page read anew"],
