@@ -193,7 +193,9 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
         require(QStringLiteral("t.id IN (SELECT topic_id FROM community_topic_reviews WHERE user_id = ?)"), *query.reviewedBy);
     if (query.memberOf)
         require(QStringLiteral("t.club_id IN (SELECT club_id FROM community_club_members WHERE user_id = ?)"), *query.memberOf);
-    if (query.visibleTo) {
+    // Every post of a circle the viewer sees is his to see: asked once, not of every post.
+    const bool seesTheCircle = query.clubId && query.visibleTo && CircleModes(m_database).maySee(*query.clubId, *query.visibleTo);
+    if (query.visibleTo && !seesTheCircle) {
         require(CircleModes::visiblePostCondition(QStringLiteral("t")), *query.visibleTo);
         arguments << *query.visibleTo;
     }
