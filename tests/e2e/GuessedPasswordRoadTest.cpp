@@ -9,7 +9,6 @@
 #include "support/Ui.h"
 
 #include <QFile>
-#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -48,28 +47,7 @@ int secondsToWait(const QByteArray& envelope)
 class GuessedPasswordRoadTest : public SignedInAppRoad
 {
 public:
-    void SetUp() override
-    {
-        startServer();
-        if (HasFatalFailure())
-            return;
-        useSteppedOnSimulatedScale();
-        if (HasFatalFailure())
-            return;
-        launchAsNewUser();
-    }
-
-    static void signInOnTheScreen(const QString& phone, const QString& password)
-    {
-        auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
-        auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
-        ASSERT_TRUE(account && secret);
-        account->clear();
-        secret->clear();
-        TestUi::type(account, phone);
-        TestUi::type(secret, password);
-        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
-    }
+    void SetUp() override { launchNewPhoneBesideTheScale(); }
 };
 
 TEST_F(GuessedPasswordRoadTest, TheOwnersPhoneSignsInWhileGuessesMakeANewPhoneWait)

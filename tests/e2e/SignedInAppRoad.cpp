@@ -186,13 +186,30 @@ void SignedInAppRoad::signOutAndSignInAs(const QString& phone, const QString& pa
     signOut();
     if (::testing::Test::HasFatalFailure())
         return;
+    signInOnTheScreen(phone, password);
+}
+
+void SignedInAppRoad::signInOnTheScreen(const QString& phone, const QString& password)
+{
     auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
     auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
     ASSERT_TRUE(account && secret);
     account->clear();
+    secret->clear();
     TestUi::type(account, phone);
     TestUi::type(secret, password);
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+}
+
+void SignedInAppRoad::launchNewPhoneBesideTheScale()
+{
+    startServer();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    useSteppedOnSimulatedScale();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    launchAsNewUser();
 }
 
 void SignedInAppRoad::signOut()

@@ -46,11 +46,15 @@ protected:
     void registerInTheApp(const QString& phone, const QString& password, const QString& name);
     // All three, starting the server first when it is not running yet.
     void launchSignedIn(const QString& phone, const QString& password);
+    // The server started, the scale stepped on beside the phone, the app launched as a new user.
+    void launchNewPhoneBesideTheScale();
 
     static ZazAzozuvMainViewController* openCommunityTab();
     // Out through the system tab's sign-out (every tab back at its root first), and in again on
     // the sign-in screen as this account; the caller waits for the screen it expects.
     static void signOutAndSignInAs(const QString& phone, const QString& password);
+    // On the sign-in screen: the account and the password typed into emptied fields, "登录" tapped.
+    static void signInOnTheScreen(const QString& phone, const QString& password);
     // Out through the system tab's sign-out, every tab back at its root first; waits for the
     // sign-in screen.
     static void signOut();
