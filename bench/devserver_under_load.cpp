@@ -1,11 +1,16 @@
 // How one client's heavy use of the dev server holds up everyone else. Four clients ask for
 // their accounts (a session sign-in) again and again while one more client does one of the heavy
 // things a client may do: uploads of 40,000 rows, uploads as large as the server reads, forty
-// pipelined 8 MB downloads on a socket it never reads, 16 MB feedback posts, and sixteen clients
-// signing in at once. The floor is the same four clients with the server otherwise idle; the goal
-// is their p99 under 100 ms whatever the heavy client does. Then two throughputs against their
-// floors: a lone uploader while sixteen clients sign in, against the uploader alone (goal: at
-// least half), and a page of the topic list against one measurement upload (goal: at least as fast).
+// pipelined 8 MB downloads on a socket it never reads, 16 MB feedback posts, sixteen clients
+// signing in at once, and pages of a large circle read anew. The floor is the same four clients
+// with the server otherwise idle; the goal is their p99 under 100 ms whatever the heavy client
+// does. Then throughputs against their floors: a lone uploader while sixteen clients sign in,
+// against the uploader alone (goal: at least half), on the server in this process and on the
+// server program given three processors of its own after 100,000 earlier sign-ins, its clients
+// on the other processors; a page of the topic list against one measurement upload (goal: at
+// least as fast), and the pages a circle that is not public, of 1,000 members and 10,000 posts,
+// makes costly, each read anew (no kept page): its board as a member, the hot lists as an
+// account outside it (goal: each at least as fast as an upload).
 #include "support/DevServerBench.h"
 
 #include "CommunityTopics.h"
@@ -13,11 +18,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,6 +41,8 @@ namespace {
 
 constexpr int kOthers = 4;
 constexpr int kSigners = 16;
+constexpr int kCircleMembers = 1000;
+constexpr int kCirclePosts = 10000;
 constexpr double kSeconds = 3.0;
 constexpr double kGoalMs = 100.0;
 
@@ -100,12 +109,72 @@ struct LoadRun
             }
             bigFile = dev->context().files.store(QByteArray(8 * 1024 * 1024, 'x'), "application/octet-stream",
                                                  QStringLiteral("bench/"));
+            largeCircle = addLargeCircle(database, accounts.back().userId);
         });
+    }
+
+    // A circle that is not public, of kCircleMembers members (the heavy client among them), whose
+    // kCirclePosts posts, liked and reviewed by its members, are the community's newest.
+    static qint64 addLargeCircle(DevServerDatabase& database, qint64 member)
+    {
+        qint64 club = 0;
+        const bool made = database.transaction([&] {
+            const auto run = [&](const QString& sql, const QVariantList& arguments = {}) { return database.execute(sql, arguments); };
+            if (!run(QStringLiteral("INSERT INTO community_clubs (name, club_type, description, avatar, is_column)"
+                                    " VALUES ('千人圈', 0, '只给圈里人看的', '', 0)")))
+                return false;
+            club = database.lastInsertId();
+            return run(QStringLiteral("INSERT INTO admin_circles VALUES (?, ?, 4, '', 0, '2026-01-01T00:00:00')"), {club, member})
+                   && run(QStringLiteral("INSERT INTO circle_profiles (club_id, club_code, purview) VALUES (?, 'C' || ?, 4)"),
+                          {club, club})
+                   && run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                                         " INSERT INTO users (login, created_at) SELECT 'circle-' || i, '2026-01-01 00:00:00' FROM n"),
+                          {kCircleMembers - 1})
+                   && run(QStringLiteral("INSERT INTO profiles (user_id, account_name, gender) SELECT id, '圈友' || id, id % 2"
+                                         " FROM users WHERE login LIKE 'circle-%'"))
+                   && run(QStringLiteral("INSERT INTO community_club_members SELECT ?, id FROM users WHERE login LIKE 'circle-%'"
+                                         " UNION ALL SELECT ?, ?"),
+                          {club, club, member})
+                   // The members in a row, to pick authors, likers and reviewers from.
+                   && run(QStringLiteral("CREATE TEMP TABLE circle_members AS SELECT ROW_NUMBER() OVER (ORDER BY user_id) - 1 AS n,"
+                                         " user_id FROM community_club_members WHERE club_id = ?"),
+                          {club})
+                   && run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                                         " INSERT INTO community_topics (club_id, author_id, author_name, content, like_count,"
+                                         " collect_count, review_count, created_at, updated_at)"
+                                         " SELECT ?, m.user_id, '圈友' || m.user_id, '今天在圈里打卡，第' || i || '天', 0, 0, 0,"
+                                         " strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '+' || i || ' seconds'),"
+                                         " strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '+' || i || ' seconds')"
+                                         " FROM n JOIN circle_members m ON m.n = i % ?"),
+                          {kCirclePosts, club, kCircleMembers})
+                   && run(QStringLiteral("INSERT INTO community_topic_likes (topic_id, user_id, liked_at)"
+                                         " SELECT t.id, m.user_id, t.created_at FROM community_topics t"
+                                         " JOIN circle_members m ON m.n IN (t.id % ?, (t.id * 7) % ?, (t.id * 13) % ?)"
+                                         " WHERE t.club_id = ? AND t.id % 4 <> 0"),
+                          {kCircleMembers, kCircleMembers, kCircleMembers, club})
+                   && run(QStringLiteral("UPDATE community_topics SET like_count ="
+                                         " (SELECT COUNT(*) FROM community_topic_likes l WHERE l.topic_id = community_topics.id)"
+                                         " WHERE club_id = ?"),
+                          {club})
+                   && run(QStringLiteral("INSERT INTO community_topic_reviews (topic_id, re_id, re_id_second, user_id, content,"
+                                         " topic_to, created_at) SELECT t.id, 0, 0, m.user_id, '加油！', 0, t.created_at"
+                                         " FROM community_topics t JOIN circle_members m ON m.n = (t.id * 3) % ?"
+                                         " WHERE t.club_id = ? AND t.id % 3 = 0"),
+                          {kCircleMembers, club})
+                   && run(QStringLiteral("UPDATE community_topics SET review_count = (SELECT COUNT(*) FROM community_topic_reviews r"
+                                         " WHERE r.topic_id = community_topics.id) WHERE club_id = ?"),
+                          {club})
+                   && run(QStringLiteral("DROP TABLE temp.circle_members"));
+        });
+        if (!made)
+            std::fprintf(stderr, "the large circle was not made: %s\n", qPrintable(database.lastError()));
+        return made ? club : 0;
     }
 
     DevServerRun run;
     std::vector<BenchAccount> accounts;  // the others', then the signers', then the heavy client's
     QString bigFile;
+    qint64 largeCircle = 0;
 };
 
 std::unique_ptr<LoadRun> sharedRun;
@@ -189,9 +258,10 @@ void recordOthers(benchmark::State& state, const char* name, const OthersOutcome
 }
 
 // The heavy client's requests, each on a connection of its own when the server closes it.
-void repeatedly(const std::atomic<bool>& stop, const QByteArray& path, const QByteArray& body)
+void repeatedly(const std::atomic<bool>& stop, const QByteArray& path, const QByteArray& body,
+                quint16 port = loadRun().run.server.port)
 {
-    Client client(loadRun().run.server.port);
+    Client client(port);
     while (!stop)
         countHeavy(client.request("POST", path, "application/x-www-form-urlencoded", body));
 }
@@ -272,12 +342,12 @@ void BM_OthersWhileOnePosts16MBFeedback(benchmark::State& state)
 BENCHMARK(BM_OthersWhileOnePosts16MBFeedback)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Sixteen clients, each signing in to an account of its own again and again.
-std::function<void(const std::atomic<bool>&)> signingIn()
+std::function<void(const std::atomic<bool>&)> signingIn(quint16 port = loadRun().run.server.port)
 {
     auto next = std::make_shared<std::atomic<int>>(0);
-    return [next](const std::atomic<bool>& stop) {
+    return [next, port](const std::atomic<bool>& stop) {
         const int index = kOthers + (*next)++ % kSigners;
-        repeatedly(stop, "/api/v5/users/sign_in.json", form({{"login", loginOf(index)}, {"password", "bench-pass"}}));
+        repeatedly(stop, "/api/v5/users/sign_in.json", form({{"login", loginOf(index)}, {"password", "bench-pass"}}), port);
     };
 }
 
@@ -288,19 +358,20 @@ void BM_OthersWhileSixteenSignIn(benchmark::State& state)
 }
 BENCHMARK(BM_OthersWhileSixteenSignIn)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// One client's requests a second over `kSeconds` (a GET sends `body` as its query), with `beside` running on its own threads.
+// One client's requests a second over `seconds` (a GET sends `body` as its query), with `beside` running on its own threads.
 double rateOf(const QByteArray& verb, const QByteArray& path, const std::function<QByteArray(qint64 serial)>& body,
-              const std::function<void(const std::atomic<bool>&)>& beside = {}, int besideThreads = 0)
+              const std::function<void(const std::atomic<bool>&)>& beside = {}, int besideThreads = 0,
+              quint16 port = loadRun().run.server.port, double seconds = kSeconds)
 {
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     for (int i = 0; i < besideThreads; ++i)
         threads.emplace_back([&] { beside(stop); });
-    Client client(loadRun().run.server.port);
+    Client client(port);
     qint64 done = 0;
     QElapsedTimer whole;
     whole.start();
-    while (whole.elapsed() < qint64(kSeconds * 1000)) {
+    while (whole.elapsed() < qint64(seconds * 1000)) {
         const QByteArray sent = body(done + 1);
         const QByteArray reply = verb == "GET" ? client.request(verb, path + '?' + sent, QByteArray(), QByteArray())
                                                : client.request(verb, path, "application/x-www-form-urlencoded", sent);
@@ -320,9 +391,22 @@ const BenchAccount& uploader()
     return loadRun().accounts.front();
 }
 
+// Writes the journal back into the data file, as the server does now and then: a floor measured
+// after the heavy cases must not pay for the writes they left.
+void settle()
+{
+    onThread(&loadRun().run.server.context, [] {
+        static_cast<DevServer*>(loadRun().run.server.server.get())
+            ->context()
+            .database.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))
+            .next();
+    });
+}
+
 void BM_LoneUploader(benchmark::State& state)
 {
     static qint64 serial = 1000000;
+    settle();
     for (auto _ : state)
         ratePerSecond["upload alone"] = rateOf("POST", "/api/v5/measurements/synchronize.json",
                                                [](qint64) { return uploadForm(uploader(), 1, ++serial); });
@@ -340,6 +424,102 @@ void BM_LoneUploaderWhileSixteenSignIn(benchmark::State& state)
     state.counters["per_s"] = ratePerSecond["upload beside 16 sign-ins"];
 }
 BENCHMARK(BM_LoneUploaderWhileSixteenSignIn)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The real server program as a developer starts it, its log going to a file, on three processors
+// of its own; the bench's clients run on the others meanwhile.
+struct ProcessRun
+{
+    static constexpr int kServerProcessors = 3;
+    static constexpr int kEarlierSignIns = 100000;
+
+    ProcessRun()
+    {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        std::vector<int> processors;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+                processors.push_back(cpu);
+        if (processors.size() < size_t(kServerProcessors) + 2)
+            return;
+        CPU_ZERO(&serverProcessors);
+        CPU_ZERO(&clientProcessors);
+        for (size_t i = 0; i < processors.size(); ++i)
+            CPU_SET(processors[i], i + kServerProcessors >= processors.size() ? &serverProcessors : &clientProcessors);
+        const cpu_set_t forServer = serverProcessors;
+        server.setChildProcessModifier([forServer] { sched_setaffinity(0, sizeof forServer, &forServer); });
+        server.setStandardErrorFile(folder.filePath(QStringLiteral("server.log")));
+        server.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
+                     {QStringLiteral("--data"), folder.filePath(QStringLiteral("data")), QStringLiteral("--port"), QStringLiteral("0")});
+        if (!server.waitForStarted(10000) || !server.waitForReadyRead(10000))
+            return;
+        port = quint16(server.readLine().trimmed().toUInt());
+        Client client(port);
+        for (int i = 0; i < kOthers + kSigners; ++i)
+            accounts.push_back(signUpAccount(client, loginOf(i)));
+        // A server in use for a while: the keys of its earlier sign-ins, retired one by the next,
+        // written beside it as another process would.
+        DevServerDatabase side(folder.filePath(QStringLiteral("data")));
+        QString error;
+        if (!side.open(&error)
+            || !side.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                                            " INSERT INTO sessions (key_hash, user_id, current, created_at)"
+                                            " SELECT 'earlier-' || i, u.id, 0, '2026-01-01 00:00:00' FROM n"
+                                            " JOIN (SELECT id, ROW_NUMBER() OVER (ORDER BY id) - 1 AS r FROM users) u ON u.r = i % ?"),
+                             {kEarlierSignIns, kOthers + kSigners})
+            || !side.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).next()) {
+            std::fprintf(stderr, "the earlier sign-ins were not written: %s\n", qPrintable(side.lastError()));
+            port = 0;
+        }
+    }
+    ~ProcessRun()
+    {
+        server.terminate();
+        server.waitForFinished(10000);
+    }
+
+    // Runs `work` with this thread, and the threads it starts, on the clients' processors.
+    template <typename Work>
+    auto onClientProcessors(Work work)
+    {
+        cpu_set_t before;
+        sched_getaffinity(0, sizeof before, &before);
+        sched_setaffinity(0, sizeof clientProcessors, &clientProcessors);
+        auto result = work();
+        sched_setaffinity(0, sizeof before, &before);
+        return result;
+    }
+
+    QTemporaryDir folder;
+    QProcess server;
+    quint16 port = 0;
+    cpu_set_t serverProcessors;
+    cpu_set_t clientProcessors;
+    std::vector<BenchAccount> accounts;
+};
+
+void BM_RealServerLoneUploaderAndBesideSixteenSignIns(benchmark::State& state)
+{
+    ProcessRun process;
+    if (process.port == 0) {
+        state.SkipWithError("the server program did not start, or fewer than five processors");
+        return;
+    }
+    static qint64 serial = 3000000;
+    const auto upload = [&process](qint64) { return uploadForm(process.accounts.front(), 1, ++serial); };
+    for (auto _ : state) {
+        ratePerSecond["real server: upload alone"] = process.onClientProcessors(
+            [&] { return rateOf("POST", "/api/v5/measurements/synchronize.json", upload, {}, 0, process.port); });
+        ratePerSecond["real server: upload beside 16 sign-ins"] = process.onClientProcessors([&] {
+            return rateOf("POST", "/api/v5/measurements/synchronize.json", upload, signingIn(process.port), kSigners,
+                          process.port);
+        });
+    }
+    state.counters["alone_per_s"] = ratePerSecond["real server: upload alone"];
+    state.counters["beside_per_s"] = ratePerSecond["real server: upload beside 16 sign-ins"];
+}
+BENCHMARK(BM_RealServerLoneUploaderAndBesideSixteenSignIns)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_TopicListPage(benchmark::State& state)
 {
@@ -359,6 +539,70 @@ void BM_TopicListPage(benchmark::State& state)
     state.counters["per_s"] = ratePerSecond["topic list page"];
 }
 BENCHMARK(BM_TopicListPage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The pages a large circle makes costly, each read anew (a field of its own each time, so no
+// kept page answers it): the circle's board as a member, the hot list of the topic list and of
+// the topic index as an account outside the circle.
+struct FreshPage
+{
+    const char* name;
+    QByteArray path;
+    QByteArray query;
+};
+
+std::vector<FreshPage> freshPages()
+{
+    LoadRun& load = loadRun();
+    const BenchAccount& member = load.accounts.back();
+    const BenchAccount& outsider = load.accounts.front();
+    const auto as = [](const BenchAccount& account) {
+        return form({{"terminal_user_session_key", account.sessionKey}, {"user_id", QByteArray::number(account.userId)}});
+    };
+    return {{"the large circle's board, a member's", "/api/v5/healths/topic_list.json",
+             as(member) + "&topic_class=bbs&club_id=" + QByteArray::number(load.largeCircle)},
+            {"the topic list's hot posts, an outsider's", "/api/v5/healths/topic_list.json", as(outsider) + "&topic_class=hot"},
+            {"the topic index's hot posts, an outsider's", "/api/v5/healths/topic_index.json", as(outsider) + "&topic_class=hot"}};
+}
+
+// Each page against uploads measured in turn with it, in the same state of the server and the
+// machine: three rounds of an upload's second, then a second of each page.
+void BM_FreshPagesOfALargeCircle(benchmark::State& state)
+{
+    static qint64 serial = 4000000;
+    settle();
+    const std::vector<FreshPage> pages = freshPages();
+    std::map<std::string, double> sums;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            sums["upload beside the pages"] += rateOf(
+                "POST", "/api/v5/measurements/synchronize.json", [](qint64) { return uploadForm(uploader(), 1, ++serial); }, {},
+                0, loadRun().run.server.port, 1.0);
+            for (const FreshPage& page : pages)
+                sums[std::string("fresh page: ") + page.name] += rateOf(
+                    "GET", page.path, [&](qint64 asked) { return page.query + "&asked=" + QByteArray::number(asked); }, {}, 0,
+                    loadRun().run.server.port, 1.0);
+        }
+    }
+    for (const auto& [name, sum] : sums)
+        ratePerSecond[name] = sum / 3;
+}
+BENCHMARK(BM_FreshPagesOfALargeCircle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_OthersWhileOneReadsFreshPagesOfALargeCircle(benchmark::State& state)
+{
+    const std::vector<FreshPage> pages = freshPages();
+    for (auto _ : state)
+        recordOthers(state, "fresh pages of a large circle",
+                     measureOthers([&](const std::atomic<bool>& stop) {
+                         Client client(loadRun().run.server.port);
+                         for (qint64 serial = 1; !stop; ++serial) {
+                             const FreshPage& page = pages[size_t(serial) % pages.size()];
+                             countHeavy(client.request("GET", page.path + '?' + page.query + "&asked=" + QByteArray::number(serial),
+                                                       QByteArray(), QByteArray()));
+                         }
+                     }, 1));
+}
+BENCHMARK(BM_OthersWhileOneReadsFreshPagesOfALargeCircle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void printReport()
 {
@@ -385,7 +629,13 @@ void printReport()
     };
     std::printf("\nThroughput against its floor\n");
     ratio("a lone uploader beside 16 sign-ins", "upload beside 16 sign-ins", "upload alone", 0.5);
+    ratio("the same, the server program on 3 processors", "real server: upload beside 16 sign-ins",
+          "real server: upload alone", 0.5);
     ratio("a topic list page (20 posts)", "topic list page", "upload alone", 1.0);
+    for (const char* name : {"the large circle's board, a member's", "the topic list's hot posts, an outsider's",
+                             "the topic index's hot posts, an outsider's"})
+        ratio((std::string("read anew: ") + name).c_str(), (std::string("fresh page: ") + name).c_str(),
+              "upload beside the pages", 1.0);
     if (ratePerSecond.count("topic list page read anew") && ratePerSecond["upload alone"] > 0)
         std::printf("for comparison, no goal: the page read anew from the store (as after any write) %.0f /s: %.2f of an upload's rate\n",
                     ratePerSecond["topic list page read anew"],

@@ -58,15 +58,21 @@ void AccountRoutes::addRoutes(RouteTable& routes)
     route(routes, "POST", QStringLiteral("v5/users/bind_phone.json"), &AccountRoutes::bindPhone);
 }
 
-ApiReply AccountRoutes::signedIn(qint64 accountId)
+ApiReply AccountRoutes::signedIn(qint64 accountId, const std::function<QString()>& deviceToken)
 {
     QString key;
+    QString token;
     if (!m_context.database.transaction([&] {
             key = m_context.sessions.startSession(accountId);
-            return !key.isEmpty();
+            if (deviceToken)
+                token = deviceToken();
+            return !key.isEmpty() && (!deviceToken || !token.isNull());
         }))
         return failed();
-    return ApiReply::success(QJsonObject{{QStringLiteral("user"), m_records.userJson(accountId, key)}});
+    QJsonObject user = m_records.userJson(accountId, key);
+    if (!token.isEmpty())
+        user.insert(QLatin1String(SignInThrottle::deviceTokenField), token);
+    return ApiReply::success(QJsonObject{{QStringLiteral("user"), user}});
 }
 
 bool AccountRoutes::keepAvatar(qint64 userId, const ApiRequest& request)
@@ -100,7 +106,12 @@ ApiReply AccountRoutes::signUp(const ApiRequest& request)
     if (!created)
         return failed();
     m_context.log.line(QStringLiteral("  new account %1 for %2").arg(accountId).arg(login));
-    return signedIn(accountId);
+    // The phone that made the account is the owner's.
+    SignInThrottle::Standing made;
+    made.accountId = accountId;
+    return signedIn(accountId, [&] {
+        return m_context.throttle.deviceTokenAfterSuccess(SignInThrottle::attemptOn(login, request), made);
+    });
 }
 
 ApiReply AccountRoutes::signIn(const ApiRequest& request)
@@ -118,21 +129,22 @@ ApiReply AccountRoutes::signIn(const ApiRequest& request)
     }
     if (auto refusal = missing(request, {kPassword}))
         return *refusal;
-    SignInThrottle throttle(m_context.database);
-    if (const qint64 wait = throttle.secondsToWait(login)) {
-        m_context.log.line(QStringLiteral("  refused: %1 must wait %2 s after failed sign-ins").arg(login).arg(wait));
-        return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::waitBeforeSignIn(wait));
-    }
+    SignInThrottle& throttle = m_context.throttle;
+    const SignInThrottle::Attempt attempt = SignInThrottle::attemptOn(login, request);
+    const SignInThrottle::Standing standing = throttle.standing(attempt);
+    if (auto refusal = mustWait(attempt, standing))
+        return *refusal;
     const QVariantMap user = m_records.userByLogin(login);
     if (user.isEmpty()) {
-        throttle.recordFailure(login, request.client);
+        throttle.recordFailure(attempt, standing);
         return signInRefusal(RefusalText::unknownAccount);
     }
     if (!Credentials::verifyPassword(request.value(kPassword), user.value(QStringLiteral("password_hash")).toString())) {
-        throttle.recordFailure(login, request.client);
+        throttle.recordFailure(attempt, standing);
         return signInRefusal(RefusalText::wrongPassword);
     }
-    throttle.recordSuccess(login);
+    if (!throttle.recordSuccess(attempt, standing))
+        return failed();
 
     // Binding a QQ identity to an existing account signs in with both.
     if (!openId.isEmpty() && request.value(QStringLiteral("openid_flag")) == QLatin1String("-1")) {
@@ -142,7 +154,19 @@ ApiReply AccountRoutes::signIn(const ApiRequest& request)
         if (!m_context.database.execute(QStringLiteral("UPDATE users SET qq_openid = ? WHERE id = ?"), {openId, idOf(user)}))
             return failed();
     }
-    return signedIn(idOf(user));
+    return signedIn(idOf(user), [&] { return throttle.deviceTokenAfterSuccess(attempt, standing); });
+}
+
+std::optional<ApiReply> AccountRoutes::mustWait(const SignInThrottle::Attempt& attempt,
+                                                const SignInThrottle::Standing& standing) const
+{
+    if (standing.wait == 0)
+        return std::nullopt;
+    m_context.log.line(QStringLiteral("  refused: %1 must wait %2 s after failed password checks%3")
+                           .arg(attempt.login)
+                           .arg(standing.wait)
+                           .arg(standing.deviceId != 0 ? QStringLiteral(" on this phone") : QString()));
+    return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::waitBeforeSignIn(standing.wait));
 }
 
 ApiReply AccountRoutes::sessionSignIn(const ApiRequest& request)
@@ -160,16 +184,25 @@ ApiReply AccountRoutes::changePassword(const ApiRequest& request)
         return *session.refusal;
     if (auto refusal = missing(request, {QStringLiteral("old_password"), kPassword}))
         return *refusal;
+    // A session key is no proof of the password: its checks are slowed as a sign-in's are.
+    SignInThrottle& throttle = m_context.throttle;
+    const SignInThrottle::Attempt attempt = throttle.attemptOnAccount(session.accountId, request);
+    const SignInThrottle::Standing standing = throttle.standing(attempt);
+    if (auto refusal = mustWait(attempt, standing))
+        return *refusal;
     const QVariantMap user = m_records.userRow(session.accountId);
     if (!Credentials::verifyPassword(request.value(QStringLiteral("old_password")),
-                                     user.value(QStringLiteral("password_hash")).toString()))
+                                     user.value(QStringLiteral("password_hash")).toString())) {
+        throttle.recordFailure(attempt, standing);
         return ApiReply::refusal(ApiReply::WrongPassword, RefusalText::wrongOldPassword);
+    }
     const QString hash = Credentials::hashPassword(request.value(kPassword));
     // Whoever held another key of the account signs in again, with the new password.
     const bool changed = m_context.database.transaction([&] {
         return m_context.database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
                                           {hash, session.accountId})
-               && m_context.sessions.endSessions(session.accountId, session.key);
+               && m_context.sessions.endSessions(session.accountId, session.key)
+               && throttle.recordSuccess(attempt, standing);
     });
     return changed ? ApiReply::success() : failed();
 }
@@ -202,7 +235,9 @@ ApiReply AccountRoutes::resetPassword(const ApiRequest& request)
                                           {Credentials::hashPassword(request.value(kPassword)), idOf(user)})
                && m_context.database.execute(
                    QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0'"), {request.value(kLogin)})
-               && m_context.sessions.endSessions(idOf(user));
+               && m_context.sessions.endSessions(idOf(user))
+               // The guesses were at the old password: a phone signs in with the new one at once.
+               && m_context.throttle.forgetLoginFailures(request.value(kLogin));
     });
     return reset ? ApiReply::success() : failed();
 }

@@ -2,6 +2,9 @@
 
 #include "AccountRecords.h"
 #include "EndpointGroup.h"
+#include "SignInThrottle.h"
+
+#include <functional>
 
 // Sign-up, sign-in (password, QQ and session key), passwords, family members and profiles.
 class AccountRoutes : public EndpointGroup
@@ -31,8 +34,11 @@ public:
 private:
     // The refusal of a profile value (or of the person's id in `idField`) in no form the app sends.
     std::optional<ApiReply> misfit(const ApiRequest& request, const QString& idField = QString()) const;
-    // A signed-in reply: {"user": the account with a new session key}.
-    ApiReply signedIn(qint64 accountId);
+    // A signed-in reply: {"user": the account with a new session key, and the phone's device
+    // token when `deviceToken` gives one}. Both are written in one transaction.
+    ApiReply signedIn(qint64 accountId, const std::function<QString()>& deviceToken = {});
+    // The refusal of a password check the throttle holds back.
+    std::optional<ApiReply> mustWait(const SignInThrottle::Attempt& attempt, const SignInThrottle::Standing& standing) const;
     // Stores the request's "avatar" file part as the user's head image; true when there is none.
     bool keepAvatar(qint64 userId, const ApiRequest& request);
 

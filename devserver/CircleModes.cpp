@@ -11,13 +11,17 @@ QString CircleModes::modeExpression(const QString& clubColumn)
         .arg(int(Open));
 }
 
+QString CircleModes::seenCircleCondition(const QString& clubColumn)
+{
+    return QStringLiteral("(%1 <> %2 OR EXISTS (SELECT 1 FROM community_club_members m WHERE m.club_id = %3 AND m.user_id = ?))")
+        .arg(modeExpression(clubColumn))
+        .arg(int(NotPublic))
+        .arg(clubColumn);
+}
+
 QString CircleModes::visiblePostCondition(const QString& post)
 {
-    return QStringLiteral("(%1 <> %2 OR ? IN (SELECT m.user_id FROM community_club_members m WHERE m.club_id = %3.club_id"
-                          " UNION ALL SELECT %3.author_id))")
-        .arg(modeExpression(post + QStringLiteral(".club_id")))
-        .arg(int(NotPublic))
-        .arg(post);
+    return QStringLiteral("(%1 OR %2.author_id = ?)").arg(seenCircleCondition(post + QStringLiteral(".club_id")), post);
 }
 
 int CircleModes::modeOf(qint64 clubId) const

@@ -24,7 +24,11 @@ public:
 
     // The mode as an SQL expression of the circle id in `clubColumn`.
     static QString modeExpression(const QString& clubColumn);
-    // An SQL condition, true for a post (alias `post`) the user bound at its one `?` may see.
+    // An SQL condition, true for a circle (its id in `clubColumn`) whose details, feed and posts
+    // the user bound at its one `?` may see.
+    static QString seenCircleCondition(const QString& clubColumn);
+    // An SQL condition, true for a post (alias `post`) the user bound at both of its `?` may see.
+    // Each post costs two look-ups by key, whatever the size of its circle.
     static QString visiblePostCondition(const QString& post);
 
 private:

@@ -1,5 +1,6 @@
 #include "CommunityEntries.h"
 
+#include "CircleModes.h"
 #include "DevServerContext.h"
 #include "DevServerDatabase.h"
 
@@ -32,12 +33,16 @@ QJsonObject CommunityEntries::circle(const QVariantMap& row)
             {QStringLiteral("member_count"), members}};
 }
 
-QJsonArray CommunityEntries::memberCircles(qint64 userId)
+QJsonArray CommunityEntries::memberCircles(qint64 userId, std::optional<qint64> viewerId)
 {
+    QString sql = kCircleColumns + QStringLiteral(" WHERE id IN (SELECT club_id FROM community_club_members WHERE user_id = ?)");
+    QVariantList arguments{userId};
+    if (viewerId) {
+        sql += QStringLiteral(" AND ") + CircleModes::seenCircleCondition(QStringLiteral("community_clubs.id"));
+        arguments << *viewerId;
+    }
     QJsonArray circles;
-    for (const QVariantMap& row : m_context.database.rows(
-             kCircleColumns + QStringLiteral(" WHERE id IN (SELECT club_id FROM community_club_members WHERE user_id = ?) ORDER BY id"),
-             {userId}))
+    for (const QVariantMap& row : m_context.database.rows(sql + QStringLiteral(" ORDER BY id"), arguments))
         circles.append(circle(row));
     return circles;
 }

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QVariantMap>
 
+#include <optional>
+
 struct DevServerContext;
 
 // A user's circles and followed experts as every reply lists them (the community home, the
@@ -13,8 +15,9 @@ class CommunityEntries
 public:
     explicit CommunityEntries(const DevServerContext& context) : m_context(context) {}
 
-    // The circles the user is a member of, and the column boards, by id.
-    QJsonArray memberCircles(qint64 userId);
+    // The circles the user is a member of, and the column boards, by id. Given a viewer, only
+    // those the viewer may see: a circle that is not public shows itself to its members only.
+    QJsonArray memberCircles(qint64 userId, std::optional<qint64> viewerId = std::nullopt);
     QJsonArray columnBoards();
     // The experts the user follows, by id.
     QJsonArray followedExperts(qint64 userId);

@@ -35,14 +35,16 @@ ApiReply CommunityRoutes::homeData(const ApiRequest& request)
     const qint64 userId = request.value(QStringLiteral("user_id")).toLongLong();
     // Another user's circles and experts only to his household and the accounts he opened them
     // to ("my_attention").
-    if (!m_access.isHousehold(session.accountId, userId)
-        && !m_access.opens(userId, session.accountId, QStringLiteral("my_attention")))
+    const bool household = m_access.isHousehold(session.accountId, userId);
+    if (!household && !m_access.opens(userId, session.accountId, QStringLiteral("my_attention")))
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
 
+    // A friend sees only the circles he may see himself: not the name of a circle that is not public.
     CommunityEntries entries(m_context);
     return ApiReply::success(QJsonObject{{QStringLiteral("ad_url"), SeedContent::banners(m_context.publicBaseUrl)},
                                          {QStringLiteral("rafu"), SeedContent::articles(m_context.publicBaseUrl)},
-                                         {QStringLiteral("my_club"), entries.memberCircles(userId)},
+                                         {QStringLiteral("my_club"), household ? entries.memberCircles(userId)
+                                                                               : entries.memberCircles(userId, session.accountId)},
                                          {QStringLiteral("my_expert"), entries.followedExperts(userId)},
                                          {QStringLiteral("my_bbs"), entries.columnBoards()}});
 }

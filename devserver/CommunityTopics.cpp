@@ -9,6 +9,9 @@
 #include <QDateTime>
 #include <QJsonArray>
 
+#include <algorithm>
+#include <vector>
+
 CommunityTopics::CommunityTopics(DevServerContext& context) : m_database(context.database), m_context(&context) {}
 
 QString CommunityTopics::now()
@@ -183,6 +186,16 @@ bool CommunityTopics::setMarks(qint64 topicId, int hot, int essence, int top)
 
 QList<qint64> CommunityTopics::topicIds(const Query& query)
 {
+    const int limit = qBound(1, query.limit, 100);
+    // Every post a viewer may see, or every post of the circles a user is in, newest activity
+    // first: circle by circle, so that posts hidden from him cost nothing.
+    const bool byCirclesAlone = !query.clubId && !query.authorId && !query.collectedBy && !query.reviewedBy
+                                && !query.authorsIn && !query.essenceOnly && !query.hotOnly && !query.pinnedFirst;
+    if (byCirclesAlone && query.memberOf && (!query.visibleTo || *query.visibleTo == *query.memberOf))
+        return newestOfCircles(memberCircles(*query.memberOf), std::nullopt, query.updatedBefore, limit);
+    if (byCirclesAlone && !query.memberOf)
+        return newestOfCircles(circlesWithPosts(query.visibleTo), query.visibleTo, query.updatedBefore, limit);
+
     QList<qint64> ids;
     QStringList where;
     QVariantList arguments;
@@ -200,8 +213,12 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
         require(QStringLiteral("t.id IN (SELECT topic_id FROM community_topic_reviews WHERE user_id = ?)"), *query.reviewedBy);
     if (query.memberOf)
         require(QStringLiteral("t.club_id IN (SELECT club_id FROM community_club_members WHERE user_id = ?)"), *query.memberOf);
-    if (query.visibleTo)
+    // Every post of a circle the viewer sees is his to see: asked once, not of every post.
+    const bool seesTheCircle = query.clubId && query.visibleTo && CircleModes(m_database).maySee(*query.clubId, *query.visibleTo);
+    if (query.visibleTo && !seesTheCircle) {
         require(CircleModes::visiblePostCondition(QStringLiteral("t")), *query.visibleTo);
+        arguments << *query.visibleTo;
+    }
     if (query.authorsIn) {
         QStringList marks;
         for (qint64 author : *query.authorsIn) {
@@ -226,21 +243,108 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
     sql += query.pinnedFirst ? QStringLiteral(" ORDER BY t.top DESC, t.updated_at DESC, t.id DESC")
                              : QStringLiteral(" ORDER BY t.updated_at DESC, t.id DESC");
     sql += QStringLiteral(" LIMIT ?");
-    arguments << qBound(1, query.limit, 100);
+    arguments << limit;
     for (const QVariantMap& row : m_database.rows(sql, arguments))
         ids << row.value(QStringLiteral("id")).toLongLong();
     return ids;
 }
 
+QList<qint64> CommunityTopics::circlesWithPosts(std::optional<qint64> seenBy)
+{
+    // Circle after circle along the posts' index: a step a circle, however many posts each holds.
+    QString sql = QStringLiteral("WITH RECURSIVE circles(id) AS (SELECT MIN(club_id) FROM community_topics UNION ALL"
+                                 " SELECT (SELECT MIN(club_id) FROM community_topics WHERE club_id > circles.id) FROM circles"
+                                 " WHERE circles.id IS NOT NULL) SELECT id FROM circles WHERE id IS NOT NULL");
+    QVariantList arguments;
+    if (seenBy) {
+        sql += QStringLiteral(" AND ") + CircleModes::seenCircleCondition(QStringLiteral("circles.id"));
+        arguments << *seenBy;
+    }
+    QList<qint64> circles;
+    SqliteResultSet rows = m_database.query(sql, arguments);
+    while (rows.next())
+        circles << rows.longLongForColumnIndex(0);
+    return circles;
+}
+
+QList<qint64> CommunityTopics::memberCircles(qint64 userId)
+{
+    QList<qint64> circles;
+    SqliteResultSet rows = m_database.query(QStringLiteral("SELECT club_id FROM community_club_members WHERE user_id = ?"), {userId});
+    while (rows.next())
+        circles << rows.longLongForColumnIndex(0);
+    return circles;
+}
+
+namespace {
+
+// A post as a list orders it: its place (a time or a count) and its id.
+struct Placed
+{
+    QString time;
+    qint64 count = 0;
+    qint64 id = 0;
+};
+
+// The first `limit` of posts gathered from several lists, in `before`'s order, each post once.
+template <typename Before>
+QList<qint64> firstOf(std::vector<Placed>& gathered, Before before, int limit)
+{
+    std::sort(gathered.begin(), gathered.end(), before);
+    QList<qint64> ids;
+    for (const Placed& post : gathered) {
+        if (ids.size() == limit)
+            break;
+        if (!ids.contains(post.id))
+            ids << post.id;
+    }
+    return ids;
+}
+
+} // namespace
+
+QList<qint64> CommunityTopics::newestOfCircles(const QList<qint64>& circles, std::optional<qint64> author,
+                                               const QString& updatedBefore, int limit)
+{
+    const QString before = updatedBefore.isEmpty() ? QString() : QStringLiteral(" AND updated_at < ?");
+    const QString order = QStringLiteral(" ORDER BY updated_at DESC, id DESC LIMIT ?");
+    std::vector<Placed> gathered;
+    const auto gather = [&](const QString& column, qint64 value) {
+        QVariantList arguments{value};
+        if (!updatedBefore.isEmpty())
+            arguments << updatedBefore;
+        arguments << limit;
+        SqliteResultSet rows = m_database.query(
+            QStringLiteral("SELECT id, updated_at FROM community_topics WHERE %1 = ?").arg(column) + before + order, arguments);
+        while (rows.next())
+            gathered.push_back({rows.stringForColumnIndex(1), 0, rows.longLongForColumnIndex(0)});
+    };
+    for (qint64 circle : circles)
+        gather(QStringLiteral("club_id"), circle);
+    // His own posts in circles hidden from him.
+    if (author)
+        gather(QStringLiteral("author_id"), *author);
+    return firstOf(gathered, [](const Placed& a, const Placed& b) { return a.time != b.time ? a.time > b.time : a.id > b.id; },
+                   limit);
+}
+
 QList<qint64> CommunityTopics::mostLiked(qint64 viewerId, int limit)
 {
-    QList<qint64> ids;
-    for (const QVariantMap& row : m_database.rows(
-             QStringLiteral("SELECT t.id AS id FROM community_topics t WHERE ") + CircleModes::visiblePostCondition(QStringLiteral("t"))
-                 + QStringLiteral(" ORDER BY (SELECT COUNT(*) FROM community_topic_likes l WHERE l.topic_id = t.id) DESC, t.id LIMIT ?"),
-             {viewerId, qBound(1, limit, 100)}))
-        ids << row.value(QStringLiteral("id")).toLongLong();
-    return ids;
+    limit = qBound(1, limit, 100);
+    // A post's like count is kept with every like taken or given (setMarked).
+    std::vector<Placed> gathered;
+    const auto gather = [&](const QString& column, qint64 value) {
+        SqliteResultSet rows = m_database.query(
+            QStringLiteral("SELECT id, like_count FROM community_topics WHERE %1 = ? ORDER BY like_count DESC, id LIMIT ?").arg(column),
+            {value, limit});
+        while (rows.next())
+            gathered.push_back({QString(), rows.longLongForColumnIndex(1), rows.longLongForColumnIndex(0)});
+    };
+    for (qint64 circle : circlesWithPosts(viewerId))
+        gather(QStringLiteral("club_id"), circle);
+    gather(QStringLiteral("author_id"), viewerId);
+    return firstOf(gathered, [](const Placed& a, const Placed& b) { return a.count != b.count ? a.count > b.count : a.id < b.id; },
+                   limit);
 }
 
 QJsonObject CommunityTopics::postDictionary(qint64 topicId, qint64 viewerId)

@@ -93,6 +93,13 @@ public:
     static QString now();
 
 private:
+    // The circles that hold posts, all of them or those `seenBy` may see.
+    QList<qint64> circlesWithPosts(std::optional<qint64> seenBy);
+    QList<qint64> memberCircles(qint64 userId);
+    // The newest posts of the circles (and of `author`, wherever they are), merged from each
+    // circle's own newest: a page costs the circles and what it shows.
+    QList<qint64> newestOfCircles(const QList<qint64>& circles, std::optional<qint64> author, const QString& updatedBefore,
+                                  int limit);
     // Puts the user's row in or out of a mark table and keeps the post's count with it.
     bool setMarked(const QString& table, const QString& countColumn, qint64 topicId, qint64 userId, bool on);
     // The account name and role of a user, an expert or a circle's account.

@@ -37,12 +37,30 @@
 #include <exception>
 #include <memory>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// A hash takes milliseconds of a processor, an answer a fraction of one: the hashing
+// threads run at a lower priority (a nice value of 10), so that a request arriving while every
+// processor hashes is answered at once, and the hashes take what the answers leave. Once per
+// thread; Linux keeps a nice value per thread.
+void runBelowTheAnsweringThread()
+{
+    static thread_local const bool lowered = [] { return setpriority(PRIO_PROCESS, id_t(gettid()), 10) == 0; }();
+    Q_UNUSED(lowered);
+}
+
+} // namespace
+
 DevServer::DevServer(const QString& dataFolder, QObject* parent)
     : QObject(parent),
       m_database(dataFolder),
       m_sessions(m_database),
       m_files(m_database, QDir(dataFolder).filePath(QStringLiteral("files"))),
-      m_context{m_database, m_sessions, m_files, m_log, QByteArray(), QString(), {}}
+      m_throttle(m_database),
+      m_context{m_database, m_sessions, m_files, m_log, m_throttle, QByteArray(), QString(), {}}
 {
     // Later endpoint groups are added here.
     m_groups.push_back(std::make_unique<AccountRoutes>(m_context));
@@ -192,6 +210,7 @@ void DevServer::answerOverHttp(const HttpRequestReader::Request& request, const 
     // The hashing runs on a worker; the answer is made here once it is done, with the results
     // in place of hashing again. The listener holds the connection's next request back meanwhile.
     m_passwordThreads.start([this, work, request, deliver] {
+        runBelowTheAnsweringThread();
         auto prepared = std::make_shared<PreparedPasswords>(work.run());
         QMetaObject::invokeMethod(this, [this, prepared, request, deliver] {
             PreparedPasswords::Scope scope(*prepared);

@@ -55,6 +55,7 @@ private:
     Sessions m_sessions;
     FileStore m_files;
     DevServerLog m_log;
+    SignInThrottle m_throttle;
     DevServerContext m_context;
     RouteTable m_routes;
     std::vector<std::unique_ptr<EndpointGroup>> m_groups;

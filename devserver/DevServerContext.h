@@ -4,18 +4,21 @@
 #include "DevServerLog.h"
 #include "FileStore.h"
 #include "Sessions.h"
+#include "SignInThrottle.h"
 
 #include <QByteArray>
 #include <QString>
 
 // What every endpoint group works with: the database, the session rules, the stored files, the
-// log, the data folder's key and the address the server is reached at ("http://127.0.0.1:N/").
+// log, the password throttle, the data folder's key and the address the server is reached at
+// ("http://127.0.0.1:N/").
 struct DevServerContext
 {
     DevServerDatabase& database;
     Sessions& sessions;
     FileStore& files;
     DevServerLog& log;
+    SignInThrottle& throttle;
     QByteArray secretKey;
     QString publicBaseUrl;
     // The chat service's folder the app's clients share (--chat-service), whose note of one-to-one

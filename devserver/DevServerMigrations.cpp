@@ -505,6 +505,40 @@ const std::vector<Step>& steps()
              " OR EXISTS (SELECT 1 FROM library_submissions"
              " WHERE CASE WHEN json_valid(entry) THEN json_extract(entry, '$.local_image') END = files.key))",
          }},
+        // The phones that proved an account's password, by the digest of the token each was
+        // given; a failed check counts against its phone's token ("device_id") or, with none
+        // (0), against the login and the address.
+        {"device tokens, and failed password checks by the road they came",
+         {
+             "CREATE TABLE device_tokens (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " account_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, digest TEXT NOT NULL UNIQUE,"
+             " created_at INTEGER NOT NULL)",
+             "CREATE INDEX device_tokens_by_account ON device_tokens (account_id, id)",
+             "ALTER TABLE sign_in_failures ADD COLUMN device_id INTEGER NOT NULL DEFAULT 0",
+             "DROP INDEX sign_in_failures_by_login",
+             "DROP INDEX sign_in_failures_by_client",
+             "CREATE INDEX sign_in_failures_by_login ON sign_in_failures (login, device_id, failed_at)",
+             "CREATE INDEX sign_in_failures_by_client ON sign_in_failures (client, device_id, failed_at)",
+             "CREATE INDEX sign_in_failures_by_device ON sign_in_failures (device_id, failed_at)",
+             "CREATE INDEX sign_in_failures_by_time ON sign_in_failures (failed_at)",
+         }},
+        // A list of posts is read circle by circle, each circle's posts in the list's order: its
+        // board (pinned first), its newest and its most liked. The most liked are found by the
+        // like count each post keeps, which the seeded posts had written apart from their likes.
+        {"a circle's posts found in each list's order, and like counts as the likes add up",
+         {
+             "CREATE INDEX community_topics_by_circle ON community_topics (club_id, updated_at, id)",
+             "CREATE INDEX community_topics_by_board ON community_topics (club_id, top, updated_at, id)",
+             "CREATE INDEX community_topics_by_likes ON community_topics (club_id, like_count DESC, id)",
+             "UPDATE community_topics SET like_count ="
+             " (SELECT COUNT(*) FROM community_topic_likes l WHERE l.topic_id = community_topics.id)",
+         }},
+        // A sign-in retires the account's current key: found by the account, not by reading
+        // every key ever issued.
+        {"session keys found by their account",
+         {
+             "CREATE INDEX sessions_by_account ON sessions (user_id, current)",
+         }},
     };
     return kSteps;
 }

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -14,6 +15,9 @@ const QString kWhen = QStringLiteral("local_updated_at");
 const QString kWeight = QStringLiteral("weight");
 const QString kBodyFat = QStringLiteral("bodyfat");
 const QString kUuid = QStringLiteral("uuid");
+
+// The largest whole number a JSON number holds exactly (2^53).
+constexpr double kLargestWholeNumber = 9007199254740992.0;
 
 QString entryText(const QJsonValue& value)
 {
@@ -80,11 +84,17 @@ std::optional<ApiReply> MeasurementRoutes::entryRefusal(const QJsonValue& item) 
         || misfit(kWhen, ValueForms::isMoment(entryText(entry.value(kWhen))))
         || misfit(kUserIdKey, ValueForms::isId(entryText(entry.value(kUserIdKey)))))
         return ApiReply::malformed();
-    // Every other value is a scale's reading or a word of the phone: one short line.
+    // Every other value is a scale's reading or a word of the phone: one short line, the row's own
+    // number, or null for a value the phone's record lacks. Nothing deeper is ever sent.
+    const auto sentByThePhone = [](const QJsonValue& value) {
+        if (value.isString())
+            return ValueForms::isLineOfText(value.toString(), ValueForms::lineLimit);
+        if (value.isDouble())
+            return std::abs(value.toDouble()) <= kLargestWholeNumber;
+        return value.isNull();
+    };
     for (auto it = entry.begin(); it != entry.end(); ++it) {
-        const bool fits = ValueForms::isLineOfText(it.key(), ValueForms::lineLimit)
-                          && (!it->isString() || ValueForms::isLineOfText(it->toString(), ValueForms::lineLimit));
-        if (misfit(it.key(), fits))
+        if (misfit(it.key(), ValueForms::isLineOfText(it.key(), ValueForms::lineLimit) && sentByThePhone(*it)))
             return ApiReply::malformed();
     }
     return std::nullopt;

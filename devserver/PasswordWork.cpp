@@ -54,15 +54,15 @@ PasswordWork PasswordWork::forRequest(const ApiRequest& request, DevServerContex
     const QString password = request.value(QStringLiteral("password"));
     if (route->storesNewPassword && !password.isEmpty())
         work.m_toHash.append(password);
+    // A check the throttle holds back is answered unchecked: its guesses cost the threads nothing.
     QVariantMap account;
     if (route->against == Against::LoginsAccount) {
         const QString login = request.value(QStringLiteral("login"));
-        // A login made to wait is answered unchecked: its guesses cost the threads nothing.
-        if (!login.isEmpty() && SignInThrottle(context.database).secondsToWait(login) == 0)
+        if (!login.isEmpty() && context.throttle.standing(SignInThrottle::attemptOn(login, request)).wait == 0)
             account = context.database.row(QStringLiteral("SELECT password_hash FROM users WHERE login = ?"), {login});
     } else if (route->against == Against::SessionsAccount) {
         const Sessions::Check session = context.sessions.require(request);
-        if (!session.refusal)
+        if (!session.refusal && context.throttle.standing(context.throttle.attemptOnAccount(session.accountId, request)).wait == 0)
             account = context.database.row(QStringLiteral("SELECT password_hash FROM users WHERE id = ?"), {session.accountId});
     }
     const QString stored = account.value(QStringLiteral("password_hash")).toString();

@@ -66,48 +66,43 @@ void PostDictionaries::readPictures(const QString& sql, const QVariantList& topi
 void PostDictionaries::readPeople(const QVariantList& userIds, const QVariantList& clubIds)
 {
     // A profile's name first, then an expert's, then a circle's; an expert's role first, then a
-    // circle's, then the account's own.
-    QHash<qint64, QByteArray> profileNames, expertNames;
-    QHash<qint64, int> accountRoles;
-    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT user_id, account_name, avatar, gender FROM profiles"
-                                                                   " WHERE user_id IN (SELECT value FROM json_each(?))"),
-                                        userIds);
-         rows.next();) {
-        Person& person = m_people[rows.longLongForColumnIndex(0)];
-        person.name = textOf(rows, 1);
-        person.profiled = true;
-        person.avatar = address(rows.utf8ForColumnIndex(2));
-        person.gender = rows.stringForColumnIndex(3).toInt();
+    // circle's, then the account's own. One walk over the ids, each looked up by key in every table.
+    if (!userIds.isEmpty()) {
+        for (SqliteResultSet rows = m_database.query(
+                 QStringLiteral("SELECT j.value, p.user_id IS NOT NULL, p.account_name, p.avatar, p.gender, e.id IS NOT NULL,"
+                                " e.name, c.id IS NOT NULL, c.name, u.role_type FROM json_each(?) j"
+                                " LEFT JOIN profiles p ON p.user_id = j.value LEFT JOIN community_experts e ON e.id = j.value"
+                                " LEFT JOIN community_clubs c ON c.id = j.value LEFT JOIN users u ON u.id = j.value"),
+                 {idArray(userIds)});
+             rows.next();) {
+            const qint64 id = rows.longLongForColumnIndex(0);
+            Person& person = m_people[id];
+            const bool expert = rows.longLongForColumnIndex(5) != 0;
+            const bool club = rows.longLongForColumnIndex(7) != 0;
+            if (club)
+                m_clubNames.insert(id, textOf(rows, 8));
+            person.profiled = rows.longLongForColumnIndex(1) != 0;
+            if (person.profiled) {
+                person.name = textOf(rows, 2);
+                person.avatar = address(rows.utf8ForColumnIndex(3));
+                person.gender = rows.stringForColumnIndex(4).toInt();
+            } else {
+                person.name = textOf(rows, expert ? 6 : 8);
+            }
+            person.role = expert ? 1 : club ? 2 : rows.intForColumnIndex(9);
+        }
     }
-    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, name FROM community_experts"
-                                                                   " WHERE id IN (SELECT value FROM json_each(?))"),
-                                        userIds);
-         rows.next();)
-        expertNames.insert(rows.longLongForColumnIndex(0), textOf(rows, 1));
-    QVariantList clubsAndUsers = clubIds;
-    clubsAndUsers += userIds;
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, name FROM community_clubs"
                                                                    " WHERE id IN (SELECT value FROM json_each(?))"),
-                                        clubsAndUsers);
+                                        clubIds);
          rows.next();)
         m_clubNames.insert(rows.longLongForColumnIndex(0), textOf(rows, 1));
-    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, role_type FROM users"
-                                                                   " WHERE id IN (SELECT value FROM json_each(?))"),
-                                        userIds);
-         rows.next();)
-        accountRoles.insert(rows.longLongForColumnIndex(0), rows.intForColumnIndex(1));
-    for (const QVariant& value : userIds) {
-        const qint64 id = value.toLongLong();
-        Person& person = m_people[id];
-        if (!person.profiled)
-            person.name = expertNames.contains(id) ? expertNames.value(id) : m_clubNames.value(id);
-        person.role = expertNames.contains(id) ? 1 : m_clubNames.contains(id) ? 2 : accountRoles.value(id);
-    }
 }
 
 void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
 {
     QList<qint64> people, clubIds;
+    QVariantList reviewIds;
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, club_id, author_id, author_name, content, hot,"
                                                                    " essence, top, topic_type, measurement_id, created_at,"
                                                                    " updated_at FROM community_topics"
@@ -155,14 +150,15 @@ void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
         review.topicTo = rows.longLongForColumnIndex(6);
         review.createdAt = textOf(rows, 7);
         people << review.userId;
+        reviewIds << review.id;
         if (review.topicTo)
             people << review.topicTo;
         m_reviews[rows.longLongForColumnIndex(0)].append(std::move(review));
     }
-    readPictures(QStringLiteral("SELECT p.review_id, p.address FROM community_review_pictures p"
-                                " JOIN community_topic_reviews r ON r.id = p.review_id"
-                                " WHERE r.topic_id IN (SELECT value FROM json_each(?)) ORDER BY p.review_id, p.position"),
-                 ids, m_reviewPictures);
+    // By the reviews just read, rather than finding them again.
+    readPictures(QStringLiteral("SELECT review_id, address FROM community_review_pictures"
+                                " WHERE review_id IN (SELECT value FROM json_each(?)) ORDER BY review_id, position"),
+                 reviewIds, m_reviewPictures);
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT topic_id, COUNT(*), MAX(user_id = ?)"
                                                                    " FROM community_topic_collects"
                                                                    " WHERE topic_id IN (SELECT value FROM json_each(?))"

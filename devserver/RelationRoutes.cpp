@@ -187,12 +187,26 @@ ApiReply RelationRoutes::sendRequest(const ApiRequest& request)
     QJsonObject flags;
     for (const QString& flag : kFlags)
         flags.insert(flag, request.value(flag) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!m_context.database.execute(
-            QStringLiteral("INSERT INTO relation_requests (from_id, to_id, group_flag, flags, created_at) VALUES (?, ?, ?, ?, ?)"),
-            {session.accountId, to, group, QString::fromUtf8(QJsonDocument(flags).toJson(QJsonDocument::Compact)),
-             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}))
-        return failed();
-    const qint64 id = m_context.database.lastInsertId();
+    const QString flagsText = QString::fromUtf8(QJsonDocument(flags).toJson(QJsonDocument::Compact));
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // One request waits for each account asked: asking again while it waits changes it.
+    qint64 id = m_context.database
+                    .row(QStringLiteral("SELECT id FROM relation_requests WHERE club_id = 0 AND from_id = ? AND status = 0 AND to_id = ?"),
+                         {session.accountId, to})
+                    .value(QStringLiteral("id"))
+                    .toLongLong();
+    if (id != 0) {
+        if (!m_context.database.execute(
+                QStringLiteral("UPDATE relation_requests SET group_flag = ?, flags = ?, created_at = ? WHERE id = ?"),
+                {group, flagsText, now, id}))
+            return failed();
+    } else {
+        if (!m_context.database.execute(
+                QStringLiteral("INSERT INTO relation_requests (from_id, to_id, group_flag, flags, created_at) VALUES (?, ?, ?, ?, ?)"),
+                {session.accountId, to, group, flagsText, now}))
+            return failed();
+        id = m_context.database.lastInsertId();
+    }
     m_context.log.line(QStringLiteral("  account %1 asks account %2 (group %3), request %4").arg(session.accountId).arg(to).arg(group).arg(id));
     return ApiReply::success(QJsonObject{{QStringLiteral("id"), id}});
 }

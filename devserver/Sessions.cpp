@@ -45,6 +45,8 @@ QString Sessions::startSession(qint64 accountId)
 
 bool Sessions::endSessions(qint64 accountId, const QString& kept)
 {
-    return m_database.execute(QStringLiteral("UPDATE sessions SET current = 0 WHERE user_id = ? AND key_hash IS NOT ?"),
-                              {accountId, kept.isEmpty() ? QVariant() : QVariant(Credentials::digest(kept))});
+    // Only the keys still current: a sign-in costs the same after thousands before it.
+    return m_database.execute(
+        QStringLiteral("UPDATE sessions SET current = 0 WHERE user_id = ? AND current = 1 AND key_hash IS NOT ?"),
+        {accountId, kept.isEmpty() ? QVariant() : QVariant(Credentials::digest(kept))});
 }

@@ -1,6 +1,7 @@
 #include "api/QuenvarClient.h"
 
 #include "api/DeviceIdentity.h"
+#include "api/DeviceTokens.h"
 #include "api/FormWriter.h"
 #include "api/HeadImageFile.h"
 #include "api/OldStyleStringDecoder.h"
@@ -327,10 +328,24 @@ void QuenvarClient::Register(const QVariantMap& params, ClientCompletionBlock bl
             request.insert(requestKey, params.value(callerKey));
     }
     const QString path = QStringLiteral("v5/users/sign_up.json");
+    // The phone that made the account keeps the device token the new account's user carries.
+    ClientCompletionBlock keeping = [block = std::move(block)](const QVariant& result, const std::optional<ClientError>& error) {
+        QVariant data = result;
+        if (!error && data.typeId() == QMetaType::QVariantMap) {
+            QVariantMap signedUp = data.toMap();
+            const QVariant user = signedUp.value(QStringLiteral("user"));
+            if (user.typeId() == QMetaType::QVariantMap) {
+                signedUp.insert(QStringLiteral("user"), DeviceTokens::keptFrom(user.toMap()));
+                data = signedUp;
+            }
+        }
+        if (block)
+            block(data, error);
+    };
     if (isFlagOne(params.value(QStringLiteral("avatar_have_flag"))))
-        sendMultipart(path, request, std::move(block));
+        sendMultipart(path, request, std::move(keeping));
     else
-        postWithUrl(path, request, std::move(block));
+        postWithUrl(path, request, std::move(keeping));
 }
 
 void QuenvarClient::RegisterBToA(const QVariantMap& params, ClientCompletionBlock block)
@@ -377,6 +392,9 @@ void QuenvarClient::Load(const QVariantMap& params, ClientCompletionBlock block)
     const QVariant openidFlag = params.value(QStringLiteral("openid_flag"));
     if (openidFlag.isValid() && NumberText::intValue(openidFlag) == -1)
         request.insert(QStringLiteral("openid_flag"), openidFlag);
+    // A phone that signed in to the login before says so.
+    if (request.contains(QStringLiteral("login")))
+        DeviceTokens::addTo(request, request.value(QStringLiteral("login")).toString());
 
     sendForm(
         Verb::Post, QStringLiteral("v5/users/sign_in.json"), request,
@@ -396,8 +414,9 @@ void QuenvarClient::Load(const QVariantMap& params, ClientCompletionBlock block)
                 return;
             }
             const QVariant data = envelope.data();
-            const QVariant user = data.typeId() == QMetaType::QVariantMap
-                                      ? data.toMap().value(QStringLiteral("user")) : QVariant();
+            QVariant user = data.typeId() == QMetaType::QVariantMap ? data.toMap().value(QStringLiteral("user")) : QVariant();
+            if (user.typeId() == QMetaType::QVariantMap)
+                user = DeviceTokens::keptFrom(user.toMap());
             block(user, std::nullopt);
         },
         failureTo(std::make_shared<const ClientCompletionBlock>(block)));

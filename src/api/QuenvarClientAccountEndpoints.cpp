@@ -6,6 +6,7 @@
 #include "api/RequestParameters.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
+#include "store/DBUser.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ void QuenvarClient::LoadWithSession(QVariantMap& params, ClientCompletionBlock b
 void QuenvarClient::GetNewPassword(const QVariantMap& params, ClientCompletionBlock block)
 {
     QVariantMap request = params;
+    // The old password is checked as a sign-in's is: the owner's phone says it signed in before.
+    DeviceTokens::addTo(request, DBUser().findWithUid(QStringLiteral("1")).value(QStringLiteral("user_name")).toString());
     putWithUrl(QStringLiteral("v5/users/update_password.json"), request, std::move(block));
 }
 

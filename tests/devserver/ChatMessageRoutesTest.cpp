@@ -5,6 +5,7 @@
 
 #include "AccountRecords.h"
 #include "ChatMessageRoutes.h"
+#include "DevServerDatabase.h"
 
 #include "platform/sdk/ChatPrivateMessageLog.h"
 
@@ -41,9 +42,21 @@ public:
                    {{"terminal_user_session_key", viewer.key}, {"user_id", QString::number(userId)}, {"page", "1"}});
     }
 
+    // The server's file, read beside it.
+    DevServerDatabase& side()
+    {
+        if (!m_side) {
+            m_side = std::make_unique<DevServerDatabase>(folder.path());
+            QString error;
+            EXPECT_TRUE(m_side->open(&error)) << error.toStdString();
+        }
+        return *m_side;
+    }
+
     Member a;
     Member b;
     Member c;
+    std::unique_ptr<DevServerDatabase> m_side;
 };
 
 TEST_F(ChatMessageRoutesTest, TheNoticeListHoldsTheRequestsWaitingForTheAccountsAnswer)
@@ -82,6 +95,33 @@ TEST_F(ChatMessageRoutesTest, TheNoticeListHoldsTheRequestsWaitingForTheAccounts
     post(QStringLiteral("v5/healths/user_request_check.json"),
          {{"terminal_user_session_key", b.key}, {"id", family}, {"request_flag", "0"}});
     EXPECT_EQ(data(notices(b, b.id)).value("notice_list").toList().size(), 1);
+}
+
+TEST_F(ChatMessageRoutesTest, AskingAgainWhileARequestWaitsChangesItInsteadOfAddingOne)
+{
+    const QString first = ask(a, b, 1);
+    for (int again = 0; again < 50; ++again)
+        EXPECT_EQ(ask(a, b, 1), first) << again;
+    EXPECT_EQ(ask(a, b, 2, QStringLiteral("0")), first);
+    ask(c, b, 1);
+    const auto waiting = [&] {
+        return side().row(QStringLiteral("SELECT COUNT(*) AS n FROM relation_requests WHERE to_id = ?"), {b.id}).value("n").toInt();
+    };
+    EXPECT_EQ(waiting(), 2);
+    const QVariantList entries = data(notices(b, b.id)).value(QStringLiteral("notice_list")).toList();
+    ASSERT_EQ(entries.size(), 2);
+    const QVariantMap fromA = entries.at(1).toMap();
+    EXPECT_EQ(fromA.value("id").toString(), first);
+    EXPECT_EQ(fromA.value("operate_type").toString(), "friend_request") << "the latest asking holds";
+
+    // Once answered, a new request may follow, again only one.
+    ASSERT_TRUE(envelope(post(QStringLiteral("v5/healths/user_request_check.json"),
+                              {{"terminal_user_session_key", b.key}, {"id", first}, {"request_flag", "0"}}))
+                    .isSuccess());
+    const QString second = ask(a, b, 1);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ask(a, b, 1), second);
+    EXPECT_EQ(waiting(), 3);
 }
 
 TEST_F(ChatMessageRoutesTest, ARequestIsShownOnlyToTheAccountItWasSentTo)

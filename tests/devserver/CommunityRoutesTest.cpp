@@ -110,6 +110,38 @@ TEST_F(CommunityRoutesTest, AnotherUsersCirclesAndExpertsNeedTheFollowedCirclesP
     EXPECT_EQ(home(b, QString::number(a.id)).code(), ApiReply::Forbidden);
 }
 
+TEST_F(CommunityRoutesTest, AFriendSeesNoCircleOfHisThatIsNotPublicUnlessHeIsInIt)
+{
+    const Member c = member(QStringLiteral("13800000035"));
+    befriend(a, b);
+    befriend(a, c);
+    DevServerDatabase side(folder.path());
+    QString error;
+    ASSERT_TRUE(side.open(&error)) << error.toStdString();
+    // 9204 is a circle that is not public; c is in it with a.
+    ASSERT_TRUE(side.execute(QStringLiteral("INSERT INTO community_club_members VALUES (9204, ?), (9204, ?)"), {a.id, c.id}));
+    const QVariantMap hidden = side.row(QStringLiteral("SELECT name, description FROM community_clubs WHERE id = 9204"));
+    ASSERT_FALSE(hidden.isEmpty());
+
+    const struct {
+        const char* who;
+        Member viewer;
+        bool seesIt;
+    } cases[] = {
+        {"the user himself", a, true},
+        {"a friend outside the circle", b, false},
+        {"a friend in the circle too", c, true},
+    };
+    for (const auto& sample : cases) {
+        const ApiReply reply = home(sample.viewer, QString::number(a.id));
+        ASSERT_EQ(reply.code(), ApiReply::Success) << sample.who;
+        EXPECT_EQ(data(reply).value("my_club").toList().size(), sample.seesIt ? 3 : 2) << sample.who;
+        for (const char* field : {"name", "description"})
+            EXPECT_EQ(QString::fromUtf8(reply.body()).contains(hidden.value(QLatin1String(field)).toString()), sample.seesIt)
+                << sample.who << " " << field;
+    }
+}
+
 TEST_F(CommunityRoutesTest, BadInputIsRefusedWithTheEnvelopesCodes)
 {
     const struct {

@@ -252,7 +252,10 @@ TEST_P(OldDataFolderTest, OpensWithItsDataAndTheNewestSchema)
     EXPECT_EQ(DevServerMigrations::versionOf(database), DevServerMigrations::latestVersion());
     EXPECT_EQ(database.row("SELECT avatar FROM profiles WHERE user_id = 1").value("avatar").toString(),
               QStringLiteral("avatars/a.jpg"));
-    EXPECT_EQ(database.row("SELECT like_count FROM community_topics WHERE id = 9601").value("like_count").toInt(), 128);
+    // The old row stays, its like count now what its likes add up to (it was written apart from them).
+    EXPECT_EQ(database.row("SELECT collect_count FROM community_topics WHERE id = 9601").value("collect_count").toInt(), 40);
+    EXPECT_EQ(database.row("SELECT like_count FROM community_topics WHERE id = 9601").value("like_count").toInt(),
+              database.row("SELECT COUNT(*) AS n FROM community_topic_likes WHERE topic_id = 9601").value("n").toInt());
     EXPECT_EQ(database.row("SELECT COUNT(*) AS n FROM pragma_table_info('sms_codes') WHERE name = 'wrong_tries'")
                   .value("n").toInt(), 1);
     // The server's own circles and experts arrived beside the old rows.

@@ -273,10 +273,15 @@ TEST_F(RequestLimitsTest, PasswordGuessesWaitLongerAndLongerButTheRightPasswordG
     EXPECT_EQ(signInAs(victim, QStringLiteral("secret1")).code(), ApiReply::Success);
     EXPECT_EQ(failures(victim), 0);
 
-    // Guesses spread over many logins from one address shut nobody else out.
-    for (int i = 0; i < 120; ++i)
-        ASSERT_EQ(signInAs(QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("x")).code(),
-                  ApiReply::SignInRefused);
+    // Guesses spread over many logins from one address: each is checked until the address has
+    // had its free failures, then the address waits too (SignInThrottleTest: not for a phone
+    // that signed in before).
+    for (int i = 0; i < 120; ++i) {
+        const int code = signInAs(QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("x")).code();
+        ASSERT_EQ(code, i <= SignInThrottle::freeFailuresPerAddress ? ApiReply::SignInRefused : ApiReply::TooManyRequests) << i;
+    }
+    EXPECT_EQ(signInAs(other, QStringLiteral("secret1")).code(), ApiReply::TooManyRequests);
+    passTime(SignInThrottle::longestWaitSeconds);
     EXPECT_EQ(signInAs(other, QStringLiteral("secret1")).code(), ApiReply::Success);
 
     // A day later old failures are forgotten.

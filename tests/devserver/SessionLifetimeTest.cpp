@@ -3,6 +3,7 @@
 #include "DevServerFixture.h"
 
 #include "Credentials.h"
+#include "DevServerDatabase.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -156,4 +157,27 @@ TEST_F(SessionLifetimeTest, AKeyAloneNeverReplacesTheLoginOrThePassword)
     EXPECT_EQ(bindQQ("13800000078", "QQ-1").code(), ApiReply::Forbidden) << "only once";
     EXPECT_TRUE(envelope(signIn(QStringLiteral("13800000077"), QStringLiteral("qq-pass"))).isSuccess());
     EXPECT_EQ(signIn(QStringLiteral("13800000078"), QStringLiteral("qq-pass")).code(), ApiReply::SignInRefused);
+}
+
+TEST_F(SessionLifetimeTest, ASignInWritesAsLittleAfterThousandsOfSignInsAsAfterOne)
+{
+    const QString login = QStringLiteral("13800000071");
+    signUp(login);
+    DevServerDatabase& database = server->context().database;
+    // The rows one sign-in changes, and the keys it leaves answering.
+    const auto signInChanges = [&] {
+        const qint64 before = database.stateStamp().own.rowsChanged;
+        const ApiReply reply = signIn(login, QStringLiteral("secret1"));
+        EXPECT_EQ(reply.code(), ApiReply::Success);
+        return database.stateStamp().own.rowsChanged - before;
+    };
+    const qint64 second = signInChanges();
+    // A server in use for a while: thousands of earlier keys of the account, all retired.
+    ASSERT_TRUE(database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                                                " INSERT INTO sessions (key_hash, user_id, current, created_at)"
+                                                " SELECT 'earlier-' || i, (SELECT id FROM users WHERE login = ?), 0,"
+                                                " '2026-01-01 00:00:00' FROM n"),
+                                 {login}));
+    EXPECT_EQ(signInChanges(), second);
+    EXPECT_EQ(database.row(QStringLiteral("SELECT COUNT(*) AS n FROM sessions WHERE current = 1")).value("n").toInt(), 1);
 }

@@ -199,6 +199,19 @@ TEST_F(StoredValueFormsTest, TheProfileFormsUserIdIsEmptyForANewPersonOrAPersons
               ApiReply::MalformedRequest);
 }
 
+namespace {
+
+// [[[...]]] `depth` arrays deep around a number.
+QJsonValue deeplyNested(int depth)
+{
+    QJsonValue value = 40.1;
+    for (int i = 0; i < depth; ++i)
+        value = QJsonArray{value};
+    return value;
+}
+
+} // namespace
+
 TEST_F(StoredValueFormsTest, AMeasurementTakesAWeightARateTheClockAndAPersonAsThePhoneWritesThem)
 {
     const QJsonObject good{{"user_id", QString::number(owner.id)}, {"weight", "61.5"}, {"bodyfat", "20.5"},
@@ -237,9 +250,21 @@ TEST_F(StoredValueFormsTest, AMeasurementTakesAWeightARateTheClockAndAPersonAsTh
         {"muscle", "40.1", ApiReply::Success},
         {"body_shape", "标准", ApiReply::Success},
         {"muscle", withNul("40.1"), ApiReply::MalformedRequest},
+        // Beside texts the phone sends its row's number and null for a value its record lacks;
+        // nothing else, however it is wrapped.
+        {"id", 12, ApiReply::Success},
+        {"scale_name", QJsonValue(QJsonValue::Null), ApiReply::Success},
+        {"muscle", 40.1, ApiReply::Success},
+        {"muscle", 1e308, ApiReply::MalformedRequest},
+        {"id", 9007199254740994.0, ApiReply::MalformedRequest},
+        {"muscle", true, ApiReply::MalformedRequest},
+        {"muscle", QJsonArray{QString(1024 * 1024, QLatin1Char('4'))}, ApiReply::MalformedRequest},
+        {"muscle", deeplyNested(500), ApiReply::MalformedRequest},
+        {"muscle", QJsonObject{{"value", "40.1"}}, ApiReply::MalformedRequest},
+        {"muscle", QJsonArray{}, ApiReply::MalformedRequest},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + "=" + c.value.toVariant().toString().left(30).toStdString());
+        SCOPED_TRACE(std::string(c.field) + "=" + QJsonDocument(QJsonArray{c.value}).toJson(QJsonDocument::Compact).left(30).toStdString());
         QJsonObject entry = good;
         entry.insert(QString::fromLatin1(c.field), c.value);
         const QString before = storedData();

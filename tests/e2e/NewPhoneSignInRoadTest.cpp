@@ -26,16 +26,7 @@ const QString kSecondPassword = QStringLiteral("pass-8282");
 class NewPhoneSignInRoadTest : public SignedInAppRoad
 {
 public:
-    void SetUp() override
-    {
-        startServer();
-        if (HasFatalFailure())
-            return;
-        useSteppedOnSimulatedScale();
-        if (HasFatalFailure())
-            return;
-        launchAsNewUser();
-    }
+    void SetUp() override { launchNewPhoneBesideTheScale(); }
 
     // A weighing on the scale beside the phone, shown and ranked by its upload's answer.
     void weighOnTheScale(const QString& weight, const QString& impedance, const QString& stamp)

@@ -12,6 +12,7 @@ void signInOnTheScreen(const QString& phone, const QString& password)
     auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
     ASSERT_TRUE(account && secret);
     account->clear();
+    secret->clear();
     TestUi::type(account, phone);
     TestUi::type(secret, password);
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));

@@ -189,6 +189,17 @@ void SignedInAppRoad::signOutAndSignInAs(const QString& phone, const QString& pa
     signInOnTheScreen(phone, password);
 }
 
+void SignedInAppRoad::launchNewPhoneBesideTheScale()
+{
+    startServer();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    useSteppedOnSimulatedScale();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    launchAsNewUser();
+}
+
 void SignedInAppRoad::signOut()
 {
     MainViewController* container = MainViewController::shownContainer();

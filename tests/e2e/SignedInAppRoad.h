@@ -46,6 +46,8 @@ protected:
     void registerInTheApp(const QString& phone, const QString& password, const QString& name);
     // All three, starting the server first when it is not running yet.
     void launchSignedIn(const QString& phone, const QString& password);
+    // The server started, the scale stepped on beside the phone, the app launched as a new user.
+    void launchNewPhoneBesideTheScale();
 
     static ZazAzozuvMainViewController* openCommunityTab();
     // Out through the system tab's sign-out (every tab back at its root first), and in again on

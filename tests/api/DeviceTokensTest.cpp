@@ -1,0 +1,116 @@
+// The device token the server gives a phone that proves an account's password: kept per login in
+// a file of the user's alone, through sign-outs, and sent with that login's later sign-ins and
+// password changes only.
+#include "ClientTestFixture.h"
+
+#include "api/DeviceTokens.h"
+#include "api/QuenvarClient.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/SignOutWipe.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kSignIn = QStringLiteral("/api/v5/users/sign_in.json");
+const QString kSignUp = QStringLiteral("/api/v5/users/sign_up.json");
+const QString kChange = QStringLiteral("/api/v5/users/update_password.json");
+const QString kOwner = QStringLiteral("13800000001");
+const QString kOther = QStringLiteral("13800000002");
+
+QVariantMap signedInUser(const QString& login, const QString& token)
+{
+    QVariantMap user{{QStringLiteral("id"), qint64(7)},
+                     {QStringLiteral("user_name"), login},
+                     {QStringLiteral("terminal_user_session_key"), QStringLiteral("key-7")}};
+    if (!token.isNull())
+        user.insert(QStringLiteral("device_token"), token);
+    return user;
+}
+
+class DeviceTokensTest : public ClientTest
+{
+public:
+    // Signs in with the client and answers with `token`; the request the server saw and the
+    // record the caller got.
+    std::pair<RecordedRequest, QVariantMap> signIn(const QVariantMap& params, const QString& answeredLogin,
+                                                   const QString& token)
+    {
+        server->on("POST", kSignIn,
+                   ScriptedReply::envelope(20000, QVariantMap{{QStringLiteral("user"), signedInUser(answeredLogin, token)}}));
+        ClientCompletionRecorder recorder;
+        QuenvarClient::sharedClient()->Load(params, recorder.block());
+        EXPECT_TRUE(recorder.wait());
+        EXPECT_FALSE(recorder.error().has_value());
+        return {server->lastRequest(), recorder.result().toMap()};
+    }
+    std::pair<RecordedRequest, QVariantMap> signIn(const QString& login, const QString& token)
+    {
+        return signIn({{QStringLiteral("user_name"), login}, {QStringLiteral("password"), QStringLiteral("pw")}}, login, token);
+    }
+};
+
+} // namespace
+
+TEST_F(DeviceTokensTest, ASignInKeepsItsTokenAndSendsItWithThatLoginsLaterSignInsOnly)
+{
+    // A new phone sends none, and keeps the one it is given out of the record it hands on.
+    const auto [first, record] = signIn(kOwner, QStringLiteral("token-a"));
+    EXPECT_FALSE(first.hasField(QStringLiteral("device_token")));
+    EXPECT_FALSE(record.contains(QStringLiteral("device_token")));
+    EXPECT_EQ(record.value(QStringLiteral("terminal_user_session_key")), QStringLiteral("key-7"));
+    EXPECT_EQ(QFile::permissions(DeviceTokens::path()) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+
+    EXPECT_EQ(signIn(kOwner, QStringLiteral("token-a")).first.field(QStringLiteral("device_token")), QStringLiteral("token-a"));
+    EXPECT_FALSE(signIn(kOther, QString()).first.hasField(QStringLiteral("device_token"))) << "another login";
+    // A QQ sign-in names no login.
+    EXPECT_FALSE(signIn({{QStringLiteral("qq_openid"), QStringLiteral("OPENID")}}, kOwner, QString())
+                     .first.hasField(QStringLiteral("device_token")));
+
+    // The sign-out wipe leaves it: the phone stays one the account knows.
+    QuenvarDB().createDataBase();
+    QuenvarUserDefault::ClearAll();
+    EXPECT_EQ(signIn(kOwner, QStringLiteral("token-b")).first.field(QStringLiteral("device_token")), QStringLiteral("token-a"));
+    // A new token replaces it; a reply without one keeps it.
+    EXPECT_EQ(signIn(kOwner, QString()).first.field(QStringLiteral("device_token")), QStringLiteral("token-b"));
+    EXPECT_EQ(signIn(kOwner, QString()).first.field(QStringLiteral("device_token")), QStringLiteral("token-b"));
+}
+
+TEST_F(DeviceTokensTest, ARegistrationKeepsItsTokenAndThePasswordChangeSendsTheOwners)
+{
+    server->on("POST", kSignUp,
+               ScriptedReply::envelope(20000, QVariantMap{{QStringLiteral("user"), signedInUser(kOwner, QStringLiteral("made-here"))}}));
+    ClientCompletionRecorder signedUp;
+    QuenvarClient::sharedClient()->Register({{QStringLiteral("user_name"), kOwner}, {QStringLiteral("password"), QStringLiteral("pw")}},
+                                            signedUp.block());
+    ASSERT_TRUE(signedUp.wait());
+    EXPECT_FALSE(signedUp.result().toMap().value(QStringLiteral("user")).toMap().contains(QStringLiteral("device_token")));
+    EXPECT_EQ(DeviceTokens::forLogin(kOwner), QStringLiteral("made-here"));
+
+    QuenvarDB().createDataBase();
+    DBUser().saveUserInfo({{QStringLiteral("id"), QStringLiteral("1")},
+                           {QStringLiteral("usertype"), QStringLiteral("0")},
+                           {QStringLiteral("user_name"), kOwner},
+                           {QStringLiteral("serverID"), QStringLiteral("7")},
+                           {QStringLiteral("terminal_user_session_key"), QStringLiteral("key-7")}},
+                          0);
+    server->on("PUT", kChange, ScriptedReply::envelope(20000, QVariantMap()));
+    ClientCompletionRecorder changed;
+    QuenvarClient::sharedClient()->GetNewPassword(
+        {{QStringLiteral("old_password"), QStringLiteral("pw")}, {QStringLiteral("password"), QStringLiteral("pw2")}}, changed.block());
+    ASSERT_TRUE(changed.wait());
+    EXPECT_EQ(server->lastRequest().field(QStringLiteral("device_token")), QStringLiteral("made-here"));
+}
+
+TEST_F(DeviceTokensTest, ADamagedFileReadsAsNoTokensAndTheNextOneReplacesIt)
+{
+    {
+        QFile file(DeviceTokens::path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"13800000001\": ");
+    }
+    EXPECT_FALSE(signIn(kOwner, QStringLiteral("fresh")).first.hasField(QStringLiteral("device_token")));
+    EXPECT_EQ(signIn(kOwner, QString()).first.field(QStringLiteral("device_token")), QStringLiteral("fresh"));
+}

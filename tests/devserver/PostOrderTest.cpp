@@ -1,0 +1,212 @@
+// The lists that read posts circle by circle (every post a viewer may see, newest activity or most
+// likes first; the posts of the circles a user is in) hold the very posts, in the very order, that
+// one plain query over all posts finds: for a member and an outsider of a circle that is not
+// public, for an author who left it, on every page and with ties in time and in likes. A page's
+// posts name each person as what he is (a user, an expert, a circle's own account).
+#include "DevServerFixture.h"
+
+#include "CommunityTopics.h"
+#include "DevServerDatabase.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// The plain queries: each post tested against the viewer one by one.
+const QString kSeen = QStringLiteral(
+    "(COALESCE((SELECT purview FROM circle_profiles WHERE club_id = t.club_id),"
+    " (SELECT purview FROM admin_circles WHERE club_id = t.club_id), 1) <> 4"
+    " OR ?1 IN (SELECT m.user_id FROM community_club_members m WHERE m.club_id = t.club_id UNION ALL SELECT t.author_id))");
+
+class PostOrderTest : public DevServerTest
+{
+public:
+    void SetUp() override
+    {
+        DevServerTest::SetUp();
+        DevServerDatabase& db = server->context().database;
+        CommunityTopics topics(server->context());
+        insider = member(QStringLiteral("13800000901")).id;
+        outsider = member(QStringLiteral("13800000902")).id;
+        leaver = member(QStringLiteral("13800000903")).id;
+        // A circle that is not public (made by the insider), one that admits by request, and a
+        // circle id no circle row holds.
+        for (const auto& [club, mode] : {std::pair<qint64, int>{801, 4}, {802, 2}}) {
+            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO community_clubs (id, name, club_type, description) VALUES (?, '圈', 0, '')"),
+                                   {club}));
+            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO admin_circles VALUES (?, ?, ?, '', 0, '2026-01-01T00:00:00')"),
+                                   {club, insider, mode}));
+        }
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO community_club_members VALUES (801, ?), (801, ?), (802, ?)"),
+                               {insider, leaver, outsider}));
+        // Posts in every circle by every one of them, several to a second, liked in ties.
+        const qint64 clubs[] = {801, 802, 803, 9001, 9002, 801, 801};
+        const qint64 authors[] = {insider, leaver, outsider};
+        for (int i = 0; i < 42; ++i) {
+            CommunityTopics::NewTopic topic;
+            topic.clubId = clubs[i % 7];
+            topic.authorId = authors[i % 3];
+            topic.content = QStringLiteral("第%1条").arg(i);
+            const qint64 id = topics.addTopic(topic);
+            ASSERT_GT(id, 0);
+            ASSERT_TRUE(db.execute(QStringLiteral("UPDATE community_topics SET updated_at = ? WHERE id = ?"),
+                                   {QStringLiteral("2026-12-10 08:%1:00").arg(i / 3, 2, 10, QLatin1Char('0')), id}));
+            for (int liker = 0; liker < i % 4; ++liker)
+                ASSERT_TRUE(topics.setLiked(id, authors[liker % 3] + (liker / 3) * 1000, true));
+        }
+        // The leaver is out of the circle now; his posts there stay his to see.
+        ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM community_club_members WHERE club_id = 801 AND user_id = ?"), {leaver}));
+    }
+
+    QList<qint64> plain(const QString& sql, const QVariantList& arguments)
+    {
+        QList<qint64> ids;
+        for (const QVariantMap& row : server->context().database.rows(sql, arguments))
+            ids << row.value(QStringLiteral("id")).toLongLong();
+        return ids;
+    }
+
+    qint64 insider = 0;
+    qint64 outsider = 0;
+    qint64 leaver = 0;
+};
+
+} // namespace
+
+TEST_F(PostOrderTest, CircleByCircleListsHoldWhatOnePlainQueryFinds)
+{
+    CommunityTopics topics(server->context());
+    const struct {
+        const char* who;
+        qint64 viewer;
+    } viewers[] = {{"a member of the circle that is not public", insider},
+                   {"an account outside it", outsider},
+                   {"an author who left it", leaver},
+                   {"an account with no post", 424242}};
+    for (const auto& v : viewers) {
+        for (const int limit : {1, 4, 20, 100}) {
+            SCOPED_TRACE(std::string(v.who) + ", limit " + std::to_string(limit));
+            // Every page of the newest, page after page, as the app asks for them.
+            QString before;
+            for (int page = 0; page < 50; ++page) {
+                CommunityTopics::Query query;
+                query.visibleTo = v.viewer;
+                query.updatedBefore = before;
+                query.limit = limit;
+                const QList<qint64> ids = topics.topicIds(query);
+                EXPECT_EQ(ids, plain(QStringLiteral("SELECT t.id FROM community_topics t WHERE ") + kSeen
+                                         + (before.isEmpty() ? QString() : QStringLiteral(" AND t.updated_at < ?3"))
+                                         + QStringLiteral(" ORDER BY t.updated_at DESC, t.id DESC LIMIT ?2"),
+                                     before.isEmpty() ? QVariantList{v.viewer, limit} : QVariantList{v.viewer, limit, before}))
+                    << "page " << page;
+                if (ids.isEmpty())
+                    break;
+                before = server->context().database.row(QStringLiteral("SELECT updated_at FROM community_topics WHERE id = ?"),
+                                                         {ids.last()}).value(QStringLiteral("updated_at")).toString();
+            }
+            EXPECT_EQ(topics.mostLiked(v.viewer, limit),
+                      plain(QStringLiteral("SELECT t.id FROM community_topics t WHERE ") + kSeen
+                                + QStringLiteral(" ORDER BY (SELECT COUNT(*) FROM community_topic_likes l WHERE l.topic_id = t.id)"
+                                                 " DESC, t.id LIMIT ?2"),
+                            {v.viewer, limit}));
+            CommunityTopics::Query mine;
+            mine.memberOf = v.viewer;
+            mine.visibleTo = v.viewer;
+            mine.limit = limit;
+            EXPECT_EQ(topics.topicIds(mine),
+                      plain(QStringLiteral("SELECT t.id FROM community_topics t WHERE t.club_id IN"
+                                           " (SELECT club_id FROM community_club_members WHERE user_id = ?1) AND ")
+                                + kSeen + QStringLiteral(" ORDER BY t.updated_at DESC, t.id DESC LIMIT ?2"),
+                            {v.viewer, limit}));
+        }
+    }
+    // The lists do differ between the viewers.
+    EXPECT_NE(topics.mostLiked(insider, 100), topics.mostLiked(outsider, 100));
+}
+
+TEST_F(PostOrderTest, MostLikedFollowsLikesTakenBackAndPostsDeleted)
+{
+    CommunityTopics topics(server->context());
+    const QList<qint64> first = topics.mostLiked(outsider, 3);
+    ASSERT_EQ(first.size(), 3);
+    // The most liked loses its likes, the last one gains many: the order follows.
+    for (const qint64 liker : {insider, leaver, outsider, qint64(1000 + insider), qint64(1000 + leaver)})
+        topics.setLiked(first.first(), liker, false);
+    for (qint64 liker = 5000; liker < 5006; ++liker)
+        ASSERT_TRUE(topics.setLiked(first.last(), liker, true));
+    ASSERT_TRUE(topics.remove(first.at(1)));
+    const QList<qint64> after = topics.mostLiked(outsider, 3);
+    EXPECT_EQ(after.first(), first.last());
+    EXPECT_FALSE(after.contains(first.at(1)));
+    EXPECT_EQ(after, plain(QStringLiteral("SELECT t.id FROM community_topics t WHERE ") + kSeen
+                               + QStringLiteral(" ORDER BY (SELECT COUNT(*) FROM community_topic_likes l WHERE l.topic_id = t.id)"
+                                                " DESC, t.id LIMIT 3"),
+                           {outsider}));
+}
+
+TEST_F(PostOrderTest, APagesPostsNameEveryKindOfPersonAndCarryTheirReviewsPictures)
+{
+    CommunityTopics topics(server->context());
+    DevServerDatabase& db = server->context().database;
+    // An expert and a circle's own account write too.
+    const qint64 expert = 9501;
+    const qint64 circleAccount = 801;
+    CommunityTopics::NewTopic topic;
+    topic.clubId = 9001;
+    topic.authorId = expert;
+    topic.content = QStringLiteral("看图");
+    topic.pictures = {QStringLiteral("topics/a.jpg"), QStringLiteral("https://elsewhere.example/b.jpg")};
+    const qint64 id = topics.addTopic(topic);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE community_topics SET updated_at = '2027-01-01 00:00:00' WHERE id = ?"), {id}));
+    for (const qint64 liker : {insider, expert, circleAccount})
+        ASSERT_TRUE(topics.setLiked(id, liker, true));
+    CommunityTopics::NewReview comment;
+    comment.topicId = id;
+    comment.userId = insider;
+    comment.content = QStringLiteral("好图");
+    comment.pictures = {QStringLiteral("reviews/c.jpg"), QStringLiteral("reviews/d.jpg")};
+    const qint64 commentId = topics.addReview(comment);
+    CommunityTopics::NewReview reply;
+    reply.topicId = id;
+    reply.userId = circleAccount;
+    reply.content = QStringLiteral("谢谢");
+    reply.topicTo = expert;
+    reply.reId = commentId;
+    reply.reIdSecond = commentId;
+    ASSERT_GT(topics.addReview(reply), 0);
+
+    CommunityTopics::Query query;
+    query.visibleTo = outsider;
+    query.limit = 1;
+    const QList<qint64> page = topics.topicIds(query);
+    ASSERT_EQ(page, QList<qint64>{id});
+    const QJsonObject post = QJsonDocument::fromJson(topics.postListJson(page, outsider)).array().first().toObject();
+    const auto thumbs = [](const QJsonValue& list) {
+        QStringList out;
+        for (const QJsonValue& picture : list.toArray())
+            out << picture.toObject().value("thumb").toString();
+        return out;
+    };
+    EXPECT_EQ(thumbs(post.value("img_list")),
+              (QStringList{"http://127.0.0.1:9/files/topics/a.jpg", "https://elsewhere.example/b.jpg"}));
+    EXPECT_EQ(post.value("user_info").toObject().value("role_type").toInt(), 1);
+    EXPECT_EQ(post.value("user_info").toObject().value("account_name").toString(), QStringLiteral("王营养师"));
+    QStringList likers;
+    for (const QJsonValue& liker : post.value("like_list").toArray())
+        likers << liker.toObject().value("account_name").toString();
+    EXPECT_EQ(likers.size(), 3);
+    EXPECT_TRUE(likers.contains(QStringLiteral("王营养师")));
+    EXPECT_TRUE(likers.contains(QStringLiteral("圈")));
+    const QJsonArray thread = post.value("review_list").toArray().first().toArray();
+    ASSERT_EQ(thread.size(), 2);
+    EXPECT_EQ(thumbs(thread.at(0).toObject().value("img_list")),
+              (QStringList{"http://127.0.0.1:9/files/reviews/c.jpg", "http://127.0.0.1:9/files/reviews/d.jpg"}));
+    EXPECT_TRUE(thread.at(1).toObject().value("img_list").toArray().isEmpty());
+    EXPECT_EQ(thread.at(1).toObject().value("role_type").toInt(), 2) << "a circle's own account";
+    EXPECT_EQ(thread.at(1).toObject().value("account_name").toString(), QStringLiteral("圈"));
+    EXPECT_EQ(thread.at(1).toObject().value("topic_to_name").toString(), QStringLiteral("王营养师"));
+    EXPECT_EQ(thread.at(1).toObject().value("topic_to_role_type").toInt(), 1);
+}
