@@ -43,14 +43,7 @@ bool isDamaged(SqliteDatabase& database)
 // not be moved.
 QString moveAside(const QString& path)
 {
-    const QString aside = UnreadableFile::moveAside(path);
-    if (aside.isEmpty())
-        return aside;
-    for (const char* log : {"-wal", "-shm", "-journal"}) {
-        if (QFile::exists(path + QLatin1String(log)))
-            QFile::rename(path + QLatin1String(log), aside + QLatin1String(log));
-    }
-    return aside;
+    return UnreadableFile::moveDatabaseAside(path);
 }
 
 // A copy of the damaged file to read from. A file cut short names more pages in its header than

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -337,6 +338,59 @@ TEST_F(HealthStoreTest, TheStoreWritesIntoAFileMadeAnewAtItsPath)
     const QList<HealthQuantitySample> samples = HealthStore().samplesOfType(HealthQuantityType::BodyMass);
     ASSERT_EQ(samples.size(), 1);
     EXPECT_DOUBLE_EQ(samples.first().value, 71);
+}
+
+// A damaged file (another program's bytes, a store cut short) is kept aside for a look, as the
+// main store is, and the samples from then on go into a new file instead of failing.
+TEST_F(HealthStoreTest, ADamagedFileIsSetAsideAndTheStoreMadeAnew)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& file)> damage;
+    };
+    const std::vector<Case> cases{
+        {"other bytes", [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray("not a database, only text where the store was; ").repeated(100));
+         }},
+        {"cut in half", [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.resize(QFileInfo(file).size() / 2));
+         }},
+    };
+    const QString file = AppHome::filePath(HealthStore::fileName());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HealthStore store;
+        allow(store, {HealthQuantityType::BodyMass});
+        QList<HealthStore::SampleSave> many;
+        for (int i = 0; i < 400; ++i)
+            many.append({weight(60 + i * 0.01, kMorning.addSecs(i)), false});
+        ASSERT_TRUE(saveAll(store, many).success);
+        // The app ends, and the file is damaged before the next start.
+        HealthStore::closeFile();
+        for (const char* log : {"-wal", "-shm"})
+            QFile::remove(file + log);
+        c.damage(file);
+        const QByteArray damaged = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        allow(store, {HealthQuantityType::BodyMass});
+        ASSERT_TRUE(save(store, weight(71, kMorning)).success);
+        const QList<HealthQuantitySample> samples = store.samplesOfType(HealthQuantityType::BodyMass);
+        ASSERT_EQ(samples.size(), 1);
+        EXPECT_DOUBLE_EQ(samples.first().value, 71);
+        QFile aside(file + QStringLiteral(".unreadable"));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), damaged);
+        aside.close();
+        HealthStore::closeFile();
+        for (const char* part : {"", "-wal", "-shm", ".unreadable"})
+            QFile::remove(file + part);
+    }
 }
 
 TEST(HealthQuantitySampleTest, IdentifiersRoundTrip)

@@ -3,6 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/UnreadableFile.h"
 
 #include <sqlite3.h>
 
@@ -91,6 +92,23 @@ public:
 
     bool isOpen() const { return m_db != nullptr; }
     QString error() const { return m_error; }
+
+    // The file is no database, or a page of it is damaged: no write to it can be trusted.
+    bool isDamaged()
+    {
+        if (!m_db)
+            return false;
+        QString verdict;
+        const bool answered = run("PRAGMA quick_check(1)", {}, [&verdict](sqlite3_stmt* row) {
+            if (verdict.isEmpty())
+                verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+        });
+        if (!answered) {
+            const int code = sqlite3_errcode(m_db);
+            return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        }
+        return verdict != QLatin1String("ok");
+    }
 
     // Runs a statement with its values bound in order; the rows go to `row`.
     bool run(const char* sql, const QVariantList& values, const std::function<void(sqlite3_stmt*)>& row = nullptr)
@@ -213,6 +231,13 @@ public:
         if (!m_connection || !m_connection->isOpen() || path != m_path || !(now == m_identity)) {
             m_connection.reset();
             m_connection = std::make_unique<Connection>(path, true);
+            // As the main store: a damaged file is kept aside for a look, and the samples from
+            // now on go into a new one instead of failing one after another.
+            if (m_connection->isDamaged()) {
+                m_connection.reset();
+                UnreadableFile::moveDatabaseAside(path);
+                m_connection = std::make_unique<Connection>(path, true);
+            }
             m_path = path;
             m_identity = identityOf(path);
         }
