@@ -21,10 +21,10 @@ PropertyListFolder folder() { return PropertyListFolder::documents(); }
 
 QVariantMap readAll() { return folder().readDictionary(MeasurementUploadIdentifiers::fileName()); }
 
-void writeAll(const QVariantMap& identifiers)
+bool writeAll(const QVariantMap& identifiers)
 {
-    folder().save(MeasurementUploadIdentifiers::fileName(),
-                  identifiers.isEmpty() ? std::nullopt : std::optional<QVariant>(identifiers));
+    return folder().save(MeasurementUploadIdentifiers::fileName(),
+                         identifiers.isEmpty() ? std::nullopt : std::optional<QVariant>(identifiers));
 }
 
 // The folders whose file was looked through for answered rows in this process.
@@ -148,11 +148,11 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
     // without waiting for the disk (a weighing's caches) are kept with it, in the same wait.
     if (!drawn.isEmpty()) {
         AtomicFile::DurableLater later;
-        if (replaced)
-            writeAll(*replaced);
-        else
-            folder().addToDictionary(fileName(), drawn);
-        later.makeDurable();
+        const bool written = replaced ? writeAll(*replaced) : folder().addToDictionary(fileName(), drawn);
+        // Not kept, the identifiers may come back drawn anew after a power loss: nothing goes
+        // out under them.
+        if (!later.makeDurable() || !written)
+            return {};
     } else if (replaced) {
         // Only answered keys went: losing that is harmless, as above.
         const AtomicFile::NoDiskWait noWait;

@@ -16,7 +16,8 @@ class MeasurementUploadIdentifiers
 {
 public:
     // The kept identifier of each record, in order; a record without one gets `draw()`, which is
-    // then kept for it.
+    // then kept for it. Empty when a drawn identifier could not be kept on the disk: no request
+    // may carry it.
     static QStringList identifiersFor(const QVariantList& records, const std::function<QString()>& draw);
     // Called once the server has given these records their ids and the ids are committed to the
     // disk: the file is written without waiting for the disk. Kept keys whose rows carry a

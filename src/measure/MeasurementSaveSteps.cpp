@@ -2,12 +2,16 @@
 
 #include "measure/HealthStoreWriter.h"
 #include "measure/rules/MeasurementHistoryCache.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesCache.h"
 #include "store/QuenvarUserDefault.h"
 
+#include <QMap>
 #include <QUuid>
+
+#include <utility>
 
 const QString MeasurementSaveSteps::healthStep = QStringLiteral("health");
 const QString MeasurementSaveSteps::historyStep = QStringLiteral("history");
@@ -48,17 +52,35 @@ DBSaveSteps::Step MeasurementSaveSteps::week(const QString& userId, const QVaria
 
 DBSaveSteps::Step MeasurementSaveSteps::manualEntry() { return {0, manualEntryStep, {}}; }
 
+void MeasurementSaveSteps::CoveringFlush::whenKept(std::function<void()> mark)
+{
+    if (!m_kept)
+        m_waiting.append(std::move(mark));
+    else if (*m_kept)
+        mark();
+}
+
+void MeasurementSaveSteps::CoveringFlush::settle(bool kept)
+{
+    m_kept = kept;
+    for (const std::function<void()>& mark : std::exchange(m_waiting, {})) {
+        if (kept)
+            mark();
+    }
+}
+
 MeasurementSaveSteps::MeasurementSaveSteps(HealthStoreWriter& health) : m_health(health) {}
 
-void MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step, bool again)
+void MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step, bool again,
+                                   const std::shared_ptr<CoveringFlush>& flush)
 {
-    if (performLeavingTheMark(dataId, step, again))
+    if (performLeavingTheMark(dataId, step, again, flush))
         DBSaveSteps().done(dataId, step.name);
 }
 
 void MeasurementSaveSteps::performMarkingLater(qint64 dataId, const DBSaveSteps::Step& step, QStringList& done)
 {
-    if (performLeavingTheMark(dataId, step, false))
+    if (performLeavingTheMark(dataId, step, false, {}))
         done.append(step.name);
 }
 
@@ -67,16 +89,27 @@ void MeasurementSaveSteps::markDone(qint64 dataId, const QStringList& done)
     DBSaveSteps().done(dataId, done);
 }
 
-bool MeasurementSaveSteps::performLeavingTheMark(qint64 dataId, const DBSaveSteps::Step& step, bool again)
+bool MeasurementSaveSteps::performLeavingTheMark(qint64 dataId, const DBSaveSteps::Step& step, bool again,
+                                                 const std::shared_ptr<CoveringFlush>& flush)
 {
     const QVariantMap& detail = step.detail;
     if (step.name == healthStep) {
         const QVariantMap user = detail.value(kHealthPerson).toMap();
         const QUuid identity(detail.value(kHealthIdentity).toString());
         const QString name = step.name;
-        auto markDone = [dataId, name] {
-            KillPoint::reach("measurement-health-written");
-            DBSaveSteps().done(dataId, name);
+        // Samples the store did not write, or a flush did not keep, are written again at the
+        // next start.
+        auto markDone = [dataId, name, flush](bool written) {
+            if (!written)
+                return;
+            auto mark = [dataId, name] {
+                KillPoint::reach("measurement-health-written");
+                DBSaveSteps().done(dataId, name);
+            };
+            if (flush)
+                flush->whenKept(mark);
+            else
+                mark();
         };
         // Nothing to write any more (a visitor meanwhile, no health store): nothing is owed.
         if (!m_health.writesFor(user) || identity.isNull())
@@ -119,6 +152,18 @@ void MeasurementSaveSteps::finishLeftOver()
             break;
         }
     }
-    for (const DBSaveSteps::Step& step : owed)
-        perform(step.dataId, step, true);
+    // Marked done once their files are kept, as a save's steps are.
+    AtomicFile::DurableLater later;
+    const auto flush = std::make_shared<CoveringFlush>();
+    QMap<qint64, QStringList> done;
+    for (const DBSaveSteps::Step& step : owed) {
+        if (performLeavingTheMark(step.dataId, step, true, flush))
+            done[step.dataId].append(step.name);
+    }
+    const bool kept = later.makeDurable();
+    flush->settle(kept);
+    if (!kept)
+        return;
+    for (auto it = done.cbegin(); it != done.cend(); ++it)
+        markDone(it.key(), it.value());
 }

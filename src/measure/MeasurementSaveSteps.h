@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 class HealthStoreWriter;
 
 // The steps of saving a measurement that follow its row, each written to a file of its own: the
@@ -31,13 +35,30 @@ public:
     static DBSaveSteps::Step week(const QString& userId, const QVariantMap& record);
     static DBSaveSteps::Step manualEntry();
 
+    // What the flush that keeps several steps' writes found. A step whose own answer may come
+    // first (the health store's) is marked done once the flush has kept its writes, and never
+    // when they may be lost: it then stays owed.
+    class CoveringFlush
+    {
+    public:
+        void whenKept(std::function<void()> mark);
+        void settle(bool kept);
+
+    private:
+        std::optional<bool> m_kept;
+        QList<std::function<void()>> m_waiting;
+    };
+
     explicit MeasurementSaveSteps(HealthStoreWriter& health);
 
     // Does the step of the stored row `dataId` and marks it done; the health step is marked once
-    // the store has written its samples.
-    void perform(qint64 dataId, const DBSaveSteps::Step& step) { perform(dataId, step, false); }
+    // the store has written its samples and, with `flush`, once that flush kept them.
+    void perform(qint64 dataId, const DBSaveSteps::Step& step, const std::shared_ptr<CoveringFlush>& flush = {})
+    {
+        perform(dataId, step, false, flush);
+    }
     // The same, with the step's mark left in `done` to be written with others in one go
-    // (markDone); the health step still marks itself once written.
+    // (markDone), once the flush that covers its writes kept them.
     void performMarkingLater(qint64 dataId, const DBSaveSteps::Step& step, QStringList& done);
     static void markDone(qint64 dataId, const QStringList& done);
     // What earlier saves still owe, done now: at start-up, before anything saves again.
@@ -45,9 +66,10 @@ public:
 
 private:
     // `again`: a kill may have come after the step wrote and before it was marked.
-    void perform(qint64 dataId, const DBSaveSteps::Step& step, bool again);
+    void perform(qint64 dataId, const DBSaveSteps::Step& step, bool again, const std::shared_ptr<CoveringFlush>& flush);
     // True when the step is done and its mark is the caller's to write.
-    bool performLeavingTheMark(qint64 dataId, const DBSaveSteps::Step& step, bool again);
+    bool performLeavingTheMark(qint64 dataId, const DBSaveSteps::Step& step, bool again,
+                               const std::shared_ptr<CoveringFlush>& flush);
 
     HealthStoreWriter& m_health;
 };

@@ -43,6 +43,8 @@ bool MeasurementSaving::isManualEntry(const QStringList& values) { return values
 
 QString MeasurementSaving::missingDataMessage() { return QStringLiteral("测量数据丢失，请重新测量！"); }
 
+QString MeasurementSaving::notSavedMessage() { return QStringLiteral("保存失败！"); }
+
 namespace {
 
 // The record's keys; each value is put by its key's place here.
@@ -213,34 +215,40 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     if (shown)
         owed.append(MeasurementSaveSteps::week(userId, weekRecord));
 
-    const int rowId = DBSaveSteps().saveRowOwing(record, userId, owed);
+    bool storeFailed = false;
+    const int rowId = DBSaveSteps().saveRowOwing(record, userId, owed, &storeFailed);
     // Already stored (same person, same time): a second cache row or upload would double it.
     if (rowId == 0) {
         letGoOfTypedProfile();
+        if (storeFailed && m_screen.alert)
+            m_screen.alert(notSavedMessage());
         return false;
     }
     KillPoint::reach("measurement-row-saved");
     MeasurementSaveSteps steps(m_health);
-    // The steps after the screen's refresh are marked done together, in one write.
-    QStringList doneAfterRefresh;
-    auto perform = [&](const QString& name, bool markLater) {
+    // The steps' marks are written together, in one write, once their files are kept.
+    QStringList doneWithTheFlush;
+    auto perform = [&](const QString& name, bool markLater,
+                       const std::shared_ptr<MeasurementSaveSteps::CoveringFlush>& flush = {}) {
         for (const DBSaveSteps::Step& step : owed) {
             if (step.name != name)
                 continue;
             if (markLater)
-                steps.performMarkingLater(rowId, step, doneAfterRefresh);
+                steps.performMarkingLater(rowId, step, doneWithTheFlush);
             else
-                steps.perform(rowId, step);
+                steps.perform(rowId, step, flush);
         }
     };
-    perform(MeasurementSaveSteps::manualEntryStep, false);
 
-    // The health samples, the cache files and the upload's identifiers wait for the disk
+    // The steps' files, the health samples and the upload's identifiers wait for the disk
     // together, once, before the upload leaves and before their steps are marked done: a power
-    // loss before that leaves the steps owed, and the next start writes them again. The health
-    // step is marked when its store answers, which comes after this flush.
+    // loss before that, or a flush that fails, leaves the steps owed, and the next start writes
+    // them again. The health step is marked when its store answers, which comes after this
+    // flush, and only when the flush kept its samples.
     AtomicFile::DurableLater later;
-    perform(MeasurementSaveSteps::healthStep, false);
+    const auto flush = std::make_shared<MeasurementSaveSteps::CoveringFlush>();
+    perform(MeasurementSaveSteps::manualEntryStep, true);
+    perform(MeasurementSaveSteps::healthStep, false, flush);
     KillPoint::reach("measurement-health-asked");
 
     if (shown && m_screen.refresh)
@@ -259,9 +267,14 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
         record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
         m_screen.upload({record});
     }
-    if (later.makeDurable()) {
-        KillPoint::reach("measurement-files-kept");
-        MeasurementSaveSteps::markDone(rowId, doneAfterRefresh);
+    const bool kept = later.makeDurable();
+    flush->settle(kept);
+    if (!kept) {
+        if (m_screen.alert)
+            m_screen.alert(notSavedMessage());
+        return true;
     }
+    KillPoint::reach("measurement-files-kept");
+    MeasurementSaveSteps::markDone(rowId, doneWithTheFlush);
     return true;
 }

@@ -44,6 +44,8 @@ public:
     static bool isFullListKind(const QString& scaleType, const QString& bleName);
     static bool isManualEntry(const QStringList& values);
     static QString missingDataMessage();
+    // The disk refused the measurement, or may have lost it: the user weighs again.
+    static QString notSavedMessage();
 
     // The record's keys from "resistance" to "usertype", computed for the measured person.
     static QVariantMap buildRecord(const QStringList& values, const QString& date, const QVariantMap& user,

@@ -53,12 +53,16 @@ const QString& deleteStepsStatement(qsizetype count)
 
 DBSaveSteps::DBSaveSteps() : m_db(QuenvarDBManager::defaultDBManager()->dataBase()) {}
 
-int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed)
+int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed,
+                              bool* failed)
 {
     // The row is the measurement: it must outlast a power loss before its steps write
     // elsewhere and before it leaves for the server.
     const bool own = m_db->isOpen() && !m_db->inTransaction() && m_db->beginTransactionToTheDisk();
     const int rowId = DBData().saveUserData(record, userId);
+    // No row and no failure: the person has a measurement of that time already.
+    if (failed)
+        *failed = !m_db->isOpen() || (rowId == 0 && m_db->lastCallFailed());
     bool kept = rowId != 0;
     if (kept && !owed.isEmpty()) {
         QVarLengthArray<QVariant, 12> values;
@@ -72,12 +76,17 @@ int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, 
             lent.append(&value);
         kept = m_db->executeUpdateOf(stepTable(), insertStepsStatement(owed.size()), lent.constData(), lent.size());
     }
-    if (!own)
+    if (!own) {
+        if (failed && rowId != 0 && !kept)
+            *failed = true;
         return rowId;  // the caller's transaction decides for both
+    }
     if (kept)
         kept = m_db->commit();
     if (!kept)
         m_db->rollback();
+    if (failed && rowId != 0 && !kept)
+        *failed = true;
     return kept ? rowId : 0;
 }
 

@@ -26,10 +26,11 @@ public:
     DBSaveSteps();
 
     // Inserts the measurement row and its steps as one transaction, on the disk when this returns.
-    // The new row's id; 0 when the record is already stored for that user or a write failed, and
-    // then nothing is kept. Within a transaction already open, that transaction's end keeps or
-    // drops both.
-    int saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed);
+    // The new row's id; 0 when the record is already stored for that user or a write failed
+    // (then `failed`, when given, is true), and then nothing is kept. Within a transaction
+    // already open, that transaction's end keeps or drops both.
+    int saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed,
+                     bool* failed = nullptr);
     // A step's mark goes without waiting for the disk: a mark a power loss takes back only has
     // the step done again, which writes nothing twice.
     void done(qint64 dataId, const QString& name);

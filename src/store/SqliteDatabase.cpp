@@ -414,6 +414,14 @@ QString SqliteDatabase::lastErrorMessage() const
     return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("database not open");
 }
 
+bool SqliteDatabase::lastCallFailed() const
+{
+    if (!m_handle)
+        return true;
+    const int code = sqlite3_errcode(m_handle);
+    return code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE;
+}
+
 bool SqliteDatabase::lastErrorIsDamage() const
 {
     if (!m_handle)

@@ -77,6 +77,8 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
     QString lastErrorMessage() const;
+    // Whether the last call through the connection failed (a query that found nothing did not).
+    bool lastCallFailed() const;
     // Whether the file is no database or its pages are damaged (what the last failure said).
     bool lastErrorIsDamage() const;
 

@@ -1,12 +1,13 @@
 // What a measurement's save writes beside its row (health store, history cache, week series, the
-// manual entry's keys) is recorded with the row and finished at the next start when a kill cut
-// the save short, once, whichever step the kill hit.
+// manual entry's keys) is recorded with the row and finished at the next start when a kill or a
+// failing disk cut the save short, once, whichever step it hit.
 #include "HouseholdFixture.h"
 
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/MeasurementSaving.h"
 #include "measure/MeasuringScreenIntake.h"
+#include "measure/MeasurementUpload.h"
 #include "measure/WeighingState.h"
 #include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/Json.h"
@@ -15,7 +16,9 @@
 #include "store/DBSaveSteps.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/StoreTestSupport.h"
+#include "probes/DiskWaitCounter.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -93,7 +96,7 @@ TEST_F(MeasurementSaveStepsTest, TheStepsAreOwedWithTheRowAndGoOnceDone)
         << "after the row and before the cache, all but the entry's keys are owed";
     drain(store);
 
-    EXPECT_TRUE(DBSaveSteps().owed().isEmpty());
+    EXPECT_EQ(stepNames(DBSaveSteps().owed()), QStringList());
     EXPECT_EQ(healthSamples(HealthQuantityType::BodyMass), 1);
     EXPECT_EQ(cachedRows(42), 1);
     EXPECT_EQ(newestWeekWeight(), (QVariantMap{{"date", "2015-06-01"}, {"value", "65.0"}}));
@@ -189,4 +192,65 @@ TEST_F(MeasurementSaveStepsTest, AManualEntryRefusedAsAlreadyStoredLetsGoOfItsPr
     drain(store);
     EXPECT_TRUE(QuenvarUserDefault::GetManualEntryUserInfo().isEmpty());
     EXPECT_TRUE(DBSaveSteps().owed().isEmpty()) << "nothing is owed for a row never stored";
+}
+
+// A disk that fails under a weighing: whatever a failed flush or write covers stays owed, nothing
+// goes to the server under an identifier that may be lost, the user hears that the weighing was
+// not saved, and the next start on a working disk finishes what the store kept.
+TEST_F(MeasurementSaveStepsTest, WhatTheDiskDidNotKeepStaysOwedUntilTheNextStart)
+{
+    struct Case {
+        const char* what;
+        std::function<FailingDisk()> fail;
+        int rowsStored;
+        QStringList owedAfter;
+        int uploads;
+        bool toldNotSaved;
+    };
+    const std::vector<Case> cases{
+        {"every flush fails but the store's own commit (EIO)",
+         [] { return FailingDisk::waitsBut("quenvar3.1.1.sqlite", EIO); }, 1, {"health", "history", "week"}, 0, true},
+        {"the health store's writes fail (ENOSPC)",
+         [] { return FailingDisk::writesTo(qPrintable(HealthStore::fileName()), ENOSPC); }, 1, {"health"}, 1, false},
+        {"the history cache cannot be written (ENOSPC)",
+         [] { return FailingDisk::writesTo("HistoryMeasurementCache", ENOSPC); }, 1, {"health", "history", "week"}, 0,
+         true},
+        {"every flush fails, the store's commit too (EIO)", [] { return FailingDisk::waits(EIO); }, 0, {}, 0, true},
+    };
+    server->on("POST", "/api/v5/measurements/synchronize.json", [](const RecordedRequest&) {
+        return ScriptedReply::envelope(20000, QVariantMap{{"measurements", QVariantList{}}});
+    });
+    MeasurementUpload upload({});
+    MeasurementSaving::Screen screen;
+    QStringList alerts;
+    screen.alert = [&alerts](const QString& message) { alerts.append(message); };
+    screen.upload = [&upload](const QVariantList& records) { upload.PostMToServer(records); };
+    MeasurementSaving failing(state, *health, screen);
+    int minute = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        const int rowsBefore = int(dataRows("1").size());
+        const qsizetype requestsBefore = server->requests().size();
+        const int healthBefore = healthSamples(HealthQuantityType::BodyMass);
+        const int cachedBefore = cachedRows(42);
+        Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(10, ++minute)));
+        {
+            FailingDisk disk = c.fail();
+            failing.savaMeasuremrnt(ownerReading("7" + QString::number(minute) + ".5"), std::nullopt, user("1"), true);
+            drain(store);
+            ASSERT_TRUE(waitFor([] { return MeasurementUpload::unanswered() == 0; }));
+        }
+        EXPECT_EQ(dataRows("1").size(), rowsBefore + c.rowsStored);
+        EXPECT_EQ(stepNames(DBSaveSteps().owed()), c.owedAfter);
+        EXPECT_EQ(server->requests().size(), requestsBefore + c.uploads);
+        EXPECT_EQ(alerts, c.toldNotSaved ? QStringList{"保存失败！"} : QStringList());
+
+        restart();
+        EXPECT_TRUE(DBSaveSteps().owed().isEmpty());
+        EXPECT_EQ(healthSamples(HealthQuantityType::BodyMass), healthBefore + c.rowsStored);
+        EXPECT_EQ(cachedRows(42), cachedBefore + c.rowsStored);
+        if (c.rowsStored)
+            EXPECT_EQ(newestWeekWeight().value("value").toString(), "7" + QString::number(minute) + ".5");
+    }
 }

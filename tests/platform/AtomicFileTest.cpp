@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -285,6 +286,40 @@ TEST(AtomicFile, WritesWithoutADiskWaitAreReplacedAtOnceAndJoinAnEnclosingFlush)
     before = diskWaits();
     ASSERT_TRUE(AtomicFile::write(path, "alone", 5));
     EXPECT_EQ(diskWaits() - before, 2) << "after it, a write waits for itself again";
+}
+
+// A flush that fails, or a write that fails within a DurableLater, may have lost any of the
+// thread's writes: every DurableLater of the thread says so, an enclosing one too, even when its
+// own later flush succeeds, until the outermost ends; the next one starts afresh.
+TEST(AtomicFile, AFailureWithinDurableLatersReachesEveryOneOfThemUntilTheOutermostEnds)
+{
+    const QString folder = AppHome::documentsPath();
+    struct Case {
+        const char* what;
+        std::function<FailingDisk()> fail;
+    };
+    const std::vector<Case> cases{
+        {"the flush fails (EIO)", [] { return FailingDisk::waits(EIO); }},
+        {"the write fails (ENOSPC)", [] { return FailingDisk::writesTo("/identifiers", ENOSPC); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            AtomicFile::DurableLater weighing;
+            ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/week"), "point", 5));
+            {
+                AtomicFile::DurableLater identifiers;
+                FailingDisk disk = c.fail();
+                AtomicFile::write(folder + QStringLiteral("/identifiers"), "drawn", 5);
+                EXPECT_FALSE(identifiers.makeDurable());
+            }
+            ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/week"), "later", 5));
+            EXPECT_FALSE(weighing.makeDurable()) << "the disk works again, but what it failed to keep is lost";
+        }
+        AtomicFile::DurableLater next;
+        ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/week"), "next", 4));
+        EXPECT_TRUE(next.makeDurable());
+    }
 }
 
 int openDescriptors()

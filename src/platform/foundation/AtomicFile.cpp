@@ -224,10 +224,15 @@ struct OldFile {
     }
 };
 
+// The last write of this thread failed because its folder is missing: nothing on the disk
+// changed, and callers that make folders on demand write again once it is there.
+thread_local bool folderMissing = false;
+
 bool replace(const QByteArray& target, const char* data, qsizetype size, QString* error, OldFile& old)
 {
     QByteArray temporary;
     const int fd = createBeside(target, temporary);
+    folderMissing = fd < 0 && errno == ENOENT;
     if (fd < 0) {
         const int code = errno;
         old.close();
@@ -264,6 +269,15 @@ bool replace(const QByteArray& target, const char* data, qsizetype size, QString
     return true;
 }
 
+// A write that fails within a DurableLater makes its flush fail too: whoever waits for the flush
+// to mark its work done learns that not all of it is on the disk.
+bool noted(bool written)
+{
+    if (!written && laterWrites.depth > 0 && !folderMissing)
+        laterWrites.failed = true;
+    return written;
+}
+
 } // namespace
 
 bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QString* error)
@@ -273,7 +287,7 @@ bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QStr
     old.fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
     struct stat status {};
     if (old.fd < 0 || !holdsExactly(old.fd, data, size, status))
-        return replace(target, data, size, error, old);
+        return noted(replace(target, data, size, error, old));
     // The bytes may still be only in memory (written by a launch that was killed before it
     // flushed them): they are kept as a write would keep them, which costs nothing when they
     // are on the disk already.
@@ -293,7 +307,7 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
     OldFile old;
     // Holds the name's file itself, a link included, without reading it.
     old.fd = ::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    return replace(target, data, size, error, old);
+    return noted(replace(target, data, size, error, old));
 }
 
 DurableLater::DurableLater() { ++laterWrites.depth; }
@@ -304,8 +318,10 @@ NoDiskWait::~NoDiskWait() { --noDiskWaitDepth; }
 
 DurableLater::~DurableLater()
 {
-    if (laterWrites.depth == 1)
+    if (laterWrites.depth == 1) {
         makeDurable();
+        laterWrites.failed = false;
+    }
     --laterWrites.depth;
 }
 
@@ -314,12 +330,14 @@ bool DurableLater::makeDurable()
     for (const std::shared_future<void>& ended : laterWrites.othersWrites)
         ended.wait();
     laterWrites.othersWrites.clear();
-    bool durable = !laterWrites.failed;
-    for (const auto& fileSystem : laterWrites.fileSystems)
-        durable = syncFolder(fileSystem.second, ::syncfs) && durable;
+    for (const auto& fileSystem : laterWrites.fileSystems) {
+        if (!syncFolder(fileSystem.second, ::syncfs))
+            laterWrites.failed = true;
+    }
     laterWrites.fileSystems.clear();
-    laterWrites.failed = false;
-    return durable;
+    // A failed flush may have lost any write made before it, whatever a later one says: every
+    // DurableLater of the thread reports it until the outermost ends.
+    return !laterWrites.failed;
 }
 
 bool DurableLater::takeAlong(std::shared_future<void> ended, const QString& file)

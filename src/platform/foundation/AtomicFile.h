@@ -43,7 +43,8 @@ public:
 
     // Flushes every file written on this thread so far, an outer one's too: one that must be
     // kept before something else happens (an upload leaving) takes the others with it.
-    // False when they may not all be on the disk.
+    // False when they may not all be on the disk; once a flush failed, every makeDurable() of
+    // the thread's DurableLaters says so until the outermost ends.
     bool makeDurable();
 
     // For a store that writes on a thread of its own, called on the thread that asks for the
