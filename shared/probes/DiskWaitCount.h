@@ -13,8 +13,6 @@
 #include "probes/DiskWaitCounter.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <time.h>
 
 namespace {
@@ -22,14 +20,7 @@ namespace {
 // Whether the descriptor's file (or folder) has a path holding `part`.
 bool pathHolds(int fd, const char* part)
 {
-    char link[64];
-    char target[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = ::readlink(link, target, sizeof target - 1);
-    if (length <= 0)
-        return false;
-    target[length] = 0;
-    return std::strstr(target, part) != nullptr;
+    return pathOfDescriptor(fd).find(part) != std::string::npos;
 }
 
 // Whether a wait for the descriptor fails now, with errno set when it does.

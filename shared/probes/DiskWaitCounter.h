@@ -3,7 +3,10 @@
 // The calls that waited for the disk and the time spent in them, kept by the definitions in
 // DiskWaitCount.h: any source file of a program that includes that one once may read them.
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 inline std::atomic<long long>& diskWaits()
 {
@@ -34,6 +37,17 @@ inline std::atomic<DiskWaitFileListener>& diskWaitFileListener()
 {
     static std::atomic<DiskWaitFileListener> listener{nullptr};
     return listener;
+}
+
+// The path of the file or folder a descriptor is open on, as a listener above is given it; empty
+// when it cannot be told.
+inline std::string pathOfDescriptor(int fd)
+{
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = ::readlink(link, target, sizeof target - 1);
+    return length > 0 ? std::string(target, size_t(length)) : std::string();
 }
 
 // A disk that fails, for tests of what the program does then: while one lives, the waits for the

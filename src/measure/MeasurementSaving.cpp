@@ -1,5 +1,7 @@
 #include "measure/MeasurementSaving.h"
 
+#include "api/MeasurementUploadIdentifiers.h"
+#include "api/QuenvarClient.h"
 #include "body/CommonHelpBody.h"
 #include "body/ProfileAge.h"
 #include "body/ScaleTool.h"
@@ -7,13 +9,14 @@
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/WeighingState.h"
-#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBSaveSteps.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/StoreDurability.h"
 
 #include <algorithm>
 #include <array>
@@ -144,6 +147,50 @@ QVariantMap MeasurementSaving::buildRecord(const QStringList& values, const QStr
     return QVariantMap(std::move(r));
 }
 
+int& MeasurementSaving::savesUnderWay()
+{
+    static int underWay = 0;
+    return underWay;
+}
+
+void MeasurementSaving::Continuation::run(bool kept) const
+{
+    // The row is another home's (tests give each their own).
+    if (AppHome::path() != home)
+        return;
+    // A flush that failed: the row and its steps may be lost in a power cut. The steps stay owed
+    // and nothing leaves for the server; what the store still holds at the next start is
+    // finished then, and its upload goes with the next resend.
+    if (!kept) {
+        if (screen.alert)
+            screen.alert(notSavedMessage());
+        return;
+    }
+    // A step the disk refused stays owed and is written again at the next start: the health
+    // store, the history cache and the week series report nothing to the user.
+    MeasurementSaveSteps steps(health);
+    auto perform = [&](const QString& name) {
+        for (const DBSaveSteps::Step& step : owed) {
+            if (step.name == name)
+                steps.perform(rowId, step);
+        }
+    };
+    perform(MeasurementSaveSteps::manualEntryStep);
+    perform(MeasurementSaveSteps::healthStep);
+    KillPoint::reach("measurement-health-asked");
+    if (shown && screen.refresh)
+        screen.refresh(user, needPlayVoice);
+    perform(MeasurementSaveSteps::historyStep);
+    if (screen.startChartCheck)
+        screen.startChartCheck();
+    if (shown)
+        perform(MeasurementSaveSteps::weekStep);
+    // The row and its steps are on the disk, the steps' files written (kept later, together).
+    KillPoint::reach("measurement-files-kept");
+    if (!upload.isEmpty() && screen.upload)
+        screen.upload({upload});
+}
+
 bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
                                         const QVariantMap& userInfo, bool needPlayVoice)
 {
@@ -214,6 +261,9 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     owed.append(MeasurementSaveSteps::history(historyRecord));
     if (shown)
         owed.append(MeasurementSaveSteps::week(userId, weekRecord));
+    // The identifier it will be uploaded under, kept with the row from the start: the upload
+    // waits for no file of its own to be kept.
+    owed.append(MeasurementUploadIdentifiers::journalStep(record, QuenvarClient::sharedClient()->getUUID()));
 
     bool storeFailed = false;
     const int rowId = DBSaveSteps().saveRowOwing(record, userId, owed, &storeFailed);
@@ -225,56 +275,21 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
         return false;
     }
     KillPoint::reach("measurement-row-saved");
-    MeasurementSaveSteps steps(m_health);
-    // The steps' marks are written together, in one write, once their files are kept.
-    QStringList doneWithTheFlush;
-    auto perform = [&](const QString& name, bool markLater,
-                       const std::shared_ptr<MeasurementSaveSteps::CoveringFlush>& flush = {}) {
-        for (const DBSaveSteps::Step& step : owed) {
-            if (step.name != name)
-                continue;
-            if (markLater)
-                steps.performMarkingLater(rowId, step, doneWithTheFlush);
-            else
-                steps.perform(rowId, step, flush);
-        }
-    };
 
-    // The steps' files, the health samples and the upload's identifiers wait for the disk
-    // together, once, before the upload leaves and before their steps are marked done: a power
-    // loss before that, or a flush that fails, leaves the steps owed, and the next start writes
-    // them again. The health step is marked when its store answers, which comes after this
-    // flush, and only when the flush kept its samples.
-    AtomicFile::DurableLater later;
-    const auto flush = std::make_shared<MeasurementSaveSteps::CoveringFlush>();
-    perform(MeasurementSaveSteps::manualEntryStep, true);
-    perform(MeasurementSaveSteps::healthStep, false, flush);
-    KillPoint::reach("measurement-health-asked");
-
-    if (shown && m_screen.refresh)
-        m_screen.refresh(user, needPlayVoice);
-    perform(MeasurementSaveSteps::historyStep, true);
-
-    if (m_screen.startChartCheck)
-        m_screen.startChartCheck();
-    if (shown)
-        perform(MeasurementSaveSteps::weekStep, true);
-    if (shown && !saveDate && m_screen.upload) {
-        // The steps are done with it: let go of their shares so the inserts need no copy.
-        owed.clear();
-        record = std::move(historyRecord);
-        record.insert(QStringLiteral("id"), NumberText::integer(rowId));
-        record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
-        m_screen.upload({record});
+    // The rest waits until the row and its steps are on the disk (the flush thread waits, the
+    // screen goes on): a power cut can then not take the row back after its steps wrote
+    // elsewhere or after it left for the server. It may come after the screen is gone: it keeps
+    // what it needs, and the screen's calls check for that.
+    Continuation next{m_health, m_screen, AppHome::path(), rowId, std::move(owed), user, needPlayVoice, shown};
+    if (shown && !saveDate) {
+        next.upload = std::move(historyRecord);
+        next.upload.insert(QStringLiteral("id"), NumberText::integer(rowId));
+        next.upload.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
     }
-    const bool kept = later.makeDurable();
-    flush->settle(kept);
-    if (!kept) {
-        if (m_screen.alert)
-            m_screen.alert(notSavedMessage());
-        return true;
-    }
-    KillPoint::reach("measurement-files-kept");
-    MeasurementSaveSteps::markDone(rowId, doneWithTheFlush);
+    ++savesUnderWay();
+    StoreDurability::afterCommitsKept([next = std::move(next)](bool kept) {
+        --savesUnderWay();
+        next.run(kept);
+    });
     return true;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "measure/HealthStoreWriter.h"
+#include "store/DBSaveSteps.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -9,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class HealthStoreWriter;
 class WeighingState;
 
 // Turns an accepted reading into a MeasurementRecord and saves it: health store, the database
@@ -35,9 +37,12 @@ public:
     MeasurementSaving(WeighingState& state, HealthStoreWriter& health, Screen screen);
 
     // `saveDate`: the moment the scale stored the reading (dated and chosen stored readings);
-    // none for live readings and manual entries. True when the reading was stored.
+    // none for live readings and manual entries. True when the reading was stored. What follows
+    // the row (its steps, the screen's refresh, the upload) comes once the row is on the disk,
+    // after this returns; savesUnderWay() counts the saves still waiting for that.
     bool savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
                          const QVariantMap& userInfo, bool needPlayVoice);
+    static int& savesUnderWay();
 
     // Kinds whose list carries their own basal rate (kcal), bone (kg), protein, lean mass and
     // second impedance: 14 slots.
@@ -52,6 +57,21 @@ public:
                                    const QString& scaleType, const QString& bleName, const QString& mac);
 
 private:
+    // What a save does once its row is on the disk; kept by value, as the screen may be gone.
+    struct Continuation {
+        HealthStoreWriter health;
+        Screen screen;
+        QString home;
+        int rowId = 0;
+        QList<DBSaveSteps::Step> owed;
+        QVariantMap user;
+        bool needPlayVoice = false;
+        bool shown = false;
+        QVariantMap upload;  // the record to upload, empty when it is not uploaded now
+
+        void run(bool kept) const;
+    };
+
     WeighingState& m_state;
     HealthStoreWriter& m_health;
     Screen m_screen;

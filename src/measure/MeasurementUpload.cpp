@@ -4,8 +4,7 @@
 #include "api/ReplyEnvelope.h"
 #include "api/ServerMeasurementList.h"
 #include "measure/CurrentUser.h"
-#include "measure/rules/MeasurementHistoryCache.h"
-#include "platform/foundation/AtomicFile.h"
+#include "measure/MeasurementSaveSteps.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBData.h"
@@ -136,14 +135,6 @@ void MeasurementUpload::applyReply(const QVariantList& sent, const QVariant& res
     const QVariantList answered = ServerMeasurementList::of(result);
     // Answers pair with the records by position; an answer without a record has nothing to say.
     const int paired = int(std::min(answered.size(), sent.size()));
-    {
-        // The history's rows carry the server ids before the store does (deleting from the
-        // history goes by them): its months are on the disk first, all in one wait.
-        AtomicFile::DurableLater later;
-        MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(sent.mid(0, paired),
-                                                                                  answered.mid(0, paired));
-        later.makeDurable();
-    }
     QVariantList updates;
     for (int i = 0; i < paired; ++i) {
         const QVariantMap answer = answered.at(i).toMap();
@@ -151,8 +142,11 @@ void MeasurementUpload::applyReply(const QVariantList& sent, const QVariant& res
                                    {QStringLiteral("id"), sent.at(i).toMap().value(QStringLiteral("id"))},
                                    {QStringLiteral("date"), answer.value(QStringLiteral("local_updated_at"))}});
     }
-    // On the disk before the client lets the rows' upload identifiers go.
-    DBData().DoUpdateData(updates);
+    // The ids, and the history's confirmed rows owed with them (deleting from the history goes by
+    // the ids), in one commit that waits for no disk; then the history is written. Kept before
+    // the client lets the rows' upload identifiers go.
+    MeasurementSaveSteps::serverAnswered(sent.mid(0, paired), answered.mid(0, paired),
+                                         [&updates] { DBData().DoUpdateData(updates); });
     KillPoint::reach("measurement-server-id-kept");
 
     if (paired == 0)

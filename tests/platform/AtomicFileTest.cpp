@@ -19,6 +19,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -176,7 +177,7 @@ TEST(AtomicFile, APropertyListIsRewrittenOnlyWhenItsBytesChange)
         EXPECT_EQ(diskWaits() - waitsBefore, 0);
     }
     EXPECT_TRUE(identityOf(path) == before);
-    EXPECT_EQ(diskWaits() - waitsBefore, 1) << "kept with the later writes, in their one wait";
+    EXPECT_EQ(diskWaits() - waitsBefore, 2) << "kept with the later writes: its bytes, its folder's entry";
 }
 
 // A list of texts written again by the writer that wrote it: its own bytes again leave the file,
@@ -225,13 +226,20 @@ TEST(AtomicFile, AWriterPuttingItsOwnBytesAgainLeavesTheFileAndOtherBytesReplace
     }
 }
 
-TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptInOneWait)
+// Written within a DurableLater, files are replaced at once and kept later, each by itself: its
+// bytes once, its folder's entry once, however often it was written meanwhile, and nothing of
+// the file system besides.
+TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptEachOnce)
 {
     const QString folder = AppHome::documentsPath();
     const QString inner = folder + QStringLiteral("/month");
     ASSERT_TRUE(QDir().mkpath(inner));
     const QStringList paths{folder + QStringLiteral("/week"), inner + QStringLiteral("/2020-08"),
                             folder + QStringLiteral("/identifiers")};
+    QStringList synced;
+    static QStringList* seen = nullptr;
+    seen = &synced;
+    diskWaitFileListener() = [](int fd) { seen->append(QString::fromStdString(pathOfDescriptor(fd))); };
     const long long before = diskWaits();
     {
         AtomicFile::DurableLater later;
@@ -246,12 +254,17 @@ TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptInOneWait)
             AtomicFile::DurableLater identifiers;
             ASSERT_TRUE(AtomicFile::write(paths.last(), "drawn", 5));
             EXPECT_TRUE(identifiers.makeDurable());
-            EXPECT_EQ(diskWaits() - before, 1) << "one wait for the one file system";
+            EXPECT_EQ(diskWaits() - before, 5) << "three files, each once, and their two folders";
         }
-        EXPECT_EQ(diskWaits() - before, 1) << "nothing left to keep at the inner one's end";
+        EXPECT_EQ(diskWaits() - before, 5) << "nothing left to keep at the inner one's end";
         ASSERT_TRUE(AtomicFile::write(paths.first(), "newer", 5));
     }
-    EXPECT_EQ(diskWaits() - before, 2) << "what was written after the last wait is kept at the end";
+    diskWaitFileListener() = nullptr;
+    EXPECT_EQ(diskWaits() - before, 7) << "what was written after the last flush is kept at the end";
+    QStringList expected = paths + QStringList{folder, inner, paths.first(), folder};
+    std::sort(expected.begin(), expected.end());
+    std::sort(synced.begin(), synced.end());
+    EXPECT_EQ(synced, expected) << "only the files written and their folders";
     EXPECT_EQ(strayFiles(folder, {QStringLiteral("week"), QStringLiteral("identifiers")}), QStringList());
 
     const long long after = diskWaits();
@@ -280,7 +293,7 @@ TEST(AtomicFile, WritesWithoutADiskWaitAreReplacedAtOnceAndJoinAnEnclosingFlush)
         }
         EXPECT_EQ(diskWaits() - before, 0);
     }
-    EXPECT_EQ(diskWaits() - before, 1) << "kept with the enclosing one's files, in its one wait";
+    EXPECT_EQ(diskWaits() - before, 2) << "kept with the enclosing one's files: its bytes, its folder's entry";
     EXPECT_EQ(strayFiles(folder, {QStringLiteral("identifiers")}), QStringList());
 
     before = diskWaits();

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -141,34 +142,39 @@ bool syncFolder(const QByteArray& folder, Sync sync)
     return synced;
 }
 
-// The writes of this thread's outermost DurableLater: a folder of each file system they went to.
+// The writes of this thread's outermost DurableLater: each file written, held open so that its
+// very bytes are flushed, and each folder that gained an entry.
 struct LaterWrites {
     int depth = 0;
-    std::vector<std::pair<dev_t, QByteArray>> fileSystems;
-    std::vector<std::shared_future<void>> othersWrites;
+    // By the name written: a file replaced again is kept as its newest bytes alone.
+    std::vector<std::pair<QByteArray, int>> files;
+    std::vector<QByteArray> folders;
     bool failed = false;
 };
 
 thread_local LaterWrites laterWrites;
 thread_local int noDiskWaitDepth = 0;
-
-void rememberFileSystem(dev_t device, const QByteArray& target)
-{
-    for (const auto& known : laterWrites.fileSystems) {
-        if (known.first == device)
-            return;
-    }
-    laterWrites.fileSystems.emplace_back(device, folderOf(target));
-}
+// Every write of this thread that failed, for NoDiskWait::allWritten().
+thread_local unsigned failedWrites = 0;
 
 void rememberForLater(int fd, const QByteArray& target)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (held < 0) {
         laterWrites.failed = true;
         return;
     }
-    rememberFileSystem(info.st_dev, target);
+    const auto written = std::find_if(laterWrites.files.begin(), laterWrites.files.end(),
+                                      [&target](const auto& file) { return file.first == target; });
+    if (written != laterWrites.files.end()) {
+        ::close(written->second);
+        written->second = held;
+    } else {
+        laterWrites.files.emplace_back(target, held);
+    }
+    QByteArray folder = folderOf(target);
+    if (std::find(laterWrites.folders.begin(), laterWrites.folders.end(), folder) == laterWrites.folders.end())
+        laterWrites.folders.push_back(std::move(folder));
 }
 
 } // namespace
@@ -273,8 +279,11 @@ bool replace(const QByteArray& target, const char* data, qsizetype size, QString
 // to mark its work done learns that not all of it is on the disk.
 bool noted(bool written)
 {
-    if (!written && laterWrites.depth > 0 && !folderMissing)
-        laterWrites.failed = true;
+    if (!written && !folderMissing) {
+        ++failedWrites;
+        if (laterWrites.depth > 0)
+            laterWrites.failed = true;
+    }
     return written;
 }
 
@@ -293,7 +302,7 @@ bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QStr
     // are on the disk already.
     bool kept = true;
     if (laterWrites.depth > 0)
-        rememberFileSystem(status.st_dev, target);
+        rememberForLater(old.fd, target);
     else if (noDiskWaitDepth == 0)
         kept = ::fdatasync(old.fd) == 0 && syncFolder(folderOf(target), ::fsync);
     const int code = errno;
@@ -312,9 +321,11 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
 
 DurableLater::DurableLater() { ++laterWrites.depth; }
 
-NoDiskWait::NoDiskWait() { ++noDiskWaitDepth; }
+NoDiskWait::NoDiskWait() : m_failedBefore(failedWrites) { ++noDiskWaitDepth; }
 
 NoDiskWait::~NoDiskWait() { --noDiskWaitDepth; }
+
+bool NoDiskWait::allWritten() const { return failedWrites == m_failedBefore; }
 
 DurableLater::~DurableLater()
 {
@@ -327,31 +338,21 @@ DurableLater::~DurableLater()
 
 bool DurableLater::makeDurable()
 {
-    for (const std::shared_future<void>& ended : laterWrites.othersWrites)
-        ended.wait();
-    laterWrites.othersWrites.clear();
-    for (const auto& fileSystem : laterWrites.fileSystems) {
-        if (!syncFolder(fileSystem.second, ::syncfs))
+    for (const auto& file : laterWrites.files) {
+        if (::fdatasync(file.second) != 0)
+            laterWrites.failed = true;
+        ::close(file.second);
+    }
+    laterWrites.files.clear();
+    // The new names after the bytes they name.
+    for (const QByteArray& folder : laterWrites.folders) {
+        if (!syncFolder(folder, ::fsync))
             laterWrites.failed = true;
     }
-    laterWrites.fileSystems.clear();
+    laterWrites.folders.clear();
     // A failed flush may have lost any write made before it, whatever a later one says: every
     // DurableLater of the thread reports it until the outermost ends.
     return !laterWrites.failed;
-}
-
-bool DurableLater::takeAlong(std::shared_future<void> ended, const QString& file)
-{
-    if (laterWrites.depth == 0)
-        return false;
-    const QByteArray target = QFile::encodeName(file);
-    struct stat info {};
-    if (::stat(folderOf(target).constData(), &info) == 0)
-        rememberFileSystem(info.st_dev, target);
-    else
-        laterWrites.failed = true;
-    laterWrites.othersWrites.push_back(std::move(ended));
-    return true;
 }
 
 bool isTemporaryName(const QString& fileName)
