@@ -158,10 +158,16 @@ void MeasurementSaving::Continuation::run(bool kept) const
     // The row is another home's (tests give each their own).
     if (AppHome::path() != home)
         return;
-    // A flush that failed: the row and its steps may be lost in a power cut. The steps stay owed
-    // and nothing leaves for the server; what the store still holds at the next start is
-    // finished then, and its upload goes with the next resend.
+    // A flush that failed: the row may be lost in a power cut, whatever a later flush says. It
+    // is dropped, with its steps and the profile typed for it, nothing leaves for the server, and
+    // the user hears that the weighing was not saved: the next one is weighed again.
     if (!kept) {
+        DBSaveSteps().dropRow(rowId);
+        const bool typedForIt = std::any_of(owed.cbegin(), owed.cend(), [](const DBSaveSteps::Step& step) {
+            return step.name == MeasurementSaveSteps::manualEntryStep;
+        });
+        if (typedForIt)
+            QuenvarUserDefault::SaveManualEntryUserInfo(std::nullopt);
         if (screen.alert)
             screen.alert(notSavedMessage());
         return;

@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "store/DBData.h"
 #include "store/QuenvarDBManager.h"
+#include "store/StoreTransaction.h"
 
 #include <QVarLengthArray>
 
@@ -96,6 +97,13 @@ bool DBSaveSteps::owe(qint64 dataId, const QList<Step>& steps)
     for (const QVariant& value : std::as_const(values))
         lent.append(&value);
     return m_db->executeUpdateOf(stepTable(), insertStepsStatement(steps.size()), lent.constData(), lent.size());
+}
+
+void DBSaveSteps::dropRow(qint64 dataId)
+{
+    const StoreTransaction both(m_db);
+    m_db->executeUpdateOf(stepTable(), QStringLiteral("DELETE FROM SaveStep WHERE data_id = ?"), {dataId});
+    m_db->executeUpdateOf(QStringLiteral("Data"), QStringLiteral("DELETE FROM Data WHERE id = ?"), {dataId});
 }
 
 void DBSaveSteps::done(qint64 dataId, const QString& name)

@@ -40,6 +40,9 @@ public:
     // Steps owed for a row stored earlier, in the caller's transaction when one is open. False when
     // they could not be written.
     bool owe(qint64 dataId, const QList<Step>& steps);
+    // Drops the row and every step owed for it, together: a save the disk may have lost, which
+    // the user is told was not saved.
+    void dropRow(qint64 dataId);
     // A step's mark goes without waiting for the disk: a mark a power loss takes back only has
     // the step done again, which writes nothing twice.
     void done(qint64 dataId, const QString& name);

@@ -226,9 +226,9 @@ TEST_F(MeasurementSaveStepsTest, AManualEntryRefusedAsAlreadyStoredLetsGoOfItsPr
     EXPECT_EQ(stepNames(DBSaveSteps().owed()), owedForTheStoredRow) << "nothing is owed for a row never stored";
 }
 
-// A disk that fails under a weighing: what it did not keep stays owed, the user hears when the
-// weighing itself may be lost (and it then goes nowhere), and the next start on a working disk
-// finishes whatever the store holds.
+// A disk that fails under a weighing: what it did not keep stays owed, and the next start on a
+// working disk finishes it; a weighing whose row the disk may have lost is dropped, goes nowhere,
+// and the user hears it was not saved.
 TEST_F(MeasurementSaveStepsTest, WhatTheDiskDidNotKeepStaysOwedUntilTheNextStart)
 {
     struct Case {
@@ -246,8 +246,7 @@ TEST_F(MeasurementSaveStepsTest, WhatTheDiskDidNotKeepStaysOwedUntilTheNextStart
          [] { return FailingDisk::writesTo(qPrintable(HealthStore::fileName()), ENOSPC); }, 1, {"health"}, 1, false},
         {"the history cache cannot be written (ENOSPC)",
          [] { return FailingDisk::writesTo("HistoryMeasurementCache", ENOSPC); }, 1, {"history"}, 1, false},
-        {"every flush fails, the store's log's too (EIO)", [] { return FailingDisk::waits(EIO); }, 1,
-         {"health", "history", "week"}, 0, true},
+        {"every flush fails, the store's log's too (EIO)", [] { return FailingDisk::waits(EIO); }, 0, {}, 0, true},
         {"the store's log cannot be written (ENOSPC)",
          [] { return FailingDisk::writesTo("quenvar3.1.1.sqlite-wal", ENOSPC); }, 0, {}, 0, true},
     };
