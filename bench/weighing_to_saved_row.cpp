@@ -4,15 +4,20 @@
 // The databases live in a RAM-backed folder when there is one, so no disk wait is counted. A third
 // case times only what such a weighing cannot leave out, to show how much of its ratio that is. A
 // fourth times the whole weighing, deferred work included (the owner's health samples written as
-// the program writes them), taking turns with the baseline in one loop, over a short and a long
-// history, in memory and on the build folder's disk, and counts the waits for the disk of each
-// side on every thread, the health store's apart. Its goal is against its floor: the baseline
-// with the upload's request sent through Qt Network and its failure read. The first three print
-// their ratios for comparison only.
+// the program writes them, the upload sent to the dev server program and its answer applied),
+// taking turns with the baseline in one loop, over a short and a long history, in memory and on
+// the build folder's disk, and counts the waits for the disk of each side on every thread and on
+// the main thread, the health store's apart, and the keeping of the files the weighings' steps
+// wrote, as the program keeps them when it leaves the screen or ends. Its goal is against its
+// floor: the baseline with the upload's request sent through Qt Network to the dev server and
+// its answer read. The first three print their ratios for comparison only.
 #include "app/AppDelegate.h"
 #include "app/AppWiring.h"
+#include "DevServerProcess.h"
 #include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
+#include "measure/MeasurementSaveSteps.h"
+#include "measure/MeasurementSaving.h"
 #include "measure/MeasurementUpload.h"
 #include "measure/ResultCircleView.h"
 #include "platform/ble/SimulatedBleCentral.h"
@@ -22,6 +27,8 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BackgroundClose.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DiskFlush.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/health/HealthStore.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
@@ -33,7 +40,9 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/DBSaveSteps.h"
 #include "store/SqliteDatabase.h"
+#include "store/StoreDurability.h"
 #include "store/StoreSchema.h"
 #include "support/RatioReport.h"
 #include "support/ScratchFolder.h"
@@ -48,6 +57,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -55,6 +67,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,25 +81,103 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A signed-in owner on a fresh store; returns the owner's stored record.
-QVariantMap freshOwner()
+// A form posted and its answer read, on this thread.
+QByteArray post(QNetworkAccessManager& network, const QUrl& url, const QByteArray& form)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = network.post(request, form);
+    while (!reply->isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const QByteArray body = reply->readAll();
+    delete reply;
+    return body;
+}
+
+QByteArray formOf(const QList<QPair<QString, QString>>& fields)
+{
+    QByteArray form;
+    for (const auto& [name, value] : fields)
+        form += (form.isEmpty() ? "" : "&") + name.toUtf8() + '=' + QUrl::toPercentEncoding(value);
+    return form;
+}
+
+// An account on the dev server: its session key and user id.
+struct BenchAccount {
+    QString sessionKey;
+    QString userId = QStringLiteral("0");
+};
+
+// The dev server program on a folder of its own, as the program meets it (its waits for the disk
+// are its own process's, not the weighing's). One for every case of the run.
+struct BenchServer {
+    BenchServer() { started = process.start(); }
+
+    // A new account, signed up as the app signs up.
+    BenchAccount signUp()
+    {
+        static int accounts = 0;
+        QNetworkAccessManager network;
+        const QJsonObject user =
+            QJsonDocument::fromJson(
+                post(network, QUrl(process.apiBase() + QStringLiteral("v5/users/sign_up.json")),
+                     formOf({{"login", QStringLiteral("138001%1").arg(++accounts, 5, 10, QLatin1Char('0'))},
+                             {"password", "bench-pass"}, {"account_name", "王小明"}, {"height", "175"},
+                             {"gender", "1"}, {"birthday", "1990-05-01"}})))
+                .object().value(QStringLiteral("data")).toObject().value(QStringLiteral("user")).toObject();
+        return {user.value(QStringLiteral("terminal_user_session_key")).toString(),
+                QString::number(qint64(user.value(QStringLiteral("id")).toDouble()))};
+    }
+
+    QTemporaryDir data;
+    DevServerProcess process{data.path()};
+    bool started = false;
+};
+
+BenchServer& benchServer()
+{
+    static BenchServer server;
+    return server;
+}
+
+// A signed-in owner on a fresh store, with a new account of the server; returns the owner's
+// stored record.
+QVariantMap freshOwner(const BenchAccount& account)
 {
     QuenvarDB().createDataBase();
     DBUser users;
-    users.saveUserInfo({{"serverID", "1024"}, {"nick_name", "王小明"}, {"account_name", "王小明"},
-                        {"terminal_user_session_key", "s3ss10n"}, {"birthday", "1990-05-01"}, {"height", "175"},
-                        {"gender", "1"}, {"waistline", "80"}, {"hip", "95"}},
+    users.saveUserInfo({{"serverID", account.userId}, {"nick_name", "王小明"}, {"account_name", "王小明"},
+                        {"terminal_user_session_key", account.sessionKey}, {"birthday", "1990-05-01"},
+                        {"height", "175"}, {"gender", "1"}, {"waistline", "80"}, {"hip", "95"}},
                        0);
-    const QVariantMap owner = users.findWithServerId(QStringLiteral("1024"));
+    const QVariantMap owner = users.findWithServerId(account.userId);
     QuenvarUserDefault::SaveCurrentUser(owner);
     return owner;
+}
+
+// The waits for the disk the main thread made: the screen stops meanwhile.
+std::atomic<long long>& mainThreadWaits()
+{
+    static std::atomic<long long> count{0};
+    return count;
+}
+
+pthread_t& mainThread()
+{
+    static pthread_t thread = pthread_self();
+    return thread;
+}
+
+void countMainThreadWait(const char*)
+{
+    if (pthread_equal(pthread_self(), mainThread()))
+        mainThreadWaits().fetch_add(1, std::memory_order_relaxed);
 }
 
 // The measuring screen of a signed-in owner on a simulated scale link, weighing once a day.
@@ -105,10 +196,14 @@ struct WeighingRig {
     explicit WeighingRig(bool onDisk = false) : home(scratchFolder(onDisk))
     {
         AppHome::setPath(home->path());
-        // Nothing listens there: the upload after each save fails at once instead of waiting.
-        AppSettings::set(QStringLiteral("api"), QStringLiteral("http://127.0.0.1:9/"));
-        AppSettings::set(QStringLiteral("cloud-upload"), QStringLiteral("http://127.0.0.1:9/"));
-        ownerId = freshOwner().value(QStringLiteral("id")).toString();
+        // The upload after each save goes to the dev server and its answer comes back, as in the
+        // program.
+        AppSettings::set(QStringLiteral("api"), benchServer().process.apiBase());
+        AppSettings::set(QStringLiteral("cloud-upload"), benchServer().process.uploadUrl());
+        account = benchServer().signUp();
+        ownerId = freshOwner(account).value(QStringLiteral("id")).toString();
+        // As the program starts its store's log before a weighing comes.
+        StoreDurability::startTheLog();
         // The screen reaches the health store through what the program installs, and writes the
         // owner's samples into it as the program does.
         AppWiring::install();
@@ -138,16 +233,17 @@ struct WeighingRig {
         QCoreApplication::processEvents();
     }
     void finalFrame() { link.didReceiveBytes(finalBytes); }
-    // What the weighing left for after its frame, done: the chart check it started waits for its
-    // turn on another thread and then runs here, and the reply to its upload (a failure: nothing
-    // listens) comes back from the network's thread; without this wait they would run in
-    // whatever comes next.
+    // What the weighing left for after its frame, done: its row kept on the flush thread and its
+    // steps done after it, the chart check it started (it waits for its turn on another thread
+    // and then runs here), and the reply to its upload from the dev server, applied; without this
+    // wait they would run in whatever comes next.
     void finishDeferredWork(quint64 checksEndedBefore)
     {
         QDeadlineTimer limit(5000);
         do
             QCoreApplication::processEvents();
-        while ((ChartCacheCheck::checksEnded() == checksEndedBefore || MeasurementUpload::unanswered() != 0)
+        while ((MeasurementSaving::savesUnderWay() != 0 || ChartCacheCheck::checksEnded() == checksEndedBefore
+                || MeasurementUpload::unanswered() != 0)
                && !limit.hasExpired());
         // The health store's write, on the store's own thread, and its step marked done.
         HealthStore::finishQueuedWork();
@@ -163,20 +259,42 @@ struct WeighingRig {
         // once the app is idle: done now, its waits for the disk counted with the weighing's.
         if (QuenvarDBManager::logCheckpointPending()) {
             const long long before = diskWaits();
+            const long long onTheMainThreadBefore = mainThreadWaits();
             QuenvarDBManager::checkpointLogNow();
             ++logCopies;
             logCopyWaits += diskWaits() - before;
+            logCopyMainThreadWaits += mainThreadWaits() - onTheMainThreadBefore;
         }
     }
 
-    bool lastWeighingSaved() const
+    // The files the weighings' steps wrote, kept as the program keeps them when it leaves the
+    // screen or ends; the waits it took.
+    long long keepWhatTheStepsWrote()
+    {
+        const long long before = diskWaits();
+        MeasurementSaveSteps::keepWritten();
+        DiskFlush::finish();
+        QCoreApplication::sendPostedEvents();
+        return diskWaits() - before;
+    }
+
+    // Saved, and with `answered` its server's answer applied.
+    bool lastWeighingSaved(bool answered = false) const
     {
         const QVariantMap last = DBData().findTheLastData(ownerId, 1);
         return last.value(QStringLiteral("weight")).toString() == QLatin1String("65.3")
-               && last.value(QStringLiteral("date")).toString() == QuenvarDB::GetDate();
+               && (!answered || NumberText::intValue(last.value(QStringLiteral("serverID"))) > 0);
+    }
+    // The row kept and what follows it done: the screen's refresh comes after the row is on the
+    // disk.
+    static void untilTheRowIsKept()
+    {
+        while (MeasurementSaving::savesUnderWay() != 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     std::unique_ptr<QTemporaryDir> home;
+    BenchAccount account;
     QString ownerId;
     ScaleLinkServices services;
     BLEAPI link{services};
@@ -185,6 +303,8 @@ struct WeighingRig {
     QDateTime weighedAt{QDate(2020, 1, 1), QTime(7, 30)};
     int logCopies = 0;
     long long logCopyWaits = 0;
+    // The copy runs on the main thread once the app is idle, after the weighing's work.
+    long long logCopyMainThreadWaits = 0;
 };
 
 // The waits for the disk made for the health store's file (its log included), on any thread.
@@ -194,16 +314,10 @@ std::atomic<long long>& healthStoreWaits()
     return count;
 }
 
+
 void countHealthStoreWait(int fd)
 {
-    char link[64];
-    char target[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = ::readlink(link, target, sizeof target - 1);
-    if (length <= 0)
-        return;
-    target[length] = 0;
-    if (std::strstr(target, "/healthStore.sqlite"))
+    if (pathOfDescriptor(fd).find("/healthStore.sqlite") != std::string::npos)
         healthStoreWaits().fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -239,6 +353,7 @@ void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
         rig.stepOn();
         state.ResumeTiming();
         rig.finalFrame();
+        WeighingRig::untilTheRowIsKept();
         benchmark::DoNotOptimize(rig.window.grab());
     }
     if (!rig.lastWeighingSaved())
@@ -317,9 +432,10 @@ QHash<QString, quint64> inodes(const QString& folder)
 
 // What no faster code could leave out of a weighing while the stored files stay as they are: the
 // baseline's raw insert (the save commits twice), the files the last of the same weighings
-// replaced, replaced again with the same bytes and flushed together as the weighing does, and the
-// measuring screen drawn again (its texts unchanged, so cheaper than after a weighing). No goal:
-// it shows how much of the weighing's ratio this floor takes.
+// replaced, replaced again with the same bytes without a wait as the weighing does (they are kept
+// later, for many weighings at once), and the measuring screen drawn again (its texts unchanged,
+// so cheaper than after a weighing). No goal: it shows how much of the weighing's ratio this
+// floor takes.
 void BM_KeptFilesAndScreenOfAWeighing(benchmark::State& state)
 {
     WeighingRig rig;
@@ -329,6 +445,7 @@ void BM_KeptFilesAndScreenOfAWeighing(benchmark::State& state)
         if (day == kWeighings - 1)
             before = inodes(rig.home->path());
         rig.finalFrame();
+        WeighingRig::untilTheRowIsKept();
     }
     QCoreApplication::processEvents();
     if (!rig.lastWeighingSaved()) {
@@ -352,10 +469,11 @@ void BM_KeptFilesAndScreenOfAWeighing(benchmark::State& state)
     RawRowInsert raw;
     for (auto _ : state) {
         raw.insert();
-        AtomicFile::DurableLater later;
-        for (const KeptFile& file : replaced)
-            AtomicFile::write(file.path, file.bytes.constData(), file.bytes.size());
-        later.makeDurable();
+        {
+            const AtomicFile::NoDiskWait noWait;
+            for (const KeptFile& file : replaced)
+                AtomicFile::write(file.path, file.bytes.constData(), file.bytes.size());
+        }
         BackgroundClose::waitUntilClosed();
         benchmark::DoNotOptimize(rig.window.grab());
     }
@@ -409,25 +527,36 @@ struct BareWindow {
 };
 
 // The upload a weighing cannot leave out, as Qt Network sends it with nothing of the app around
-// it: a form of the same length posted to the same closed port, its failure read.
+// it: a measurement of an account of its own posted to the dev server as the phone posts it, a
+// day after the last, and the server's answer read.
 class RawUpload
 {
 public:
-    void sendAndReadItsAnswer()
+    RawUpload() : m_account(benchServer().signUp()) {}
+
+    // False when the server did not take it.
+    bool sendAndReadItsAnswer()
     {
-        QNetworkRequest request(m_url);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        QNetworkReply* reply = m_manager.post(request, m_body);
-        while (!reply->isFinished())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        benchmark::DoNotOptimize(reply->error());
-        delete reply;
+        m_day = m_day.addDays(1);
+        const QJsonObject entry{{"id", "1"}, {"user_id", m_account.userId}, {"weight", "65.3"}, {"bodyfat", "21.3"},
+                                {"subfat", "18.2"}, {"visfat", "6"}, {"bmr", "140.0"}, {"bodyage", "30"},
+                                {"muscle", "45.1"}, {"bone", "28.0"}, {"bmi", "21.3"}, {"water", "55.0"},
+                                {"score", "88.0"}, {"resistance", "512"}, {"second_resistance", "486"},
+                                {"local_updated_at", m_day.toString(QStringLiteral("yyyy-MM-dd 07:30:00"))},
+                                {"uuid", QStringLiteral("FLOOR%1DAY%2").arg(m_account.userId).arg(m_day.toJulianDay())},
+                                {"new_revision", "iphone"}};
+        const QByteArray json = QJsonDocument(QJsonObject{{"measurements", QJsonArray{entry}}}).toJson();
+        const QByteArray answer =
+            post(m_manager, m_url,
+                 formOf({{"terminal_user_session_key", m_account.sessionKey}, {"json", QString::fromUtf8(json)}}));
+        return answer.contains("\"code\":20000");
     }
 
 private:
+    BenchAccount m_account;
     QNetworkAccessManager m_manager;
-    const QUrl m_url{QStringLiteral("http://127.0.0.1:9/v5/measurements/synchronize.json")};
-    const QByteArray m_body = QByteArray("records=").append(QByteArray(420, 'x'));
+    const QUrl m_url{benchServer().process.apiBase() + QStringLiteral("v5/measurements/synchronize.json")};
+    QDate m_day{2020, 1, 1};
 };
 
 // One weighing with what it defers, one turn of the baseline and one of the floor: apart, so a
@@ -447,10 +576,10 @@ private:
     QCoreApplication::processEvents();
 }
 
-[[gnu::noinline]] void floorTurn(RawRowInsert& raw, BareWindow& bare, RawUpload& upload)
+[[gnu::noinline]] bool floorTurn(RawRowInsert& raw, BareWindow& bare, RawUpload& upload)
 {
     baselineTurn(raw, bare);
-    upload.sendAndReadItsAnswer();
+    return upload.sendAndReadItsAnswer();
 }
 
 // The whole weighing, from the first frame on the scale to the screen drawn and the work it
@@ -461,9 +590,11 @@ private:
 // store, the app's window as often as the weighing asks and the bare window once. Reported time:
 // the weighing; counters: both sides' means, their ratio and how many times each window was drawn.
 // A third side takes its turn too, the floor: the baseline plus the upload's request through Qt
-// Network, which every weighing sends and no code of the app's could make cheaper.
+// Network to the dev server and its answer, which every weighing sends and no code of the app's
+// could make cheaper. The weighings are one use of the app: the files their steps wrote are kept
+// once, after the last, as the app keeps them when it leaves the screen or ends.
 // At most this many times its floor, in memory and on the disk; at most this many waits for the
-// disk a weighing, on every thread.
+// disk a weighing, on every thread, and none on the main thread.
 constexpr double kWholeWeighingGoal = 5.0;
 constexpr int kDiskWaitsGoal = 3;
 
@@ -486,6 +617,10 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
             ResultCircleView::setRingAnimationMilliseconds(2000);
         }
     } animationsOff;
+    if (!benchServer().started) {
+        state.SkipWithError("the dev server did not start");
+        return;
+    }
     WeighingRig rig(onDisk);
     for (int day = 0; day < history; ++day) {
         const quint64 checksBefore = ChartCacheCheck::checksEnded();
@@ -493,12 +628,19 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
         rig.finalFrame();
         rig.finishDeferredWork(checksBefore);
     }
+    // The history's weighings were an earlier use of the app, which kept their files.
+    rig.keepWhatTheStepsWrote();
     const int historyLogCopies = rig.logCopies;
     const long long historyLogCopyWaits = rig.logCopyWaits;
+    const long long historyLogCopyMainThreadWaits = rig.logCopyMainThreadWaits;
     RawRowInsert raw(onDisk);
     BareWindow bare;
     RawUpload upload;
-    upload.sendAndReadItsAnswer();
+    if (!upload.sendAndReadItsAnswer()) {
+        state.SkipWithError("the dev server did not take the floor's upload");
+        return;
+    }
+    mainThread() = pthread_self();
     const WindowDraws weighingDraws(&rig.window);
     const WindowDraws baselineDraws(&bare.window);
     using Clock = std::chrono::steady_clock;
@@ -510,7 +652,10 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     long long weighingWaitNs = 0;
     long long floorWaitNs = 0;
     long long weighingHealthWaits = 0;
+    long long weighingMainThreadWaits = 0;
+    bool floorUploaded = true;
     diskWaitFileListener() = &countHealthStoreWait;
+    diskWaitListener() = &countMainThreadWait;
     // Under "valgrind --tool=callgrind --instr-atstart=no" only the turns are counted, each side
     // inside its own function (wholeWeighing, baselineTurn) for callgrind_annotate --inclusive=yes.
     CALLGRIND_START_INSTRUMENTATION;
@@ -518,17 +663,19 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
         const long long waitsBefore = diskWaits();
         const long long waitNsBefore = diskWaitNanoseconds();
         const long long healthWaitsBefore = healthStoreWaits();
+        const long long mainThreadWaitsBefore = mainThreadWaits();
         const auto start = Clock::now();
         wholeWeighing(rig);
         const auto weighed = Clock::now();
         const long long waitsWeighed = diskWaits();
         const long long waitNsWeighed = diskWaitNanoseconds();
         weighingHealthWaits += healthStoreWaits() - healthWaitsBefore;
+        weighingMainThreadWaits += mainThreadWaits() - mainThreadWaitsBefore;
         baselineTurn(raw, bare);
         const auto done = Clock::now();
         const long long floorWaitsBefore = diskWaits();
         const long long floorWaitNsBefore = diskWaitNanoseconds();
-        floorTurn(raw, bare, upload);
+        floorUploaded = floorTurn(raw, bare, upload) && floorUploaded;
         floorSeconds += std::chrono::duration<double>(Clock::now() - done).count();
         weighingWaits += waitsWeighed - waitsBefore;
         floorWaits += diskWaits() - floorWaitsBefore;
@@ -541,8 +688,15 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     }
     CALLGRIND_STOP_INSTRUMENTATION;
     diskWaitFileListener() = nullptr;
-    if (!rig.lastWeighingSaved())
-        state.SkipWithError("the weighing was not saved for the owner");
+    diskWaitListener() = nullptr;
+    // The app leaves the screen: what the weighings' steps wrote is kept, once for all of them.
+    const long long keepingWaits = rig.keepWhatTheStepsWrote();
+    if (!rig.lastWeighingSaved(true))
+        state.SkipWithError("the weighing was not saved for the owner, or the server's answer not applied");
+    if (!floorUploaded)
+        state.SkipWithError("the dev server did not take the floor's upload");
+    if (!DBSaveSteps().owed().isEmpty())
+        state.SkipWithError("a weighing's step was still owed once kept");
     if (HealthStore().samplesOfType(HealthQuantityType::BodyMass).size() != history + int(state.iterations()))
         state.SkipWithError("the health store did not get a sample of every weighing");
     const double rounds = double(state.iterations());
@@ -552,6 +706,8 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     state.counters["floor_us"] = floorSeconds / rounds * 1e6;
     state.counters["floor_ratio"] = floorSeconds > 0 ? weighingSeconds / floorSeconds : 0;
     state.counters["disk_waits"] = double(weighingWaits) / rounds;
+    state.counters["main_thread_disk_waits"] =
+        double(weighingMainThreadWaits - (rig.logCopyMainThreadWaits - historyLogCopyMainThreadWaits)) / rounds;
     state.counters["floor_disk_waits"] = double(floorWaits) / rounds;
     state.counters["window_draws"] = double(weighingDraws.count()) / rounds;
     state.counters["baseline_window_draws"] = double(baselineDraws.count()) / rounds;
@@ -563,19 +719,28 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     const double ownWaits = double(weighingWaits - copyWaitsHere) / rounds;
     const double healthWaits = double(weighingHealthWaits) / rounds;
     const double copyWaitsOverTheRun = double(rig.logCopyWaits) / everyWeighing;
-    const double waitsAWeighing = ownWaits + copyWaitsOverTheRun;
+    const double keepingOverTheRun = double(keepingWaits) / rounds;
+    const double waitsAWeighing = ownWaits + copyWaitsOverTheRun + keepingOverTheRun;
+    const long long copyMainThreadWaitsHere = rig.logCopyMainThreadWaits - historyLogCopyMainThreadWaits;
+    const double mainThreadWaitsAWeighing = double(weighingMainThreadWaits - copyMainThreadWaitsHere) / rounds;
     const double floorRatio = floorSeconds > 0 ? weighingSeconds / floorSeconds : 0.0;
     const char* where = onDisk ? "on the build folder's disk" : "in memory";
     std::printf("whole weighing over %d weighings of history, %s: %.0f us; its floor (a raw row insert, a bare "
                 "window drawn and the upload's request through Qt Network) %.0f us: %.2fx, goal at most %.1fx: %s\n",
                 history, where, weighingSeconds / rounds * 1e6, floorSeconds / rounds * 1e6, floorRatio,
                 kWholeWeighingGoal, floorRatio <= kWholeWeighingGoal ? "met" : "MISSED");
-    std::printf("  disk waits (fdatasync, fsync, syncfs; every thread) a weighing %.2f: its own %.2f (the health "
-                "store's %.2f), the store log's copy %.3f over the run (%d in these weighings, %d in all %.0f); its "
-                "floor (the raw row insert's commit) %.2f; goal at most %d: %s\n",
+    std::printf("  disk waits (fdatasync, fsync, syncfs, sync_file_range; every thread) a weighing %.2f: its own "
+                "%.2f (the health store's %.2f), the store log's copy %.3f over the run (%d in these weighings, %d "
+                "in all %.0f), the keeping of the files its steps wrote %.3f over the run (%lld waits once for the "
+                "%.0f weighings; a use of the app with one weighing: %.2f); its floor (the raw row insert's commit) "
+                "%.2f; goal at most %d: %s\n",
                 waitsAWeighing, ownWaits, healthWaits, copyWaitsOverTheRun, copies - historyLogCopies, copies,
-                everyWeighing, double(floorWaits) / rounds, kDiskWaitsGoal,
-                waitsAWeighing <= kDiskWaitsGoal ? "met" : "MISSED");
+                everyWeighing, keepingOverTheRun, keepingWaits, rounds, ownWaits + double(keepingWaits),
+                double(floorWaits) / rounds, kDiskWaitsGoal, waitsAWeighing <= kDiskWaitsGoal ? "met" : "MISSED");
+    std::printf("  the main thread's disk waits a weighing %.2f (the screen stops meanwhile), besides the store log's "
+                "copy once the app is idle (%lld in these weighings); goal none: %s\n",
+                mainThreadWaitsAWeighing, copyMainThreadWaitsHere,
+                weighingMainThreadWaits == copyMainThreadWaitsHere ? "met" : "MISSED");
     std::printf("  for comparison, no goal: the floor without the upload (row insert and bare window) %.0f us, %.2fx; "
                 "waiting for the disk %.0f us a weighing, %.0f us the floor's\n",
                 baselineSeconds / rounds * 1e6, baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0.0,

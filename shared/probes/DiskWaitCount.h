@@ -1,18 +1,40 @@
 #pragma once
 
-// Counts the calls that wait for the disk (fdatasync, fsync, syncfs) made by anything in the
-// program: the app's own files, SQLite's and Qt's. The program defines these functions itself,
-// so every library's call resolves to them before the C library's; each counts and goes to the
-// kernel as the C library's would. Include this in one source file of a program only; the
-// others read the count through DiskWaitCounter.h.
+// Counts the calls that wait for the disk (fdatasync, fsync, syncfs, sync_file_range) made by
+// anything in the program: the app's own files, SQLite's and Qt's. The program defines these
+// functions itself, so every library's call resolves to them before the C library's; each counts
+// and goes to the kernel as the C library's would, or fails as a FailingDisk says. Writes pass
+// through here too, so that a FailingDisk can make them fail. Include this in one source file of
+// a program only; the others read the count through DiskWaitCounter.h.
 #include <sys/syscall.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "probes/DiskWaitCounter.h"
 
+#include <cerrno>
 #include <time.h>
 
 namespace {
+
+// Whether the descriptor's file (or folder) has a path holding `part`.
+bool pathHolds(int fd, const char* part)
+{
+    return pathOfDescriptor(fd).find(part) != std::string::npos;
+}
+
+// Whether a wait for the descriptor fails now, with errno set when it does.
+bool waitFails(int fd)
+{
+    const int error = FailingDisk::state().waitError.load(std::memory_order_acquire);
+    if (error == 0)
+        return false;
+    const char* spared = FailingDisk::state().sparedPathPart;
+    if (*spared && pathHolds(fd, spared))
+        return false;
+    errno = error;
+    return true;
+}
 
 // Counts a call and the time it took.
 template <typename Call>
@@ -23,6 +45,8 @@ int countedDiskWait(const char* name, int fd, Call call)
         listener(name);
     if (const DiskWaitFileListener listener = diskWaitFileListener().load(std::memory_order_relaxed))
         listener(fd);
+    if (waitFails(fd))
+        return -1;
     timespec start {};
     timespec end {};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
@@ -31,6 +55,16 @@ int countedDiskWait(const char* name, int fd, Call call)
     diskWaitNanoseconds().fetch_add((end.tv_sec - start.tv_sec) * 1000000000LL + (end.tv_nsec - start.tv_nsec),
                                     std::memory_order_relaxed);
     return result;
+}
+
+// Whether a write to the descriptor fails now, with errno set when it does.
+bool writeFails(int fd)
+{
+    const int error = FailingDisk::state().writeError.load(std::memory_order_acquire);
+    if (error == 0 || !pathHolds(fd, FailingDisk::state().writePathPart))
+        return false;
+    errno = error;
+    return true;
 }
 
 } // namespace
@@ -50,6 +84,31 @@ int fsync(int fd)
 int syncfs(int fd) __THROW
 {
     return countedDiskWait("syncfs", fd, [fd] { return int(::syscall(SYS_syncfs, fd)); });
+}
+
+int sync_file_range(int fd, off64_t offset, off64_t count, unsigned int flags)
+{
+    return countedDiskWait("sync_file_range", fd,
+                           [=] { return int(::syscall(SYS_sync_file_range, fd, offset, count, flags)); });
+}
+
+ssize_t write(int fd, const void* data, size_t size)
+{
+    if (writeFails(fd))
+        return -1;
+    return ::syscall(SYS_write, fd, data, size);
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t size, off64_t offset)
+{
+    if (writeFails(fd))
+        return -1;
+    return ::syscall(SYS_pwrite64, fd, data, size, offset);
+}
+
+ssize_t pwrite(int fd, const void* data, size_t size, off_t offset)
+{
+    return pwrite64(fd, data, size, offset);
 }
 
 } // extern "C"

@@ -4,9 +4,11 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBData.h"
+#include "store/DBSaveSteps.h"
 #include "store/MeasurementRow.h"
 #include "store/PropertyListFolder.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 
@@ -16,15 +18,24 @@ namespace {
 
 QMutex fileMutex;
 
+const QString kJournalOwner = QStringLiteral("user_serverID");
+const QString kJournalDate = QStringLiteral("date");
+const QString kJournalIdentifier = QStringLiteral("identifier");
+
+QString uploadIdentifierKey(const QVariant& rowId, const QVariant& owner, const QVariant& date)
+{
+    return NumberText::describe(rowId) + u'|' + NumberText::describe(owner) + u'|' + NumberText::describe(date);
+}
+
 // Read often while measurements wait for the network: the folder keeps the parsed file.
 PropertyListFolder folder() { return PropertyListFolder::documents(); }
 
 QVariantMap readAll() { return folder().readDictionary(MeasurementUploadIdentifiers::fileName()); }
 
-void writeAll(const QVariantMap& identifiers)
+bool writeAll(const QVariantMap& identifiers)
 {
-    folder().save(MeasurementUploadIdentifiers::fileName(),
-                  identifiers.isEmpty() ? std::nullopt : std::optional<QVariant>(identifiers));
+    return folder().save(MeasurementUploadIdentifiers::fileName(),
+                         identifiers.isEmpty() ? std::nullopt : std::optional<QVariant>(identifiers));
 }
 
 // The folders whose file was looked through for answered rows in this process.
@@ -62,21 +73,42 @@ QSet<QString> answeredKeys(const QVariantMap& identifiers)
     return answered;
 }
 
+// The identifiers a weighing drew with its row, for the keys the file lacks: kept with the row
+// in its journal until the server has answered it.
+QHash<QString, QString> journaledFor(const QStringList& keys, const QVariantMap& inTheFile)
+{
+    QList<qint64> rows;
+    for (const QString& key : keys) {
+        bool isRowId = false;
+        const qint64 rowId = key.section(u'|', 0, 0).toLongLong(&isRowId);
+        if (isRowId && !inTheFile.contains(key))
+            rows.append(rowId);
+    }
+    QHash<QString, QString> journaled;
+    if (rows.isEmpty())
+        return journaled;
+    for (const DBSaveSteps::Step& step : DBSaveSteps().owedOf(DBSaveSteps::uploadStep(), rows)) {
+        journaled.insert(uploadIdentifierKey(QVariant(step.dataId), step.detail.value(kJournalOwner),
+                                             step.detail.value(kJournalDate)),
+                         step.detail.value(kJournalIdentifier).toString());
+    }
+    return journaled;
+}
+
 } // namespace
+
+DBSaveSteps::Step MeasurementUploadIdentifiers::journalStep(const QVariantMap& record, const QString& identifier)
+{
+    return {0, DBSaveSteps::uploadStep(),
+            {{kJournalOwner, NumberText::describe(record.value(kJournalOwner))},
+             {kJournalDate, NumberText::describe(record.value(kJournalDate))},
+             {kJournalIdentifier, identifier}}};
+}
 
 QString MeasurementUploadIdentifiers::fileName()
 {
     return QStringLiteral("MeasurementUploadIdentifiers");
 }
-
-namespace {
-
-QString uploadIdentifierKey(const QVariant& rowId, const QVariant& owner, const QVariant& date)
-{
-    return NumberText::describe(rowId) + u'|' + NumberText::describe(owner) + u'|' + NumberText::describe(date);
-}
-
-} // namespace
 
 QString MeasurementUploadIdentifiers::recordKey(const QVariantMap& record)
 {
@@ -126,8 +158,11 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
             for (const QString& key : answered)
                 replaced->remove(key);
         }
+        const QHash<QString, QString> journaled = journaledFor(keys, identifiers);
         for (const QString& key : keys) {
             QString identifier = answered.contains(key) ? QString() : identifiers.value(key).toString();
+            if (identifier.isEmpty())
+                identifier = journaled.value(key);
             if (identifier.isEmpty())
                 identifier = drawn.value(key).toString();
             if (identifier.isEmpty()) {
@@ -144,15 +179,14 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
             replaced->insert(it.key(), it.value());
     }
     // An identifier must outlast a power loss before the request that carries it leaves: drawn
-    // anew, the server would take the measurement for another one. Files written before it
-    // without waiting for the disk (a weighing's caches) are kept with it, in the same wait.
+    // anew, the server would take the measurement for another one.
     if (!drawn.isEmpty()) {
         AtomicFile::DurableLater later;
-        if (replaced)
-            writeAll(*replaced);
-        else
-            folder().addToDictionary(fileName(), drawn);
-        later.makeDurable();
+        const bool written = replaced ? writeAll(*replaced) : folder().addToDictionary(fileName(), drawn);
+        // Not kept, the identifiers may come back drawn anew after a power loss: nothing goes
+        // out under them.
+        if (!later.makeDurable() || !written)
+            return {};
     } else if (replaced) {
         // Only answered keys went: losing that is harmless, as above.
         const AtomicFile::NoDiskWait noWait;

@@ -33,6 +33,10 @@ bool isPresent(const QVariant& value)
     return value.isValid() && !NullMarker::is(value) && !NumberText::describe(value).isEmpty();
 }
 
+// The upload's identifiers could not be kept on the disk: the request stays home, and the
+// rows wait for the next resend.
+QString identifiersNotKeptText() { return QStringLiteral("保存失败！"); }
+
 } // namespace
 
 QString QuenvarClient::qqAppId()
@@ -56,6 +60,10 @@ void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompleti
     for (const QVariant& record : records)
         keys.append(MeasurementUploadIdentifiers::recordKey(record.toMap()));
     const QStringList identifiers = MeasurementUploadIdentifiers::identifiersForKeys(keys, [this] { return getUUID(); });
+    if (identifiers.size() != keys.size()) {
+        EndpointRefusal::refuse(block, identifiersNotKeptText());
+        return;
+    }
     for (int i = 0; i < records.size(); ++i)
         records[i] = MeasurementUploadEntry::fromRecord(records.at(i).toMap(), identifiers.at(i));
     postMeasurementEntries(records, keys, std::move(block));
@@ -71,6 +79,10 @@ void QuenvarClient::Upload_MeasurementData(const MeasurementRows& rows, QVariant
         keys.append(MeasurementUploadIdentifiers::recordKey(row));
     const QStringList identifiers = MeasurementUploadIdentifiers::identifiersForKeys(keys, [this] { return getUUID(); });
     entries.clear();
+    if (identifiers.size() != keys.size()) {
+        EndpointRefusal::refuse(block, identifiersNotKeptText());
+        return;
+    }
     entries.reserve(qsizetype(rows.size()));
     for (const MeasurementRow& row : rows)
         entries.append(MeasurementUploadEntry::fromRow(row, identifiers.at(entries.size())));
@@ -176,11 +188,15 @@ void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, Client
         {QStringLiteral("score"), QStringLiteral("score")},
         {QStringLiteral("user_profile_id"), QStringLiteral("user_profile_id")},
     };
+    const QStringList identifiers = MeasurementUploadIdentifiers::identifiersFor({record}, [this] { return getUUID(); });
+    if (identifiers.isEmpty()) {
+        EndpointRefusal::refuse(block, identifiersNotKeptText());
+        return;
+    }
     QVariantMap entry;
     for (const auto& [entryKey, recordKey] : copied)
         entry.insert(entryKey, QuenvarDB::valueToString(record.value(recordKey)));
-    entry.insert(QStringLiteral("uuid"),
-                 MeasurementUploadIdentifiers::identifiersFor({record}, [this] { return getUUID(); }).value(0));
+    entry.insert(QStringLiteral("uuid"), identifiers.first());
 
     QVariantMap request;
     const QString json = ToJson(QVariantMap{{QStringLiteral("measurements"), QVariantList{entry}}});

@@ -38,6 +38,7 @@
 #include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
+#include "store/StoreDurability.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/AppScaleLink.h"
@@ -116,6 +117,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
         AtomicFile::removeLeftovers(AppHome::path(), false);
         // Caches an older version kept in the preferences made every preference save slow.
         HistoryCacheFiles::moveOutOfPreferences();
+        // A weighing's commit then waits for no new log of the store.
+        StoreDurability::startTheLog();
         HealthStoreWriter health(m_healthStore.get());
         MeasurementSaveSteps(health).finishLeftOver();
     });
@@ -205,8 +208,9 @@ void AppDelegate::applicationDidEnterBackground()
 {
     ChatClient::sharedClient()->applicationDidEnterBackground();
     // Nobody waits for the app now: the store's log goes back into its file, so that no
-    // weighing's commit meets a long one.
+    // weighing's commit meets a long one, and the files the weighings wrote are kept.
     QuenvarDBManager::checkpointLogNow();
+    MeasurementSaveSteps::keepWritten();
 }
 
 void AppDelegate::applicationWillEnterForeground()
@@ -234,6 +238,7 @@ void AppDelegate::applicationWillTerminate()
     HealthStore::closeFile();
     ChartPeriodRebuild::finishRunning();
     NetworkThreads::endAll();
+    MeasurementSaveSteps::keepWrittenNow();
     QuenvarDBManager::checkpointLogNow();
 }
 

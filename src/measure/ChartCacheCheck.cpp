@@ -97,8 +97,8 @@ public:
     {
         // A check reads the current user and the series again and again.
         const PropertyListFolder::SteadyReads steady;
-        // The series it writes are a cache the next check fills again: they wait for the disk
-        // once, together.
+        // The series it writes are a cache the next check fills again: they are kept together at
+        // its end, each file once, not each as it is written.
         AtomicFile::DurableLater later;
         const QString newest = newestDate(QuenvarUserDefault::GetWeightDataDownloaded_week());
         if (newest.isEmpty())

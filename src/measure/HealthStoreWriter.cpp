@@ -42,16 +42,17 @@ bool HealthStoreWriter::writesFor(const QVariantMap& userInfo) const
 }
 
 void HealthStoreWriter::saveMeasurement(const QStringList& values, const QVariantMap& userInfo,
-                                        const QDateTime& takenAt, const QUuid& identity, std::function<void()> written)
+                                        const QDateTime& takenAt, const QUuid& identity,
+                                        std::function<void(bool written)> answered)
 {
     if (!writesFor(userInfo)) {
-        if (written)
-            written();
+        if (answered)
+            answered(true);
         return;
     }
-    m_store->saveObjects(samplesOf(values, userInfo, takenAt, identity), [written](bool, const QString&) {
-        if (written)
-            written();
+    m_store->saveObjects(samplesOf(values, userInfo, takenAt, identity), [answered](bool success, const QString&) {
+        if (answered)
+            answered(success);
     });
 }
 

@@ -33,10 +33,11 @@ public:
     // Whether saveAllToHealthKit writes anything for this person now.
     bool writesFor(const QVariantMap& userInfo) const;
     // saveAllToHealthKit whose samples take identities made from `identity`: writing the same
-    // measurement again replaces its samples instead of adding to them. `written` runs once the
-    // store has handled every sample (at once when there is none to write).
+    // measurement again replaces its samples instead of adding to them. `answered` runs once the
+    // store has answered, with whether it wrote every sample (at once, true, when there is none
+    // to write); a store that failed or refused leaves the measurement to be written again.
     void saveMeasurement(const QStringList& values, const QVariantMap& userInfo, const QDateTime& takenAt,
-                         const QUuid& identity, std::function<void()> written);
+                         const QUuid& identity, std::function<void(bool written)> answered);
 
     struct DayWindow {
         QDateTime start;

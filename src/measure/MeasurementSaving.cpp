@@ -1,5 +1,7 @@
 #include "measure/MeasurementSaving.h"
 
+#include "api/MeasurementUploadIdentifiers.h"
+#include "api/QuenvarClient.h"
 #include "body/CommonHelpBody.h"
 #include "body/ProfileAge.h"
 #include "body/ScaleTool.h"
@@ -7,13 +9,14 @@
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/WeighingState.h"
-#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBSaveSteps.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/StoreDurability.h"
 
 #include <algorithm>
 #include <array>
@@ -42,6 +45,8 @@ bool MeasurementSaving::isFullListKind(const QString& scaleType, const QString& 
 bool MeasurementSaving::isManualEntry(const QStringList& values) { return values.value(0) == QLatin1String("-1"); }
 
 QString MeasurementSaving::missingDataMessage() { return QStringLiteral("测量数据丢失，请重新测量！"); }
+
+QString MeasurementSaving::notSavedMessage() { return QStringLiteral("保存失败！"); }
 
 namespace {
 
@@ -142,6 +147,56 @@ QVariantMap MeasurementSaving::buildRecord(const QStringList& values, const QStr
     return QVariantMap(std::move(r));
 }
 
+int& MeasurementSaving::savesUnderWay()
+{
+    static int underWay = 0;
+    return underWay;
+}
+
+void MeasurementSaving::Continuation::run(bool kept) const
+{
+    // The row is another home's (tests give each their own).
+    if (AppHome::path() != home)
+        return;
+    // A flush that failed: the row may be lost in a power cut, whatever a later flush says. It
+    // is dropped, with its steps and the profile typed for it, nothing leaves for the server, and
+    // the user hears that the weighing was not saved: the next one is weighed again.
+    if (!kept) {
+        DBSaveSteps().dropRow(rowId);
+        const bool typedForIt = std::any_of(owed.cbegin(), owed.cend(), [](const DBSaveSteps::Step& step) {
+            return step.name == MeasurementSaveSteps::manualEntryStep;
+        });
+        if (typedForIt)
+            QuenvarUserDefault::SaveManualEntryUserInfo(std::nullopt);
+        if (screen.alert)
+            screen.alert(notSavedMessage());
+        return;
+    }
+    // A step the disk refused stays owed and is written again at the next start: the health
+    // store, the history cache and the week series report nothing to the user.
+    MeasurementSaveSteps steps(health);
+    auto perform = [&](const QString& name) {
+        for (const DBSaveSteps::Step& step : owed) {
+            if (step.name == name)
+                steps.perform(rowId, step);
+        }
+    };
+    perform(MeasurementSaveSteps::manualEntryStep);
+    perform(MeasurementSaveSteps::healthStep);
+    KillPoint::reach("measurement-health-asked");
+    if (shown && screen.refresh)
+        screen.refresh(user, needPlayVoice);
+    perform(MeasurementSaveSteps::historyStep);
+    if (screen.startChartCheck)
+        screen.startChartCheck();
+    if (shown)
+        perform(MeasurementSaveSteps::weekStep);
+    // The row and its steps are on the disk, the steps' files written (kept later, together).
+    KillPoint::reach("measurement-files-kept");
+    if (!upload.isEmpty() && screen.upload)
+        screen.upload({upload});
+}
+
 bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
                                         const QVariantMap& userInfo, bool needPlayVoice)
 {
@@ -212,56 +267,35 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     owed.append(MeasurementSaveSteps::history(historyRecord));
     if (shown)
         owed.append(MeasurementSaveSteps::week(userId, weekRecord));
+    // The identifier it will be uploaded under, kept with the row from the start: the upload
+    // waits for no file of its own to be kept.
+    owed.append(MeasurementUploadIdentifiers::journalStep(record, QuenvarClient::sharedClient()->getUUID()));
 
-    const int rowId = DBSaveSteps().saveRowOwing(record, userId, owed);
+    bool storeFailed = false;
+    const int rowId = DBSaveSteps().saveRowOwing(record, userId, owed, &storeFailed);
     // Already stored (same person, same time): a second cache row or upload would double it.
     if (rowId == 0) {
         letGoOfTypedProfile();
+        if (storeFailed && m_screen.alert)
+            m_screen.alert(notSavedMessage());
         return false;
     }
     KillPoint::reach("measurement-row-saved");
-    MeasurementSaveSteps steps(m_health);
-    // The steps after the screen's refresh are marked done together, in one write.
-    QStringList doneAfterRefresh;
-    auto perform = [&](const QString& name, bool markLater) {
-        for (const DBSaveSteps::Step& step : owed) {
-            if (step.name != name)
-                continue;
-            if (markLater)
-                steps.performMarkingLater(rowId, step, doneAfterRefresh);
-            else
-                steps.perform(rowId, step);
-        }
-    };
-    perform(MeasurementSaveSteps::manualEntryStep, false);
 
-    // The health samples, the cache files and the upload's identifiers wait for the disk
-    // together, once, before the upload leaves and before their steps are marked done: a power
-    // loss before that leaves the steps owed, and the next start writes them again. The health
-    // step is marked when its store answers, which comes after this flush.
-    AtomicFile::DurableLater later;
-    perform(MeasurementSaveSteps::healthStep, false);
-    KillPoint::reach("measurement-health-asked");
-
-    if (shown && m_screen.refresh)
-        m_screen.refresh(user, needPlayVoice);
-    perform(MeasurementSaveSteps::historyStep, true);
-
-    if (m_screen.startChartCheck)
-        m_screen.startChartCheck();
-    if (shown)
-        perform(MeasurementSaveSteps::weekStep, true);
-    if (shown && !saveDate && m_screen.upload) {
-        // The steps are done with it: let go of their shares so the inserts need no copy.
-        owed.clear();
-        record = std::move(historyRecord);
-        record.insert(QStringLiteral("id"), NumberText::integer(rowId));
-        record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
-        m_screen.upload({record});
+    // The rest waits until the row and its steps are on the disk (the flush thread waits, the
+    // screen goes on): a power cut can then not take the row back after its steps wrote
+    // elsewhere or after it left for the server. It may come after the screen is gone: it keeps
+    // what it needs, and the screen's calls check for that.
+    Continuation next{m_health, m_screen, AppHome::path(), rowId, std::move(owed), user, needPlayVoice, shown};
+    if (shown && !saveDate) {
+        next.upload = std::move(historyRecord);
+        next.upload.insert(QStringLiteral("id"), NumberText::integer(rowId));
+        next.upload.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
     }
-    if (later.makeDurable()) {
-        KillPoint::reach("measurement-files-kept");
-        MeasurementSaveSteps::markDone(rowId, doneAfterRefresh);
-    }
+    ++savesUnderWay();
+    StoreDurability::afterCommitsKept([next = std::move(next)](bool kept) {
+        --savesUnderWay();
+        next.run(kept);
+    });
     return true;
 }

@@ -5,8 +5,7 @@
 #include "api/ReplyEnvelope.h"
 #include "measure/CurrentUser.h"
 #include "measure/MeasurementBacklog.h"
-#include "measure/rules/MeasurementHistoryCache.h"
-#include "platform/foundation/AtomicFile.h"
+#include "measure/MeasurementSaveSteps.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBData.h"
@@ -134,16 +133,11 @@ void MeasurementUpload::send(const Upload& upload, const Handling& handling)
 void MeasurementUpload::applyReply(const MeasurementUploadAnswer& answer)
 {
     // Answers pair with the records by position; only the rows the server stored in form change.
-    {
-        // The history's rows carry the server ids before the store does (deleting from the
-        // history goes by them): its months are on the disk first, all in one wait.
-        AtomicFile::DurableLater later;
-        MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(answer.storedEntries(),
-                                                                                  answer.storedAnswers());
-        later.makeDurable();
-    }
-    // On the disk before the client lets the rows' upload identifiers go.
-    DBData().DoUpdateData(answer.rowUpdates());
+    // The ids, and the history's confirmed rows owed with them (deleting from the history goes by
+    // the ids), in one commit that waits for no disk; then the history is written. Kept before
+    // the client lets the rows' upload identifiers go.
+    MeasurementSaveSteps::serverAnswered(answer.storedEntries(), answer.storedAnswers(),
+                                         [&answer] { DBData().DoUpdateData(answer.rowUpdates()); });
     KillPoint::reach("measurement-server-id-kept");
 
     if (answer.isBroken() || answer.answered().isEmpty())

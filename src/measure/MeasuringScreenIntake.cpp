@@ -5,6 +5,7 @@
 #include "measure/LatestMeasurementDownload.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/WeighingState.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
@@ -95,6 +96,9 @@ void MeasuringScreenIntake::viewWillAppear()
     if (isList && !pending.toStringList().isEmpty()) {
         m_state._scale_type = QStringLiteral("-1");
         savaMeasuremrnt(pending.toStringList(), std::nullopt, QuenvarUserDefault::GetCurrentUser(), true);
+        // Without a wait for the disk: a stored entry's own step keeps the removal with its row,
+        // and an entry not stored is only saved again after a power cut took the removal back.
+        const AtomicFile::NoDiskWait noWait;
         defaults.removeObjectForKey(pendingManualEntryKey());
         defaults.synchronize();
     }

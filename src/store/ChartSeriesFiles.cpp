@@ -13,16 +13,20 @@ ChartSeriesFiles::ChartSeriesFiles(const QString& folder) : m_folder(folder) {}
 ChartSeriesFiles ChartSeriesFiles::forCurrentUser()
 {
     const QVariant id = QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("id"));
-    const QString name = id.isValid() && !NullMarker::is(id) ? NumberText::describe(id) : QString();
+    return forUser(id.isValid() && !NullMarker::is(id) ? NumberText::describe(id) : QString());
+}
+
+ChartSeriesFiles ChartSeriesFiles::forUser(const QString& localId)
+{
     // The id names a folder: only a plain name is accepted. The same id comes again and again.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
     thread_local QString accepted;
-    if (name.isEmpty() || name != accepted) {
-        if (!plainName.match(name).hasMatch())
+    if (localId.isEmpty() || localId != accepted) {
+        if (!plainName.match(localId).hasMatch())
             return ChartSeriesFiles(QString());
-        accepted = name;
+        accepted = localId;
     }
-    return ChartSeriesFiles(PropertyListFolder::documents().path() + u'/' + name);
+    return ChartSeriesFiles(PropertyListFolder::documents().path() + u'/' + localId);
 }
 
 QString ChartSeriesFiles::fileName(Indicator indicator, Period period)

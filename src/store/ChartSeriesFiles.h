@@ -19,9 +19,12 @@ public:
     // The folder of the current user; without a usable current user id the files are unreachable:
     // reads give nothing and saves fail.
     static ChartSeriesFiles forCurrentUser();
+    // The folder of the household member with this local id.
+    static ChartSeriesFiles forUser(const QString& localId);
     explicit ChartSeriesFiles(const QString& folder);
 
     static QString fileName(Indicator indicator, Period period);
+    QString filePath(Indicator indicator, Period period) const { return m_folder.filePath(fileName(indicator, period)); }
     bool isUsable() const { return !m_folder.path().isEmpty(); }
     const QString& folder() const { return m_folder.path(); }
 

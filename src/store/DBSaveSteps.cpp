@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "store/DBData.h"
 #include "store/QuenvarDBManager.h"
+#include "store/StoreTransaction.h"
 
 #include <QVarLengthArray>
 
@@ -53,32 +54,56 @@ const QString& deleteStepsStatement(qsizetype count)
 
 DBSaveSteps::DBSaveSteps() : m_db(QuenvarDBManager::defaultDBManager()->dataBase()) {}
 
-int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed)
+QString DBSaveSteps::uploadStep() { return QStringLiteral("upload"); }
+
+int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed,
+                              bool* failed)
 {
-    // The row is the measurement: it must outlast a power loss before its steps write
-    // elsewhere and before it leaves for the server.
-    const bool own = m_db->isOpen() && !m_db->inTransaction() && m_db->beginTransactionToTheDisk();
+    // The row is the measurement: its steps write elsewhere and it leaves for the server once
+    // StoreDurability has kept it, so that a power cut cannot take it back after them.
+    const bool own = m_db->isOpen() && !m_db->inTransaction() && m_db->beginTransaction();
     const int rowId = DBData().saveUserData(record, userId);
+    // No row and no failure: the person has a measurement of that time already.
+    if (failed)
+        *failed = !m_db->isOpen() || (rowId == 0 && m_db->lastCallFailed());
     bool kept = rowId != 0;
-    if (kept && !owed.isEmpty()) {
-        QVarLengthArray<QVariant, 12> values;
-        for (const Step& step : owed) {
-            values.append(qint64(rowId));
-            values.append(step.name);
-            values.append(QString::fromUtf8(Json::serialize(step.detail)));
-        }
-        QVarLengthArray<const QVariant*, 12> lent;
-        for (const QVariant& value : std::as_const(values))
-            lent.append(&value);
-        kept = m_db->executeUpdateOf(stepTable(), insertStepsStatement(owed.size()), lent.constData(), lent.size());
-    }
-    if (!own)
+    if (kept)
+        kept = owe(rowId, owed);
+    if (!own) {
+        if (failed && rowId != 0 && !kept)
+            *failed = true;
         return rowId;  // the caller's transaction decides for both
+    }
     if (kept)
         kept = m_db->commit();
     if (!kept)
         m_db->rollback();
+    if (failed && rowId != 0 && !kept)
+        *failed = true;
     return kept ? rowId : 0;
+}
+
+bool DBSaveSteps::owe(qint64 dataId, const QList<Step>& steps)
+{
+    if (steps.isEmpty())
+        return true;
+    QVarLengthArray<QVariant, 15> values;
+    for (const Step& step : steps) {
+        values.append(dataId);
+        values.append(step.name);
+        values.append(QString::fromUtf8(Json::serialize(step.detail)));
+    }
+    QVarLengthArray<const QVariant*, 15> lent;
+    for (const QVariant& value : std::as_const(values))
+        lent.append(&value);
+    return m_db->executeUpdateOf(stepTable(), insertStepsStatement(steps.size()), lent.constData(), lent.size());
+}
+
+void DBSaveSteps::dropRow(qint64 dataId)
+{
+    const StoreTransaction both(m_db);
+    m_db->executeUpdateOf(stepTable(), QStringLiteral("DELETE FROM SaveStep WHERE data_id = ?"), {dataId});
+    m_db->executeUpdateOf(QStringLiteral("Data"), QStringLiteral("DELETE FROM Data WHERE id = ?"), {dataId});
 }
 
 void DBSaveSteps::done(qint64 dataId, const QString& name)
@@ -101,17 +126,52 @@ void DBSaveSteps::done(qint64 dataId, const QStringList& names)
     m_db->executeUpdateOf(stepTable(), deleteStepsStatement(names.size()), arguments);
 }
 
-QList<DBSaveSteps::Step> DBSaveSteps::owed() const
+namespace {
+
+QList<DBSaveSteps::Step> stepsOf(SqliteResultSet rs)
 {
-    QList<Step> steps;
-    SqliteResultSet rs =
-        m_db->executeQuery(QStringLiteral("SELECT data_id, step, detail FROM SaveStep ORDER BY data_id, id"));
+    QList<DBSaveSteps::Step> steps;
     while (rs.next()) {
-        Step step;
+        DBSaveSteps::Step step;
         step.dataId = rs.longLongForColumnIndex(0);
         step.name = rs.stringForColumnIndex(1);
         step.detail = Json::parse(rs.stringForColumnIndex(2).toUtf8()).toMap();
         steps.append(step);
+    }
+    return steps;
+}
+
+} // namespace
+
+void DBSaveSteps::forgetWhatIsNoLongerOwed()
+{
+    m_db->executeUpdateOf(stepTable(), QStringLiteral("DELETE FROM SaveStep WHERE data_id NOT IN (SELECT id FROM Data)"));
+    // A text comparison, as DBData's: "0", "" and NULL are no server id.
+    m_db->executeUpdateOf(stepTable(),
+                          QStringLiteral("DELETE FROM SaveStep WHERE step = ? AND data_id IN "
+                                         "(SELECT id FROM Data WHERE serverID > 0)"),
+                          {uploadStep()});
+}
+
+QList<DBSaveSteps::Step> DBSaveSteps::owed() const
+{
+    return stepsOf(m_db->executeQuery(QStringLiteral("SELECT data_id, step, detail FROM SaveStep ORDER BY data_id, id")));
+}
+
+QList<DBSaveSteps::Step> DBSaveSteps::owedOf(const QString& name, const QList<qint64>& dataIds) const
+{
+    QList<Step> steps;
+    // In slices well under SQLite's limit of bound values.
+    constexpr qsizetype slice = 500;
+    for (qsizetype from = 0; from < dataIds.size(); from += slice) {
+        const QList<qint64> part = dataIds.mid(from, slice);
+        QVariantList arguments{name};
+        for (qint64 id : part)
+            arguments.append(id);
+        steps += stepsOf(m_db->executeQuery(
+            QStringLiteral("SELECT data_id, step, detail FROM SaveStep WHERE step = ? AND data_id IN (%1) ORDER BY data_id, id")
+                .arg(QStringLiteral("?,").repeated(int(part.size())).chopped(1)),
+            arguments));
     }
     return steps;
 }

@@ -247,6 +247,11 @@ QString HistoryCacheFiles::keyForUser(const QString& serverId) { return kKeyPref
 
 QString HistoryCacheFiles::keyForUser(int serverId) { return keyForUser(NumberText::integer(serverId)); }
 
+QString HistoryCacheFiles::monthFilePath(const QString& key, const QString& day)
+{
+    return folderOf(key).filePath(monthOf(day));
+}
+
 QString HistoryCacheFiles::folderPath() { return PropertyListFolder::documents().filePath(QStringLiteral("HistoryMeasurementCache")); }
 
 QVariantMap HistoryCacheFiles::days(const QString& key)

@@ -36,4 +36,6 @@ public:
     static void moveOutOfPreferences();
 
     static QString folderPath();
+    // The file that holds the day ("yyyy-MM-dd") of the user's cache, whether or not it exists.
+    static QString monthFilePath(const QString& key, const QString& day);
 };

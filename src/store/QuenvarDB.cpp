@@ -7,6 +7,7 @@
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/VariantNumber.h"
+#include "store/DBSaveSteps.h"
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
@@ -28,6 +29,13 @@ QString quotedIdentifier(const QString& name)
     QString escaped = name;
     escaped.replace(u'"', QStringLiteral("\"\""));
     return u'"' + escaped + u'"';
+}
+
+// The steps a sign-out wipes: all but those that keep the upload identifiers of the measurements
+// never uploaded, which it keeps.
+QString wipedSaveSteps()
+{
+    return QStringLiteral("step IS NOT '%1'").arg(DBSaveSteps::uploadStep());
 }
 
 // Entries of Documents that outlive every account.
@@ -197,6 +205,9 @@ void QuenvarDB::clearAllDataFromDB(const QStringList& alsoKeptSettings)
         if (table == QLatin1String("Data")) {
             wipe << QStringLiteral("DELETE FROM Data WHERE serverID IS NOT '0'")
                  << QStringLiteral("UPDATE Data SET userid = '0' WHERE userid IS NOT '0'");
+        } else if (table == QLatin1String("SaveStep")) {
+            // Their upload identifiers stay with them.
+            wipe << QStringLiteral("DELETE FROM SaveStep WHERE ") + wipedSaveSteps();
         } else {
             wipe << QStringLiteral("delete from ") + quotedIdentifier(table);
         }
@@ -264,6 +275,8 @@ bool QuenvarDB::hasRowsToWipe(const QStringList& tables)
     for (const QString& table : tables) {
         const QString rows = table == QLatin1String("Data")
                                  ? QStringLiteral("SELECT 1 FROM Data WHERE serverID IS NOT '0' OR userid IS NOT '0'")
+                             : table == QLatin1String("SaveStep")
+                                 ? QStringLiteral("SELECT 1 FROM SaveStep WHERE ") + wipedSaveSteps()
                                  : QStringLiteral("SELECT 1 FROM ") + quotedIdentifier(table);
         SqliteResultSet rs = m_db->executeQuery(rows + QStringLiteral(" LIMIT 1"));
         // A table that cannot be read is wiped anyway.

@@ -50,14 +50,7 @@ bool isNoFile(const QString& path)
 // not be moved.
 QString moveAside(const QString& path)
 {
-    const QString aside = UnreadableFile::moveAside(path);
-    if (aside.isEmpty())
-        return aside;
-    for (const char* log : {"-wal", "-shm", "-journal"}) {
-        if (QFile::exists(path + QLatin1String(log)))
-            QFile::rename(path + QLatin1String(log), aside + QLatin1String(log));
-    }
-    return aside;
+    return UnreadableFile::moveDatabaseAside(path);
 }
 
 // A copy of the damaged file to read from, with the commits its log holds written in: SQLite

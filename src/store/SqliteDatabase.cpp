@@ -414,6 +414,14 @@ QString SqliteDatabase::lastErrorMessage() const
     return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("database not open");
 }
 
+bool SqliteDatabase::lastCallFailed() const
+{
+    if (!m_handle)
+        return true;
+    const int code = sqlite3_errcode(m_handle);
+    return code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE;
+}
+
 bool SqliteDatabase::lastErrorIsDamage() const
 {
     if (!m_handle)
@@ -524,9 +532,16 @@ bool SqliteDatabase::checkpointLog()
         return false;
     if (inLog == 0)
         return true;
-    // The first commit after a complete copy starts the log again, and waits for its new header
-    // to reach the disk before writing over the old pages. Rewriting a header field with the
-    // value it holds is that commit, here, changing no byte of the file.
+    return startLog();
+}
+
+bool SqliteDatabase::startLog()
+{
+    if (!m_handle || inTransaction())
+        return false;
+    // The first commit into an empty log (a new one, or one copied back) starts it, and waits
+    // for its header to reach the disk before writing over the old pages. Rewriting a header
+    // field with the value it holds is that commit, here, changing no byte of the file.
     std::optional<int> version;
     sqlite3_exec(
         m_handle, "PRAGMA user_version",

@@ -77,6 +77,8 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
     QString lastErrorMessage() const;
+    // Whether the last call through the connection failed (a query that found nothing did not).
+    bool lastCallFailed() const;
     // Whether the file is no database or its pages are damaged (what the last failure said).
     bool lastErrorIsDamage() const;
 
@@ -107,6 +109,11 @@ public:
     // next commit writes over the old pages without a wait of its own. Outside a transaction only.
     // False when the log could not all go back (another connection reading an older state).
     bool checkpointLog();
+    // Starts the write-ahead log, for a log that is empty (new, or copied back): the first commit
+    // into it waits for the log's header to reach the disk (and a new log's folder entry), which
+    // a commit that changes nothing does here, at a moment the caller chooses, instead of
+    // whatever commit comes first. Outside a transaction only.
+    bool startLog();
 
 private:
     // The statement kept for the SQL text, or a new one; `kept` as SqliteStatementCache::take()

@@ -103,7 +103,7 @@ TEST_F(HealthStoreWriterTest, AMeasurementIsOneWriteThatWaitsForTheDiskOnce)
         bool written = false;
         const long long before = diskWaits();
         writer->saveMeasurement({"500", "1", round.weight, "20.0"}, owner(), Clock::now(), round.identity,
-                                [&written] { written = true; });
+                                [&written](bool success) { written = success; });
         ASSERT_TRUE(waitFor([&] { return written; }));
         EXPECT_EQ(diskWaits() - before, 1) << round.weight;
     }

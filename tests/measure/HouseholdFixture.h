@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/PublicParameters.h"
+#include "measure/MeasurementSaving.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
@@ -79,10 +80,11 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
-    // Waits until the health store has done what it was asked, also what its answers ask next
-    // (a lookup, then a deletion, then a save).
+    // Waits until the saves have their rows on the disk and the health store has done what it
+    // was asked, also what its answers ask next (a lookup, then a deletion, then a save).
     static void drain(HealthStore& store)
     {
+        EXPECT_TRUE(waitFor([] { return MeasurementSaving::savesUnderWay() == 0; }));
         for (int hop = 0; hop < 4; ++hop) {
             bool answered = false;
             store.mostRecentQuantitySampleOfType(HealthQuantityType::Height, std::nullopt,

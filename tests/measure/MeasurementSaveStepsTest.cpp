@@ -1,21 +1,25 @@
 // What a measurement's save writes beside its row (health store, history cache, week series, the
-// manual entry's keys) is recorded with the row and finished at the next start when a kill cut
-// the save short, once, whichever step the kill hit.
+// manual entry's keys) is recorded with the row and finished at the next start when a kill or a
+// failing disk cut the save short, once, whichever step it hit.
 #include "HouseholdFixture.h"
 
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/MeasurementSaving.h"
 #include "measure/MeasuringScreenIntake.h"
+#include "measure/MeasurementUpload.h"
 #include "measure/WeighingState.h"
 #include "measure/rules/MeasurementHistoryCache.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesCache.h"
 #include "store/DBSaveSteps.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/StoreTestSupport.h"
+#include "probes/DiskWaitCounter.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -31,6 +35,11 @@ QStringList stepNames(const QList<DBSaveSteps::Step>& steps)
     for (const DBSaveSteps::Step& step : steps)
         names.append(step.name);
     return names;
+}
+
+qint64 newestRowId()
+{
+    return StoreTestSupport::column(QStringLiteral("Data"), QStringLiteral("id")).last().toLongLong();
 }
 
 // Puts the steps back as a kill before their marks would have left them.
@@ -58,12 +67,31 @@ protected:
         saving = std::make_unique<MeasurementSaving>(state, *health, screen);
     }
 
-    // A second start on the same home: a writer of its own finishes what is owed.
+    // A second start on the same home: a writer of its own finishes what is owed, and keeps it.
     void restart()
     {
         HealthStoreWriter again(&store);
         MeasurementSaveSteps(again).finishLeftOver();
         drain(store);
+        waitUntilKept();
+    }
+    // The files the steps wrote kept on the disk, as when the app goes to the background.
+    void keep()
+    {
+        MeasurementSaveSteps::keepWritten();
+        waitUntilKept();
+    }
+    static void waitUntilKept()
+    {
+        DiskFlush::finish();
+        settle();
+    }
+    // The steps owed but those keeping upload identifiers until the server answers.
+    static QStringList owedBesidesUploads()
+    {
+        QStringList names = stepNames(DBSaveSteps().owed());
+        names.removeAll(DBSaveSteps::uploadStep());
+        return names;
     }
 
     int healthSamples(HealthQuantityType type) const { return int(store.samplesOfType(type).size()); }
@@ -86,14 +114,19 @@ protected:
     QList<DBSaveSteps::Step> owedMidway;
 };
 
-TEST_F(MeasurementSaveStepsTest, TheStepsAreOwedWithTheRowAndGoOnceDone)
+TEST_F(MeasurementSaveStepsTest, TheStepsAreOwedWithTheRowAndGoOnceKept)
 {
     ASSERT_TRUE(saving->savaMeasuremrnt(ownerReading(), std::nullopt, user("1"), false));
-    EXPECT_EQ(stepNames(owedMidway), (QStringList{"health", "history", "week"}))
-        << "after the row and before the cache, all but the entry's keys are owed";
+    EXPECT_EQ(stepNames(DBSaveSteps().owed()), (QStringList{"health", "history", "week", "upload"}))
+        << "owed with the row, before anything else is written";
     drain(store);
+    EXPECT_EQ(stepNames(owedMidway), (QStringList{"health", "history", "week", "upload"}))
+        << "after the row and before the cache, all but the entry's keys are owed";
+    EXPECT_EQ(stepNames(DBSaveSteps().owed()), (QStringList{"history", "week", "upload"}))
+        << "the samples are in their store; the files written wait to be kept, the identifier for the server";
 
-    EXPECT_TRUE(DBSaveSteps().owed().isEmpty());
+    keep();
+    EXPECT_EQ(stepNames(DBSaveSteps().owed()), QStringList{"upload"});
     EXPECT_EQ(healthSamples(HealthQuantityType::BodyMass), 1);
     EXPECT_EQ(cachedRows(42), 1);
     EXPECT_EQ(newestWeekWeight(), (QVariantMap{{"date", "2015-06-01"}, {"value", "65.0"}}));
@@ -118,7 +151,7 @@ TEST_F(MeasurementSaveStepsTest, AKilledSaveIsFinishedOnceAtTheNextStart)
         ASSERT_TRUE(saving->savaMeasuremrnt(ownerReading("6" + QString::number(minute) + ".5"), std::nullopt,
                                             user("1"), false));
         drain(store);
-        const qint64 row = DBData().findTheLastData("1", 1).value("id").toLongLong();
+        const qint64 row = newestRowId();
         if (!c.stepsWrote) {
             // Undo what the steps wrote: the state a kill right after the commit leaves.
             for (const HealthQuantitySample& sample : store.samplesOfType(HealthQuantityType::BodyMass))
@@ -136,7 +169,7 @@ TEST_F(MeasurementSaveStepsTest, AKilledSaveIsFinishedOnceAtTheNextStart)
 
         restart();
         restart();
-        EXPECT_TRUE(DBSaveSteps().owed().isEmpty());
+        EXPECT_EQ(owedBesidesUploads(), QStringList());
         EXPECT_EQ(healthSamples(HealthQuantityType::BodyMass), healthBefore + 1);
         EXPECT_EQ(healthSamples(HealthQuantityType::BasalEnergyBurned), 1) << "one a day";
         EXPECT_EQ(cachedRows(42), cachedBefore + 1);
@@ -161,7 +194,7 @@ TEST_F(MeasurementSaveStepsTest, AManualEntryStoredBeforeAKillIsNotSavedAgain)
     UserDefaults::standard().setObject(entry, pending);
     UserDefaults::standard().synchronize();
     QuenvarUserDefault::SaveManualEntryUserInfo(typed);
-    owe(DBData().findTheLastData("1", 1).value("id").toLongLong(), {MeasurementSaveSteps::manualEntry()});
+    owe(newestRowId(), {MeasurementSaveSteps::manualEntry()});
 
     restart();
     EXPECT_FALSE(UserDefaults::standard().contains(pending));
@@ -184,9 +217,111 @@ TEST_F(MeasurementSaveStepsTest, AManualEntryRefusedAsAlreadyStoredLetsGoOfItsPr
     const QStringList entry{"-1", "-1", "64.0", "20.0", "15.0", "7.0", "55.0", "0", "0", "40.0", "25.0"};
     QuenvarUserDefault::SaveManualEntryUserInfo(typed);
     ASSERT_TRUE(saving->savaMeasuremrnt(entry, std::nullopt, user("1"), true));
+    drain(store);
+    const QStringList owedForTheStoredRow = stepNames(DBSaveSteps().owed());
     QuenvarUserDefault::SaveManualEntryUserInfo(typed);
     EXPECT_FALSE(saving->savaMeasuremrnt(entry, std::nullopt, user("1"), true)) << "the same second";
     drain(store);
     EXPECT_TRUE(QuenvarUserDefault::GetManualEntryUserInfo().isEmpty());
-    EXPECT_TRUE(DBSaveSteps().owed().isEmpty()) << "nothing is owed for a row never stored";
+    EXPECT_EQ(stepNames(DBSaveSteps().owed()), owedForTheStoredRow) << "nothing is owed for a row never stored";
+}
+
+// A disk that fails under a weighing: what it did not keep stays owed, and the next start on a
+// working disk finishes it; a weighing whose row the disk may have lost is dropped, goes nowhere,
+// and the user hears it was not saved.
+TEST_F(MeasurementSaveStepsTest, WhatTheDiskDidNotKeepStaysOwedUntilTheNextStart)
+{
+    struct Case {
+        const char* what;
+        std::function<FailingDisk()> fail;
+        int rowsStored;
+        QStringList owedAfter;  // but the upload identifiers
+        int uploads;
+        bool toldNotSaved;
+    };
+    const std::vector<Case> cases{
+        {"every flush fails but the store's own log's (EIO)",
+         [] { return FailingDisk::waitsBut("quenvar3.1.1.sqlite", EIO); }, 1, {"health", "history", "week"}, 1, false},
+        {"the health store's writes fail (ENOSPC)",
+         [] { return FailingDisk::writesTo(qPrintable(HealthStore::fileName()), ENOSPC); }, 1, {"health"}, 1, false},
+        {"the history cache cannot be written (ENOSPC)",
+         [] { return FailingDisk::writesTo("HistoryMeasurementCache", ENOSPC); }, 1, {"history"}, 1, false},
+        {"every flush fails, the store's log's too (EIO)", [] { return FailingDisk::waits(EIO); }, 0, {}, 0, true},
+        {"the store's log cannot be written (ENOSPC)",
+         [] { return FailingDisk::writesTo("quenvar3.1.1.sqlite-wal", ENOSPC); }, 0, {}, 0, true},
+    };
+    server->on("POST", "/api/v5/measurements/synchronize.json", [](const RecordedRequest&) {
+        return ScriptedReply::envelope(20000, QVariantMap{{"measurements", QVariantList{}}});
+    });
+    MeasurementUpload upload({});
+    MeasurementSaving::Screen screen;
+    QStringList alerts;
+    screen.alert = [&alerts](const QString& message) { alerts.append(message); };
+    screen.upload = [&upload](const QVariantList& records) { upload.PostMToServer(records); };
+    MeasurementSaving failing(state, *health, screen);
+    // A first weighing of the run has kept the store's log with its folder's entry: the later ones
+    // flush the log alone.
+    ASSERT_TRUE(failing.savaMeasuremrnt(ownerReading(), std::nullopt, user("1"), true));
+    drain(store);
+    ASSERT_TRUE(waitFor([] { return MeasurementUpload::unanswered() == 0; }));
+    keep();
+    int minute = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        const int rowsBefore = int(dataRows("1").size());
+        const qsizetype requestsBefore = server->requests().size();
+        const int healthBefore = healthSamples(HealthQuantityType::BodyMass);
+        const int cachedBefore = cachedRows(42);
+        Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(10, ++minute)));
+        {
+            FailingDisk disk = c.fail();
+            failing.savaMeasuremrnt(ownerReading("7" + QString::number(minute) + ".5"), std::nullopt, user("1"), true);
+            drain(store);
+            ASSERT_TRUE(waitFor([] { return MeasurementUpload::unanswered() == 0; }));
+            // The app goes to the background: what the weighing wrote is to be kept.
+            keep();
+        }
+        EXPECT_EQ(dataRows("1").size(), rowsBefore + c.rowsStored);
+        EXPECT_EQ(owedBesidesUploads(), c.owedAfter);
+        EXPECT_EQ(server->requests().size(), requestsBefore + c.uploads);
+        EXPECT_EQ(alerts, c.toldNotSaved ? QStringList{"保存失败！"} : QStringList());
+
+        restart();
+        EXPECT_EQ(owedBesidesUploads(), QStringList());
+        EXPECT_EQ(healthSamples(HealthQuantityType::BodyMass), healthBefore + c.rowsStored);
+        EXPECT_EQ(cachedRows(42), cachedBefore + c.rowsStored);
+        if (c.rowsStored)
+            EXPECT_EQ(newestWeekWeight().value("value").toString(), "7" + QString::number(minute) + ".5");
+    }
+}
+
+// What the next start no longer owes is forgotten, not done: a measurement deleted meanwhile does
+// not come back into the history cache, and a row that got its server id by another road lets go
+// of its upload identifier.
+TEST_F(MeasurementSaveStepsTest, TheNextStartForgetsWhatIsNoLongerOwed)
+{
+    Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(11, 0)));
+    ASSERT_TRUE(saving->savaMeasuremrnt(ownerReading("66.0"), std::nullopt, user("1"), false));
+    Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(11, 1)));
+    ASSERT_TRUE(saving->savaMeasuremrnt(ownerReading("67.0"), std::nullopt, user("1"), false));
+    drain(store);
+    const QStringList rows = StoreTestSupport::column(QStringLiteral("Data"), QStringLiteral("id"));
+    ASSERT_EQ(rows.size(), 2);
+    const QString deleted = rows.first();
+    const QString answered = rows.last();
+
+    // The older one is deleted, from the store and the history cache, before its files were kept;
+    // the newer one gets its server id from a download.
+    ASSERT_TRUE(StoreTestSupport::db().executeUpdate(QStringLiteral("DELETE FROM Data WHERE id = ?"), {deleted}));
+    QVariantMap days = MeasurementHistoryCache::daysOfUser(42);
+    QVariantList today = days.value("2015-06-01").toList();
+    today.removeLast();
+    days.insert("2015-06-01", today);
+    HistoryCacheFiles::setDays(days, MeasurementHistoryCache::keyForUser(42));
+    DBData().DoUpdateData({QVariantMap{{"id", answered}, {"serverID", "930"}, {"date", "2015-06-01 11:01:00"}}});
+
+    restart();
+    EXPECT_EQ(cachedRows(42), 1) << "the deleted measurement stays out";
+    EXPECT_TRUE(DBSaveSteps().owed().isEmpty());
 }

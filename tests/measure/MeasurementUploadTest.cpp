@@ -6,6 +6,8 @@
 #include "api/MeasurementUploadIdentifiers.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
+#include "measure/HealthStoreWriter.h"
+#include "measure/MeasurementSaveSteps.h"
 #include "measure/MeasurementUpload.h"
 #include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/AppHome.h"
@@ -13,6 +15,9 @@
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/PropertyList.h"
 #include "probes/DiskWaitCount.h"
+#include "store/DBSaveSteps.h"
+#include "store/HistoryCacheFiles.h"
+#include "store/PropertyListFolder.h"
 #include "store/StoreTestSupport.h"
 
 #include <QDir>
@@ -361,37 +366,48 @@ TEST_F(MeasurementUploadTest, TheServerIdIsOnTheDiskBeforeTheIdentifierGoesWithO
     EXPECT_EQ(diskWaits() - atHandled, 0) << "the let-go waits for no disk";
 }
 
-// The answer's server ids go into the history first and into the store after: deleting from the
-// history goes by them, so a power cut must not leave the store's ids without the history's. The
-// history's months, however many the answer touches, are on the disk in one wait; then the store's
-// commit waits once.
-TEST_F(MeasurementUploadTest, TheAnswersHistoryMonthsAreOnTheDiskInOneWaitBeforeTheStoresIds)
+// The answer's server ids go into the store together with the history's confirmed rows owed:
+// deleting from the history goes by them, so a power cut that takes back the history's months,
+// however many the answer touches, leaves them owed, and the next start writes them again; once
+// they are kept on the disk nothing is owed.
+TEST_F(MeasurementUploadTest, TheAnswersHistoryRowsAreOwedWithTheStoresIdsUntilKept)
 {
     store(row("1", "42", "2015-05-30 07:00:00"));
     store(row("1", "42", "2015-06-02 07:00:00"));
-    static std::vector<std::string> waits;
-    waits.clear();
-    server->on("POST", uploadPath, [](const RecordedRequest&) {
-        diskWaitListener() = [](const char* call) { waits.emplace_back(call); };
-        return replyWith({answer("511", "2015-05-30 07:00:00"), answer("512", "2015-06-02 07:00:00")});
-    });
-    QStringList historyWhenHandled;
-    upload = std::make_unique<MeasurementUpload>(MeasurementUpload::Screen{{}, {}, [&] {
-        diskWaitListener() = nullptr;
+    server->on("POST", uploadPath,
+               replyWith({answer("511", "2015-05-30 07:00:00"), answer("512", "2015-06-02 07:00:00")}));
+    auto confirmedIds = [] {
         const QVariantMap days = MeasurementHistoryCache::daysOfUser(42);
+        QStringList ids;
         for (const char* day : {"2015-05-30", "2015-06-02"})
-            historyWhenHandled.append(days.value(day).toList().value(0).toStringList().value(0));
-        ++handled;
-    }});
+            ids.append(days.value(day).toList().value(0).toStringList().value(0));
+        return ids;
+    };
+    auto owedSteps = [] {
+        QStringList names;
+        for (const DBSaveSteps::Step& step : DBSaveSteps().owed())
+            names.append(step.name);
+        return names;
+    };
 
     resendAndWait();
-    diskWaitListener() = nullptr;
-
     ASSERT_EQ(server->requests().size(), 1);
-    EXPECT_EQ(historyWhenHandled, (QStringList{"511", "512"}));
+    EXPECT_EQ(confirmedIds(), (QStringList{"511", "512"}));
     EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "512");
-    EXPECT_EQ(waits, (std::vector<std::string>{"syncfs", "fdatasync"}))
-        << "the history's two months in one wait, then the store's commit";
+    EXPECT_EQ(owedSteps(), (QStringList{"history-answer", "history-answer"})) << "written, not yet kept";
+
+    // A power cut took the history's months back; the store kept its commit.
+    ASSERT_TRUE(QDir(HistoryCacheFiles::folderPath()).removeRecursively());
+    PropertyListFolder::filesChangedBehindItsBack();
+    HealthStoreWriter noHealthStore(nullptr);
+    MeasurementSaveSteps(noHealthStore).finishLeftOver();
+    EXPECT_EQ(confirmedIds(), (QStringList{"511", "512"}));
+    ASSERT_TRUE(waitFor([&] { return owedSteps().isEmpty(); })) << owedSteps().join(u',').toStdString();
+
+    // A start after them finds nothing to write.
+    MeasurementSaveSteps(noHealthStore).finishLeftOver();
+    const QVariantMap days = MeasurementHistoryCache::daysOfUser(42);
+    EXPECT_EQ(days.value("2015-05-30").toList().size() + days.value("2015-06-02").toList().size(), 2);
 }
 
 // A let-go a power cut took back leaves the identifier of a row that has its server id. The row

@@ -2,10 +2,24 @@
 // reading of the current user is saved, down to the requests the server sees.
 #include "HouseholdFixture.h"
 
+#include "measure/MeasurementSaveSteps.h"
+#include "measure/MeasurementUpload.h"
 #include "measure/MeasuringScreenIntake.h"
 #include "measure/WeighingState.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/DiskFlush.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "probes/DiskWaitCounter.h"
 #include "store/ChartSeriesCache.h"
+#include "store/DBSaveSteps.h"
+#include "store/HistoryCacheFiles.h"
+
+#include <QThread>
+
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -122,7 +136,7 @@ TEST_F(MeasuringScreenIntakeTest, LiveReadingIsShownUploadedAndRankedAndResentWh
     setOffline();
     ASSERT_TRUE(intake->savaMeasuremrnt({"500", "1", "65.0", "20.0", "15.0", "7.0", "55.0", "0", "0", "40.0", "25.0"},
                                         std::nullopt, user("1"), true));
-    settle();
+    drain(store);
     EXPECT_TRUE(server->requests().isEmpty());
     ASSERT_EQ(rings.size(), 1);
     EXPECT_FLOAT_EQ(rings.first().weight, 65.0f);
@@ -134,4 +148,150 @@ TEST_F(MeasuringScreenIntakeTest, LiveReadingIsShownUploadedAndRankedAndResentWh
     ASSERT_TRUE(waitFor([&] { return !rankings.isEmpty(); }));
     EXPECT_EQ(rankings.last(), (RankingText{25.0, 30, 20.0, RankingText::Ranking}));
     EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "901");
+}
+
+namespace {
+
+// Every wait for the disk: the file or folder it flushed, and whether the main thread waited.
+struct DiskWait {
+    QString path;
+    bool onTheMainThread = false;
+};
+
+struct DiskWaits {
+    std::mutex mutex;
+    std::vector<DiskWait> seen;
+};
+
+DiskWaits& diskWaitsSeen()
+{
+    static DiskWaits waits;
+    return waits;
+}
+
+void recordDiskWait(int fd)
+{
+    const bool main = QThread::currentThread() == QCoreApplication::instance()->thread();
+    const QString path = QString::fromStdString(pathOfDescriptor(fd));
+    std::lock_guard<std::mutex> lock(diskWaitsSeen().mutex);
+    diskWaitsSeen().seen.push_back({path, main});
+}
+
+std::vector<DiskWait> takeDiskWaits()
+{
+    std::lock_guard<std::mutex> lock(diskWaitsSeen().mutex);
+    return std::exchange(diskWaitsSeen().seen, {});
+}
+
+QStringList pathsOf(const std::vector<DiskWait>& waits)
+{
+    QStringList paths;
+    for (const DiskWait& wait : waits)
+        paths.append(wait.path);
+    paths.sort();
+    return paths;
+}
+
+} // namespace
+
+// A weighing, its upload answered, never makes the screen wait for the disk: the row with its
+// steps and its upload identifier is kept in one wait for the store's log, the health samples in
+// one of their store's, both on threads of their own. Only what it wrote is flushed, nothing of
+// the home or the file system besides. The files its steps wrote are kept later, together, each
+// once with its folder, and then nothing is owed.
+TEST_F(MeasuringScreenIntakeTest, AWeighingWaitsForTheDiskOffTheScreenAndForWhatItWroteAlone)
+{
+    const QStringList reading{"500", "1", "65.0", "20.0", "15.0", "7.0", "55.0", "0", "0", "40.0", "25.0"};
+    auto weigh = [&](const QTime& at) {
+        Clock::setFixed(QDateTime(QDate(2015, 6, 1), at));
+        rankings.clear();
+        ASSERT_TRUE(intake->savaMeasuremrnt(reading, std::nullopt, user("1"), true));
+        ASSERT_TRUE(waitFor([&] { return !rankings.isEmpty() && MeasurementUpload::unanswered() == 0; }));
+        drain(store);
+        MeasurementSaveSteps::keepWritten();
+        DiskFlush::finish();
+        settle();
+    };
+    // The run's first weighing keeps the store's new log with its folder's entry.
+    weigh(QTime(8, 30, 12));
+    const qsizetype requestsBefore = server->requests().size();
+
+    server->on("POST", intakeUploadPath, uploadReply("902", "2015-06-01 09:00:00"));
+    diskWaitFileListener() = &recordDiskWait;
+    Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(9, 0)));
+    ASSERT_TRUE(intake->savaMeasuremrnt(reading, std::nullopt, user("1"), true));
+    rankings.clear();
+    ASSERT_TRUE(waitFor([&] { return !rankings.isEmpty() && MeasurementUpload::unanswered() == 0; }));
+    drain(store);
+    const std::vector<DiskWait> weighing = takeDiskWaits();
+    EXPECT_EQ(server->requests().size(), requestsBefore + 1);
+    EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "902");
+    const QString home = AppHome::path();
+    EXPECT_EQ(pathsOf(weighing), (QStringList{AppHome::documentFilePath("quenvar3.1.1.sqlite-wal"),
+                                              home + "/healthStore.sqlite-wal"}));
+    for (const DiskWait& wait : weighing)
+        EXPECT_FALSE(wait.onTheMainThread) << wait.path.toStdString();
+
+    MeasurementSaveSteps::keepWritten();
+    DiskFlush::finish();
+    settle();
+    diskWaitFileListener() = nullptr;
+    const std::vector<DiskWait> kept = takeDiskWaits();
+    const QString history = HistoryCacheFiles::folderPath() + "/Default_HaveHistoryMeasurement42";
+    const QString series = AppHome::documentFilePath("1");
+    QStringList expected{history, history + "/2015-06", series, series + "/BMIDataDownloadWeek",
+                         series + "/FatDataDownloadWeek", series + "/WeightDataDownloadWeek"};
+    expected.sort();
+    EXPECT_EQ(pathsOf(kept), expected);
+    for (const DiskWait& wait : kept)
+        EXPECT_FALSE(wait.onTheMainThread) << wait.path.toStdString();
+    EXPECT_TRUE(DBSaveSteps().owed().isEmpty());
+}
+
+// The identifier a weighing is uploaded under is kept with its row from the start: a reply that
+// never came, or a sign-out and the owner's sign-in again meanwhile, send the row again under the
+// same one, so the server keeps one record of it.
+TEST_F(MeasuringScreenIntakeTest, AWeighingGoesAgainUnderItsIdentifierAfterALostReplyAndASignOut)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+    };
+    const std::vector<Case> cases{
+        {"the reply was lost", [] {}},
+        {"the owner signed out and in again",
+         [] {
+             QuenvarDB().clearAllDataFromDB({});
+             DBUser().saveUserInfo(person("42", "owner", "0", "1985-02-03", "175", "1"), 0);
+             makeCurrent(QStringLiteral("1"));
+         }},
+    };
+    auto uuidsOf = [](const RecordedRequest& request) {
+        QStringList uuids;
+        for (const QVariant& entry :
+             Json::parse(request.field("json").toUtf8()).toMap().value("measurements").toList())
+            uuids.append(entry.toMap().value("uuid").toString());
+        return uuids;
+    };
+    int minute = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->on("POST", intakeUploadPath, ScriptedReply::raw(502, "text/plain", "bad gateway"));
+        Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(10, ++minute)));
+        const qsizetype before = server->requests().size();
+        ASSERT_TRUE(intake->savaMeasuremrnt({"500", "1", "65.0", "20.0", "15.0", "7.0", "55.0", "0", "0", "40.0", "25.0"},
+                                            std::nullopt, user("1"), true));
+        ASSERT_TRUE(waitFor([&] { return server->requests().size() == before + 1 && MeasurementUpload::unanswered() == 0; }));
+        drain(store);
+        const QStringList first = uuidsOf(server->lastRequest());
+        ASSERT_EQ(first.size(), 1);
+
+        c.meanwhile();
+        server->on("POST", intakeUploadPath, uploadReply(QString::number(910 + minute),
+                                                         QStringLiteral("2015-06-01 10:0%1:00").arg(minute)));
+        intake->syncMeasurement();
+        ASSERT_TRUE(waitFor([&] { return server->requests().size() == before + 2 && MeasurementUpload::unanswered() == 0; }));
+        EXPECT_EQ(uuidsOf(server->lastRequest()), first);
+        EXPECT_TRUE(DBData().WantToUpdateData().empty());
+    }
 }

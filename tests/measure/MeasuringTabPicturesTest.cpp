@@ -12,6 +12,7 @@
 #include "measure/DetectionViewController.h"
 #include "measure/ResultCircleView.h"
 #include "platform/ble/SimulatedScale.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
@@ -23,11 +24,15 @@
 #include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
+#include "probes/DiskWaitCounter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+
+#include <cerrno>
 
 namespace {
 
@@ -220,6 +225,37 @@ TEST_F(MeasuringTabPicturesTest, ANewReadingsValuesGrowIntoPlace)
         EXPECT_FALSE(ImageLibrary::isPlaceholder(arrow->image())) << name;
     }
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_values_with_arrows"));
+}
+
+// A weighing the disk may have lost (every wait for it fails): the screen says it was not
+// saved, in an alert over the measuring screen, at both heights.
+TEST_F(MeasuringTabPicturesTest, AWeighingTheDiskMayHaveLostIsToldAsNotSaved)
+{
+    SimulatedScale* scale = addScale(QStringLiteral("KM86S"));
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        if (scale->isConnected()) {
+            // Still linked from the first height: the new screen takes the link's replies.
+            showScreen();
+            ASSERT_TRUE(waitFor([&] { return link->currentPeripheral() != nullptr; }));
+        } else {
+            connectTo(scale);
+        }
+        // Another minute for each: a second weighing of the same second would be the first again.
+        Clock::setFixed(Clock::now().addSecs(60));
+        FailingDisk disk = FailingDisk::waits(EIO);
+        scale->weigh();
+        ASSERT_TRUE(waitFor([] { return TestUi::alertMessage() == QStringLiteral("保存失败！"); }, 5000))
+            << TestUi::alertMessage().toStdString();
+        TestUi::saveScreenshot(window.get(), height == 568 ? QStringLiteral("measuring_not_saved")
+                                                           : QStringLiteral("measuring_not_saved_480"));
+        disk.heal();
+        ASSERT_TRUE(TestUi::answerAlert(0));
+        EXPECT_EQ(TestUi::alertMessage(), QString());
+    }
 }
 
 } // namespace

@@ -15,9 +15,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -175,7 +177,7 @@ TEST(AtomicFile, APropertyListIsRewrittenOnlyWhenItsBytesChange)
         EXPECT_EQ(diskWaits() - waitsBefore, 0);
     }
     EXPECT_TRUE(identityOf(path) == before);
-    EXPECT_EQ(diskWaits() - waitsBefore, 1) << "kept with the later writes, in their one wait";
+    EXPECT_EQ(diskWaits() - waitsBefore, 2) << "kept with the later writes: its bytes, its folder's entry";
 }
 
 // A list of texts written again by the writer that wrote it: its own bytes again leave the file,
@@ -224,13 +226,20 @@ TEST(AtomicFile, AWriterPuttingItsOwnBytesAgainLeavesTheFileAndOtherBytesReplace
     }
 }
 
-TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptInOneWait)
+// Written within a DurableLater, files are replaced at once and kept later, each by itself: its
+// bytes once, its folder's entry once, however often it was written meanwhile, and nothing of
+// the file system besides.
+TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptEachOnce)
 {
     const QString folder = AppHome::documentsPath();
     const QString inner = folder + QStringLiteral("/month");
     ASSERT_TRUE(QDir().mkpath(inner));
     const QStringList paths{folder + QStringLiteral("/week"), inner + QStringLiteral("/2020-08"),
                             folder + QStringLiteral("/identifiers")};
+    QStringList synced;
+    static QStringList* seen = nullptr;
+    seen = &synced;
+    diskWaitFileListener() = [](int fd) { seen->append(QString::fromStdString(pathOfDescriptor(fd))); };
     const long long before = diskWaits();
     {
         AtomicFile::DurableLater later;
@@ -245,12 +254,17 @@ TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptInOneWait)
             AtomicFile::DurableLater identifiers;
             ASSERT_TRUE(AtomicFile::write(paths.last(), "drawn", 5));
             EXPECT_TRUE(identifiers.makeDurable());
-            EXPECT_EQ(diskWaits() - before, 1) << "one wait for the one file system";
+            EXPECT_EQ(diskWaits() - before, 5) << "three files, each once, and their two folders";
         }
-        EXPECT_EQ(diskWaits() - before, 1) << "nothing left to keep at the inner one's end";
+        EXPECT_EQ(diskWaits() - before, 5) << "nothing left to keep at the inner one's end";
         ASSERT_TRUE(AtomicFile::write(paths.first(), "newer", 5));
     }
-    EXPECT_EQ(diskWaits() - before, 2) << "what was written after the last wait is kept at the end";
+    diskWaitFileListener() = nullptr;
+    EXPECT_EQ(diskWaits() - before, 7) << "what was written after the last flush is kept at the end";
+    QStringList expected = paths + QStringList{folder, inner, paths.first(), folder};
+    std::sort(expected.begin(), expected.end());
+    std::sort(synced.begin(), synced.end());
+    EXPECT_EQ(synced, expected) << "only the files written and their folders";
     EXPECT_EQ(strayFiles(folder, {QStringLiteral("week"), QStringLiteral("identifiers")}), QStringList());
 
     const long long after = diskWaits();
@@ -279,12 +293,46 @@ TEST(AtomicFile, WritesWithoutADiskWaitAreReplacedAtOnceAndJoinAnEnclosingFlush)
         }
         EXPECT_EQ(diskWaits() - before, 0);
     }
-    EXPECT_EQ(diskWaits() - before, 1) << "kept with the enclosing one's files, in its one wait";
+    EXPECT_EQ(diskWaits() - before, 2) << "kept with the enclosing one's files: its bytes, its folder's entry";
     EXPECT_EQ(strayFiles(folder, {QStringLiteral("identifiers")}), QStringList());
 
     before = diskWaits();
     ASSERT_TRUE(AtomicFile::write(path, "alone", 5));
     EXPECT_EQ(diskWaits() - before, 2) << "after it, a write waits for itself again";
+}
+
+// A flush that fails, or a write that fails within a DurableLater, may have lost any of the
+// thread's writes: every DurableLater of the thread says so, an enclosing one too, even when its
+// own later flush succeeds, until the outermost ends; the next one starts afresh.
+TEST(AtomicFile, AFailureWithinDurableLatersReachesEveryOneOfThemUntilTheOutermostEnds)
+{
+    const QString folder = AppHome::documentsPath();
+    struct Case {
+        const char* what;
+        std::function<FailingDisk()> fail;
+    };
+    const std::vector<Case> cases{
+        {"the flush fails (EIO)", [] { return FailingDisk::waits(EIO); }},
+        {"the write fails (ENOSPC)", [] { return FailingDisk::writesTo("/identifiers", ENOSPC); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            AtomicFile::DurableLater weighing;
+            ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/week"), "point", 5));
+            {
+                AtomicFile::DurableLater identifiers;
+                FailingDisk disk = c.fail();
+                AtomicFile::write(folder + QStringLiteral("/identifiers"), "drawn", 5);
+                EXPECT_FALSE(identifiers.makeDurable());
+            }
+            ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/week"), "later", 5));
+            EXPECT_FALSE(weighing.makeDurable()) << "the disk works again, but what it failed to keep is lost";
+        }
+        AtomicFile::DurableLater next;
+        ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/week"), "next", 4));
+        EXPECT_TRUE(next.makeDurable());
+    }
 }
 
 int openDescriptors()

@@ -8,21 +8,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 // Counts this test program's waits for the disk.
 #include "probes/DiskWaitCount.h"
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -275,51 +274,31 @@ TEST_F(HealthStoreTest, AReplacingSaveTakesOnlyTheAppsOwnNewestSampleOfItsSpan)
     }
 }
 
-// A weighing flushes its files and its samples in one wait: a save asked for while a DurableLater
-// lives on the asking thread leaves the wait to it, and its flush waits for the save first.
-TEST_F(HealthStoreTest, ASaveAskedWithinALaterFlushLeavesItsWaitToThatFlush)
+// A save is on the disk before its completion: the store's thread waits for it, once a save, and
+// the caller never does, also while the caller flushes files of its own.
+TEST_F(HealthStoreTest, ASaveWaitsForTheDiskOnceOnTheStoresThreadAlone)
 {
     HealthStore store;
     allow(store, {HealthQuantityType::BodyMass});
-    ASSERT_TRUE(save(store, weight(70, kMorning)).success);
-
-    // Another writer holds the file for a while: the save can only write once it lets go.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(AppHome::filePath(HealthStore::fileName()).toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::atomic<bool> letGo{false};
-    std::thread holder([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        letGo = true;
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    });
-
-    long long before = diskWaits();
-    bool answered = false;
-    {
-        AtomicFile::DurableLater later;
-        store.saveObject(weight(71, kMorning.addSecs(60)), [&](bool success, const QString&) { answered = success; });
-        EXPECT_TRUE(later.makeDurable());
-        EXPECT_TRUE(letGo) << "flushed before the save was written";
-        EXPECT_EQ(diskWaits() - before, 1) << "the one flush, and no wait of the save's own";
-        EXPECT_FALSE(answered) << "answered inside the flush";
+    static std::atomic<int> onTheCaller{0};
+    onTheCaller = 0;
+    diskWaitListener() = [](const char*) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++onTheCaller;
+    };
+    for (bool withinAFlush : {false, true}) {
+        SCOPED_TRACE(withinAFlush ? "within the caller's flush" : "alone");
+        const long long before = diskWaits();
+        std::optional<AtomicFile::DurableLater> later;
+        if (withinAFlush)
+            later.emplace();
+        ASSERT_TRUE(save(store, weight(withinAFlush ? 71 : 70, kMorning.addSecs(withinAFlush ? 60 : 0))).success);
+        EXPECT_EQ(diskWaits() - before, 1) << "on the disk before the completion, in one wait";
+        later.reset();
     }
-    holder.join();
-    sqlite3_close(other);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 2000));
+    diskWaitListener() = nullptr;
+    EXPECT_EQ(onTheCaller, 0);
     EXPECT_EQ(store.samplesOfType(HealthQuantityType::BodyMass).size(), 2);
-
-    before = diskWaits();
-    {
-        AtomicFile::DurableLater later;
-        store.saveObject(weight(72, kMorning.addSecs(120)), nullptr);
-    }
-    EXPECT_EQ(diskWaits() - before, 1) << "the scope's end flushes what it took along";
-    EXPECT_EQ(store.samplesOfType(HealthQuantityType::BodyMass).size(), 3);
-
-    before = diskWaits();
-    ASSERT_TRUE(save(store, weight(73, kMorning.addSecs(180))).success);
-    EXPECT_EQ(diskWaits() - before, 1) << "outside one, the save's commit waits for itself";
 }
 
 TEST_F(HealthStoreTest, TheStoreWritesIntoAFileMadeAnewAtItsPath)
@@ -337,6 +316,59 @@ TEST_F(HealthStoreTest, TheStoreWritesIntoAFileMadeAnewAtItsPath)
     const QList<HealthQuantitySample> samples = HealthStore().samplesOfType(HealthQuantityType::BodyMass);
     ASSERT_EQ(samples.size(), 1);
     EXPECT_DOUBLE_EQ(samples.first().value, 71);
+}
+
+// A damaged file (another program's bytes, a store cut short) is kept aside for a look, as the
+// main store is, and the samples from then on go into a new file instead of failing.
+TEST_F(HealthStoreTest, ADamagedFileIsSetAsideAndTheStoreMadeAnew)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& file)> damage;
+    };
+    const std::vector<Case> cases{
+        {"other bytes", [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray("not a database, only text where the store was; ").repeated(100));
+         }},
+        {"cut in half", [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.resize(QFileInfo(file).size() / 2));
+         }},
+    };
+    const QString file = AppHome::filePath(HealthStore::fileName());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HealthStore store;
+        allow(store, {HealthQuantityType::BodyMass});
+        QList<HealthStore::SampleSave> many;
+        for (int i = 0; i < 400; ++i)
+            many.append({weight(60 + i * 0.01, kMorning.addSecs(i)), false});
+        ASSERT_TRUE(saveAll(store, many).success);
+        // The app ends, and the file is damaged before the next start.
+        HealthStore::closeFile();
+        for (const char* log : {"-wal", "-shm"})
+            QFile::remove(file + log);
+        c.damage(file);
+        const QByteArray damaged = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        allow(store, {HealthQuantityType::BodyMass});
+        ASSERT_TRUE(save(store, weight(71, kMorning)).success);
+        const QList<HealthQuantitySample> samples = store.samplesOfType(HealthQuantityType::BodyMass);
+        ASSERT_EQ(samples.size(), 1);
+        EXPECT_DOUBLE_EQ(samples.first().value, 71);
+        QFile aside(file + QStringLiteral(".unreadable"));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), damaged);
+        aside.close();
+        HealthStore::closeFile();
+        for (const char* part : {"", "-wal", "-shm", ".unreadable"})
+            QFile::remove(file + part);
+    }
 }
 
 TEST(HealthQuantitySampleTest, IdentifiersRoundTrip)

@@ -91,6 +91,29 @@ bool MeasurementHistoryCache::holdsRowOf(const QVariantMap& record)
                        [&timestamp](const QVariant& row) { return row.toStringList().value(1) == timestamp; });
 }
 
+bool MeasurementHistoryCache::holdsConfirmedRowOf(const QVariantMap& record, const QVariantMap& answer)
+{
+    const QString dataId = cachedText(answer.value(QStringLiteral("data_id")));
+    const QString timestamp = cachedText(answer.value(timestampKey));
+    const QVariantList rows = daysOfUser(ownerOf(record)).value(dayOf(timestamp)).toList();
+    return std::any_of(rows.begin(), rows.end(), [&](const QVariant& row) {
+        const QStringList texts = row.toStringList();
+        return texts.value(0) == dataId && texts.value(1) == timestamp;
+    });
+}
+
+QStringList MeasurementHistoryCache::filesOf(const QVariantMap& record, const QVariantMap& answer)
+{
+    const QString key = keyForUser(ownerOf(record));
+    QStringList files{HistoryCacheFiles::monthFilePath(key, dayOf(cachedText(record.value(timestampKey))))};
+    if (!answer.isEmpty()) {
+        const QString answered = HistoryCacheFiles::monthFilePath(key, dayOf(cachedText(answer.value(timestampKey))));
+        if (!files.contains(answered))
+            files.append(answered);
+    }
+    return files;
+}
+
 QVariantMap MeasurementHistoryCache::daysOfUser(int serverId)
 {
     return HistoryCacheFiles::days(keyForUser(serverId));

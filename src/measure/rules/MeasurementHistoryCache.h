@@ -25,6 +25,11 @@ public:
 
     // Whether the record's person has a cached row of the record's "local_updated_at".
     static bool holdsRowOf(const QVariantMap& record);
+    // Whether the record's person has the confirmed row the upload reply's answer gave.
+    static bool holdsConfirmedRowOf(const QVariantMap& record, const QVariantMap& answer);
+    // The files that hold the record's day, and the answer's day when one is given, in its
+    // person's cache.
+    static QStringList filesOf(const QVariantMap& record, const QVariantMap& answer = {});
 
     // The user's cached days, for readers and tests.
     static QVariantMap daysOfUser(int serverId);

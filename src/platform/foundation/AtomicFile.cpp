@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -141,34 +142,39 @@ bool syncFolder(const QByteArray& folder, Sync sync)
     return synced;
 }
 
-// The writes of this thread's outermost DurableLater: a folder of each file system they went to.
+// The writes of this thread's outermost DurableLater: each file written, held open so that its
+// very bytes are flushed, and each folder that gained an entry.
 struct LaterWrites {
     int depth = 0;
-    std::vector<std::pair<dev_t, QByteArray>> fileSystems;
-    std::vector<std::shared_future<void>> othersWrites;
+    // By the name written: a file replaced again is kept as its newest bytes alone.
+    std::vector<std::pair<QByteArray, int>> files;
+    std::vector<QByteArray> folders;
     bool failed = false;
 };
 
 thread_local LaterWrites laterWrites;
 thread_local int noDiskWaitDepth = 0;
-
-void rememberFileSystem(dev_t device, const QByteArray& target)
-{
-    for (const auto& known : laterWrites.fileSystems) {
-        if (known.first == device)
-            return;
-    }
-    laterWrites.fileSystems.emplace_back(device, folderOf(target));
-}
+// Every write of this thread that failed, for NoDiskWait::allWritten().
+thread_local unsigned failedWrites = 0;
 
 void rememberForLater(int fd, const QByteArray& target)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (held < 0) {
         laterWrites.failed = true;
         return;
     }
-    rememberFileSystem(info.st_dev, target);
+    const auto written = std::find_if(laterWrites.files.begin(), laterWrites.files.end(),
+                                      [&target](const auto& file) { return file.first == target; });
+    if (written != laterWrites.files.end()) {
+        ::close(written->second);
+        written->second = held;
+    } else {
+        laterWrites.files.emplace_back(target, held);
+    }
+    QByteArray folder = folderOf(target);
+    if (std::find(laterWrites.folders.begin(), laterWrites.folders.end(), folder) == laterWrites.folders.end())
+        laterWrites.folders.push_back(std::move(folder));
 }
 
 } // namespace
@@ -224,10 +230,15 @@ struct OldFile {
     }
 };
 
+// The last write of this thread failed because its folder is missing: nothing on the disk
+// changed, and callers that make folders on demand write again once it is there.
+thread_local bool folderMissing = false;
+
 bool replace(const QByteArray& target, const char* data, qsizetype size, QString* error, OldFile& old)
 {
     QByteArray temporary;
     const int fd = createBeside(target, temporary);
+    folderMissing = fd < 0 && errno == ENOENT;
     if (fd < 0) {
         const int code = errno;
         old.close();
@@ -264,6 +275,18 @@ bool replace(const QByteArray& target, const char* data, qsizetype size, QString
     return true;
 }
 
+// A write that fails within a DurableLater makes its flush fail too: whoever waits for the flush
+// to mark its work done learns that not all of it is on the disk.
+bool noted(bool written)
+{
+    if (!written && !folderMissing) {
+        ++failedWrites;
+        if (laterWrites.depth > 0)
+            laterWrites.failed = true;
+    }
+    return written;
+}
+
 } // namespace
 
 bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QString* error)
@@ -273,13 +296,13 @@ bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QStr
     old.fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
     struct stat status {};
     if (old.fd < 0 || !holdsExactly(old.fd, data, size, status))
-        return replace(target, data, size, error, old);
+        return noted(replace(target, data, size, error, old));
     // The bytes may still be only in memory (written by a launch that was killed before it
     // flushed them): they are kept as a write would keep them, which costs nothing when they
     // are on the disk already.
     bool kept = true;
     if (laterWrites.depth > 0)
-        rememberFileSystem(status.st_dev, target);
+        rememberForLater(old.fd, target);
     else if (noDiskWaitDepth == 0)
         kept = ::fdatasync(old.fd) == 0 && syncFolder(folderOf(target), ::fsync);
     const int code = errno;
@@ -293,47 +316,43 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
     OldFile old;
     // Holds the name's file itself, a link included, without reading it.
     old.fd = ::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    return replace(target, data, size, error, old);
+    return noted(replace(target, data, size, error, old));
 }
 
 DurableLater::DurableLater() { ++laterWrites.depth; }
 
-NoDiskWait::NoDiskWait() { ++noDiskWaitDepth; }
+NoDiskWait::NoDiskWait() : m_failedBefore(failedWrites) { ++noDiskWaitDepth; }
 
 NoDiskWait::~NoDiskWait() { --noDiskWaitDepth; }
 
+bool NoDiskWait::allWritten() const { return failedWrites == m_failedBefore; }
+
 DurableLater::~DurableLater()
 {
-    if (laterWrites.depth == 1)
+    if (laterWrites.depth == 1) {
         makeDurable();
+        laterWrites.failed = false;
+    }
     --laterWrites.depth;
 }
 
 bool DurableLater::makeDurable()
 {
-    for (const std::shared_future<void>& ended : laterWrites.othersWrites)
-        ended.wait();
-    laterWrites.othersWrites.clear();
-    bool durable = !laterWrites.failed;
-    for (const auto& fileSystem : laterWrites.fileSystems)
-        durable = syncFolder(fileSystem.second, ::syncfs) && durable;
-    laterWrites.fileSystems.clear();
-    laterWrites.failed = false;
-    return durable;
-}
-
-bool DurableLater::takeAlong(std::shared_future<void> ended, const QString& file)
-{
-    if (laterWrites.depth == 0)
-        return false;
-    const QByteArray target = QFile::encodeName(file);
-    struct stat info {};
-    if (::stat(folderOf(target).constData(), &info) == 0)
-        rememberFileSystem(info.st_dev, target);
-    else
-        laterWrites.failed = true;
-    laterWrites.othersWrites.push_back(std::move(ended));
-    return true;
+    for (const auto& file : laterWrites.files) {
+        if (::fdatasync(file.second) != 0)
+            laterWrites.failed = true;
+        ::close(file.second);
+    }
+    laterWrites.files.clear();
+    // The new names after the bytes they name.
+    for (const QByteArray& folder : laterWrites.folders) {
+        if (!syncFolder(folder, ::fsync))
+            laterWrites.failed = true;
+    }
+    laterWrites.folders.clear();
+    // A failed flush may have lost any write made before it, whatever a later one says: every
+    // DurableLater of the thread reports it until the outermost ends.
+    return !laterWrites.failed;
 }
 
 bool isTemporaryName(const QString& fileName)

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <future>
-
 // Replaces a file's bytes all at once: a reader, or the next launch after a kill or a power
 // loss, finds either the old bytes or the new ones, never a mix. The new file is readable and
 // writable by its owner only.
@@ -28,11 +26,11 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
 bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QString* error = nullptr);
 
 // While one lives, the writes on its thread wait for no disk: each file is replaced at once (a
-// reader, or the next launch after a kill of the app, finds the new bytes), and all of them are
-// flushed together, with one wait for the disk per file system, by makeDurable() or at the end
-// of the outermost one. A weighing replaces several files: each flushed by itself would make it
-// wait for the disk as many times. A power loss before the flush may take back any of them, so
-// whoever needs them kept records their writes in a journal and replays them.
+// reader, or the next launch after a kill of the app, finds the new bytes), and each is flushed,
+// its bytes and then its folder's entry, by makeDurable() or at the end of the outermost one: a
+// wait a file and a folder, all of them back to back, where each write by itself would wait
+// twice. A power loss before the flush may take back any of them, so whoever needs them kept
+// records their writes in a journal and replays them.
 class DurableLater
 {
 public:
@@ -43,21 +41,17 @@ public:
 
     // Flushes every file written on this thread so far, an outer one's too: one that must be
     // kept before something else happens (an upload leaving) takes the others with it.
-    // False when they may not all be on the disk.
+    // False when they may not all be on the disk, a write that failed included; once one
+    // failed, every makeDurable() of the thread's DurableLaters says so until the outermost ends.
     bool makeDurable();
-
-    // For a store that writes on a thread of its own, called on the thread that asks for the
-    // write: when a DurableLater lives on this thread, its flush first waits for `ended`, then
-    // takes along the file system of `file` (which need not exist yet), and the store's write
-    // need not wait for the disk itself. False when none lives here: the write must wait itself.
-    static bool takeAlong(std::shared_future<void> ended, const QString& file);
 };
 
 // While one lives, the writes on its thread do not wait for the disk at all: for files whose
 // loss in a power cut is harmless, because what they say is kept elsewhere already (a store row
-// committed to the disk) and a reader after the cut sees through the older bytes. The system
-// writes them back in its own time, or a flush made for other files takes them along. Inside a
-// DurableLater its writes are flushed with the others, at no extra wait.
+// committed to the disk, a journal that writes them again) and a reader after the cut sees
+// through the older bytes. The system writes them back in its own time, or a flush made for them
+// later keeps them. Inside a DurableLater its writes are flushed with the others, at no extra
+// wait.
 class NoDiskWait
 {
 public:
@@ -65,6 +59,13 @@ public:
     ~NoDiskWait();
     NoDiskWait(const NoDiskWait&) = delete;
     NoDiskWait& operator=(const NoDiskWait&) = delete;
+
+    // Whether every write on this thread since it began was made (a folder that was missing and
+    // then made by the writer does not count against it).
+    bool allWritten() const;
+
+private:
+    unsigned m_failedBefore;
 };
 
 // Whether a file name is one of the new files write() makes beside its target

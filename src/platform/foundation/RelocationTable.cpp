@@ -36,7 +36,7 @@ bool inReadOnlySegment(const dl_phdr_info& info, uintptr_t start, uintptr_t end)
     return readOnly;
 }
 
-int findInProgram(dl_phdr_info* info, size_t, void* found)
+int findRelocationsInProgram(dl_phdr_info* info, size_t, void* found)
 {
     // The program itself is listed first; the libraries it loads follow.
     const ElfW(Dyn)* dynamic = nullptr;
@@ -70,7 +70,7 @@ size_t RelocationTable::release()
 {
 #ifdef QUENVAR_HAS_PROGRAM_HEADERS
     Table table;
-    dl_iterate_phdr(&findInProgram, &table);
+    dl_iterate_phdr(&findRelocationsInProgram, &table);
     const long page = sysconf(_SC_PAGESIZE);
     if (table.size == 0 || page <= 0)
         return 0;

@@ -34,6 +34,18 @@ QString moveAside(const QString& path)
     return aside;
 }
 
+QString moveDatabaseAside(const QString& path)
+{
+    const QString aside = moveAside(path);
+    if (aside.isEmpty())
+        return aside;
+    for (const char* log : {"-wal", "-shm", "-journal"}) {
+        if (QFile::exists(path + QLatin1String(log)))
+            QFile::rename(path + QLatin1String(log), aside + QLatin1String(log));
+    }
+    return aside;
+}
+
 QStringList movedByThisProcess()
 {
     Moved& m = moved();

@@ -112,6 +112,8 @@ struct UserDefaults::Home {
     }
 };
 
+QString UserDefaults::filePath() { return AppHome::filePath(QStringLiteral("preferences.ini")); }
+
 UserDefaults& UserDefaults::standard()
 {
     static UserDefaults* instance = [] {
@@ -134,7 +136,7 @@ UserDefaults::~UserDefaults() = default;
 UserDefaults::Home& UserDefaults::home() const
 {
     if (!m_home)
-        m_home = std::make_unique<Home>(AppHome::filePath(QStringLiteral("preferences.ini")));
+        m_home = std::make_unique<Home>(filePath());
     return *m_home;
 }
 

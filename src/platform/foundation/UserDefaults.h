@@ -13,6 +13,8 @@ class UserDefaults
 {
 public:
     static UserDefaults& standard();
+    // The file they are kept in, in the app's current home.
+    static QString filePath();
 
     // An invalid QVariant when the key is absent.
     QVariant objectForKey(const QString& key) const;

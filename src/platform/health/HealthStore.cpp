@@ -1,8 +1,8 @@
 #include "platform/health/HealthStore.h"
 
 #include "platform/foundation/AppHome.h"
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/UnreadableFile.h"
 
 #include <sqlite3.h>
 
@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <future>
 #include <memory>
 #include <unordered_map>
 
@@ -92,6 +91,23 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     QString error() const { return m_error; }
 
+    // The file is no database, or a page of it is damaged: no write to it can be trusted.
+    bool isDamaged()
+    {
+        if (!m_db)
+            return false;
+        QString verdict;
+        const bool answered = run("PRAGMA quick_check(1)", {}, [&verdict](sqlite3_stmt* row) {
+            if (verdict.isEmpty())
+                verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+        });
+        if (!answered) {
+            const int code = sqlite3_errcode(m_db);
+            return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        }
+        return verdict != QLatin1String("ok");
+    }
+
     // Runs a statement with its values bound in order; the rows go to `row`.
     bool run(const char* sql, const QVariantList& values, const std::function<void(sqlite3_stmt*)>& row = nullptr)
     {
@@ -133,22 +149,8 @@ public:
 
     int changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
-    // Runs `work` in one transaction, committed when it answers true, else rolled back. With
-    // `flushedByCaller` the commit does not wait for the disk: the caller's flush takes it along.
-    bool inTransaction(const std::function<bool()>& work, bool flushedByCaller = false)
-    {
-        if (flushedByCaller)
-            exec("PRAGMA synchronous=NORMAL");
-        const bool committed = commit(work);
-        if (flushedByCaller)
-            exec("PRAGMA synchronous=FULL");
-        return committed;
-    }
-
-private:
-    void exec(const char* sql) { run(sql, {}); }
-
-    bool commit(const std::function<bool()>& work)
+    // Runs `work` in one transaction, committed when it answers true, else rolled back.
+    bool inTransaction(const std::function<bool()>& work)
     {
         if (!run("BEGIN IMMEDIATE", {}))
             return false;
@@ -160,6 +162,9 @@ private:
         m_error = failure;
         return false;
     }
+
+private:
+    void exec(const char* sql) { run(sql, {}); }
 
     // Commits go to a write-ahead log, each waiting for the disk: a measurement's save marks its
     // health step done once the samples are written, and after a power loss the mark must not
@@ -213,6 +218,13 @@ public:
         if (!m_connection || !m_connection->isOpen() || path != m_path || !(now == m_identity)) {
             m_connection.reset();
             m_connection = std::make_unique<Connection>(path, true);
+            // As the main store: a damaged file is kept aside for a look, and the samples from
+            // now on go into a new one instead of failing one after another.
+            if (m_connection->isDamaged()) {
+                m_connection.reset();
+                UnreadableFile::moveDatabaseAside(path);
+                m_connection = std::make_unique<Connection>(path, true);
+            }
             m_path = path;
             m_identity = identityOf(path);
         }
@@ -360,7 +372,7 @@ struct SaveResult {
 };
 
 // One commit of every sample that is not refused; the first refusal is the error.
-SaveResult save(const QString& path, const QList<HealthStore::SampleSave>& saves, bool flushedByCaller)
+SaveResult save(const QString& path, const QList<HealthStore::SampleSave>& saves)
 {
     if (!available())
         return {false, QStringLiteral("Health data is not available on this device")};
@@ -378,7 +390,7 @@ SaveResult save(const QString& path, const QList<HealthStore::SampleSave>& saves
                 return false;
         }
         return true;
-    }, flushedByCaller);
+    });
     if (!written)
         return {false, db.error()};
     return {refusal.isEmpty(), refusal};
@@ -399,12 +411,8 @@ void HealthStore::saveObject(const HealthQuantitySample& sample, Completion comp
 
 void HealthStore::saveObjects(const QList<SampleSave>& saves, Completion completion)
 {
-    // A weighing's save waits for the disk once, for its files and these samples together.
-    auto ended = std::make_shared<std::promise<void>>();
-    const bool flushedByCaller = AtomicFile::DurableLater::takeAlong(ended->get_future().share(), path());
-    onStoreQueue([path = path(), saves, completion, flushedByCaller, ended] {
-        const SaveResult result = save(path, saves, flushedByCaller);
-        ended->set_value();
+    onStoreQueue([path = path(), saves, completion] {
+        const SaveResult result = save(path, saves);
         deliver(completion, result.success, result.error);
     });
 }

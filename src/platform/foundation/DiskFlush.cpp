@@ -1,0 +1,91 @@
+#include "platform/foundation/DiskFlush.h"
+
+#include "platform/foundation/MainQueue.h"
+
+#include <QFile>
+#include <QSet>
+#include <QThreadPool>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace DiskFlush {
+
+namespace {
+
+// The flush thread: one, kept for the program's life, so flushes keep their order.
+QThreadPool* flushThread()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        p->setObjectName(QStringLiteral("quenvar.diskflush"));
+        return p;
+    }();
+    return pool;
+}
+
+bool keep(const QString& path, int flags, int (*sync)(int))
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool kept = sync(fd) == 0;
+    ::close(fd);
+    return kept;
+}
+
+} // namespace
+
+bool keepFile(const QString& path)
+{
+    return keep(path, 0, ::fdatasync);
+}
+
+bool keepFolder(const QString& path)
+{
+    return keep(path, O_DIRECTORY, ::fsync);
+}
+
+bool now(const Files& what)
+{
+    bool kept = true;
+    QSet<QString> seen;
+    for (const QString& file : what.files) {
+        if (!seen.contains(file)) {
+            seen.insert(file);
+            kept = keepFile(file) && kept;
+        }
+    }
+    // The entries after the bytes they name.
+    for (const QString& folder : what.folders) {
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            kept = keepFolder(folder) && kept;
+        }
+    }
+    return kept;
+}
+
+void later(std::function<bool()> work, std::function<void(bool kept)> done)
+{
+    flushThread()->start([work = std::move(work), done = std::move(done)] {
+        const bool kept = work();
+        if (done)
+            MainQueue::post([done, kept] { done(kept); });
+    });
+}
+
+void later(const Files& what, std::function<void(bool kept)> done)
+{
+    later([what] { return now(what); }, std::move(done));
+}
+
+void finish()
+{
+    flushThread()->waitForDone();
+}
+
+} // namespace DiskFlush
