@@ -1,6 +1,7 @@
 // Account, profile and relation endpoints of the shared client.
 #include "api/QuenvarClient.h"
 
+#include "api/DeviceTokens.h"
 #include "api/EndpointRefusal.h"
 #include "api/HeadImageFile.h"
 #include "api/RequestParameters.h"
