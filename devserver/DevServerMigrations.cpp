@@ -69,6 +69,14 @@ bool addColumnsOfFirstUse(DevServerDatabase& database)
     return database.execute(QStringLiteral("UPDATE community_topics SET updated_at = created_at WHERE updated_at = ''"));
 }
 
+// A failed password check notes the phone's token it came with; added before the step's indexes
+// name the column, and only where it is missing, so a step run again over its own schema holds.
+bool addFailureDeviceColumn(DevServerDatabase& database)
+{
+    return hasColumn(database, "sign_in_failures", "device_id")
+           || database.execute(QStringLiteral("ALTER TABLE sign_in_failures ADD COLUMN device_id INTEGER NOT NULL DEFAULT 0"));
+}
+
 // The rows that name a circle or a post by its id, in the schema of any step: where the id of
 // one that was deleted can still be read.
 struct IdsNamedByRows
@@ -510,26 +518,26 @@ const std::vector<Step>& steps()
         // (0), against the login and the address.
         {"device tokens, and failed password checks by the road they came",
          {
-             "CREATE TABLE device_tokens (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             "CREATE TABLE IF NOT EXISTS device_tokens (id INTEGER PRIMARY KEY AUTOINCREMENT,"
              " account_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, digest TEXT NOT NULL UNIQUE,"
              " created_at INTEGER NOT NULL)",
-             "CREATE INDEX device_tokens_by_account ON device_tokens (account_id, id)",
-             "ALTER TABLE sign_in_failures ADD COLUMN device_id INTEGER NOT NULL DEFAULT 0",
-             "DROP INDEX sign_in_failures_by_login",
-             "DROP INDEX sign_in_failures_by_client",
+             "CREATE INDEX IF NOT EXISTS device_tokens_by_account ON device_tokens (account_id, id)",
+             "DROP INDEX IF EXISTS sign_in_failures_by_login",
+             "DROP INDEX IF EXISTS sign_in_failures_by_client",
              "CREATE INDEX sign_in_failures_by_login ON sign_in_failures (login, device_id, failed_at)",
              "CREATE INDEX sign_in_failures_by_client ON sign_in_failures (client, device_id, failed_at)",
-             "CREATE INDEX sign_in_failures_by_device ON sign_in_failures (device_id, failed_at)",
-             "CREATE INDEX sign_in_failures_by_time ON sign_in_failures (failed_at)",
-         }},
+             "CREATE INDEX IF NOT EXISTS sign_in_failures_by_device ON sign_in_failures (device_id, failed_at)",
+             "CREATE INDEX IF NOT EXISTS sign_in_failures_by_time ON sign_in_failures (failed_at)",
+         },
+         nullptr, addFailureDeviceColumn},
         // A list of posts is read circle by circle, each circle's posts in the list's order: its
         // board (pinned first), its newest and its most liked. The most liked are found by the
         // like count each post keeps, which the seeded posts had written apart from their likes.
         {"a circle's posts found in each list's order, and like counts as the likes add up",
          {
-             "CREATE INDEX community_topics_by_circle ON community_topics (club_id, updated_at, id)",
-             "CREATE INDEX community_topics_by_board ON community_topics (club_id, top, updated_at, id)",
-             "CREATE INDEX community_topics_by_likes ON community_topics (club_id, like_count DESC, id)",
+             "CREATE INDEX IF NOT EXISTS community_topics_by_circle ON community_topics (club_id, updated_at, id)",
+             "CREATE INDEX IF NOT EXISTS community_topics_by_board ON community_topics (club_id, top, updated_at, id)",
+             "CREATE INDEX IF NOT EXISTS community_topics_by_likes ON community_topics (club_id, like_count DESC, id)",
              "UPDATE community_topics SET like_count ="
              " (SELECT COUNT(*) FROM community_topic_likes l WHERE l.topic_id = community_topics.id)",
          }},
@@ -537,7 +545,7 @@ const std::vector<Step>& steps()
         // every key ever issued.
         {"session keys found by their account",
          {
-             "CREATE INDEX sessions_by_account ON sessions (user_id, current)",
+             "CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (user_id, current)",
          }},
     };
     return kSteps;
