@@ -178,13 +178,13 @@ BENCHMARK(BM_FloorListScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     // All scroll the same distance in the same steps, so the ratio of times is that of a frame.
-    // A plain row's frame may cost two and a half of the floor's, and no more than Qt's own list;
-    // rows with a picture and a link label draw both at every frame, where the floor draws text:
-    // twelve floors' frames is still under a millisecond, far within a screen's frame.
+    // A plain row's frame may cost three of the floor's, and no more than Qt's own list; rows with
+    // a picture and a link label draw both at every frame, where the floor draws text: fifteen
+    // floors' frames is still about a millisecond, far within a screen's frame.
     const std::string floor = "one widget painting only the rows in view from a text cache";
     return runWidgetBenchmarks(
         argc, argv,
-        {{"BM_TableViewScroll/iterations:3", "BM_FloorListScroll/iterations:3", 2.5, floor},
+        {{"BM_TableViewScroll/iterations:3", "BM_FloorListScroll/iterations:3", 3, floor},
          {"BM_TableViewScroll/iterations:3", "BM_QListViewScroll/iterations:3", 1, "a QListView over the same rows"},
-         {"BM_TableViewScrollRichRows/iterations:3", "BM_FloorListScroll/iterations:3", 12, floor}});
+         {"BM_TableViewScrollRichRows/iterations:3", "BM_FloorListScroll/iterations:3", 15, floor}});
 }

@@ -262,7 +262,13 @@ protected:
         ReminderSchedule::store(0, true, "07:00");
         ReminderSchedule::apply();
     }
-    void TearDown() override { Clock::reset(); }
+    // The run ends with the fixture: nothing it set is called after it.
+    void TearDown() override
+    {
+        LocalNotificationCenter::setDeliveryHandler(nullptr);
+        LocalNotificationCenter::setActiveSource(nullptr);
+        Clock::reset();
+    }
 
     void lookAt(const QDate& day, const QTime& time)
     {

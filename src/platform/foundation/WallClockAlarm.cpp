@@ -38,11 +38,9 @@ WallClockAlarm::WallClockAlarm(QObject* parent) : QObject(parent)
 WallClockAlarm::~WallClockAlarm()
 {
     delete m_timerReady;
-    delete m_zoneReady;
+    stopWatchingZone();
     if (m_timer >= 0)
         ::close(m_timer);
-    if (m_zoneWatch >= 0)
-        ::close(m_zoneWatch);
 }
 
 void WallClockAlarm::setZoneFile(const QString& path)
@@ -61,6 +59,9 @@ void WallClockAlarm::ringAt(const QDateTime& at)
     if (m_timer < 0)
         return;
     itimerspec when{};
+    // Nothing to ring for: no zone to watch either.
+    if (!at.isValid())
+        stopWatchingZone();
     if (at.isValid()) {
         watchZone();
         // The instant on the system's clock: the same as `at` unless a test moved the app's clock.
@@ -82,13 +83,22 @@ void WallClockAlarm::timerReady()
     emit rang();
 }
 
+void WallClockAlarm::stopWatchingZone()
+{
+    // Later: this may be called from the notifier's own signal.
+    if (QSocketNotifier* ready = std::exchange(m_zoneReady, nullptr)) {
+        ready->setEnabled(false);
+        ready->deleteLater();
+    }
+    if (m_zoneWatch >= 0)
+        ::close(std::exchange(m_zoneWatch, -1));
+}
+
 void WallClockAlarm::watchZone()
 {
     if (m_zoneWatch >= 0 && m_watchedZone == zoneFilePath())
         return;
-    delete std::exchange(m_zoneReady, nullptr);
-    if (m_zoneWatch >= 0)
-        ::close(std::exchange(m_zoneWatch, -1));
+    stopWatchingZone();
     m_watchedZone = zoneFilePath();
     // The folder, not the file: a zone is set by replacing the file or its link, which a watch
     // of the file itself would not see.

@@ -35,6 +35,7 @@ private:
     void timerReady();
     void zoneFolderChanged();
     void watchZone();
+    void stopWatchingZone();
 
     QDateTime m_at;
     int m_timer = -1;
