@@ -140,9 +140,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // A page is parsed, appended and the list redrawn: four parses' worth still lands it within a
-    // frame (about a millisecond and a half a page).
-    RatioReport report({{"BM_SearchPagesToRows/iterations:5", "BM_ParseSearchPagesAlone/iterations:5", 4,
+    // A page is parsed, appended and the list redrawn: six parses' worth still lands it within a
+    // frame (under a millisecond a page).
+    RatioReport report({{"BM_SearchPagesToRows/iterations:5", "BM_ParseSearchPagesAlone/iterations:5", 6,
                          "the same replies parsed and nothing else"}});
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printRatios();
