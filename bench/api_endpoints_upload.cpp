@@ -63,6 +63,10 @@ static void BM_PrepareMeasurementSync(benchmark::State& state)
         QFile::remove(AppHome::documentFilePath(MeasurementUploadIdentifiers::fileName()));
         const QStringList identifiers = MeasurementUploadIdentifiers::identifiersFor(
             records, [&drawn] { return QStringLiteral("ABCDEFGHIJ%1").arg(++drawn); });
+        if (identifiers.size() != records.size() || identifiers.contains(QString())) {
+            state.SkipWithError("a record was left without an identifier");
+            break;
+        }
         QVariantList entries;
         for (int i = 0; i < records.size(); ++i)
             entries.append(MeasurementUploadEntry::fromRecord(records.at(i).toMap(), identifiers.at(i)));
@@ -121,9 +125,15 @@ static void BM_RetryMeasurementSync(benchmark::State& state)
     for (int i = 0; i < state.range(0); ++i)
         records.append(record(i));
     int drawn = 0;
-    MeasurementUploadIdentifiers::identifiersFor(records, [&drawn] { return QString::number(++drawn); });
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MeasurementUploadIdentifiers::identifiersFor(records, [] { return QString(); }));
+    const QStringList kept =
+        MeasurementUploadIdentifiers::identifiersFor(records, [&drawn] { return QString::number(++drawn); });
+    for (auto _ : state) {
+        const QStringList again = MeasurementUploadIdentifiers::identifiersFor(records, [] { return QString(); });
+        if (again != kept) {
+            state.SkipWithError("the retry did not find the kept identifiers");
+            break;
+        }
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RetryMeasurementSync)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
@@ -158,6 +168,10 @@ BENCHMARK(BM_FloorReadKeptIdentifiers)->Arg(50)->Arg(500)->Unit(benchmark::kMill
 static void BM_PrepareSubmissionPicture(benchmark::State& state)
 {
     const QImage picked = cameraPicture();
+    const QImage sent = QImage::fromData(UploadPicture::jpegData(
+        UploadPicture::scaledForSubmission(picked).copy(0, 0, 320, 320), UploadPicture::submissionQuality));
+    if (sent.size() != QSize(320, 320))
+        state.SkipWithError("the picture made is not a 320 x 320 JPEG");
     for (auto _ : state) {
         const QImage scaled = UploadPicture::scaledForSubmission(picked);
         benchmark::DoNotOptimize(UploadPicture::jpegData(scaled.copy(0, 0, 320, 320), UploadPicture::submissionQuality));
@@ -169,6 +183,10 @@ BENCHMARK(BM_PrepareSubmissionPicture)->Unit(benchmark::kMillisecond);
 static void BM_PrepareTopicPicture(benchmark::State& state)
 {
     const QImage picked = cameraPicture();
+    const QImage sent =
+        QImage::fromData(UploadPicture::jpegData(UploadPicture::scaledForTopic(picked), UploadPicture::fullQuality));
+    if (sent.width() != 400)
+        state.SkipWithError("the picture made is not a JPEG 400 wide");
     for (auto _ : state)
         benchmark::DoNotOptimize(UploadPicture::jpegData(UploadPicture::scaledForTopic(picked), UploadPicture::fullQuality));
 }
@@ -211,16 +229,22 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     AppHome::setPath(home.path());
     std::vector<RatioReport::Pair> pairs;
-    for (const char* size : {"/1", "/50", "/500"})
+    const std::string syncFloor = "the records as JSON by QJsonDocument, the identifiers in one file and one fdatasync";
+    // A lone record costs what making its identifier durable costs: the kept file is replaced
+    // whole (file and folder flushed) where the floor flushes one file in place; still unfelt.
+    pairs.push_back({"BM_PrepareMeasurementSync/1", "BM_FloorSyncJsonAndOneDurableFile/1", 4, syncFloor});
+    // In bulk the entries and their JSON are the work: no more than Qt's writer, with room for noise.
+    for (const char* size : {"/50", "/500"})
         pairs.push_back({std::string("BM_PrepareMeasurementSync") + size,
-                         std::string("BM_FloorSyncJsonAndOneDurableFile") + size, 0,
-                         "the records as JSON by QJsonDocument, the identifiers in one file and one fdatasync"});
+                         std::string("BM_FloorSyncJsonAndOneDurableFile") + size, 1.5, syncFloor});
+    // A retry only looks its identifiers up again: as a hash of the file would.
     for (const char* size : {"/50", "/500"})
         pairs.push_back({std::string("BM_RetryMeasurementSync") + size, std::string("BM_FloorReadKeptIdentifiers") + size,
-                         0, "the identifiers' file read and each looked up in a QHash"});
-    pairs.push_back({"BM_PrepareSubmissionPicture", "BM_FloorScaleCutAndJpeg", 0,
+                         1.5, "the identifiers' file read and each looked up in a QHash"});
+    // The same Qt scaling and JPEG writer: what the app adds around them should not show.
+    pairs.push_back({"BM_PrepareSubmissionPicture", "BM_FloorScaleCutAndJpeg", 1.2,
                      "QImage::scaled smooth, a 320 x 320 cut and a JPEG at 10"});
-    pairs.push_back({"BM_PrepareTopicPicture", "BM_FloorScaleToWidthAndJpeg", 0,
+    pairs.push_back({"BM_PrepareTopicPicture", "BM_FloorScaleToWidthAndJpeg", 1.2,
                      "QImage::scaledToWidth(400) smooth and a JPEG at 100"});
     return runWidgetBenchmarks(argc, argv, pairs);
 }

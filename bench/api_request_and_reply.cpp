@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonArray>
+#include <QUrlQuery>
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,10 @@ static void BM_EncodeMeasurementUploadForm(benchmark::State& state)
     const QVariantMap params{{QStringLiteral("json"), json},
                              {QStringLiteral("app_id"), QStringLiteral("Quenvar_Bodyfat")},
                              {QStringLiteral("terminal_user_session_key"), QStringLiteral("0123456789abcdef")}};
+    // The form carries the upload whole: its json field decodes to the text given.
+    const QUrlQuery sent(QString::fromLatin1(FormWriter::encode(params)));
+    if (sent.queryItemValue(QStringLiteral("json"), QUrl::FullyDecoded) != json)
+        state.SkipWithError("the form does not carry the upload");
     for (auto _ : state)
         benchmark::DoNotOptimize(FormWriter::encode(params));
     state.SetBytesProcessed(state.iterations() * json.size());
@@ -79,8 +84,15 @@ static void BM_ReadMeasurementReply(benchmark::State& state)
     const QByteArray body = Json::serialize(measurementReply(int(state.range(0))));
     for (auto _ : state) {
         const JsonReplyReader::Outcome outcome = JsonReplyReader::read(200, "application/json", body);
+        if (!outcome.accepted) {
+            state.SkipWithError("the reply was not read");
+            break;
+        }
         const ReplyEnvelope envelope(outcome.accepted->body);
-        benchmark::DoNotOptimize(envelope.isSuccess());
+        if (!envelope.isSuccess()) {
+            state.SkipWithError("the reply was not taken for a success");
+            break;
+        }
         benchmark::DoNotOptimize(envelope.data());
     }
     state.SetBytesProcessed(state.iterations() * body.size());
@@ -105,6 +117,8 @@ static void BM_ReplaceUnicodeEscapedMessage(benchmark::State& state)
     QString message;
     for (int i = 0; i < state.range(0); ++i)
         message += QStringLiteral("\\u60a8\\u7684\\u8d26\\u53f7\\r\\n");
+    if (!QuenvarClient::replaceUnicode(message).startsWith(QStringLiteral("您的账号\r\n")))
+        state.SkipWithError("the escapes were not decoded");
     for (auto _ : state)
         benchmark::DoNotOptimize(QuenvarClient::replaceUnicode(message));
 }
@@ -125,15 +139,18 @@ BENCHMARK(BM_FloorJsonDecodesEscapes)->Arg(1)->Arg(100);
 int main(int argc, char** argv)
 {
     std::vector<RatioReport::Pair> pairs;
+    // Every request is written so, a weighing's upload among them: no dearer than Qt's encoder.
     for (const char* size : {"/1", "/100", "/1000"})
         pairs.push_back({std::string("BM_EncodeMeasurementUploadForm") + size, std::string("BM_FloorPercentEncodeForm") + size,
-                         0, "the same three fields percent-encoded and joined (QByteArray::toPercentEncoding)"});
+                         1.2, "the same three fields percent-encoded and joined (QByteArray::toPercentEncoding)"});
+    // Every reply is read so before a screen shows it: half as much again as the parse at most.
     for (const char* size : {"/10", "/1000"})
-        pairs.push_back({std::string("BM_ReadMeasurementReply") + size, std::string("BM_FloorParseReplyJson") + size, 0,
+        pairs.push_back({std::string("BM_ReadMeasurementReply") + size, std::string("BM_FloorParseReplyJson") + size, 1.5,
                          "the body parsed by QJsonDocument, its code and data taken"});
+    // A server's message is decoded once, when an alert shows it: a few microseconds either way.
     for (const char* size : {"/1", "/100"})
         pairs.push_back({std::string("BM_ReplaceUnicodeEscapedMessage") + size,
-                         std::string("BM_FloorJsonDecodesEscapes") + size, 0,
+                         std::string("BM_FloorJsonDecodesEscapes") + size, 3,
                          "QJsonDocument decoding the same escapes as one JSON text"});
     return runWidgetBenchmarks(argc, argv, pairs);
 }

@@ -16,7 +16,12 @@ static void BM_ImpedanceComposition(benchmark::State& state)
     const QuenvarScaleAlgorithm algorithm;
     float weight = 60.0f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(algorithm.getMeasurementDataWithWeight(weight, 500, 450, user));
+        const QVariantMap composition = algorithm.getMeasurementDataWithWeight(weight, 500, 450, user);
+        // All "0" is the answer for a reading it could not work out.
+        if (composition.value(QStringLiteral("bodyFat")).toString() == QLatin1String("0")) {
+            state.SkipWithError("a reading was not worked out");
+            break;
+        }
         weight = weight < 90.0f ? weight + 0.1f : 60.0f;
     }
     state.SetItemsProcessed(state.iterations());
@@ -30,7 +35,12 @@ static void BM_WeightOnlyEstimate(benchmark::State& state)
                            {"waistline", QStringLiteral("78")}, {"hip", QStringLiteral("98")}};
     float weight = 50.0f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(HealthScalesAlgorithm::getDataForBLE20(user, weight));
+        const QStringList estimate = HealthScalesAlgorithm::getDataForBLE20(user, weight);
+        // "0.0" body fat is the answer for a weight it could not estimate.
+        if (estimate.size() != 11 || estimate.at(3) == QLatin1String("0.0")) {
+            state.SkipWithError("a weight was not estimated");
+            break;
+        }
         weight = weight < 80.0f ? weight + 0.1f : 50.0f;
     }
     state.SetItemsProcessed(state.iterations());
@@ -93,8 +103,10 @@ int main(int argc, char** argv)
 {
     return runWidgetBenchmarks(
         argc, argv,
-        {{"BM_ImpedanceComposition", "BM_FloorCompositionAnswer", 0,
+        // A reading's formulas are a few dozen float operations: making the answer's texts is the
+        // work, so half as much again as the floor at most (twice for the estimate's table look-ups).
+        {{"BM_ImpedanceComposition", "BM_FloorCompositionAnswer", 1.5,
           "the answer map's texts made from the weight and the user's numbers, no formula"},
-         {"BM_WeightOnlyEstimate", "BM_FloorEstimateAnswer", 0,
+         {"BM_WeightOnlyEstimate", "BM_FloorEstimateAnswer", 2,
           "the answer list's texts made from the weight and the user's numbers, no formula"}});
 }

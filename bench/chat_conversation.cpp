@@ -64,7 +64,12 @@ void page(benchmark::State& state, int count)
     for (auto _ : state) {
         ChatRowBuilder rows = builder();
         const qint64 bound = store.latestMessage(kPartner, false)->timestampMs() + 1;
-        benchmark::DoNotOptimize(rows.rows(store.messagesBefore(kPartner, false, bound, count)));
+        const QList<ChatMessage> page = store.messagesBefore(kPartner, false, bound, count);
+        if (page.size() != count) {
+            state.SkipWithError("the store did not give the page");
+            break;
+        }
+        benchmark::DoNotOptimize(rows.rows(page));
     }
 }
 
@@ -97,10 +102,17 @@ void BM_ChatThousandArrivals(benchmark::State& state)
             benchmark::DoNotOptimize(rows.rows(message));
         }
         state.PauseTiming();
+        // Every arrival was kept: the newest one is the last that came.
+        const bool stored =
+            store.latestMessage(kPartner, false)->messageId == QStringLiteral("a%1-%2").arg(round).arg(kArrivals - 1);
         for (int i = 0; i < kArrivals; ++i)
             store.remove(QStringLiteral("a%1-%2").arg(round).arg(i));
         ++round;
         state.ResumeTiming();
+        if (!stored) {
+            state.SkipWithError("an arrival was not stored");
+            break;
+        }
     }
 }
 
@@ -132,9 +144,12 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     conversation();
-    RatioReport reporter({{"BM_ChatFirstPage", "BM_RowsAlone20", 0},
-                          {"BM_ChatPull", "BM_RowsAlone40", 0},
-                          {"BM_ChatThousandArrivals/iterations:5", "BM_RowsAloneThousand/iterations:5", 0}});
+    const std::string rowsAlone = "the same rows built from messages already in memory";
+    // A page read from 10,000 stored messages may cost nine times its rows and still show well
+    // within a frame; an arrival is stored with a commit before its rows, tens of microseconds.
+    RatioReport reporter({{"BM_ChatFirstPage", "BM_RowsAlone20", 10, rowsAlone},
+                          {"BM_ChatPull", "BM_RowsAlone40", 10, rowsAlone},
+                          {"BM_ChatThousandArrivals/iterations:5", "BM_RowsAloneThousand/iterations:5", 25, rowsAlone}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printRatios();

@@ -1,5 +1,5 @@
-// Today's date from the app's clock, against reading the system clock alone and against the
-// zone look-up every call used to make (QDate::currentDate()).
+// Today's date from the app's clock, against reading the system clock alone; the zone look-up
+// every call used to make (QDate::currentDate()) is in the table for comparison.
 #include "platform/foundation/Clock.h"
 #include "support/RatioReport.h"
 
@@ -11,6 +11,8 @@ namespace {
 
 void BM_ClockToday(benchmark::State& state)
 {
+    if (Clock::today() != QDate::currentDate())
+        state.SkipWithError("the clock's today is not the system's");
     for (auto _ : state)
         benchmark::DoNotOptimize(Clock::today());
     state.SetItemsProcessed(state.iterations());
@@ -42,8 +44,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReport report({{"BM_ClockToday", "BM_ReadSystemClock", 0},
-                        {"BM_LocalDateWithZoneLookUp", "BM_ReadSystemClock", 0}});
+    // Rows and redraws ask for today all the time: it should cost a few clock reads at most.
+    RatioReport report({{"BM_ClockToday", "BM_ReadSystemClock", 3, "the system clock read and nothing else"}});
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printRatios();
     benchmark::Shutdown();

@@ -1,6 +1,9 @@
-// Requests per second of the dev server over loopback HTTP (sign-in and measurement upload),
-// against a bare Qt HTTP server route answering a fixed body and raw SQLite inserts of the
-// same measurement, measured in the same run; the ratios are printed at the end.
+// Requests per second of the dev server over loopback HTTP, each answered as a success: a
+// sign-in against the salted password check it must make, and a measurement upload, each row
+// stored, against a bare Qt HTTP server route answering a fixed body plus a raw SQLite insert of
+// the same measurement; measured in the same run, the ratios are printed at the end.
+#include "Credentials.h"
+
 #include "support/DevServerBench.h"
 
 #include <QCoreApplication>
@@ -22,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,8 +48,10 @@ void BM_DevServerSignIn(benchmark::State& state)
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
-        if (!succeeded(client.request("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded", body)))
+        if (!succeeded(client.request("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded", body))) {
             state.SkipWithError("a sign-in failed");
+            break;
+        }
     }
     recordRate(state, "sign-in", timer);
 }
@@ -62,13 +68,31 @@ void BM_DevServerMeasurementUpload(benchmark::State& state)
     for (auto _ : state) {
         const QByteArray body = form({{"terminal_user_session_key", run.sessionKey},
                                       {"json", measurementJson(run.userId, ++serial)}});
-        if (!succeeded(client.request("POST", "/api/v5/measurements/synchronize.json",
-                                      "application/x-www-form-urlencoded", body)))
-            state.SkipWithError("an upload failed");
+        if (!uploadStored(client.request("POST", "/api/v5/measurements/synchronize.json",
+                                         "application/x-www-form-urlencoded", body))) {
+            state.SkipWithError("an upload was refused or a row not stored");
+            break;
+        }
     }
     recordRate(state, "upload", timer);
 }
 BENCHMARK(BM_DevServerMeasurementUpload)->UseRealTime();
+
+// Floor of a sign-in: the salted password check it must make, alone.
+void BM_PasswordCheckAlone(benchmark::State& state)
+{
+    const QString stored = Credentials::hashPassword(QStringLiteral("bench-pass"));
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        if (!Credentials::verifyPassword(QStringLiteral("bench-pass"), stored)) {
+            state.SkipWithError("the password was not taken");
+            break;
+        }
+    }
+    recordRate(state, "password check", timer);
+}
+BENCHMARK(BM_PasswordCheckAlone)->UseRealTime();
 
 // Baseline: the HTTP layer alone, a route answering a fixed envelope.
 void BM_BareHttpServerFixedBody(benchmark::State& state)
@@ -122,12 +146,28 @@ void BM_RawSqliteInsertOfTheEntry(benchmark::State& state)
 }
 BENCHMARK(BM_RawSqliteInsertOfTheEntry)->UseRealTime();
 
-void printRatio(const char* what, const char* of, const char* against)
+// Prints the rate of `of` as a share of its floor's, the floor's time being the sum of the times
+// of `floors`, against a goal of at least `goal` of it.
+bool printGoal(const char* what, const char* of, const std::vector<const char*>& floors, const char* floorText,
+               double goal)
 {
-    if (!ratePerSecond.count(of) || !ratePerSecond.count(against))
-        return;
-    std::printf("%-34s %10.0f /s vs %-10s %10.0f /s: %.2f of the baseline\n", what, ratePerSecond[of], against,
-                ratePerSecond[against], ratePerSecond[of] / ratePerSecond[against]);
+    double floorSeconds = 0;
+    for (const char* floor : floors) {
+        if (!ratePerSecond.count(floor) || ratePerSecond[floor] <= 0) {
+            std::printf("%-28s not measured: %s failed: MISSED\n", what, floor);
+            return false;
+        }
+        floorSeconds += 1 / ratePerSecond[floor];
+    }
+    if (!ratePerSecond.count(of)) {
+        std::printf("%-28s not measured: its requests failed: MISSED\n", what);
+        return false;
+    }
+    const double share = ratePerSecond[of] * floorSeconds;
+    const bool met = share >= goal;
+    std::printf("%-28s %8.0f /s vs %8.0f /s: %.2f of the floor's rate (goal at least %.2f): %s  floor: %s\n", what,
+                ratePerSecond[of], 1 / floorSeconds, share, goal, met ? "met" : "MISSED", floorText);
+    return met;
 }
 
 } // namespace
@@ -141,8 +181,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\n");
-    printRatio("sign-in (salted hash check)", "sign-in", "bare route");
-    printRatio("measurement upload", "upload", "bare route");
-    printRatio("measurement upload", "upload", "raw insert");
+    // A sign-in is its password check, slow on purpose, made on a password thread: the hand-offs
+    // and the new session's write within the check's time again keep it under a tenth of a second.
+    printGoal("sign-in", "sign-in", {"password check"}, "the salted password check alone", 0.5);
+    // An upload also reads its JSON, checks the session and the row, ranks the user and answers
+    // the stored row: five times the bare answer and insert is still a thousand a second and
+    // more, where a phone sends one a weighing.
+    printGoal("measurement upload", "upload", {"bare route", "raw insert"},
+              "a bare Qt HTTP route's fixed answer plus a raw SQLite insert of the entry", 0.2);
     return 0;
 }

@@ -112,6 +112,8 @@ void BM_CollectionViewScroll(benchmark::State& state)
     qint64 frames = 0;
     for (auto _ : state)
         frames += scrollDrawingFrames(grid, kStep, frame);
+    if (tiles.built < kItems * state.iterations())
+        state.SkipWithError("not every tile was shown");
     state.SetItemsProcessed(frames);
     state.counters["items_built"] = benchmark::Counter(tiles.built, benchmark::Counter::kAvgIterations);
     state.counters["cells_made"] = tiles.made;
@@ -157,6 +159,10 @@ BENCHMARK(BM_FloorGridScroll)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     // All scroll the same distance in the same steps, so the ratio of times is that of a frame.
-    return runWidgetBenchmarks(argc, argv, {{"BM_CollectionViewScroll", "BM_FloorGridScroll", 0},
-                                            {"BM_CollectionViewScroll", "BM_QListViewIconModeScroll", 0}});
+    // A frame of the kit's grid (reused cells with a label each) may cost five of the floor's, a
+    // quarter of a millisecond or so, far within a screen's frame; and no more than Qt's own view.
+    return runWidgetBenchmarks(
+        argc, argv,
+        {{"BM_CollectionViewScroll", "BM_FloorGridScroll", 5, "one widget painting only the tiles in view from a text cache"},
+         {"BM_CollectionViewScroll", "BM_QListViewIconModeScroll", 1, "a QListView in icon mode over the same items"}});
 }

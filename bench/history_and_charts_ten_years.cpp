@@ -275,9 +275,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReport reporter({{"BM_HistoryScreenOpensOverTenYears", "BM_RawSqliteReadOfTheSameRows", 0},
-                          {"BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears", "BM_SamePolylinesDrawnWithQPainter", 0},
-                          {"BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears", "BM_BareQtWindowDrawnFourTimes", 0}});
+    // The history opens on rows it reads: half as much again as reading them raw. A period of the
+    // charts also loads its ten years of series from the cache and builds its pages, where the
+    // floor only draws their lines: twelve times that keeps a switch within a frame or two. (A
+    // bare window drawn four times is in the table for scale; drawing nothing is no floor.)
+    RatioReport reporter({{"BM_HistoryScreenOpensOverTenYears", "BM_RawSqliteReadOfTheSameRows", 1.5,
+                           "the same rows read with raw SQLite"},
+                          {"BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears", "BM_SamePolylinesDrawnWithQPainter", 12,
+                           "the same polylines drawn with QPainter"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printRatios();

@@ -1,13 +1,17 @@
-// What the real program costs while nothing happens: signed in, on each main tab (the measuring
-// tab with a simulated scale connected and nobody on it), for ten seconds, as a share of one core
-// (the CPU time of all its threads over the wall time). Its floor: a bare Qt window of the same
-// size with one label, idle as long, which is what a program that draws nothing new costs. All
-// run at once, measured once every one's start-up has settled (at least five seconds; on a busy
-// machine start-up runs longer, and counting its tail would charge it to the idle screen), so the
-// whole takes about fifteen seconds.
+// What the real program costs while nothing happens: signed in to a dev server (on a thread of
+// this bench, with its own content: the community tab's banners turn), on each main tab, for ten
+// seconds, as a share of one core (the CPU time of all its threads over the wall time). The
+// measuring tab has a simulated scale connected and nobody on it, so its waiting arc turns; its
+// floor is a bare Qt window of the same size turning the same picture at the same rate, which is
+// what a program that draws only the turn costs. The other tabs' floor is a bare window with one
+// label, which draws nothing new. All run at once, measured once every one's start-up has settled
+// (at least five seconds; on a busy machine start-up runs longer, and counting its tail would
+// charge it to the idle screen), so the whole takes about fifteen seconds.
+#include "support/DevServerBench.h"
 #include "support/SignedInHome.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "store/QuenvarUserDefault.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +26,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,9 +53,12 @@ long long cpuNanoseconds(qint64 pid)
 struct Idle {
     const char* name;
     const char* program;
-    double goalPercent;  // of one core
-    int tab = -1;        // the main tab it opens on; -1: the bare window
+    // Below this share of one core, or, for a screen that turns a picture, at most this many times
+    // its floor's share; 0: a floor.
+    double goal;
+    int tab = -1;  // the main tab it opens on; -1: a floor
     QStringList arguments = {};
+    bool againstTheTurningFloor = false;
     std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     long long cpuAtStart = 0;
@@ -58,17 +66,27 @@ struct Idle {
 
 const QString kScaleAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
 
-// A signed-in home with the simulated scale bound, that opens on `tab`.
-void prepareHome(const QString& home, int tab)
+// A home signed in to `account` with the simulated scale bound, that opens on `tab`.
+void prepareHome(const QString& home, int tab, const SignedInAccount& account)
 {
     QTemporaryDir unused;
-    writeSignedInHome(home, unused.path());
+    writeSignedInHome(home, unused.path(), account);
     bindScaleInHome(home, kScaleAddress);
     const QString own = AppHome::path();
     AppHome::setPath(home);
     UserDefaults::standard().setObject(QString::number(tab), QStringLiteral("startViewControllerIndex"));
     UserDefaults::standard().synchronize();
     AppHome::setPath(own);
+}
+
+// Whether the home is still signed in: a session the server refused signs the app out.
+bool stillSignedIn(const QString& home)
+{
+    const QString own = AppHome::path();
+    AppHome::setPath(home);
+    const bool signedIn = !QuenvarUserDefault::GetCurrentUserInfo().isEmpty();
+    AppHome::setPath(own);
+    return signedIn;
 }
 
 } // namespace
@@ -81,24 +99,39 @@ int main(int argc, char** argv)
     const QStringList scale{QStringLiteral("--simulated-scale"), QStringLiteral("KM86S"),
                             QStringLiteral("--sim-address"), kScaleAddress,
                             QStringLiteral("--sim-auto-weigh"), QStringLiteral("-1")};
+    DevServerRun server;
+    SignedInAccount account;
+    {
+        Client client(server.server.port);
+        server.signUp(client);
+        account = {QStringLiteral("13800000000"), QString::number(server.userId), QString::fromUtf8(server.sessionKey)};
+    }
+    if (server.sessionKey.isEmpty()) {
+        std::fprintf(stderr, "the dev server did not sign the account up\n");
+        return 1;
+    }
     std::vector<Idle> runs;
     runs.push_back({"bare window (the floor)", BARE_WINDOW_PROGRAM, 0});
-    runs.push_back({"measuring tab, scale connected", QUENVAR_PROGRAM, 1.0, 0, scale});
+    runs.push_back({"turning picture (the arc's floor)", TURNING_PICTURE_PROGRAM, 0});
+    // The arc turns in the window the user looks at: its cost beside the bare turn's is what the
+    // app adds to every frame, and half as much again is still a turn that costs little more.
+    runs.push_back({"measuring tab, scale connected", QUENVAR_PROGRAM, 1.5, 0, scale, true});
+    // A tab that shows nothing new should cost next to nothing: half a percent of a core.
     runs.push_back({"second tab", QUENVAR_PROGRAM, 0.5, 1});
-    runs.push_back({"third tab", QUENVAR_PROGRAM, 0.5, 2});
+    runs.push_back({"third tab (banners turning)", QUENVAR_PROGRAM, 0.5, 2});
     runs.push_back({"fourth tab", QUENVAR_PROGRAM, 0.5, 3});
     runs.push_back({"fifth tab (the owner's page)", QUENVAR_PROGRAM, 0.5, 4});
 
+    const QString api = QStringLiteral("http://127.0.0.1:%1/api/").arg(server.server.port);
     for (Idle& run : runs) {
         if (run.tab >= 0)
-            prepareHome(run.home->path(), run.tab);
+            prepareHome(run.home->path(), run.tab, account);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QUENVAR_HOME"), run.home->path());
         if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("FONTCONFIG_FILE"), fonts);
-        // Nothing listens there: what a tab asks of the server fails at once.
-        environment.insert(QStringLiteral("QUENVAR_API_BASE"), QStringLiteral("http://127.0.0.1:9/api/"));
+        environment.insert(QStringLiteral("QUENVAR_API_BASE"), api);
         run.process->setProcessEnvironment(environment);
         run.process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
         run.process->setStandardErrorFile(QProcess::nullDevice());
@@ -141,26 +174,37 @@ int main(int argc, char** argv)
 
     std::printf("idle for %.1f s after %.1f s of start-up, CPU of all threads as a share of one core:\n",
                 measuredNanoseconds / 1e9, settledSeconds);
-    double floor = 0;
-    bool met = true;
+    double bareFloor = 0;
+    double turningFloor = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
         Idle& run = runs[i];
         const long long spent = cpuAtEnd[i] - run.cpuAtStart;
         const bool running = run.process->state() == QProcess::Running;
         const double percent = 100.0 * double(spent) / measuredNanoseconds;
         if (run.tab < 0) {
-            floor = percent;
-            std::printf("  %-34s %6.2f %%\n", run.name, percent);
+            (run.program == std::string(TURNING_PICTURE_PROGRAM) ? turningFloor : bareFloor) = percent;
+            std::printf("  %-34s %6.2f %%%s\n", run.name, percent, running ? "" : " (the program ended)");
             continue;
         }
-        const bool ok = running && percent < run.goalPercent;
-        met = met && ok;
-        std::printf("  %-34s %6.2f %% against the floor's %.2f %%: goal below %.1f %%: %s%s\n", run.name, percent, floor,
-                    run.goalPercent, ok ? "met" : "MISSED", running ? "" : " (the program ended)");
+        const char* ended = running ? "" : " (the program ended)";
+        if (run.againstTheTurningFloor) {
+            const double ratio = turningFloor > 0 ? percent / turningFloor : 0;
+            const bool ok = running && turningFloor > 0 && ratio <= run.goal;
+            std::printf("  %-34s %6.2f %% against the turning picture's %.2f %%: %.2fx, goal at most %.1fx: %s%s\n",
+                        run.name, percent, turningFloor, ratio, run.goal, ok ? "met" : "MISSED", ended);
+        } else {
+            const bool ok = running && percent < run.goal;
+            std::printf("  %-34s %6.2f %% against the bare window's %.2f %%: goal below %.1f %%: %s%s\n", run.name,
+                        percent, bareFloor, run.goal, ok ? "met" : "MISSED", ended);
+        }
     }
     for (Idle& run : runs) {
         run.process->kill();
         run.process->waitForFinished(5000);
     }
+    // Idle as a user leaves it: still signed in, the server having answered every request.
+    for (Idle& run : runs)
+        if (run.tab >= 0 && !stillSignedIn(run.home->path()))
+            std::printf("  %s: signed out during the run, so it measured the sign-in screen\n", run.name);
     return 0;
 }

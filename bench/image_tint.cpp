@@ -30,6 +30,11 @@ void tint(benchmark::State& state, ImageHelpers::BlendMode mode)
 {
     const QImage image = icon(int(state.range(0)));
     const QColor theme(8, 152, 255);
+    // A tinted picture of the same size whose centre, opaque in the icon, took on colour.
+    const QImage tinted = ImageHelpers::imageWithTintColor(image, theme, mode);
+    const QColor centre = tinted.isNull() ? QColor() : tinted.pixelColor(tinted.width() / 2, tinted.height() / 2);
+    if (tinted.size() != image.size() || centre.alpha() == 0 || centre.blue() <= centre.red())
+        state.SkipWithError("the picture was not tinted");
     for (auto _ : state)
         benchmark::DoNotOptimize(ImageHelpers::imageWithTintColor(image, theme, mode));
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
@@ -66,10 +71,15 @@ BENCHMARK(BM_FloorFillThroughAlpha)->Arg(60)->Arg(250)->Arg(640);
 int main(int argc, char** argv)
 {
     const std::string floor = "a copy with the colour filled through its alpha (QPainter SourceIn)";
+    // A destination-in tint is that fill: twice it at most. Overlay and luminosity blend every
+    // pixel with the colour (luminosity through hue and lightness); a picture is tinted once
+    // when a theme is chosen, so a few times the fill is still unfelt.
+    const std::map<std::string, double> goals{
+        {"BM_TintDestinationIn", 2}, {"BM_TintOverlay", 8}, {"BM_TintLuminosity", 15}};
     std::vector<RatioReport::Pair> pairs;
-    for (const char* mode : {"BM_TintDestinationIn", "BM_TintOverlay", "BM_TintLuminosity"}) {
+    for (const auto& [mode, goal] : goals) {
         for (const char* side : {"/60", "/250", "/640"})
-            pairs.push_back({std::string(mode) + side, std::string("BM_FloorFillThroughAlpha") + side, 0, floor});
+            pairs.push_back({mode + side, std::string("BM_FloorFillThroughAlpha") + side, goal, floor});
     }
     return runWidgetBenchmarks(argc, argv, pairs);
 }

@@ -85,6 +85,10 @@ void BM_SearchPagesToRows(benchmark::State& state)
         live = liveRows(list->tableView());
         list.reset();
         state.ResumeTiming();
+        if (rows != kPages * kPageSize) {
+            state.SkipWithError("not every page was listed");
+            break;
+        }
     }
     state.counters["rows"] = rows;
     state.counters["live_rows"] = live;
@@ -136,7 +140,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReport report({{"BM_SearchPagesToRows/iterations:5", "BM_ParseSearchPagesAlone/iterations:5", 0}});
+    // A page is parsed, appended and the list redrawn: six parses' worth still lands it within a
+    // frame (under a millisecond a page).
+    RatioReport report({{"BM_SearchPagesToRows/iterations:5", "BM_ParseSearchPagesAlone/iterations:5", 6,
+                         "the same replies parsed and nothing else"}});
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printRatios();
     benchmark::Shutdown();

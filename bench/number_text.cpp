@@ -12,6 +12,10 @@
 static void BM_FormatOneDecimal(benchmark::State& state)
 {
     double v = 62.35;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.1f", v);
+    if (NumberText::oneDecimal(v) != QLatin1String(expected))
+        state.SkipWithError("the text is not the C library's");
     for (auto _ : state)
         benchmark::DoNotOptimize(NumberText::oneDecimal(v));
 }
@@ -32,6 +36,8 @@ BENCHMARK(BM_FloorPrintfOneDecimal);
 static void BM_ReadFloatValue(benchmark::State& state)
 {
     const QString text = QStringLiteral("  62.35kg");
+    if (NumberText::floatValue(text) != 62.35f)
+        state.SkipWithError("the leading number was not read");
     for (auto _ : state)
         benchmark::DoNotOptimize(NumberText::floatValue(text));
 }
@@ -50,6 +56,7 @@ int main(int argc, char** argv)
 {
     return runWidgetBenchmarks(
         argc, argv,
-        {{"BM_FormatOneDecimal", "BM_FloorPrintfOneDecimal", 0, "snprintf(\"%.1f\") made a QString"},
-         {"BM_ReadFloatValue", "BM_FloorStrtofLeadingNumber", 0, "strtof on the text's Latin-1 bytes"}});
+        // Every row, ring and field formats or reads numbers: no dearer than the C library's own.
+        {{"BM_FormatOneDecimal", "BM_FloorPrintfOneDecimal", 1, "snprintf(\"%.1f\") made a QString"},
+         {"BM_ReadFloatValue", "BM_FloorStrtofLeadingNumber", 1, "strtof on the text's Latin-1 bytes"}});
 }

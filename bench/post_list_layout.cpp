@@ -59,6 +59,9 @@ struct PostListBenchHome {
 void BM_LayoutThousandPosts(benchmark::State& state)
 {
     PostListBenchHome setUp;
+    for (const auto& posts : setUp.posts)
+        if (PostsCellFrame(posts).cellHeight() <= 0)
+            state.SkipWithError("a post was laid out with no height");
     for (auto _ : state) {
         for (const auto& posts : setUp.posts) {
             PostsCellFrame frame(posts);
@@ -161,7 +164,11 @@ BENCHMARK(BM_BaselineReloadOneLabelRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // A post's layout is measuring its texts; its pictures' and counts' frames may add as much
+    // again. A like reloads one row of a post cell of many labels: eight times a full reload of
+    // one-label rows is still about a millisecond, far within a frame.
     return runWidgetBenchmarks(argc, argv,
-                               {{"BM_LayoutThousandPosts", "BM_BaselineMeasureTheSameTexts", 0},
-                                {"BM_ReloadAfterLikeOnPostRows", "BM_BaselineReloadOneLabelRows", 0}});
+                               {{"BM_LayoutThousandPosts", "BM_BaselineMeasureTheSameTexts", 2, "the same texts measured"},
+                                {"BM_ReloadAfterLikeOnPostRows", "BM_BaselineReloadOneLabelRows", 8,
+                                 "a full reload of the same table with one-label rows"}});
 }

@@ -8,6 +8,7 @@
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 
+#include "support/BenchMain.h"
 #include "support/FloorItemsView.h"
 #include "support/FrameScrolling.h"
 
@@ -21,8 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 
 namespace {
 
@@ -132,6 +131,8 @@ void BM_TableViewScroll(benchmark::State& state)
     const QStringList texts = rowTexts();
     Rows rows(texts);
     scrollTable(state, rows);
+    if (rows.built < kRows * state.iterations())
+        state.SkipWithError("not every row was shown");
     state.counters["rows_built"] = benchmark::Counter(rows.built, benchmark::Counter::kAvgIterations);
     state.counters["cells_made"] = rows.made;
 }
@@ -172,50 +173,18 @@ void BM_FloorListScroll(benchmark::State& state)
 }
 BENCHMARK(BM_FloorListScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Collects each run's time per frame so the ratio can be printed.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> nsPerFrame;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end() && items->second.value > 0)
-                nsPerFrame[run.benchmark_name()] = 1e9 / items->second.value;
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto find = [&reporter](const char* name) {
-        const auto found = reporter.nsPerFrame.find(name);
-        return found == reporter.nsPerFrame.end() ? 0.0 : found->second;
-    };
-    const double table = find("BM_TableViewScroll/iterations:3");
-    const double rich = find("BM_TableViewScrollRichRows/iterations:3");
-    const double floor = find("BM_FloorListScroll/iterations:3");
-    const double list = find("BM_QListViewScroll/iterations:3");
-    if (table > 0 && floor > 0)
-        std::printf("\nframe while scrolling 10,000 rows: table view %.0f us, floor %.0f us: %.2f times the floor\n",
-                    table / 1000, floor / 1000, table / floor);
-    if (table > 0 && list > 0)
-        std::printf("  second line: QListView %.0f us: table view %.2f times it\n", list / 1000, table / list);
-    if (rich > 0 && floor > 0)
-        std::printf("rows with a picture and a link label: %.0f us a frame, %.2f times the floor\n", rich / 1000,
-                    rich / floor);
-    return 0;
+    // All scroll the same distance in the same steps, so the ratio of times is that of a frame.
+    // A plain row's frame may cost three of the floor's, and no more than Qt's own list; rows with
+    // a picture and a link label draw both at every frame, where the floor draws text: fifteen
+    // floors' frames is still about a millisecond, far within a screen's frame.
+    const std::string floor = "one widget painting only the rows in view from a text cache";
+    return runWidgetBenchmarks(
+        argc, argv,
+        {{"BM_TableViewScroll/iterations:3", "BM_FloorListScroll/iterations:3", 3, floor},
+         {"BM_TableViewScroll/iterations:3", "BM_QListViewScroll/iterations:3", 1, "a QListView over the same rows"},
+         {"BM_TableViewScrollRichRows/iterations:3", "BM_FloorListScroll/iterations:3", 15, floor}});
 }

@@ -121,6 +121,13 @@ inline bool succeeded(const QByteArray& reply)
     return reply.contains("\"code\":20000");
 }
 
+// Whether a measurement upload's answer is a success that stored every row: a row the server
+// did not store comes back with "data_id" 0.
+inline bool uploadStored(const QByteArray& reply)
+{
+    return succeeded(reply) && reply.contains("\"data_id\":") && !reply.contains("\"data_id\":0");
+}
+
 inline QByteArray form(const QList<QPair<QByteArray, QByteArray>>& fields)
 {
     QByteArray body;

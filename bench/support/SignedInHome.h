@@ -11,20 +11,28 @@
 
 #include <QString>
 
-inline void writeSignedInHome(const QString& home, const QString& unused)
+// The account a home is signed in to: by default one no server knows.
+struct SignedInAccount
+{
+    QString phone = QStringLiteral("13800138000");
+    QString serverId = QStringLiteral("1024");
+    QString sessionKey = QStringLiteral("session");
+};
+
+inline void writeSignedInHome(const QString& home, const QString& unused, const SignedInAccount& account = {})
 {
     AppHome::setPath(home);
     QuenvarDB().createDataBase();
-    DBUser().saveUserInfo({{"user_name", "13800138000"}, {"serverID", "1024"}, {"account_name", "alice"},
+    DBUser().saveUserInfo({{"user_name", account.phone}, {"serverID", account.serverId}, {"account_name", "alice"},
                            {"nick_name", "alice"}, {"birthday", "1990-01-01"}, {"height", "170"},
-                           {"gender", "1"}, {"role_type", "0"}, {"terminal_user_session_key", "session"}},
+                           {"gender", "1"}, {"role_type", "0"}, {"terminal_user_session_key", account.sessionKey}},
                           0);
     QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(QuenvarDB::runningAppVersion(), QStringLiteral("CFBundleShortVersionString"));
     defaults.setBool(true, QStringLiteral("DoReceivePush"));
-    defaults.setObject(QStringLiteral("13800138000"), QStringLiteral("DefaultShowEmail"));
-    defaults.setObject(QStringLiteral("session"), QStringLiteral("DefaultSession"));
+    defaults.setObject(account.phone, QStringLiteral("DefaultShowEmail"));
+    defaults.setObject(account.sessionKey, QStringLiteral("DefaultSession"));
     defaults.synchronize();
     AppHome::setPath(unused);
 }

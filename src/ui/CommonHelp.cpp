@@ -23,6 +23,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTimeLine>
 #include <QRegularExpression>
 #include <QVariantAnimation>
@@ -227,20 +228,19 @@ ImageView* rotate360DegreeWithImageView(ImageView* imageView)
 {
     if (!imageView)
         return imageView;
-    // 10,000 quarter turns of 0.2 s, as 2,500 whole turns of 0.8 s. A waiting sign reads as
-    // turning in eight steps a turn: 10 frames a second, each step drawn once, and no tick in
-    // between. Each frame wakes the program and the display server; twelve steps at 15 frames
-    // cost half as much again while the screen waits for the scale.
+    // 10,000 quarter turns of 0.2 s, as 2,500 whole turns of 0.8 s, a new angle at every frame
+    // of the screen, up to 60 a second.
+    const QScreen* screen = imageView->screen();
+    const qreal rate = qMin<qreal>(60, screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60);
     auto* spin = new QTimeLine(800);
     spin->setLoopCount(2500);
     spin->setEasingCurve(QEasingCurve::Linear);
-    spin->setUpdateInterval(1000 / 10);
+    spin->setUpdateInterval(qRound(1000 / rate));
     QPointer<ImageView> view(imageView);
     QObject::connect(spin, &QTimeLine::valueChanged, imageView, [view](qreal turned) {
         if (view)
             view->setRotation(turned * 360.0);
     });
-    imageView->setRotationSteps(8);
     imageView->addAnimation(spin);
     return imageView;
 }

@@ -60,10 +60,13 @@ TEST_F(MeasureFixture, PicturesBeforeDuringAndAfterAWeighing)
                 }
                 TestUi::saveScreenshot(window.get(), name + QStringLiteral("_during"));
                 if (!isBaby) {
-                    // Three eighths of a turn later: the arc drawn from a kept frame of its step.
+                    // A quarter of a second in, the arc has turned on smoothly to 112.5 degrees (a
+                    // whole turn takes 0.8 s); held there while the picture is taken.
                     ASSERT_EQ(sign->timeLines().size(), 1);
-                    sign->timeLines().first()->setCurrentTime(300);
-                    EXPECT_DOUBLE_EQ(sign->rotation(), 135);
+                    QTimeLine* spin = sign->timeLines().first();
+                    spin->setPaused(true);
+                    spin->setCurrentTime(250);
+                    EXPECT_DOUBLE_EQ(sign->rotation(), 112.5);
                     TestUi::saveScreenshot(window.get(), name + QStringLiteral("_during_turned"));
                 }
 

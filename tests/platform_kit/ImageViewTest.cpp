@@ -186,11 +186,11 @@ TEST(ImageViewTest, APictureSetAgainIsNotRepaintedAChangedOneIs)
     EXPECT_EQ(view->image().cacheKey(), red.cacheKey());
 }
 
-// A spinning view turned in steps: each step shows what the exact turn shows, and a turn within
-// the step shown asks for no paint.
-TEST(ImageViewTest, ASteppedTurnShowsTheExactTurnAndRepaintsOnlyOnANewStep)
+// A spinning view: each angle shows its picture turned about the centre, a new angle repaints
+// once and only where the picture covers, and a changed picture turns as the new one.
+TEST(ImageViewTest, ATurnShowsThePictureTurnedAndRepaintsOnlyWhereItCovers)
 {
-    // An arc-like picture: one quarter filled, so every turn shows.
+    // An arc-like picture: the upper left quarter filled, so every turn shows.
     QImage quarter(40, 40, QImage::Format_ARGB32_Premultiplied);
     quarter.fill(Qt::transparent);
     {
@@ -199,39 +199,42 @@ TEST(ImageViewTest, ASteppedTurnShowsTheExactTurnAndRepaintsOnlyOnANewStep)
     }
     QWidget screen;
     screen.resize(60, 60);
-    auto* stepped = new ImageView(&screen);
-    stepped->setGeometry(10, 10, 40, 40);
-    stepped->setImage(quarter);
-    stepped->setRotationSteps(24);
-    ImageView exact;
-    exact.resize(40, 40);
-    exact.setImage(quarter);
+    auto* turning = new ImageView(&screen);
+    turning->setGeometry(10, 10, 40, 40);
+    turning->setImage(quarter);
     screen.show();
     QApplication::processEvents();
-    PaintCounter counter(stepped);
+    PaintCounter counter(turning);
     const auto paintsAfter = [&](qreal degrees) {
         counter.paints = 0;
-        stepped->setRotation(degrees);
+        turning->setRotation(degrees);
         QApplication::processEvents();
         return counter.paints;
+    };
+    // Which quarters of the view show the picture: upper left, upper right, lower right, lower left.
+    const auto filledQuarters = [&] {
+        const QImage shown = turning->grab().toImage();
+        QString quarters;
+        for (const QPoint& at : {QPoint(8, 8), QPoint(32, 8), QPoint(32, 32), QPoint(8, 32)})
+            quarters += shown.pixelColor(at) == QColor(Qt::darkGreen) ? QLatin1Char('#') : QLatin1Char('.');
+        return quarters;
     };
 
     struct Case {
         qreal degrees;
         qreal shown;
         int paints;
+        const char* quarters;
     };
-    for (const Case& c : {Case{15, 15, 1}, Case{21, 15, 0}, Case{23, 30, 1}, Case{375, 15, 1}, Case{-15, 345, 1},
-                          Case{345.5, 345, 0}}) {
+    for (const Case& c : {Case{90, 90, 1, ".#.."}, Case{90, 90, 0, ".#.."}, Case{450, 90, 0, ".#.."},
+                          Case{180, 180, 1, "..#."}, Case{-90, 270, 1, "...#"}, Case{271.5, 271.5, 1, "...#"},
+                          Case{3.75, 3.75, 1, "#..."}}) {
         EXPECT_EQ(paintsAfter(c.degrees), c.paints) << c.degrees;
-        EXPECT_DOUBLE_EQ(stepped->rotation(), c.shown) << c.degrees;
-        exact.setRotation(c.shown);
-        EXPECT_EQ(stepped->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                  exact.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
-            << c.degrees;
+        EXPECT_DOUBLE_EQ(turning->rotation(), c.shown) << c.degrees;
+        EXPECT_EQ(filledQuarters(), c.quarters) << c.degrees;
     }
-    // A step repaints only where the frames before and after it cover anything: the quarter
-    // turned from 15 to 30 degrees stays in the upper left, away from the lower right corner.
+    // A turn repaints only where the picture covers before and after: from 15 to 30 degrees the
+    // quarter stays in the upper left, away from the lower right corner.
     struct PaintedRegion : QObject {
         QRegion region;
         bool eventFilter(QObject*, QEvent* event) override
@@ -241,28 +244,31 @@ TEST(ImageViewTest, ASteppedTurnShowsTheExactTurnAndRepaintsOnlyOnANewStep)
             return false;
         }
     } painted;
-    stepped->installEventFilter(&painted);
-    stepped->setRotation(15);
+    turning->installEventFilter(&painted);
+    turning->setRotation(15);
     QApplication::processEvents();
     painted.region = QRegion();
-    stepped->setRotation(30);
+    turning->setRotation(30);
     QApplication::processEvents();
     EXPECT_FALSE(painted.region.isEmpty());
     EXPECT_FALSE(painted.region.contains(QPoint(38, 38)));
-    stepped->removeEventFilter(&painted);
+    turning->removeEventFilter(&painted);
 
-    // A kept step drawn again after the picture changed shows the new picture.
+    // The picture kept for turning is drawn again after the picture changed.
     QImage other = quarter;
     other.fill(Qt::transparent);
     {
         QPainter p(&other);
-        p.fillRect(20, 20, 20, 20, Qt::red);
+        p.fillRect(20, 20, 20, 20, Qt::darkGreen);
     }
-    stepped->setImage(other);
-    exact.setImage(other);
-    exact.setRotation(30);
-    EXPECT_EQ(stepped->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-              exact.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    turning->setRotation(90);
+    turning->setImage(other);
+    EXPECT_EQ(filledQuarters(), "...#");
+
+    // Removing the animations turns it back upright.
+    turning->removeAllAnimations();
+    EXPECT_DOUBLE_EQ(turning->rotation(), 0);
+    EXPECT_EQ(filledQuarters(), "..#.");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WallClockAlarm.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/BackdropView.h"
 #include "platform/kit/DatePicker.h"
@@ -26,7 +27,12 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -256,7 +262,13 @@ protected:
         ReminderSchedule::store(0, true, "07:00");
         ReminderSchedule::apply();
     }
-    void TearDown() override { Clock::reset(); }
+    // The run ends with the fixture: nothing it set is called after it.
+    void TearDown() override
+    {
+        LocalNotificationCenter::setDeliveryHandler(nullptr);
+        LocalNotificationCenter::setActiveSource(nullptr);
+        Clock::reset();
+    }
 
     void lookAt(const QDate& day, const QTime& time)
     {
@@ -339,8 +351,8 @@ TEST_F(DueReminderTest, AReminderMissedWhileTheAppWasClosedIsShownAtTheNextStart
     EXPECT_EQ(inApp.size(), 2);
 }
 
-// The app looks every second and keeps its last look every half minute, for as long as it runs:
-// keeping it makes nobody wait for the disk, and a start after a kill still goes back to it.
+// The app keeps its last look at every look: keeping it makes nobody wait for the disk, and a
+// start after a kill still goes back to it.
 TEST_F(DueReminderTest, TheKeptLooksOfARunningAppWaitForNoDisk)
 {
     lookAt(QDate(2026, 5, 4), QTime(6, 50));
@@ -353,6 +365,109 @@ TEST_F(DueReminderTest, TheKeptLooksOfARunningAppWaitForNoDisk)
     restart();
     lookAt(QDate(2026, 5, 4), QTime(7, 0, 30));
     EXPECT_EQ(inApp, QStringList{"remindOne"}) << "missed between the last kept look and the start";
+}
+
+// A running app looks by itself only when something fires: at the next firing of anything
+// scheduled, moved by every change of the schedule, and never while nothing will fire.
+TEST_F(DueReminderTest, ARunningAppLooksNextAtTheNextFiringOnly)
+{
+    const QDate day(2026, 5, 4);
+    lookAt(day, QTime(6, 50));
+    EXPECT_EQ(LocalNotificationCenter::nextLook(), QDateTime(day, QTime(7, 0)));
+    lookAt(day, QTime(7, 0, 1));
+    EXPECT_EQ(LocalNotificationCenter::nextLook(), QDateTime(day.addDays(1), QTime(7, 0)));
+
+    // A notification for noon, scheduled at eight, comes before tomorrow's reminder.
+    Clock::setFixed(QDateTime(day, QTime(8, 0)));
+    LocalNotification noon;
+    noon.fireDate = QDateTime(day, QTime(12, 0));
+    noon.userInfo = {{"noon", "noon"}};
+    LocalNotificationCenter::scheduleLocalNotification(noon);
+    EXPECT_EQ(LocalNotificationCenter::nextLook(), QDateTime(day, QTime(12, 0)));
+    lookAt(day, QTime(12, 0));
+    EXPECT_EQ(inApp, QStringList({"remindOne", "noon"}));
+    EXPECT_EQ(LocalNotificationCenter::nextLook(), QDateTime(day.addDays(1), QTime(7, 0)));
+
+    // Nothing scheduled, or no run: nothing wakes the app.
+    LocalNotificationCenter::cancelAllLocalNotifications();
+    EXPECT_FALSE(LocalNotificationCenter::nextLook().isValid());
+    ReminderSchedule::apply();
+    EXPECT_TRUE(LocalNotificationCenter::nextLook().isValid());
+    LocalNotificationCenter::setDeliveryHandler(nullptr);
+    EXPECT_FALSE(LocalNotificationCenter::nextLook().isValid());
+}
+
+// The center wakes by the wall clock: the reminder is handed over at its minute with no look in
+// between, and a notification scheduled for now (a message's) at once.
+TEST_F(DueReminderTest, TheAlarmHandsTheReminderOverAtItsMinute)
+{
+    const QDateTime seven(QDate(2026, 5, 4), QTime(7, 0));
+    const qint64 offset = QDateTime::currentDateTime().msecsTo(seven.addMSecs(-1800));
+    Clock::setSource([offset] { return QDateTime::currentDateTime().addMSecs(offset); });
+    restart();  // at 6:59:58.2, its first look a second later
+    ASSERT_TRUE(QTest::qWaitFor([] { return LocalNotificationCenter::nextLook() == QDateTime(QDate(2026, 5, 4), QTime(7, 0)); },
+                                5000))
+        << "after its first look the app waits for the reminder";
+    EXPECT_TRUE(inApp.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !inApp.isEmpty(); }, 10000));
+    EXPECT_EQ(inApp, QStringList{"remindOne"});
+    EXPECT_GE(Clock::now(), seven);
+
+    LocalNotification message;
+    message.fireDate = Clock::now();
+    message.userInfo = {{"message", "m1"}};
+    LocalNotificationCenter::scheduleLocalNotification(message);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return inApp.size() == 2; }, 5000));
+    EXPECT_EQ(inApp.last(), "message");
+    EXPECT_EQ(LocalNotificationCenter::scheduledLocalNotifications().size(), 1) << "only the reminder stays";
+}
+
+// A new zone moves a wall-clock reminder's instant: the app looks again when the system's zone
+// file changes, and waits for the reminder's minute in the new zone.
+TEST_F(DueReminderTest, ANewTimeZoneMovesTheNextLook)
+{
+    QTemporaryDir etc;
+    const QString zoneFile = etc.filePath("localtime");
+    QFile(zoneFile).open(QIODevice::WriteOnly);
+    const QString systemZoneFile = WallClockAlarm::zoneFile();
+    WallClockAlarm::setZoneFile(zoneFile);
+    {
+        std::optional<ScopedTimeZone> zone(std::in_place, "Asia/Shanghai");
+        // Noon in Shanghai, early morning in Berlin.
+        const QDateTime noon(QDate(2026, 5, 4), QTime(12, 0), QTimeZone("Asia/Shanghai"));
+        const qint64 offset = QDateTime::currentDateTime().msecsTo(noon);
+        Clock::setSource([offset] { return QDateTime::currentDateTime().addMSecs(offset); });
+        LocalNotificationCenter::deliverDueNotifications();
+        const QDateTime berlinSeven(QDate(2026, 5, 4), QTime(7, 0), QTimeZone("Europe/Berlin"));
+        EXPECT_EQ(LocalNotificationCenter::nextLook().toUTC(),
+                  QDateTime(QDate(2026, 5, 5), QTime(7, 0), QTimeZone("Asia/Shanghai")).toUTC());
+
+        zone.reset();
+        zone.emplace("Europe/Berlin");
+        QFile file(zoneFile);
+        file.open(QIODevice::WriteOnly);
+        file.write("TZif");
+        file.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LocalNotificationCenter::nextLook().toUTC() == berlinSeven.toUTC(); }, 5000))
+            << LocalNotificationCenter::nextLook().toUTC().toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(inApp.isEmpty());
+    }
+    WallClockAlarm::setZoneFile(systemZoneFile);
+}
+
+// A look is kept at every change of the schedule: a reminder set after its minute has passed
+// today is not taken for one missed while the app was closed.
+TEST_F(DueReminderTest, AReminderSetAfterItsMinuteIsNotShownAtTheNextStart)
+{
+    lookAt(QDate(2026, 5, 4), QTime(7, 30));
+    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(9, 30)));
+    ReminderSchedule::store(1, true, "08:00");
+    ReminderSchedule::apply();
+    restart();
+    lookAt(QDate(2026, 5, 4), QTime(10, 0));
+    EXPECT_TRUE(inApp.isEmpty());
+    lookAt(QDate(2026, 5, 5), QTime(8, 0));
+    EXPECT_EQ(inApp, QStringList({"remindOne", "remindTwo"}));
 }
 
 TEST(MissedReminderRuleTest, DueOnceWhenAFiringFallsAfterTheLastLookAndByNow)

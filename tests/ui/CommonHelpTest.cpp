@@ -229,14 +229,23 @@ TEST(SpinTest, QuarterTurnsAccumulateUntilRemoved)
     EXPECT_EQ(spin->duration() * spin->loopCount(), 10000 * 200);
     EXPECT_EQ(spin->duration(), 4 * 200);
     EXPECT_EQ(spin->state(), QTimeLine::Running);
+    // A frame of a 60-frame screen or sooner, not a tick of a few steps a second.
+    EXPECT_LE(spin->updateInterval(), 17);
 
     struct Case {
         int milliseconds;
-        qreal shown;  // in steps of 45 degrees
+        qreal shown;
     };
-    for (const Case& c : {Case{200, 90}, Case{140, 45}, Case{260, 135}, Case{700, 315}, Case{790, 0}}) {
+    for (const Case& c : {Case{200, 90}, Case{100, 45}, Case{250, 112.5}, Case{700, 315}, Case{790, 355.5}}) {
         spin->setCurrentTime(c.milliseconds);
         EXPECT_DOUBLE_EQ(view.rotation(), c.shown) << c.milliseconds;
+    }
+    // Every frame of a turn shows a new angle, further on than the one before.
+    qreal before = -1;
+    for (int milliseconds = 0; milliseconds < 800; milliseconds += spin->updateInterval()) {
+        spin->setCurrentTime(milliseconds);
+        EXPECT_GT(view.rotation(), before) << milliseconds;
+        before = view.rotation();
     }
 
     view.removeAllAnimations();

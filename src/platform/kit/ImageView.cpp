@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 #include <utility>
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent)
@@ -100,14 +102,15 @@ void ImageView::setUserInteractionEnabled(bool enabled)
 
 void ImageView::setRotation(qreal degrees)
 {
-    const qreal shown = m_turned.snapped(degrees);
-    if (m_turned.steps() == 0 || !isVisible()) {
+    const qreal turned = std::fmod(degrees, 360.0);
+    const qreal shown = turned < 0 ? turned + 360.0 : turned;
+    if (shown == m_rotation)
+        return;
+    if (!isVisible()) {
         m_rotation = shown;
         update();
         return;
     }
-    if (shown == m_rotation)
-        return;
     const QRect before = turnedCover();
     m_rotation = shown;
     update(before.united(turnedCover()));
@@ -117,17 +120,9 @@ QRect ImageView::turnedCover()
 {
     const QImage picture = image();
     const QImage& shown = picture.isNull() ? m_layerContents : picture;
-    if (m_rotation == 0 || !keepsTurnedFrames(shown))
-        return rect();
     const qreal pixelRatio = devicePixelRatioF();
-    return m_turned.coveredBy(m_rotation, (QSizeF(size()) * pixelRatio).toSize(), pixelRatio,
-                              [this, &shown](QPainter& painter) { drawLayers(painter, shown); });
-}
-
-void ImageView::setRotationSteps(int stepsPerTurn)
-{
-    m_turned.setSteps(stepsPerTurn);
-    update();
+    return turnedPicture(shown).coveredBy(m_rotation, (QSizeF(size()) * pixelRatio).toSize(), pixelRatio,
+                                          [this, &shown](QPainter& painter) { drawUpright(painter, shown); });
 }
 
 namespace {
@@ -172,8 +167,8 @@ void ImageView::removeAllAnimations()
 {
     stopAndLetGo(m_animations);
     stopAndLetGo(m_timeLines);
-    m_turned.setSteps(0);
     setRotation(0);
+    m_turned.clear();
 }
 
 QList<QTimeLine*> ImageView::timeLines() const { return stillThere(m_timeLines); }
@@ -217,8 +212,10 @@ void ImageView::paintEvent(QPaintEvent*)
         return;
     }
     m_composed = QImage();
-    if (m_rotation != 0 && m_turned.steps() > 0 && painter.transform().type() <= QTransform::TxTranslate) {
-        painter.drawImage(QPointF(0, 0), turnedFrame(shown));
+    if (m_rotation != 0 && painter.transform().type() <= QTransform::TxTranslate) {
+        const qreal pixelRatio = devicePixelRatioF();
+        turnedPicture(shown).draw(painter, m_rotation, (QSizeF(size()) * pixelRatio).toSize(), pixelRatio,
+                                  [this, &shown](QPainter& upright) { drawUpright(upright, shown); });
         return;
     }
     drawLayers(painter, shown);
@@ -230,24 +227,21 @@ ImageView::Composition ImageView::compositionOf(const QImage& shown) const
             m_cornerRadius,   m_masksToBounds, m_borderWidth,       m_borderColor.rgba()};
 }
 
-bool ImageView::keepsTurnedFrames(const QImage& shown)
+TurnedPicture& ImageView::turnedPicture(const QImage& shown)
 {
-    if (m_turned.steps() == 0)
-        return false;
     const Composition wanted = compositionOf(shown);
     if (!(m_turnedFrom == wanted)) {
         m_turned.clear();
         m_turnedFrom = wanted;
     }
-    return true;
+    return m_turned;
 }
 
-const QImage& ImageView::turnedFrame(const QImage& shown)
+void ImageView::drawUpright(QPainter& painter, const QImage& shown)
 {
-    const qreal pixelRatio = devicePixelRatioF();
-    keepsTurnedFrames(shown);
-    return m_turned.frame(m_rotation, (QSizeF(size()) * pixelRatio).toSize(), pixelRatio,
-                          [this, &shown](QPainter& painter) { drawLayers(painter, shown); });
+    const qreal turned = std::exchange(m_rotation, 0);
+    drawLayers(painter, shown);
+    m_rotation = turned;
 }
 
 const QImage& ImageView::composedLayers(const QImage& shown)

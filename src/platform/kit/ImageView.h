@@ -2,7 +2,7 @@
 
 #include "platform/kit/ImageDownloader.h"
 #include "platform/kit/ScaledPicture.h"
-#include "platform/kit/TurnedFrames.h"
+#include "platform/kit/TurnedPicture.h"
 
 #include <QColor>
 #include <QImage>
@@ -54,14 +54,12 @@ public:
     bool isUserInteractionEnabled() const;
     void setUserInteractionEnabled(bool enabled);
 
-    // Degrees, clockwise, about the centre.
+    // Degrees, clockwise, about the centre. A turned view draws its layers once upright and keeps
+    // them while it turns: each new angle draws that picture turned, and repaints only where it
+    // covers anything at the angle before and the new one. Removing the animations turns it
+    // back and lets the kept picture go.
     qreal rotation() const { return m_rotation; }
     void setRotation(qreal degrees);
-    // Turns only in steps of a whole turn / `stepsPerTurn` (0: any angle), each step's picture
-    // drawn once and kept while the view spins: a rotation repaints only when its step changes,
-    // with a copy, and only where the step before or after covers anything. Removing the
-    // animations turns it back to any angle and lets the kept pictures go.
-    void setRotationSteps(int stepsPerTurn);
     // The view owns the animations until they are removed. A time line ticks only as often as
     // its update interval asks, where an animation follows the screen's refresh.
     void addAnimation(QAbstractAnimation* animation);
@@ -83,13 +81,14 @@ protected:
 
 private:
     void drawLayers(QPainter& painter, const QImage& shown);
+    // The layers as drawLayers draws them without a turn.
+    void drawUpright(QPainter& painter, const QImage& shown);
     // Background, rounded picture and border drawn together once: clipping to a rounded path and
     // stroking a rounded border cost far more at every paint than copying their result.
     const QImage& composedLayers(const QImage& shown);
-    const QImage& turnedFrame(const QImage& shown);
-    // Whether turns are drawn from kept frames; lets go of the kept ones when the picture changed.
-    bool keepsTurnedFrames(const QImage& shown);
-    // Where the step shown covers anything: the whole view when it is not drawn from a frame.
+    // The kept upright picture, let go when what it was drawn from changed.
+    TurnedPicture& turnedPicture(const QImage& shown);
+    // Where the turn shown covers anything.
     QRect turnedCover();
     QImage layersBlendedHere(const QImage& shown, qreal pixelRatio);
     QPainterPath roundedBounds() const;
@@ -120,7 +119,7 @@ private:
     qreal m_borderWidth = 0;
     QColor m_borderColor = Qt::black;
     qreal m_rotation = 0;
-    TurnedFrames m_turned;
+    TurnedPicture m_turned;
     Composition m_turnedFrom;
     QList<QPointer<QAbstractAnimation>> m_animations;
     QList<QPointer<QTimeLine>> m_timeLines;

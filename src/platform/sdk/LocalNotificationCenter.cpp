@@ -4,6 +4,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/WallClockAlarm.h"
 
 #include "platform/foundation/Clock.h"
 
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimeZone>
-#include <QTimer>
 
 namespace {
 
@@ -24,13 +24,13 @@ struct State {
     std::shared_ptr<DesktopNotifier> notifier;
     QString desktopTitle;
     QDateTime lastLook;
-    QDateTime lastLookRecorded;
-    QTimer* timer = nullptr;
+    // Rings at the next firing while a run is going; nothing wakes the app in between.
+    WallClockAlarm* alarm = nullptr;
 };
 
 const QString kWallClock = QStringLiteral("fireWallClock");
-// Reminders fire on the minute: a last look recorded at most this late never loses or repeats one.
-constexpr qint64 kRecordEverySeconds = 30;
+// A run's first look, at its start, waits this long: the first window comes first.
+constexpr qint64 kFirstLookDelayMs = 1000;
 
 State& state()
 {
@@ -41,7 +41,6 @@ State& state()
             state().scheduled.clear();
             state().presented.clear();
             state().lastLook = QDateTime();
-            state().lastLookRecorded = QDateTime();
         });
         return true;
     }();
@@ -72,12 +71,11 @@ void recordLastLook()
     State& s = state();
     if (!s.lastLook.isValid())
         return;
-    // Written every half minute while the app runs: a look lost to a power cut only makes the
-    // next start deliver again what came due since the one before, so it waits for no disk.
+    // A look lost to a power cut only makes the next start deliver again what came due since
+    // the one before, so it waits for no disk.
     const AtomicFile::NoDiskWait noWait;
     const QByteArray text = s.lastLook.toUTC().toString(Qt::ISODate).toLatin1();
-    if (AtomicFile::write(lastLookPath(), text.constData(), text.size()))
-        s.lastLookRecorded = s.lastLook;
+    AtomicFile::write(lastLookPath(), text.constData(), text.size());
 }
 
 // In the background the desktop shows it; where it cannot, the app's own handler does.
@@ -132,13 +130,74 @@ void save()
     PropertyList::write(storePath(), list);
 }
 
+bool running()
+{
+    return state().handler != nullptr;
+}
+
+// While a run is going the alarm waits for the next firing of anything scheduled: the looks in
+// between would find nothing due, so the last look kept stands for them.
+void waitForNextFiring()
+{
+    State& s = state();
+    // Before a run's first look the alarm waits for that look.
+    if (!s.alarm || !running() || !s.lastLook.isValid())
+        return;
+    const QDateTime after = s.lastLook;
+    QDateTime next;
+    for (const LocalNotification& n : std::as_const(s.scheduled)) {
+        const QDateTime fires = LocalNotificationCenter::nextFireDate(n, after);
+        if (fires.isValid() && (!next.isValid() || fires < next))
+            next = fires;
+    }
+    s.alarm->ringAt(next);
+}
+
+void lookAt(const QDateTime& now);
+
+// A change of the schedule during a run: what came due until now is handed over first, so that
+// the kept look is now and a firing the change adds before it never counts as missed. Before the
+// run's first look nothing is taken: that look goes back to the last run's.
+void beforeScheduleChange()
+{
+    if (running() && state().lastLook.isValid())
+        lookAt(Clock::now());
+}
+
+bool isActive()
+{
+    const State& s = state();
+    return s.active ? s.active() : QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+// In front the app's own handler shows it, in the background the desktop.
+void handOver(const LocalNotification& n, bool active)
+{
+    if (!active)
+        deliverOutside(n);
+    else if (state().handler)
+        state().handler(n);
+}
+
 } // namespace
 
 void LocalNotificationCenter::scheduleLocalNotification(const LocalNotification& notification)
 {
     load();
+    // During a run one that fires once and whose time has come (a message's, made for now) is
+    // handed over at the next turn, as the look after it would if it had come a moment later.
+    if (running() && notification.repeatInterval != LocalNotification::Day && notification.fireDate.isValid()
+        && notification.fireDate <= Clock::now()) {
+        MainQueue::post([notification] {
+            if (running())
+                handOver(notification, isActive());
+        });
+        return;
+    }
+    beforeScheduleChange();
     state().scheduled.append(notification);
     save();
+    waitForNextFiring();
 }
 
 QList<LocalNotification> LocalNotificationCenter::scheduledLocalNotifications()
@@ -152,6 +211,7 @@ void LocalNotificationCenter::cancelAllLocalNotifications()
     load();
     state().scheduled.clear();
     save();
+    waitForNextFiring();
 }
 
 void LocalNotificationCenter::cancelLocalNotificationsWithUserInfoTag(const QString& tag)
@@ -160,8 +220,10 @@ void LocalNotificationCenter::cancelLocalNotificationsWithUserInfoTag(const QStr
     auto& scheduled = state().scheduled;
     const qsizetype before = scheduled.size();
     scheduled.removeIf([&](const LocalNotification& n) { return n.userInfo.contains(tag); });
-    if (scheduled.size() != before)
+    if (scheduled.size() != before) {
         save();
+        waitForNextFiring();
+    }
 }
 
 QDateTime LocalNotificationCenter::nextFireDate(const LocalNotification& notification, const QDateTime& after)
@@ -196,18 +258,24 @@ bool LocalNotificationCenter::cameDue(const LocalNotification& notification, con
 
 void LocalNotificationCenter::deliverDueNotifications()
 {
+    lookAt(Clock::now());
+}
+
+namespace {
+
+void lookAt(const QDateTime& now)
+{
     load();
     State& s = state();
-    const QDateTime now = Clock::now();
     // The first look of a run goes back to the previous run's last look.
     const QDateTime since = s.lastLook.isValid() ? s.lastLook : recordedLastLook();
     s.lastLook = now;
-    const bool active = s.active ? s.active() : QGuiApplication::applicationState() == Qt::ApplicationActive;
+    const bool active = isActive();
     QList<LocalNotification> due;
     bool changed = false;
     for (qsizetype i = 0; i < s.scheduled.size();) {
         const LocalNotification& n = s.scheduled.at(i);
-        if (!cameDue(n, since, now)) {
+        if (!LocalNotificationCenter::cameDue(n, since, now)) {
             ++i;
             continue;
         }
@@ -221,16 +289,13 @@ void LocalNotificationCenter::deliverDueNotifications()
     }
     if (changed)
         save();
-    if (!due.isEmpty() || !s.lastLookRecorded.isValid() || s.lastLookRecorded.secsTo(now) >= kRecordEverySeconds
-        || now < s.lastLookRecorded)
-        recordLastLook();
-    for (const LocalNotification& n : due) {
-        if (!active)
-            deliverOutside(n);
-        else if (s.handler)
-            s.handler(n);
-    }
+    recordLastLook();
+    waitForNextFiring();
+    for (const LocalNotification& n : due)
+        handOver(n, active);
 }
+
+} // namespace
 
 void LocalNotificationCenter::setActiveSource(std::function<bool()> source)
 {
@@ -271,14 +336,25 @@ void LocalNotificationCenter::setDeliveryHandler(std::function<void(const LocalN
     if (!s.handler) {
         recordLastLook();
         s.lastLook = QDateTime();
+        if (s.alarm)
+            s.alarm->ringAt(QDateTime());
         return;
     }
     s.lastLook = QDateTime();
-    if (!s.timer && QCoreApplication::instance()) {
-        s.timer = new QTimer(QCoreApplication::instance());
-        s.timer->setInterval(1000);
-        QObject::connect(s.timer, &QTimer::timeout, [] { deliverDueNotifications(); });
+    if (!s.alarm && QCoreApplication::instance()) {
+        // The instant of the next firing, or a clock or zone set anew: a look, which waits again.
+        s.alarm = new WallClockAlarm(QCoreApplication::instance());
+        QObject::connect(s.alarm, &WallClockAlarm::rang, [] {
+            if (running())
+                deliverDueNotifications();
+        });
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { recordLastLook(); });
-        s.timer->start();
     }
+    if (s.alarm)
+        s.alarm->ringAt(Clock::now().addMSecs(kFirstLookDelayMs));
+}
+
+QDateTime LocalNotificationCenter::nextLook()
+{
+    return state().alarm && running() ? state().alarm->ringsAt() : QDateTime();
 }

@@ -31,9 +31,14 @@ public:
     // without a `since` (the app's first look ever) or when the clock went back.
     static bool cameDue(const LocalNotification& notification, const QDateTime& since, const QDateTime& now);
     // Hands the notifications that came due since the last look, of this run or the previous
-    // one, to the handler or the desktop (the center looks once a second by itself); each at
-    // most once however many firings it missed. Non-repeating ones leave the schedule.
+    // one, to the handler or the desktop; each at most once however many firings it missed.
+    // Non-repeating ones leave the schedule. During a run the center looks by itself: a second
+    // after the run starts, then at the next firing of anything scheduled (woken by the wall
+    // clock, so a sleep of the system or a clock or zone set anew brings the look forward), and
+    // before a change of the schedule.
     static void deliverDueNotifications();
+    // When the center looks next by itself; invalid outside a run or when nothing will fire.
+    static QDateTime nextLook();
     // Whether the app is in front; Qt's application state unless tests give another source.
     static void setActiveSource(std::function<bool()> source);
     // Where due notifications go while the app is in the background; none by default.
