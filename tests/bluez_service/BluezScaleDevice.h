@@ -18,8 +18,10 @@ class SimulatedScale;
 //
 // Like BlueZ, it keeps a device it has connected to: switched off, such a scale stays a Device1
 // object (no longer connected, its RSSI gone once the discovery ends), where a scale never
-// connected is forgotten. Each advertisement heard sets the name it carries; the link reads the
-// scale's GAP Device Name once its services are resolved, and that renames the device.
+// connected is forgotten. Each advertisement heard sets the name it carries (a scale advertises its
+// complete name, which bluetoothd takes over any name it had); the link reads the scale's GAP
+// Device Name once its services are resolved, and that renames the device. bluetoothd stores a
+// kept device's name on disk with each change: its last name outlives a restart of the daemon.
 class BluezScaleDevice : public QObject
 {
     Q_OBJECT
