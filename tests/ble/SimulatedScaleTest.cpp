@@ -239,3 +239,22 @@ TEST(SimulatedScaleTest, SleepsWhenNobodyStandsOnItAndWakesWhenSteppedOn)
                            [](const QByteArray& r) { return r.size() == 11 && quint8(r.at(5)) == 1; });
     })) << "the weighing of the step";
 }
+
+// Nobody steps off a scale in the middle of its reading: however slowly its frames go out, a
+// weighing is sent whole, and the time to switch off runs from its last frame.
+TEST(SimulatedScaleTest, SendsAWholeWeighingBeforeItsTimeToSwitchOffRuns)
+{
+    ConnectedScale s("KM86S");
+    ASSERT_TRUE(s.waitForReplies(1)) << "the greeting";
+    QSignalSpy lost(&s.central, &BleCentral::peripheralDisconnected);
+    QSignalSpy weighed(s.scale, &SimulatedScale::weighingSent);
+    s.scale->setFrameInterval(60);
+    s.scale->setSleepDelay(20);
+    s.scale->weigh();
+    ASSERT_TRUE(waitFor([&] { return !s.scale->isAwake(); }));
+    ASSERT_EQ(s.replies.size(), 3) << "the greeting, the zero frame and the reading";
+    const QByteArray reading = QByteArray::fromHex(s.replies.last().toLatin1().replace(' ', ""));
+    EXPECT_EQ(quint8(reading.at(5)), 1);
+    EXPECT_EQ(weighed.size(), 1);
+    EXPECT_TRUE(waitFor([&] { return lost.size() == 1; })) << "asleep, it drops its link";
+}

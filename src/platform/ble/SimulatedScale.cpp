@@ -39,7 +39,10 @@ void SimulatedScale::setSleepDelay(int milliseconds)
 
 void SimulatedScale::stillInUse()
 {
-    if (m_awake && m_everConnected && m_sleepDelay >= 0)
+    // The time to switch off runs from the moment the scale has sent all it had to send.
+    if (!m_outgoing.isEmpty())
+        m_sleepTimer.stop();
+    else if (m_awake && m_everConnected && m_sleepDelay >= 0)
         m_sleepTimer.start(m_sleepDelay);
 }
 
@@ -156,6 +159,7 @@ void SimulatedScale::didDisconnect()
     m_phase = Phase::Idle;
     m_outgoing.clear();
     m_sendTimer.stop();
+    stillInUse();
 }
 
 void SimulatedScale::notificationsChanged(const QBluetoothUuid& characteristic, bool enabled)
@@ -213,10 +217,10 @@ void SimulatedScale::weigh()
         enqueue(F::weightOnly(0x10, m_family, 0, 0));
         for (float share : {0.5f, 0.9f})
             enqueue(F::weightOnly(0x10, m_family, 2, tenths(m_weight * share)));
-        enqueue(F::weightOnly(0x10, m_family, 1, w));
+        enqueueFinal(F::weightOnly(0x10, m_family, 1, w));
     } else {
         enqueue(F::impedance(0x10, m_family, 0, 0, 0, 0));
-        enqueue(F::impedance(0x10, m_family, scaleWeight(m_weight), 1, m_impedance, m_secondImpedance));
+        enqueueFinal(F::impedance(0x10, m_family, scaleWeight(m_weight), 1, m_impedance, m_secondImpedance));
     }
 }
 
@@ -230,7 +234,7 @@ void SimulatedScale::sendClassicFinal()
         bytes6And7 = (m_mode - 1) * 10;
         c.subcutaneousFatTenths = 0;
     }
-    enqueue(SimulatedScaleFrames::classic(0x10, m_family, tenths(m_weight), 2, bytes6And7, c));
+    enqueueFinal(SimulatedScaleFrames::classic(0x10, m_family, tenths(m_weight), 2, bytes6And7, c));
 }
 
 void SimulatedScale::weighIfSteppedOn()
@@ -355,6 +359,13 @@ void SimulatedScale::enqueue(const QByteArray& frame, bool storedChannel)
     m_outgoing.enqueue({applyFault(frame), storedChannel, {}});
     if (!m_sendTimer.isActive())
         m_sendTimer.start();
+    stillInUse();
+}
+
+void SimulatedScale::enqueueFinal(const QByteArray& frame)
+{
+    enqueue(frame);
+    m_outgoing.last().endsWeighing = true;
 }
 
 void SimulatedScale::enqueueMarker(std::function<void()> action)
@@ -362,6 +373,7 @@ void SimulatedScale::enqueueMarker(std::function<void()> action)
     m_outgoing.enqueue({{}, false, std::move(action)});
     if (!m_sendTimer.isActive())
         m_sendTimer.start();
+    stillInUse();
 }
 
 void SimulatedScale::sendNext()
@@ -369,16 +381,19 @@ void SimulatedScale::sendNext()
     if (m_outgoing.isEmpty() || !m_connected) {
         m_outgoing.clear();
         m_sendTimer.stop();
+        stillInUse();
         return;
     }
     const Outgoing next = m_outgoing.dequeue();
-    stillInUse();
     if (next.action)
         next.action();
     else
         emit notified(next.storedChannel ? storedReplyUuid() : replyUuid(), next.frame);
+    if (next.endsWeighing)
+        emit weighingSent();
     if (m_outgoing.isEmpty())
         m_sendTimer.stop();
+    stillInUse();
 }
 
 QByteArray SimulatedScale::applyFault(QByteArray frame)

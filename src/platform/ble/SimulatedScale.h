@@ -74,7 +74,8 @@ public:
     void setAutoWeighDelay(int milliseconds) { m_autoWeighDelay = milliseconds; }
     // Like a real scale, switch itself off once nobody has stood on it and nothing has passed
     // over its link for this long (negative: never); asleep, it neither advertises nor keeps a
-    // link. It stays on until its first connection, as if just stepped on.
+    // link. It stays on until its first connection, as if just stepped on, and while it still
+    // has frames to send: nobody steps off in the middle of a reading.
     void setSleepDelay(int milliseconds);
     bool isAwake() const { return m_awake; }
     // Somebody steps on: a scale asleep wakes up; it weighs at once when its replies are on,
@@ -130,6 +131,8 @@ signals:
     void notified(const QUuid& characteristic, const QByteArray& value);
     // The scale switched itself off, or woke up.
     void awakeChanged(bool awake);
+    // The frame that ends a weighing (its final reading) has just gone out.
+    void weighingSent();
 
 private:
     enum class Phase { Idle, Live, WaitingForUser };
@@ -152,6 +155,8 @@ private:
     void stillInUse();
     void fallAsleep();
     void enqueue(const QByteArray& frame, bool storedChannel = false);
+    // The frame that ends a weighing.
+    void enqueueFinal(const QByteArray& frame);
     void enqueueMarker(std::function<void()> action);
     void sendNext();
     QByteArray applyFault(QByteArray frame);
@@ -161,6 +166,7 @@ private:
         QByteArray frame;
         bool storedChannel = false;
         std::function<void()> action;
+        bool endsWeighing = false;
     };
 
     SimulatedScaleModel m_model;
