@@ -48,6 +48,10 @@ void SimulatedScale::stillInUse()
 
 void SimulatedScale::fallAsleep()
 {
+    // A step no link took in time was measured all the same: it is kept, as a reading taken
+    // while no phone was near, and handed over with the stored readings at the next link.
+    if (std::exchange(m_weighAtSession, false))
+        m_stored.append({m_weight, m_impedance, m_secondImpedance, QDateTime::currentDateTime()});
     m_awake = false;
     m_outgoing.clear();
     m_sendTimer.stop();
@@ -327,6 +331,7 @@ void SimulatedScale::handleCommand(const QByteArray& frame)
         if (argument == 0x14) {
             m_stored.erase(m_stored.begin(), m_stored.begin() + std::min<qsizetype>(m_storedSent, m_stored.size()));
             m_storedSent = 0;
+            weighIfSteppedOn();
         } else if (argument == 0x10) {
             m_phase = Phase::Idle;
         }

@@ -80,6 +80,7 @@ public:
     bool isAwake() const { return m_awake; }
     // Somebody steps on: a scale asleep wakes up; it weighs at once when its replies are on,
     // else on the next link, once it has answered the app's request for its stored readings.
+    // Asleep again before a link took the step, it keeps the reading among its stored ones.
     void stepOn();
 
     // The next `count` frames the scale queues go out broken in the given way.
