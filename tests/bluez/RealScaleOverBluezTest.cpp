@@ -5,6 +5,8 @@
 #include "ScaleOverBluezRoad.h"
 
 #include "api/QuenvarClient.h"
+#include "measure/DetectionViewController.h"
+#include "measure/ResultCircleView.h"
 #include "platform/kit/AlertView.h"
 #include "store/DBUser.h"
 
@@ -140,6 +142,7 @@ TEST_P(ScaleModelOverBluezTest, IsKnownFromItsFirstAdvertisementInTheNextRun)
 
     EXPECT_EQ(weighAndWaitForTheRow(kRealScale, 67.4), 1);
     expectTheUploadNamesTheModel();
+    EXPECT_TRUE(waitUntil([] { return !measuringScreen()->resultCircle()->counting(); }));
     picture(QStringLiteral("next_run_") + QString::fromLatin1(c.model));
 }
 

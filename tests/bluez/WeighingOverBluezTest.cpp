@@ -159,6 +159,8 @@ TEST_P(WeighingOverBluezTest, AReadingTheScaleEndsBySwitchingOffIsSavedAndUpload
     EXPECT_NEAR(DBData().findTheLastData(currentUserId(), 1).value("weight").toDouble(), 69.3, 0.05);
     ASSERT_TRUE(waitUntil([&] { return DBData().findTheLastData(currentUserId(), 1).value("serverID").toLongLong() > 0; }))
         << server->log().toStdString();
+    EXPECT_TRUE(waitUntil([] { return !measuringScreen()->resultCircle()->counting(); }));
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(measuringScreen(), QStringLiteral("weightDataLabel"))), QStringLiteral("69.3kg"));
     picture(QStringLiteral("switched_off_after_reading_") + QString::fromLatin1(GetParam().name));
     EXPECT_EQ(alertMessage(), QString());
     const QString endOfReading = GetParam().writes.last();
