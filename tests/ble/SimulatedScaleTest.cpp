@@ -35,6 +35,12 @@ public:
                              channels << c->uuid();
                          });
         EXPECT_TRUE(waitFor([&] { return central.state() == BleCentralState::PoweredOn; }));
+        link();
+    }
+
+    // Connects, discovers the scale's characteristics and switches its replies on.
+    void link()
+    {
         central.connectPeripheral(peripheral);
         EXPECT_TRUE(waitFor([&] { return scale->isConnected(); }));
         peripheral->discoverServices({SimulatedScale::serviceUuid()});
@@ -238,4 +244,55 @@ TEST(SimulatedScaleTest, SleepsWhenNobodyStandsOnItAndWakesWhenSteppedOn)
         return std::any_of(replies.cbegin(), replies.cend(),
                            [](const QByteArray& r) { return r.size() == 11 && quint8(r.at(5)) == 1; });
     })) << "the weighing of the step";
+}
+
+// Nobody steps off a scale in the middle of its reading: however slowly its frames go out, a
+// weighing is sent whole, and the time to switch off runs from its last frame.
+TEST(SimulatedScaleTest, SendsAWholeWeighingBeforeItsTimeToSwitchOffRuns)
+{
+    ConnectedScale s("KM86S");
+    ASSERT_TRUE(s.waitForReplies(1)) << "the greeting";
+    QSignalSpy lost(&s.central, &BleCentral::peripheralDisconnected);
+    QSignalSpy weighed(s.scale, &SimulatedScale::weighingSent);
+    s.scale->setFrameInterval(60);
+    s.scale->setSleepDelay(20);
+    s.scale->weigh();
+    ASSERT_TRUE(waitFor([&] { return !s.scale->isAwake(); }));
+    ASSERT_EQ(s.replies.size(), 3) << "the greeting, the zero frame and the reading";
+    const QByteArray reading = QByteArray::fromHex(s.replies.last().toLatin1().replace(' ', ""));
+    EXPECT_EQ(quint8(reading.at(5)), 1);
+    EXPECT_EQ(weighed.size(), 1);
+    EXPECT_TRUE(waitFor([&] { return lost.size() == 1; })) << "asleep, it drops its link";
+}
+
+// A step no link takes before the scale switches itself off again is measured all the same, as
+// a reading taken while no phone was near: the next link hands it over when the app asks for the
+// stored readings, and a step waiting meanwhile is weighed once they are taken off the scale.
+TEST(SimulatedScaleTest, AStepNoLinkTookComesWithTheStoredReadingsOfTheNextLink)
+{
+    ConnectedScale s("KM86S");
+    ASSERT_TRUE(s.waitForReplies(1)) << "the greeting";
+    s.scale->setSleepDelay(20);
+    ASSERT_TRUE(waitFor([&] { return !s.scale->isAwake(); }));
+    s.scale->setWeight(63.4f);
+    s.scale->stepOn();
+    EXPECT_TRUE(s.scale->isAwake());
+    ASSERT_TRUE(waitFor([&] { return !s.scale->isAwake(); })) << "no link took the step";
+    ASSERT_EQ(s.scale->storedRecords().size(), 1);
+    EXPECT_FLOAT_EQ(s.scale->storedRecords().first().weight, 63.4f);
+
+    // Stepped on again, and stays on it until the app has found the scale.
+    s.scale->setSleepDelay(-1);
+    s.scale->setWeight(64.1f);
+    s.scale->stepOn();
+    s.replies.clear();
+    s.link();
+    ASSERT_TRUE(s.waitForReplies(1)) << "the greeting";
+    s.write("130512012b");
+    ASSERT_TRUE(s.waitForReplies(2));
+    EXPECT_TRUE(s.replies.at(1).startsWith(QStringLiteral("14 0B 12 02 7A 01"))) << "the first step, stored";
+    s.write("1f0512144a");
+    ASSERT_TRUE(s.waitForReplies(4));
+    EXPECT_TRUE(s.replies.at(3).startsWith(QStringLiteral("10 0B 12 02 81 01"))) << "the second step, weighed";
+    EXPECT_TRUE(s.scale->storedRecords().isEmpty());
 }

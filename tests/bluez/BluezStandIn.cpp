@@ -152,6 +152,11 @@ bool BluezStandIn::switchOffAfterFrames(const QString& address, int frames)
     return done(QStringLiteral("SwitchOffAfterFrames"), {address, frames});
 }
 
+bool BluezStandIn::switchOffAfterWeighing(const QString& address)
+{
+    return done(QStringLiteral("SwitchOffAfterWeighing"), {address});
+}
+
 bool BluezStandIn::dropLink(const QString& address)
 {
     return done(QStringLiteral("DropLink"), {address});

@@ -35,6 +35,9 @@ public:
     bool switchScale(const QString& address, bool on);
     // The scale goes off after it has sent this many more frames, as if its battery gave out.
     bool switchOffAfterFrames(const QString& address, int frames);
+    // The scale goes off right after the final reading of its next weighing, before the app's
+    // answer reaches it.
+    bool switchOffAfterWeighing(const QString& address);
     // The radio link ends without either side asking.
     bool dropLink(const QString& address);
     bool setPowered(bool powered);

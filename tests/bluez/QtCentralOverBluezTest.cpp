@@ -252,6 +252,45 @@ TEST_F(QtCentralOverBluezTest, ThePeripheralTakesTheScalesOwnNameOnceALinkHasRea
     }
 }
 
+// BlueZ keeps the name a link read across its own restarts, but only until the scale advertises
+// again: the complete name it advertises replaces it. The central keeps it for the next run
+// itself, so a scale whose advertised name is not its own is known by its own name from its
+// first report on, before any link.
+TEST_F(QtCentralOverBluezTest, TheScalesOwnNameIsKnownInTheNextRunFromItsFirstReport)
+{
+    const SimulatedScaleModel km72 = *SimulatedScaleModel::named(QStringLiteral("KM72"));
+    const QString advertised = km72.advertisement(kCentralScale).localName.value_or(QString());
+    ASSERT_NE(advertised, km72.peripheralName());
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM72"), kCentralScale));
+    ASSERT_TRUE(discover());
+    ASSERT_NE(connectAndListen(), nullptr);
+    ASSERT_TRUE(waitForCentral([&] { return found->name() == km72.peripheralName(); }));
+    ASSERT_TRUE(bluez.switchScale(kCentralScale, false));
+    ASSERT_TRUE(waitForCentral([this] { return !bluez.isConnected(kCentralScale); }));
+
+    ASSERT_TRUE(bluez.crashDaemon(300));
+    ASSERT_TRUE(bluez.waitForDaemon());
+    ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::PoweredOn; }));
+    EXPECT_EQ(bluez.deviceName(kCentralScale), km72.peripheralName()) << "bluetoothd keeps the name a link read";
+
+    // The run ends; the next one makes its central anew.
+    central.reset(BleBackend::createCentral(nullptr));
+    ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::PoweredOn; }));
+    QList<QPair<QString, BleAdvertisement>> reports;  // the peripheral's name, the advertisement
+    QObject::connect(central.get(), &BleCentral::peripheralDiscovered, central.get(),
+                     [&](BlePeripheral* p, const BleAdvertisement& ad, int) {
+                         found = p;
+                         reports.append({p->name(), ad});
+                     });
+    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+    ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
+    ASSERT_TRUE(waitForCentral([&] { return !reports.isEmpty(); }));
+    central->stopScan();
+    EXPECT_EQ(bluez.deviceName(kCentralScale), advertised) << "its advertisement renamed it in bluetoothd";
+    EXPECT_EQ(reports.first().first, km72.peripheralName());
+    EXPECT_EQ(reports.first().second.localName, advertised);
+}
+
 // BlueZ keeps a scale it has connected to, and Qt reports every such device when a discovery
 // starts, without a signal strength: that is no sighting. The scale is reported once it is heard.
 TEST_F(QtCentralOverBluezTest, ADeviceBlueZKeepsIsReportedOnlyOnceItIsHeard)

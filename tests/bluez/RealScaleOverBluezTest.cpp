@@ -5,6 +5,8 @@
 #include "ScaleOverBluezRoad.h"
 
 #include "api/QuenvarClient.h"
+#include "measure/DetectionViewController.h"
+#include "measure/ResultCircleView.h"
 #include "platform/kit/AlertView.h"
 #include "store/DBUser.h"
 
@@ -63,34 +65,50 @@ void PrintTo(const ModelCase& c, std::ostream* out)
 
 class ScaleModelOverBluezTest : public ScaleOverBluezRoad, public ::testing::WithParamInterface<ModelCase>
 {
+protected:
+    // The scale bound from the bind page, recorded with no model; the link reads its own name,
+    // and the next time the app finds it (switched off and on again) the binding is upgraded on
+    // the phone and the server.
+    void bindUntilTheBindingIsUpgraded()
+    {
+        const ModelCase& c = GetParam();
+        ASSERT_TRUE(bluez.addScale(QString::fromLatin1(c.model), kRealScale));
+        bindTheScale(kRealScale);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(boundEntry().value("scale_type").toString(), QStringLiteral("-2"));
+        // The link reads the scale's own name, and BlueZ renames the device.
+        ASSERT_TRUE(waitUntil([&] { return bluez.deviceName(kRealScale) == QLatin1String(c.ownName); }));
+
+        // Nobody on it: the scale switches itself off, and on again when somebody steps on it.
+        ASSERT_TRUE(bluez.switchScale(kRealScale, false));
+        ASSERT_TRUE(waitUntil([&] { return !bluez.isConnected(kRealScale); }));
+        ASSERT_TRUE(bluez.switchScale(kRealScale, true));
+        ASSERT_TRUE(waitForLink(kRealScale, 20000));
+        ASSERT_TRUE(waitUntil([&] { return boundEntry().value("scale_type").toString() == QLatin1String(c.serverType)
+                                           && boundEntry().value("actual_scale_type").toString() == QLatin1String(c.serverType); }))
+            << boundEntry().value("scale_type").toString().toStdString() << " / "
+            << boundEntry().value("actual_scale_type").toString().toStdString();
+        EXPECT_EQ(boundOnTheServer().value("scale_type").toString(), QString::fromLatin1(c.serverType));
+    }
+
+    // The newest weighing on the server carries the model's type and the scale's own name.
+    void expectTheUploadNamesTheModel()
+    {
+        const QVariantMap uploaded = newestOnTheServer();
+        EXPECT_EQ(uploaded.value("scale_type").toString(), QString::fromLatin1(GetParam().serverType));
+        EXPECT_EQ(uploaded.value("scale_name").toString(), QString::fromLatin1(GetParam().ownName));
+    }
 };
 
 TEST_P(ScaleModelOverBluezTest, IsKnownByItsOwnNameOnceALinkHasReadItAndItsBindingIsUpgraded)
 {
     const ModelCase& c = GetParam();
-    ASSERT_TRUE(bluez.addScale(QString::fromLatin1(c.model), kRealScale));
-    bindTheScale(kRealScale);
+    bindUntilTheBindingIsUpgraded();
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(boundEntry().value("scale_type").toString(), QStringLiteral("-2"));
-    // The link reads the scale's own name, and BlueZ renames the device.
-    ASSERT_TRUE(waitUntil([&] { return bluez.deviceName(kRealScale) == QLatin1String(c.ownName); }));
-
-    // Nobody on it: the scale switches itself off, and on again when somebody steps on it.
-    ASSERT_TRUE(bluez.switchScale(kRealScale, false));
-    ASSERT_TRUE(waitUntil([&] { return !bluez.isConnected(kRealScale); }));
-    ASSERT_TRUE(bluez.switchScale(kRealScale, true));
-    ASSERT_TRUE(waitForLink(kRealScale, 20000));
-    ASSERT_TRUE(waitUntil([&] { return boundEntry().value("scale_type").toString() == QLatin1String(c.serverType)
-                                       && boundEntry().value("actual_scale_type").toString() == QLatin1String(c.serverType); }))
-        << boundEntry().value("scale_type").toString().toStdString() << " / "
-        << boundEntry().value("actual_scale_type").toString().toStdString();
-    EXPECT_EQ(boundOnTheServer().value("scale_type").toString(), QString::fromLatin1(c.serverType));
-
     EXPECT_EQ(weighAndWaitForTheRow(kRealScale, 66.2), 1);
-    const QVariantMap uploaded = newestOnTheServer();
-    EXPECT_EQ(uploaded.value("scale_type").toString(), QString::fromLatin1(c.serverType));
-    EXPECT_EQ(uploaded.value("scale_name").toString(), QString::fromLatin1(c.ownName));
+    expectTheUploadNamesTheModel();
 
     // The measuring tab's strip of bound scales names the model.
     ASSERT_TRUE(waitUntil([] { return TestUi::isTappable(shownWidget(QStringLiteral("addDeviceButton"))); }));
@@ -102,6 +120,30 @@ TEST_P(ScaleModelOverBluezTest, IsKnownByItsOwnNameOnceALinkHasReadItAndItsBindi
     }));
     picture(QStringLiteral("recognised_") + QString::fromLatin1(c.model));
     TestUi::tap(shownWidget(QStringLiteral("cancelBindingButton")));
+}
+
+// The phone keeps the scale's own name once a link has read it, also for the app's next run,
+// while bluetoothd knows the scale by its advertised name again from its next advertisement. The
+// next run's first weighing, before any link of that run has read the name, carries the model.
+TEST_P(ScaleModelOverBluezTest, IsKnownFromItsFirstAdvertisementInTheNextRun)
+{
+    const ModelCase& c = GetParam();
+    bindUntilTheBindingIsUpgraded();
+    if (HasFatalFailure())
+        return;
+    // The scale goes to sleep and the app is quit; it is opened again and the scale woken.
+    ASSERT_TRUE(bluez.switchScale(kRealScale, false));
+    ASSERT_TRUE(waitUntil([&] { return !bluez.isConnected(kRealScale); }));
+    startTheAppAgain();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bluez.switchScale(kRealScale, true));
+    ASSERT_TRUE(waitForLink(kRealScale, 20000));
+
+    EXPECT_EQ(weighAndWaitForTheRow(kRealScale, 67.4), 1);
+    expectTheUploadNamesTheModel();
+    EXPECT_TRUE(waitUntil([] { return !measuringScreen()->resultCircle()->counting(); }));
+    picture(QStringLiteral("next_run_") + QString::fromLatin1(c.model));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ScaleModelOverBluezTest,

@@ -11,6 +11,7 @@
 #include "app/TabRootFactory.h"
 #include "measure/DetectionViewController.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Window.h"
 #include "scale/BindDeviceViewController.h"
@@ -168,6 +169,24 @@ void ScaleOverBluezRoad::signInAsNewUser()
     TestUi::type(secret, QString::fromLatin1(kPassword));
     TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn")));
     ASSERT_TRUE(waitUntil([] { return TestUi::find<BindDeviceViewController>(nullptr, QStringLiteral("BindDeviceViewController")) != nullptr; }))
+        << alertMessage().toStdString();
+}
+
+void ScaleOverBluezRoad::startTheAppAgain()
+{
+    BLEAPI::defaultBLEAPI()->setCurrentView(false);
+    BLEAPI::defaultBLEAPI()->disconnectBLE();
+    ASSERT_TRUE(waitUntil([this] { return !bluez.isDiscovering(); }, 5000));
+    UserDefaults::standard().synchronize();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        w->close();
+        w->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BLEAPI::resetDefaultBLEAPI();
+
+    ASSERT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
+    ASSERT_TRUE(waitUntil([] { return measuringScreen() && measuringScreen()->isVisible(); }))
         << alertMessage().toStdString();
 }
 

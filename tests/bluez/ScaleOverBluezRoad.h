@@ -33,6 +33,10 @@ protected:
     // From the sign-in: the bind page finds the scale, it is tapped, and the measuring tab
     // connects it with both reply characteristics notifying.
     void bindTheScale(const QString& address);
+    // The app is quit and opened again on the same home, signed in: the next run, with a new
+    // window, link and central, knowing what the last run kept on disk. Waits for the measuring
+    // tab.
+    void startTheAppAgain();
     // The link is up and the scale's replies are switched on, as the stand-in sees it.
     bool waitForLink(const QString& address, int milliseconds = 15000);
 

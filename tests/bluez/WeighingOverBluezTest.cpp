@@ -1,5 +1,6 @@
 // The scale reached through the real Bluetooth module over BlueZ's D-Bus API: the bind page
-// finds and binds it, and a weighing on the measuring screen is saved and uploaded once.
+// finds and binds it, and a weighing on the measuring screen is saved and uploaded once, also
+// when the scale switches itself off as soon as its reading is out.
 #include "ScaleOverBluezRoad.h"
 
 #include "api/QuenvarClient.h"
@@ -90,7 +91,7 @@ struct FamilyCase
     const char* model;
     const char* name;
     // The writes the weighing takes, each as the stand-in lists it: characteristic, write type,
-    // then the first bytes.
+    // then the first bytes. The last answers the reading (its end command).
     QStringList writes;
 };
 
@@ -140,6 +141,36 @@ TEST_P(WeighingOverBluezTest, AWeighingIsShownSavedAndUploadedOnce)
     TestUi::settle();
     EXPECT_EQ(savedRows(), 1);
     EXPECT_EQ(uploadsAnswered(server->log()), 1) << server->log().toStdString();
+}
+
+// The scale switches itself off as soon as its reading is out, before the app's answer reaches
+// it: bluetoothd announces the reading before the link's end, and the reading is saved and
+// uploaded once. Back on, the scale weighs again.
+TEST_P(WeighingOverBluezTest, AReadingTheScaleEndsBySwitchingOffIsSavedAndUploadedOnce)
+{
+    ASSERT_TRUE(bluez.addScale(QString::fromLatin1(GetParam().model), kWeighingScale));
+    bindTheScale(kWeighingScale);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bluez.switchOffAfterWeighing(kWeighingScale));
+    ASSERT_TRUE(bluez.stepOn(kWeighingScale, 69.3, 470));
+    ASSERT_TRUE(waitUntil([&] { return !bluez.isConnected(kWeighingScale); }));
+    ASSERT_TRUE(waitUntil([&] { return savedRows() == 1; })) << alertMessage().toStdString();
+    EXPECT_NEAR(DBData().findTheLastData(currentUserId(), 1).value("weight").toDouble(), 69.3, 0.05);
+    ASSERT_TRUE(waitUntil([&] { return DBData().findTheLastData(currentUserId(), 1).value("serverID").toLongLong() > 0; }))
+        << server->log().toStdString();
+    EXPECT_TRUE(waitUntil([] { return !measuringScreen()->resultCircle()->counting(); }));
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(measuringScreen(), QStringLiteral("weightDataLabel"))), QStringLiteral("69.3kg"));
+    picture(QStringLiteral("switched_off_after_reading_") + QString::fromLatin1(GetParam().name));
+    EXPECT_EQ(alertMessage(), QString());
+    const QString endOfReading = GetParam().writes.last();
+    EXPECT_TRUE(bluez.writes(kWeighingScale).filter(QRegularExpression(QLatin1Char('^') + endOfReading)).isEmpty())
+        << "off before the app's answer to the reading reached it";
+
+    ASSERT_TRUE(bluez.switchScale(kWeighingScale, true));
+    ASSERT_TRUE(waitForLink(kWeighingScale, 20000));
+    EXPECT_EQ(weighAndWaitForTheRow(kWeighingScale, 69.8), 2);
+    EXPECT_EQ(uploadsAnswered(server->log()), 2) << server->log().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, WeighingOverBluezTest,

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <utility>
+
 namespace {
 
 const QString kDevice = QStringLiteral("org.bluez.Device1");
@@ -66,6 +68,11 @@ BluezScaleDevice::BluezScaleDevice(SimulatedScale* scale, const QString& adapter
     m_path = adapterPath + QStringLiteral("/dev_") + QString(scale->address()).replace(QLatin1Char(':'), QLatin1Char('_'));
     m_name = scale->advertisement().localName;
     connect(scale, &SimulatedScale::notified, this, &BluezScaleDevice::deliver);
+    // Off in the same breath as the reading: nothing the app answers reaches the scale.
+    connect(scale, &SimulatedScale::weighingSent, this, [this] {
+        if (m_connected && std::exchange(m_offAfterWeighing, false))
+            setInRange(false);
+    });
     m_connectTimeout.setSingleShot(true);
     connect(&m_connectTimeout, &QTimer::timeout, this, [this] {
         if (m_pendingConnect) {

@@ -18,8 +18,10 @@ class SimulatedScale;
 //
 // Like BlueZ, it keeps a device it has connected to: switched off, such a scale stays a Device1
 // object (no longer connected, its RSSI gone once the discovery ends), where a scale never
-// connected is forgotten. Each advertisement heard sets the name it carries; the link reads the
-// scale's GAP Device Name once its services are resolved, and that renames the device.
+// connected is forgotten. Each advertisement heard sets the name it carries (a scale advertises its
+// complete name, which bluetoothd takes over any name it had); the link reads the scale's GAP
+// Device Name once its services are resolved, and that renames the device. bluetoothd stores a
+// kept device's name on disk with each change: its last name outlives a restart of the daemon.
 class BluezScaleDevice : public QObject
 {
     Q_OBJECT
@@ -58,6 +60,9 @@ public:
     // The scale goes off (as setInRange(false)) right after it has sent this many more
     // notifications: the middle of a weighing.
     void switchOffAfterFrames(int frames) { m_framesBeforeOff = frames; }
+    // The scale goes off right after the final reading of its next weighing: a scale that
+    // sleeps as soon as its result is shown, before the app's answer reaches it.
+    void switchOffAfterWeighing() { m_offAfterWeighing = true; }
     // The link ends without the app asking (the scale walked off, the radio lost it).
     void dropLink();
     // The adapter went off: every link ends.
@@ -101,6 +106,7 @@ private:
     bool m_remembered = false;
     int m_rssiStep = 0;
     int m_framesBeforeOff = 0;
+    bool m_offAfterWeighing = false;
     int m_connectTimeoutMs = 20000;
     // The device's name: from the advertisements, or read from the scale once connected.
     std::optional<QString> m_name;

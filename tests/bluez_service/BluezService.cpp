@@ -374,6 +374,9 @@ bool BluezService::handleControl(const QDBusMessage& call)
     } else if (member == QLatin1String("SwitchOffAfterFrames")) {
         d->switchOffAfterFrames(a.value(1).toInt());
         reply(call);
+    } else if (member == QLatin1String("SwitchOffAfterWeighing")) {
+        d->switchOffAfterWeighing();
+        reply(call);
     } else if (member == QLatin1String("SetRssi")) {
         d->setRssi(a.value(1).toInt());
         reply(call);

@@ -102,3 +102,27 @@ TEST_F(MeasureFixture, TheWaitingArcStopsWhenTheScaleSwitchesItselfOff)
     ASSERT_TRUE(waitFor([&] { return savedWeights(owner).size() == 2; }));
     EXPECT_EQ(savedWeights(owner).first(), QStringLiteral("65.3"));
 }
+
+// A scale may switch itself off as soon as its reading is out, its link gone before the app's
+// answer reaches it: the reading it completed is saved all the same, whichever way its family
+// ends a weighing (after the user's information, or at once).
+class LinkEndsWithTheReadingTest : public MeasureFixture, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(LinkEndsWithTheReadingTest, TheCompletedReadingIsSaved)
+{
+    SimulatedScale* scale = addScale(QString::fromLatin1(GetParam()));
+    scale->setWeight(66.6f);
+    connectTo(scale);
+    QObject::connect(scale, &SimulatedScale::weighingSent, scale, [this, scale] { central->dropConnection(scale); });
+    scale->weigh();
+    ASSERT_TRUE(waitFor([&] { return !scale->isConnected(); }));
+    EXPECT_TRUE(waitFor([&] { return savedWeights(owner) == QStringList{"66.6"}; }))
+        << savedWeights(owner).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(AlertView::topAlert(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, LinkEndsWithTheReadingTest,
+                         ::testing::Values("KM72", "KM86R", "KM86S", "KM86W", "KM93R", "KM93P"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

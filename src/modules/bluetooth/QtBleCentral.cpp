@@ -5,7 +5,7 @@
 
 #include <QtEndian>
 
-QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent)
+QtBleCentral::QtBleCentral(const QString& cachesFolder, QObject* parent) : BleCentral(parent), m_names(cachesFolder)
 {
     m_agent = new QBluetoothDeviceDiscoveryAgent(this);
     m_agent->setLowEnergyDiscoveryTimeout(0);  // scan until told to stop
@@ -21,6 +21,7 @@ QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent)
     connect(m_watch, &BluezWatch::stateChanged, this, &QtBleCentral::setState);
     connect(m_watch, &BluezWatch::daemonLost, this, &QtBleCentral::daemonLost);
     connect(m_watch, &BluezWatch::linkNameRead, this, [this](const QString& address, const QString& name) {
+        m_names.remember(address, name);
         if (QtBlePeripheral* p = peripheralWithAddress(address))
             p->setLinkName(name);
     });
@@ -84,7 +85,7 @@ QtBlePeripheral* QtBleCentral::peripheralFor(const QBluetoothDeviceInfo& info)
         p->updateInfo(info);
         return p;
     }
-    p = new QtBlePeripheral(info, this);
+    p = new QtBlePeripheral(info, m_names.nameOf(id), this);
     connect(p, &QtBlePeripheral::linkConnected, this, [this, p] { emit peripheralConnected(p); });
     connect(p, &QtBlePeripheral::linkFailed, this,
             [this, p](const QString& error) { emit peripheralFailedToConnect(p, error); });

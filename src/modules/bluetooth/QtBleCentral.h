@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/bluetooth/PeripheralNameMemory.h"
 #include "platform/ble/BleCentral.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
@@ -22,11 +23,15 @@ class QtBlePeripheral;
 // BlueZ keeps from earlier (a scale connected before), without a signal strength: only a device
 // heard now is a sighting, so those reports are left out. Powering the adapter off ends the scan
 // and every link, each told on its own; so does bluetoothd going away, which nobody else tells.
+//
+// The name a peripheral's own GAP service gives, once a link has read it, is kept in the caches
+// folder for the runs to come: a peripheral is known by it from its first report on.
 class QtBleCentral : public BleCentral
 {
     Q_OBJECT
 public:
-    explicit QtBleCentral(QObject* parent = nullptr);
+    // Without a caches folder the names links read are kept for this central's life only.
+    explicit QtBleCentral(const QString& cachesFolder = QString(), QObject* parent = nullptr);
 
     BleCentralState state() const override { return m_state; }
     void scanForPeripherals(const QList<QBluetoothUuid>& services, bool allowDuplicates) override;
@@ -47,6 +52,7 @@ private:
     QtBlePeripheral* peripheralWithAddress(const QString& address) const;
 
     BleCentralState m_state = BleCentralState::Unknown;
+    PeripheralNameMemory m_names;
     BluezWatch* m_watch = nullptr;
     QBluetoothDeviceDiscoveryAgent* m_agent = nullptr;
     QHash<QString, QtBlePeripheral*> m_peripherals;

@@ -6,7 +6,8 @@
 #include <QLowEnergyDescriptor>
 #include <QTimer>
 
-QtBlePeripheral::QtBlePeripheral(const QBluetoothDeviceInfo& info, QObject* parent) : BlePeripheral(parent)
+QtBlePeripheral::QtBlePeripheral(const QBluetoothDeviceInfo& info, const QString& linkName, QObject* parent)
+    : BlePeripheral(parent), m_linkName(linkName)
 {
     updateInfo(info);
 }

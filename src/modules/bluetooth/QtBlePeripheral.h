@@ -16,8 +16,9 @@
 // Two names, as the scale gives them: the local name it advertises, and its own name, which its
 // GAP service holds. BlueZ has one name for a device (Qt reports it): the advertised one, until
 // a link reads the GAP Device Name, and again with the next advertisement that carries a name.
-// The peripheral's name is the GAP name once a link has read it, else the advertised one; the
-// advertised name is the last one heard that differs from the GAP name.
+// The peripheral's name is the GAP name once a link has read it (in this run or, as the central
+// remembers it, an earlier one), else the advertised one; the advertised name is the last one
+// heard that differs from the GAP name.
 //
 // With BlueZ a connection is Device1.Connect; Qt reports the controller connected only once
 // BlueZ has also read the scale's GATT database (Connected, then ServicesResolved), so service
@@ -29,7 +30,8 @@ class QtBlePeripheral : public BlePeripheral
 {
     Q_OBJECT
 public:
-    QtBlePeripheral(const QBluetoothDeviceInfo& info, QObject* parent);
+    // `linkName`: the GAP name a link read in an earlier run, or empty.
+    QtBlePeripheral(const QBluetoothDeviceInfo& info, const QString& linkName, QObject* parent);
 
     QString name() const override;
     QString identifier() const override;

@@ -2,7 +2,7 @@
 
 #include "modules/bluetooth/QtBleCentral.h"
 
-BleCentral* QtBluetoothModule::createCentral(QObject* parent)
+BleCentral* QtBluetoothModule::createCentral(const QString& cachesFolder, QObject* parent)
 {
-    return new QtBleCentral(parent);
+    return new QtBleCentral(cachesFolder, parent);
 }

@@ -11,5 +11,5 @@ class QtBluetoothModule : public QObject, public BleCentralMaker
     Q_PLUGIN_METADATA(IID QuenvarBleCentralMaker_iid)
     Q_INTERFACES(BleCentralMaker)
 public:
-    BleCentral* createCentral(QObject* parent) override;
+    BleCentral* createCentral(const QString& cachesFolder, QObject* parent) override;
 };

@@ -6,6 +6,7 @@
 #include "platform/ble/SimulatedScaleControl.h"
 #include "platform/ble/SimulatedScaleModel.h"
 #include "platform/ble/UnavailableBleCentral.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/LoadableModule.h"
 
@@ -46,7 +47,7 @@ BleCentral* BleBackend::createCentral(QObject* parent)
         return installedFactory()(parent);
     QString error;
     if (BleCentralMaker* maker = LoadableModule::loadAs<BleCentralMaker>(QStringLiteral("quenvar_bluetooth.so"), &error))
-        return maker->createCentral(parent);
+        return maker->createCentral(AppHome::filePath(QStringLiteral("Caches")), parent);
     QTextStream(stderr) << "quenvar: no Bluetooth: " << error << "\n";
     return new UnavailableBleCentral(error, parent);
 }

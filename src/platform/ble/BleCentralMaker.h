@@ -10,8 +10,10 @@ class BleCentralMaker
 {
 public:
     virtual ~BleCentralMaker() = default;
-    virtual BleCentral* createCentral(QObject* parent) = 0;
+    // `cachesFolder`: the app's folder of caches, where the central keeps what it learns of
+    // peripherals from one run to the next.
+    virtual BleCentral* createCentral(const QString& cachesFolder, QObject* parent) = 0;
 };
 
-#define QuenvarBleCentralMaker_iid "org.quenvar.BleCentralMaker/1"
+#define QuenvarBleCentralMaker_iid "org.quenvar.BleCentralMaker/2"
 Q_DECLARE_INTERFACE(BleCentralMaker, QuenvarBleCentralMaker_iid)

@@ -32,6 +32,8 @@ signals:
     // An empty error means success.
     void servicesDiscovered(const QString& error);
     void characteristicsDiscovered(BleService* service, const QString& error);
+    // A value notified while the link was up comes before the central tells that the link
+    // ended, also when it ended right after: as a phone hands over what it received before.
     void valueUpdated(BleCharacteristic* characteristic, const QByteArray& value, const QString& error);
 
 protected:

@@ -129,9 +129,11 @@ void SimulatedBlePeripheral::deliverNotification(const QUuid& uuid, const QByteA
     BleCharacteristic* c = findCharacteristic(uuid);
     if (!m_connected || !c || !c->isNotifying())
         return;
+    // Received while the link was up, it is handed over even when the link ends before it is,
+    // ahead of the disconnection: a scale's last frame goes out just before it switches off.
     QPointer<BleCharacteristic> target(c);
     later([this, target, value] {
-        if (target && m_connected)
+        if (target)
             emit valueUpdated(target, value, QString());
     });
 }

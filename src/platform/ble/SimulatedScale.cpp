@@ -39,12 +39,19 @@ void SimulatedScale::setSleepDelay(int milliseconds)
 
 void SimulatedScale::stillInUse()
 {
-    if (m_awake && m_everConnected && m_sleepDelay >= 0)
+    // The time to switch off runs from the moment the scale has sent all it had to send.
+    if (!m_outgoing.isEmpty())
+        m_sleepTimer.stop();
+    else if (m_awake && m_everConnected && m_sleepDelay >= 0)
         m_sleepTimer.start(m_sleepDelay);
 }
 
 void SimulatedScale::fallAsleep()
 {
+    // A step no link took in time was measured all the same: it is kept, as a reading taken
+    // while no phone was near, and handed over with the stored readings at the next link.
+    if (std::exchange(m_weighAtSession, false))
+        m_stored.append({m_weight, m_impedance, m_secondImpedance, QDateTime::currentDateTime()});
     m_awake = false;
     m_outgoing.clear();
     m_sendTimer.stop();
@@ -156,6 +163,7 @@ void SimulatedScale::didDisconnect()
     m_phase = Phase::Idle;
     m_outgoing.clear();
     m_sendTimer.stop();
+    stillInUse();
 }
 
 void SimulatedScale::notificationsChanged(const QBluetoothUuid& characteristic, bool enabled)
@@ -213,10 +221,10 @@ void SimulatedScale::weigh()
         enqueue(F::weightOnly(0x10, m_family, 0, 0));
         for (float share : {0.5f, 0.9f})
             enqueue(F::weightOnly(0x10, m_family, 2, tenths(m_weight * share)));
-        enqueue(F::weightOnly(0x10, m_family, 1, w));
+        enqueueFinal(F::weightOnly(0x10, m_family, 1, w));
     } else {
         enqueue(F::impedance(0x10, m_family, 0, 0, 0, 0));
-        enqueue(F::impedance(0x10, m_family, scaleWeight(m_weight), 1, m_impedance, m_secondImpedance));
+        enqueueFinal(F::impedance(0x10, m_family, scaleWeight(m_weight), 1, m_impedance, m_secondImpedance));
     }
 }
 
@@ -230,7 +238,7 @@ void SimulatedScale::sendClassicFinal()
         bytes6And7 = (m_mode - 1) * 10;
         c.subcutaneousFatTenths = 0;
     }
-    enqueue(SimulatedScaleFrames::classic(0x10, m_family, tenths(m_weight), 2, bytes6And7, c));
+    enqueueFinal(SimulatedScaleFrames::classic(0x10, m_family, tenths(m_weight), 2, bytes6And7, c));
 }
 
 void SimulatedScale::weighIfSteppedOn()
@@ -323,6 +331,7 @@ void SimulatedScale::handleCommand(const QByteArray& frame)
         if (argument == 0x14) {
             m_stored.erase(m_stored.begin(), m_stored.begin() + std::min<qsizetype>(m_storedSent, m_stored.size()));
             m_storedSent = 0;
+            weighIfSteppedOn();
         } else if (argument == 0x10) {
             m_phase = Phase::Idle;
         }
@@ -355,6 +364,13 @@ void SimulatedScale::enqueue(const QByteArray& frame, bool storedChannel)
     m_outgoing.enqueue({applyFault(frame), storedChannel, {}});
     if (!m_sendTimer.isActive())
         m_sendTimer.start();
+    stillInUse();
+}
+
+void SimulatedScale::enqueueFinal(const QByteArray& frame)
+{
+    enqueue(frame);
+    m_outgoing.last().endsWeighing = true;
 }
 
 void SimulatedScale::enqueueMarker(std::function<void()> action)
@@ -362,6 +378,7 @@ void SimulatedScale::enqueueMarker(std::function<void()> action)
     m_outgoing.enqueue({{}, false, std::move(action)});
     if (!m_sendTimer.isActive())
         m_sendTimer.start();
+    stillInUse();
 }
 
 void SimulatedScale::sendNext()
@@ -369,16 +386,19 @@ void SimulatedScale::sendNext()
     if (m_outgoing.isEmpty() || !m_connected) {
         m_outgoing.clear();
         m_sendTimer.stop();
+        stillInUse();
         return;
     }
     const Outgoing next = m_outgoing.dequeue();
-    stillInUse();
     if (next.action)
         next.action();
     else
         emit notified(next.storedChannel ? storedReplyUuid() : replyUuid(), next.frame);
+    if (next.endsWeighing)
+        emit weighingSent();
     if (m_outgoing.isEmpty())
         m_sendTimer.stop();
+    stillInUse();
 }
 
 QByteArray SimulatedScale::applyFault(QByteArray frame)

@@ -74,11 +74,13 @@ public:
     void setAutoWeighDelay(int milliseconds) { m_autoWeighDelay = milliseconds; }
     // Like a real scale, switch itself off once nobody has stood on it and nothing has passed
     // over its link for this long (negative: never); asleep, it neither advertises nor keeps a
-    // link. It stays on until its first connection, as if just stepped on.
+    // link. It stays on until its first connection, as if just stepped on, and while it still
+    // has frames to send: nobody steps off in the middle of a reading.
     void setSleepDelay(int milliseconds);
     bool isAwake() const { return m_awake; }
     // Somebody steps on: a scale asleep wakes up; it weighs at once when its replies are on,
     // else on the next link, once it has answered the app's request for its stored readings.
+    // Asleep again before a link took the step, it keeps the reading among its stored ones.
     void stepOn();
 
     // The next `count` frames the scale queues go out broken in the given way.
@@ -130,6 +132,8 @@ signals:
     void notified(const QUuid& characteristic, const QByteArray& value);
     // The scale switched itself off, or woke up.
     void awakeChanged(bool awake);
+    // The frame that ends a weighing (its final reading) has just gone out.
+    void weighingSent();
 
 private:
     enum class Phase { Idle, Live, WaitingForUser };
@@ -152,6 +156,8 @@ private:
     void stillInUse();
     void fallAsleep();
     void enqueue(const QByteArray& frame, bool storedChannel = false);
+    // The frame that ends a weighing.
+    void enqueueFinal(const QByteArray& frame);
     void enqueueMarker(std::function<void()> action);
     void sendNext();
     QByteArray applyFault(QByteArray frame);
@@ -161,6 +167,7 @@ private:
         QByteArray frame;
         bool storedChannel = false;
         std::function<void()> action;
+        bool endsWeighing = false;
     };
 
     SimulatedScaleModel m_model;
