@@ -24,6 +24,11 @@ QColor hintColor()
     return QColor(204, 204, 204);
 }
 
+QColor nameColor()
+{
+    return QColor(128, 128, 128);
+}
+
 QWidget* addRow(QWidget* parent, const QString& objectName)
 {
     QWidget* row = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, rowHeight), rowColor(), parent);

@@ -20,6 +20,7 @@ namespace SubmissionFormRows {
 constexpr int rowHeight = 35;
 QColor rowColor();       // 240/240/240
 QColor hintColor();      // 204/204/204
+QColor nameColor();      // 128/128/128
 
 QWidget* addRow(QWidget* parent, const QString& objectName);
 void addRequiredSign(QWidget* row);

@@ -56,8 +56,7 @@ TextField* SubmissionFormViewController::addNameField(QWidget* row, const QStrin
     m_nameField->setPlaceholder(QStringLiteral("输入名称"), SubmissionFormRows::hintColor());
     m_nameField->setReadOnly(true);
     m_nameField->setFocusPolicy(Qt::NoFocus);
-    // The record's name is a value like the others, never a hint: grey, it read as an empty field.
-    SubmissionFormRows::setTextColor(m_nameField, Qt::black);
+    SubmissionFormRows::setTextColor(m_nameField, SubmissionFormRows::nameColor());
     m_nameField->show();
     return m_nameField;
 }

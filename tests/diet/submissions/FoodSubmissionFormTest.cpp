@@ -167,12 +167,12 @@ protected:
     }
 };
 
-TEST_F(FoodSubmissionFormTest, FreshRecordShowsItsNameAsAValueAndHintsAndSavesNoHint)
+TEST_F(FoodSubmissionFormTest, FreshRecordShowsItsNameInGreyAndHintsAndSavesNoHint)
 {
     DietAndSportsUploadFoodViewController* form = openFood(foodRecord());
     EXPECT_EQ(form->nameField()->text(), QStringLiteral("外婆红烧肉"));
     EXPECT_TRUE(form->nameField()->isReadOnly());
-    EXPECT_EQ(textColour(form->nameField()), QColor(Qt::black)) << "a filled value, not a hint";
+    EXPECT_EQ(textColour(form->nameField()), QColor(128, 128, 128));
     EXPECT_EQ(TestUi::text(form->categoryLabel()), "选择分类");
     EXPECT_EQ(labelColour(form->categoryLabel()), QColor(204, 204, 204));
     EXPECT_EQ(TestUi::text(form->heatGradeLabel()), "选择等级");
