@@ -52,7 +52,6 @@
 #include <sqlite3.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -65,6 +64,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <pthread.h>
@@ -239,12 +239,20 @@ struct WeighingRig {
     // wait they would run in whatever comes next.
     void finishDeferredWork(quint64 checksEndedBefore)
     {
-        QDeadlineTimer limit(5000);
-        do
-            QCoreApplication::processEvents();
-        while ((MeasurementSaving::savesUnderWay() != 0 || ChartCacheCheck::checksEnded() == checksEndedBefore
-                || MeasurementUpload::unanswered() != 0)
-               && !limit.hasExpired());
+        // The program's event loop sleeps until the next of these comes as an event: so does this
+        // wait, as the floor's wait for its answer does. Turning the loop meanwhile would count its
+        // idle turns as the weighing's work (near half its instructions under callgrind, where the
+        // other threads and the server are slow) and take a processor from them on a busy machine.
+        const auto pending = [&] {
+            return MeasurementSaving::savesUnderWay() != 0 || ChartCacheCheck::checksEnded() == checksEndedBefore
+                   || MeasurementUpload::unanswered() != 0;
+        };
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.start(5000);
+        QCoreApplication::processEvents();
+        while (pending() && limit.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // The health store's write, on the store's own thread, and its step marked done.
         HealthStore::finishQueuedWork();
         // The repaint of the window it asked for, else drawn in the baseline's turn, and the
