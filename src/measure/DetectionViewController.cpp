@@ -315,6 +315,9 @@ void DetectionViewController::viewWillDisappear(bool animated)
     m_state.stopModeTimers();
     m_ble->setCurrentView(false);
     m_ble->disconnectBLE();
+    // The scale is let go before its farewell can reach the screen: the wait for someone to step
+    // on ends here, or its arc would go on turning, unseen, until the screen shows again.
+    removeani();
 }
 
 void DetectionViewController::TryToConnectBLE()

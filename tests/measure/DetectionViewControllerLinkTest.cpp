@@ -3,9 +3,14 @@
 #include "measure/DetectionViewController.h"
 #include "platform/ble/SimulatedScaleFrames.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/ImageView.h"
 #include "store/DBData.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include <QTest>
+#include <QTimeLine>
+
+#include <algorithm>
 
 // The screen is the link's listener while it is on show, and only then may the link connect.
 TEST_F(MeasureFixture, ShownScreenListensAndConnectsHiddenScreenLetsTheScaleGo)
@@ -126,3 +131,21 @@ TEST_P(LinkEndsWithTheReadingTest, TheCompletedReadingIsSaved)
 INSTANTIATE_TEST_SUITE_P(Families, LinkEndsWithTheReadingTest,
                          ::testing::Values("KM72", "KM86R", "KM86S", "KM86W", "KM93R", "KM93P"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The arc turns while the screen waits for someone to step on the scale. A screen opened over it
+// (as another tab does) lets the scale go, and no frame of the unseen arc wakes the program.
+TEST_F(MeasureFixture, TheWaitingArcStopsWhenAScreenCoversIt)
+{
+    SimulatedScale* scale = addScale(QStringLiteral("KM86S"));
+    connectTo(scale);
+    auto* sign = window->findChild<ImageView*>(QStringLiteral("waitingSign"));
+    const auto turning = [sign] {
+        const QList<QTimeLine*> spins = sign ? sign->timeLines() : QList<QTimeLine*>();
+        return std::any_of(spins.cbegin(), spins.cend(), [](QTimeLine* t) { return t->state() == QTimeLine::Running; });
+    };
+    ASSERT_TRUE(waitFor([&] { return sign && sign->isVisible() && turning(); })) << "the scale's greeting";
+
+    navigation->pushViewController(new QuenvarBaseViewController, false);
+    ASSERT_TRUE(waitFor([&] { return !screen->isVisible(); }));
+    EXPECT_FALSE(turning());
+}
