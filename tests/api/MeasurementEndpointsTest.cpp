@@ -1,12 +1,14 @@
 // The measurement upload's "json" field and identifiers, and the download's "last" and time rules.
 #include "EndpointTestFixture.h"
 
+#include "api/MeasurementUploadAnswer.h"
 #include "api/MeasurementUploadEntry.h"
 #include "api/MeasurementUploadIdentifiers.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PropertyList.h"
+#include "store/DBData.h"
 #include "store/MeasurementRow.h"
 #include "store/QuenvarDB.h"
 #include "store/SignOutWipe.h"
@@ -71,6 +73,21 @@ ScriptedReply answeredWithIds(const QStringList& ids)
                                         {QStringLiteral("user_id"), QStringLiteral("42")}});
     return ScriptedReply::envelope(
         20000, QVariantMap{{QStringLiteral("measurements"), QVariantMap{{QStringLiteral("measurement"), measurements}}}});
+}
+
+// `weighing` stored as a row of the phone, as the upload is given it: with the row's id.
+QVariantMap storedRow(QVariantMap weighing)
+{
+    QuenvarDB().createDataBase();
+    weighing.insert(QStringLiteral("id"), QString::number(DBData().saveUserData(weighing, QStringLiteral("1"))));
+    return weighing;
+}
+
+// The caller's part of an answer, as the app's upload does it: the server's ids go into the rows
+// before the client lets their identifiers go.
+void keepServerIds(const QVariantList& sent, const QVariant& result)
+{
+    DBData().DoUpdateData(MeasurementUploadAnswer(sent, result).rowUpdates());
 }
 
 } // namespace
@@ -211,11 +228,19 @@ TEST_F(MeasurementUploadTest, SendsTheQQTrioOnlyWhileAQQSignInIsStored)
 
 TEST_F(MeasurementUploadTest, ARetryAfterALostReplyNamesTheSameMeasurement)
 {
-    const QVariantMap weighing = record(QStringLiteral("7"), QStringLiteral("70.5"));
+    const QVariantMap weighing = storedRow(record(QStringLiteral("7"), QStringLiteral("70.5")));
     auto uuidOfUpload = [&](const QVariantMap& saved, const ScriptedReply& reply) {
         server->on("POST", uploadPath, reply);
         QVariantList records{saved};
-        return uploadedEntries(upload(records)).value(0).toMap().value(QStringLiteral("uuid")).toString();
+        bool answered = false;
+        QuenvarClient::sharedClient()->Upload_MeasurementData(
+            records, [&](const QVariant& result, const std::optional<ClientError>& error) {
+                if (!error)
+                    keepServerIds(records, result);
+                answered = true;
+            });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+        return uploadedEntries(server->lastRequest()).value(0).toMap().value(QStringLiteral("uuid")).toString();
     };
 
     const QString first = uuidOfUpload(weighing, ScriptedReply::raw(502, "text/html", "<html>bad gateway</html>"));
@@ -240,13 +265,14 @@ TEST_F(MeasurementUploadTest, ARetryAfterALostReplyNamesTheSameMeasurement)
 // resend must still name the measurement the server already holds.
 TEST_F(MeasurementUploadTest, TheIdentifierOutlivesTheCallersHandlingOfTheAnswer)
 {
-    const QVariantMap weighing = record(QStringLiteral("7"), QStringLiteral("70.5"));
+    const QVariantMap weighing = storedRow(record(QStringLiteral("7"), QStringLiteral("70.5")));
     server->on("POST", uploadPath, answeredWithIds({QStringLiteral("9001")}));
     QVariantList records{weighing};
     QString keptWhileHandled;
     bool handled = false;
-    QuenvarClient::sharedClient()->Upload_MeasurementData(records, [&](const QVariant&, const std::optional<ClientError>&) {
+    QuenvarClient::sharedClient()->Upload_MeasurementData(records, [&](const QVariant& result, const std::optional<ClientError>&) {
         keptWhileHandled = MeasurementUploadIdentifiers::identifiersFor({weighing}, [] { return QStringLiteral("new"); }).value(0);
+        keepServerIds(records, result);
         handled = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return handled; }, 5000));
