@@ -496,18 +496,33 @@ TEST(MeasurementUploadIdentifiersTest, IdentifiersKeptAndLetGoOneAtATimeLeaveThe
     const QString path = AppHome::documentFilePath(MeasurementUploadIdentifiers::fileName());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     QFile::remove(path);
-    auto keyOf = [](int row) { return QStringLiteral("%1|42|2015-07-%2 07:30:00").arg(row).arg(row % 28 + 1, 2, 10, QChar(u'0')); };
+    QuenvarDB().createDataBase();
+    // The stored rows of the uploads, by upload: an answer lets go only of rows it gave an id.
+    QList<QVariantMap> rows{QVariantMap()};
+    auto keyOf = [&rows](int upload) { return MeasurementUploadIdentifiers::recordKey(rows.at(upload)); };
     QVariantMap expected;
     int draws = 0;
     for (int i = 1; i <= 80; ++i) {
         SCOPED_TRACE("upload " + std::to_string(i));
         // Row ids one after another land anywhere among the kept keys, which are ordered as texts.
+        rows.append(storedRow(QVariantMap{
+            {"user_serverID", "42"},
+            {"date", QDateTime(QDate(2015, 7, 1), QTime(7, 30)).addSecs(i * 3600).toString("yyyy-MM-dd HH:mm:ss")},
+            {"weight", "60.0"},
+            {"serverID", "0"}}));
+        ASSERT_NE(rows.last().value("id").toString(), "0");
         const QString key = keyOf(i);
         const QStringList drawn = MeasurementUploadIdentifiers::identifiersForKeys(
             {key}, [&draws] { return QStringLiteral("uuid-%1").arg(++draws, 4, 10, QChar(u'0')); });
         ASSERT_EQ(drawn.size(), 1);
         expected.insert(key, drawn.first());
         if (i % 9 == 0) {
+            QVariantList serverIds;
+            for (int upload : {i - 4, i - 8})
+                serverIds.append(QVariantMap{{"id", rows.at(upload).value("id")},
+                                             {"serverID", 9000 + upload},
+                                             {"date", rows.at(upload).value("date")}});
+            DBData().DoUpdateData(serverIds);
             const QStringList answered{keyOf(i - 4), keyOf(i - 8)};
             MeasurementUploadIdentifiers::forgetKeys(answered);
             for (const QString& gone : answered)
