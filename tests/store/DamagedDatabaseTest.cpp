@@ -64,8 +64,8 @@ void saveWeighing(const char* date, const char* serverId)
 }
 
 // The files as the app killed after its last save leaves them: an owner and a weighing never
-// uploaded written back into the file, then two more never uploaded and one uploaded in the log.
-std::pair<QByteArray, QByteArray> killedWithCommitsInTheLog()
+// uploaded written back into the file, then what `commits` writes in the log.
+std::pair<QByteArray, QByteArray> killedAfter(const std::function<void()>& commits)
 {
     QFile::remove(databasePath());
     QFile::remove(databasePath() + QStringLiteral("-wal"));
@@ -74,13 +74,21 @@ std::pair<QByteArray, QByteArray> killedWithCommitsInTheLog()
     DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
     saveWeighing("2026-12-01 07:30:00", "0");
     EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
-    saveWeighing("2026-12-02 07:30:00", "0");
-    saveWeighing("2026-12-03 07:30:00", "41");
-    saveWeighing("2026-12-04 07:30:00", "0");
+    commits();
     const std::pair<QByteArray, QByteArray> files{TestFiles::bytes(databasePath()), TestFiles::bytes(databasePath() + QStringLiteral("-wal"))};
     reopenDatabase();
     EXPECT_TRUE(TestFiles::write(databasePath(), files.first));
     return files;
+}
+
+// Two more never uploaded and one uploaded in the log.
+std::pair<QByteArray, QByteArray> killedWithCommitsInTheLog()
+{
+    return killedAfter([] {
+        saveWeighing("2026-12-02 07:30:00", "0");
+        saveWeighing("2026-12-03 07:30:00", "41");
+        saveWeighing("2026-12-04 07:30:00", "0");
+    });
 }
 
 } // namespace
@@ -178,22 +186,13 @@ TEST(DamagedDatabase, ADamagedLogIsSetAsideWithTheStoreAndTheWeighingsItStillHol
 // identifier, so that its next upload names the same measurement and the server keeps one copy.
 TEST(DamagedDatabase, AWeighingCarriedOverKeepsTheIdentifierItsUploadGoesUnder)
 {
-    QFile::remove(databasePath());
-    QFile::remove(databasePath() + QStringLiteral("-wal"));
-    reopenDatabase();
-    QuenvarDB().createDataBase();
-    DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
-    saveWeighing("2026-12-01 07:30:00", "0");
-    ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
     const QVariantMap journaled{{"user_serverID", "100"}, {"date", "2026-12-02 07:30:00"}, {"identifier", "uuid-sent-once"}};
-    ASSERT_NE(DBSaveSteps().saveRowOwing({{"userid", "1"}, {"user_serverID", "100"}, {"date", "2026-12-02 07:30:00"},
-                                          {"weight", "61.5"}, {"serverID", "0"}},
-                                         "1", {{0, DBSaveSteps::uploadStep(), journaled}}),
-              0);
-    const QByteArray database = TestFiles::bytes(databasePath());
-    QByteArray log = TestFiles::bytes(databasePath() + QStringLiteral("-wal"));
-    reopenDatabase();
-    ASSERT_TRUE(TestFiles::write(databasePath(), database));
+    QByteArray log = killedAfter([&journaled] {
+        EXPECT_NE(DBSaveSteps().saveRowOwing({{"userid", "1"}, {"user_serverID", "100"}, {"date", "2026-12-02 07:30:00"},
+                                              {"weight", "61.5"}, {"serverID", "0"}},
+                                             "1", {{0, DBSaveSteps::uploadStep(), journaled}}),
+                  0);
+    }).second;
     log.replace(0, 32, QByteArray(32, '\x5c'));
     ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
     for (const char* part : {"", "-wal"})
