@@ -45,6 +45,26 @@ QSet<QString>& lookedThrough()
     return folders;
 }
 
+// Of these keys, those whose rows hold their server ids in the store.
+QSet<QString> keysOfAnsweredRows(const QStringList& keys)
+{
+    QHash<qint64, QStringList> keysOfRow;
+    for (const QString& key : keys) {
+        bool isRowId = false;
+        const qint64 rowId = key.section(u'|', 0, 0).toLongLong(&isRowId);
+        if (isRowId)
+            keysOfRow[rowId].append(key);
+    }
+    QSet<QString> answered;
+    if (keysOfRow.isEmpty())
+        return answered;
+    for (qint64 rowId : DBData().rowsWithServerIds(keysOfRow.keys())) {
+        for (const QString& key : keysOfRow.value(rowId))
+            answered.insert(key);
+    }
+    return answered;
+}
+
 // The kept keys whose rows the server has already given an id. The id is committed to the disk
 // before the identifier is let go, in a write that does not wait for the disk: a power cut can
 // bring such a key back. Its row is not sent again (it has its id), but were the row id reused
@@ -56,21 +76,7 @@ QSet<QString> answeredKeys(const QVariantMap& identifiers)
     if (lookedThrough().contains(folder().path()))
         return {};
     lookedThrough().insert(folder().path());
-    QHash<qint64, QStringList> keysOfRow;
-    for (auto it = identifiers.keyBegin(); it != identifiers.keyEnd(); ++it) {
-        bool isRowId = false;
-        const qint64 rowId = it->section(u'|', 0, 0).toLongLong(&isRowId);
-        if (isRowId)
-            keysOfRow[rowId].append(*it);
-    }
-    QSet<QString> answered;
-    if (keysOfRow.isEmpty())
-        return answered;
-    for (qint64 rowId : DBData().rowsWithServerIds(keysOfRow.keys())) {
-        for (const QString& key : keysOfRow.value(rowId))
-            answered.insert(key);
-    }
-    return answered;
+    return keysOfAnsweredRows(identifiers.keys());
 }
 
 // The identifiers a weighing drew with its row, for the keys the file lacks: kept with the row
@@ -199,10 +205,16 @@ void MeasurementUploadIdentifiers::forgetKeys(const QStringList& keys)
 {
     if (keys.isEmpty())
         return;
+    // Only the rows whose server ids the store holds: an answer the caller did not keep (a
+    // sign-out meanwhile, a commit the disk refused) leaves its rows to go again, under the same
+    // identifiers.
+    const QSet<QString> answered = keysOfAnsweredRows(keys);
+    if (answered.isEmpty())
+        return;
     QMutexLocker lock(&fileMutex);
     QVariantMap identifiers = readAll();
     bool removed = false;
-    for (const QString& key : keys)
+    for (const QString& key : answered)
         removed = identifiers.remove(key) > 0 || removed;
     if (!removed)
         return;

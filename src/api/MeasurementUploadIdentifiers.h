@@ -22,9 +22,11 @@ public:
     // without one gets `draw()`, which is then kept in the file. Empty when a drawn identifier
     // could not be kept on the disk: no request may carry it.
     static QStringList identifiersFor(const QVariantList& records, const std::function<QString()>& draw);
-    // Called once the server has given these records their ids and the ids are committed to the
-    // disk: the file is written without waiting for the disk. Kept keys whose rows carry a
-    // server id (a let-go lost in a power cut) are dropped at the first read of a process.
+    // Called once the server has given these records their ids and the caller has committed them
+    // to the disk: the identifiers of the records whose rows now hold their server ids go, in a
+    // write that waits for no disk; the others stay for the rows' next upload. Kept keys whose
+    // rows carry a server id (a let-go lost in a power cut) are dropped at the first read of a
+    // process.
     static void forget(const QVariantList& records);
 
     // The same for records named by their keys.

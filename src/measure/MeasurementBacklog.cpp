@@ -1,8 +1,10 @@
 #include "measure/MeasurementBacklog.h"
 
+#include "measure/MeasurementSaving.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBData.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/StoreDurability.h"
 
 #include <QSet>
 
@@ -10,6 +12,9 @@ namespace {
 
 struct Runs {
     std::shared_ptr<MeasurementBacklog> running;
+    // Waiting for the rows of saves under way to be on the disk; the generation it waits in.
+    bool waitingForTheDisk = false;
+    quint64 generation = 0;
     bool again = false;
     MeasurementUpload::Screen againFor;
 };
@@ -26,15 +31,35 @@ MeasurementBacklog::MeasurementBacklog(MeasurementUpload::Screen screen) : m_scr
 
 bool MeasurementBacklog::isRunning()
 {
-    return runs().running != nullptr;
+    return runs().running != nullptr || runs().waitingForTheDisk;
 }
 
 void MeasurementBacklog::drain(const MeasurementUpload::Screen& screen)
 {
     Runs& state = runs();
-    if (state.running) {
+    if (state.running || state.waitingForTheDisk) {
         state.again = true;
         state.againFor = screen;
+        return;
+    }
+    // A row just saved is committed without waiting for the disk: it leaves only once it is
+    // there, as its own upload does, or a power cut could take back a weighing the server keeps
+    // (and a failed flush drops the row, told as not saved, after it left).
+    if (MeasurementSaving::savesUnderWay() > 0) {
+        state.waitingForTheDisk = true;
+        state.againFor = screen;
+        const quint64 generation = state.generation;
+        StoreDurability::afterCommitsKept([generation](bool) {
+            Runs& now = runs();
+            if (now.generation != generation || !now.waitingForTheDisk)
+                return;
+            // The saves asked for before have had their answers: a row the disk may have lost
+            // is dropped by now.
+            now.waitingForTheDisk = false;
+            now.again = false;
+            const MeasurementUpload::Screen screen = now.againFor;
+            drain(screen);
+        });
         return;
     }
     MeasurementRows rows = DBData().WantToUpdateData();
@@ -114,7 +139,9 @@ void MeasurementBacklog::answered(const MeasurementRows& rows, bool alone, const
 
 void MeasurementBacklog::forgetRuns()
 {
+    const quint64 next = runs().generation + 1;
     runs() = Runs();
+    runs().generation = next;
 }
 
 void MeasurementBacklog::end()

@@ -15,15 +15,16 @@
 //   no other; a lone row refused waits for the next run.
 // - A request that fails, an answer in no form the phone keeps, or one that stores no row ends
 //   the run: what is left waits for the next resend.
-// One run at a time: a resend asked for meanwhile runs once the current run ends, on the rows
-// still unsent then.
+// A run starts once the rows of the saves under way are on the disk (StoreDurability): no row
+// leaves before a power cut can no longer take it back. One run at a time: a resend asked for
+// meanwhile runs once the current run ends, on the rows still unsent then.
 class MeasurementBacklog : public std::enable_shared_from_this<MeasurementBacklog>
 {
 public:
     static constexpr int rowsPerRequest = 100;
 
     static void drain(const MeasurementUpload::Screen& screen);
-    // Whether a run is sending.
+    // Whether a run is sending, or waits to start.
     static bool isRunning();
     // Lets go of the run on its way without waiting for its answer (a new test's start).
     static void forgetRuns();

@@ -52,7 +52,8 @@ public:
     // The rows never uploaded, oldest first, read as typed rows: the list can be years long.
     MeasurementRows WantToUpdateData();
     // The server's ids and times of uploaded rows ("id", "serverID", "date" each), committed
-    // to the disk before it returns: the upload identifiers of those rows are let go after it.
+    // to the disk before it returns, or within the caller's transaction when one is open (its
+    // commit decides): the upload identifiers of those rows are let go after it.
     // An entry whose id or time is not in its form (ServerMeasurementForm) leaves its row as it
     // was. Returns the last server id written.
     qint64 DoUpdateData(const QVariantList& entries);

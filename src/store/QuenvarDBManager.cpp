@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UnreadableFile.h"
+#include "store/DBSaveSteps.h"
 #include "store/StoreLog.h"
 #include "store/StoreSchema.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QPair>
 #include <QVariantList>
 #include <QStringList>
 
@@ -79,7 +81,8 @@ QString readableCopy(const QString& aside)
 
 // Measurements never uploaded that can still be read from the damaged file come into the new one,
 // one by one until the damage stops the reading, detached from their person as the sign-out wipe
-// leaves them (its user rows are gone with it).
+// leaves them (its user rows are gone with it). Each keeps the identifier its upload goes under,
+// where its row's journal still holds one: the server may hold the weighing under it already.
 void takeOverNotUploaded(SqliteDatabase& database, const QString& aside)
 {
     const QString copy = readableCopy(aside);
@@ -93,6 +96,7 @@ void takeOverNotUploaded(SqliteDatabase& database, const QString& aside)
         columns.close();
         const StoreSchema::Table& data = StoreSchema::table(QStringLiteral("Data"));
         database.executeUpdate(StoreSchema::createStatement(data));
+        database.executeUpdate(StoreSchema::createStatement(StoreSchema::table(QStringLiteral("SaveStep"))));
         QStringList shared;
         for (const StoreSchema::Column& column : data.columns) {
             if (column.name != QLatin1String("userid") && old.contains(column.name))
@@ -100,23 +104,28 @@ void takeOverNotUploaded(SqliteDatabase& database, const QString& aside)
         }
         if (!shared.isEmpty()) {
             const QString list = shared.join(u',');
-            QList<QVariantList> rows;
+            // Each row's id in the damaged file, and its values.
+            QList<QPair<qint64, QVariantList>> rows;
             SqliteResultSet found = database.executeQuery(
-                QStringLiteral("SELECT %1 FROM damaged.Data WHERE serverID IS '0'").arg(list));
+                QStringLiteral("SELECT id, %1 FROM damaged.Data WHERE serverID IS '0'").arg(list));
             while (found.next()) {
                 QVariantList row;
                 for (int i = 0; i < shared.size(); ++i)
-                    row.append(found.objectForColumnIndex(i));
-                rows.append(row);
+                    row.append(found.objectForColumnIndex(i + 1));
+                rows.append({found.longLongForColumnIndex(0), row});
             }
             found.close();
             QString markers = QStringLiteral("?");
             for (int i = 0; i < shared.size(); ++i)
                 markers += QStringLiteral(", ?");
             const QString insert = QStringLiteral("INSERT INTO main.Data (userid, %1) VALUES (%2)").arg(list, markers);
-            for (QVariantList row : std::as_const(rows)) {
+            for (auto [damagedId, row] : std::as_const(rows)) {
                 row.prepend(QStringLiteral("0"));
-                database.executeUpdate(insert, row);
+                if (!database.executeUpdate(insert, row))
+                    continue;
+                database.executeUpdate(QStringLiteral("INSERT INTO main.SaveStep (data_id, step, detail) SELECT ?, step, "
+                                                      "detail FROM damaged.SaveStep WHERE data_id = ? AND step = ?"),
+                                       {database.lastInsertRowId(), damagedId, DBSaveSteps::uploadStep()});
             }
         }
         database.executeUpdate(QStringLiteral("DETACH DATABASE damaged"));

@@ -1,12 +1,14 @@
 // The measurement upload's "json" field and identifiers, and the download's "last" and time rules.
 #include "EndpointTestFixture.h"
 
+#include "api/MeasurementUploadAnswer.h"
 #include "api/MeasurementUploadEntry.h"
 #include "api/MeasurementUploadIdentifiers.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PropertyList.h"
+#include "store/DBData.h"
 #include "store/MeasurementRow.h"
 #include "store/QuenvarDB.h"
 #include "store/SignOutWipe.h"
@@ -71,6 +73,21 @@ ScriptedReply answeredWithIds(const QStringList& ids)
                                         {QStringLiteral("user_id"), QStringLiteral("42")}});
     return ScriptedReply::envelope(
         20000, QVariantMap{{QStringLiteral("measurements"), QVariantMap{{QStringLiteral("measurement"), measurements}}}});
+}
+
+// `weighing` stored as a row of the phone, as the upload is given it: with the row's id.
+QVariantMap storedRow(QVariantMap weighing)
+{
+    QuenvarDB().createDataBase();
+    weighing.insert(QStringLiteral("id"), QString::number(DBData().saveUserData(weighing, QStringLiteral("1"))));
+    return weighing;
+}
+
+// The caller's part of an answer, as the app's upload does it: the server's ids go into the rows
+// before the client lets their identifiers go.
+void keepServerIds(const QVariantList& sent, const QVariant& result)
+{
+    DBData().DoUpdateData(MeasurementUploadAnswer(sent, result).rowUpdates());
 }
 
 } // namespace
@@ -211,11 +228,19 @@ TEST_F(MeasurementUploadTest, SendsTheQQTrioOnlyWhileAQQSignInIsStored)
 
 TEST_F(MeasurementUploadTest, ARetryAfterALostReplyNamesTheSameMeasurement)
 {
-    const QVariantMap weighing = record(QStringLiteral("7"), QStringLiteral("70.5"));
+    const QVariantMap weighing = storedRow(record(QStringLiteral("7"), QStringLiteral("70.5")));
     auto uuidOfUpload = [&](const QVariantMap& saved, const ScriptedReply& reply) {
         server->on("POST", uploadPath, reply);
         QVariantList records{saved};
-        return uploadedEntries(upload(records)).value(0).toMap().value(QStringLiteral("uuid")).toString();
+        bool answered = false;
+        QuenvarClient::sharedClient()->Upload_MeasurementData(
+            records, [&](const QVariant& result, const std::optional<ClientError>& error) {
+                if (!error)
+                    keepServerIds(records, result);
+                answered = true;
+            });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+        return uploadedEntries(server->lastRequest()).value(0).toMap().value(QStringLiteral("uuid")).toString();
     };
 
     const QString first = uuidOfUpload(weighing, ScriptedReply::raw(502, "text/html", "<html>bad gateway</html>"));
@@ -240,13 +265,14 @@ TEST_F(MeasurementUploadTest, ARetryAfterALostReplyNamesTheSameMeasurement)
 // resend must still name the measurement the server already holds.
 TEST_F(MeasurementUploadTest, TheIdentifierOutlivesTheCallersHandlingOfTheAnswer)
 {
-    const QVariantMap weighing = record(QStringLiteral("7"), QStringLiteral("70.5"));
+    const QVariantMap weighing = storedRow(record(QStringLiteral("7"), QStringLiteral("70.5")));
     server->on("POST", uploadPath, answeredWithIds({QStringLiteral("9001")}));
     QVariantList records{weighing};
     QString keptWhileHandled;
     bool handled = false;
-    QuenvarClient::sharedClient()->Upload_MeasurementData(records, [&](const QVariant&, const std::optional<ClientError>&) {
+    QuenvarClient::sharedClient()->Upload_MeasurementData(records, [&](const QVariant& result, const std::optional<ClientError>&) {
         keptWhileHandled = MeasurementUploadIdentifiers::identifiersFor({weighing}, [] { return QStringLiteral("new"); }).value(0);
+        keepServerIds(records, result);
         handled = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return handled; }, 5000));
@@ -470,18 +496,33 @@ TEST(MeasurementUploadIdentifiersTest, IdentifiersKeptAndLetGoOneAtATimeLeaveThe
     const QString path = AppHome::documentFilePath(MeasurementUploadIdentifiers::fileName());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     QFile::remove(path);
-    auto keyOf = [](int row) { return QStringLiteral("%1|42|2015-07-%2 07:30:00").arg(row).arg(row % 28 + 1, 2, 10, QChar(u'0')); };
+    QuenvarDB().createDataBase();
+    // The stored rows of the uploads, by upload: an answer lets go only of rows it gave an id.
+    QList<QVariantMap> rows{QVariantMap()};
+    auto keyOf = [&rows](int upload) { return MeasurementUploadIdentifiers::recordKey(rows.at(upload)); };
     QVariantMap expected;
     int draws = 0;
     for (int i = 1; i <= 80; ++i) {
         SCOPED_TRACE("upload " + std::to_string(i));
         // Row ids one after another land anywhere among the kept keys, which are ordered as texts.
+        rows.append(storedRow(QVariantMap{
+            {"user_serverID", "42"},
+            {"date", QDateTime(QDate(2015, 7, 1), QTime(7, 30)).addSecs(i * 3600).toString("yyyy-MM-dd HH:mm:ss")},
+            {"weight", "60.0"},
+            {"serverID", "0"}}));
+        ASSERT_NE(rows.last().value("id").toString(), "0");
         const QString key = keyOf(i);
         const QStringList drawn = MeasurementUploadIdentifiers::identifiersForKeys(
             {key}, [&draws] { return QStringLiteral("uuid-%1").arg(++draws, 4, 10, QChar(u'0')); });
         ASSERT_EQ(drawn.size(), 1);
         expected.insert(key, drawn.first());
         if (i % 9 == 0) {
+            QVariantList serverIds;
+            for (int upload : {i - 4, i - 8})
+                serverIds.append(QVariantMap{{"id", rows.at(upload).value("id")},
+                                             {"serverID", 9000 + upload},
+                                             {"date", rows.at(upload).value("date")}});
+            DBData().DoUpdateData(serverIds);
             const QStringList answered{keyOf(i - 4), keyOf(i - 8)};
             MeasurementUploadIdentifiers::forgetKeys(answered);
             for (const QString& gone : answered)

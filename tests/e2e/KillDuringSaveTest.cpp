@@ -12,6 +12,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "store/ChartSeriesFiles.h"
+#include "store/HistoryCacheFiles.h"
+#include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
 
@@ -133,6 +135,23 @@ public:
         return files.read(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week).value(0).toMap();
     }
 
+    // The history's rows of the measured person's day: the id each stands under and its time.
+    QList<QStringList> historyRowsOfToday() const
+    {
+        const QList<QStringList> owner = querySqliteFile(database(), "SELECT user_serverID FROM Data");
+        if (owner.isEmpty())
+            return {};
+        QList<QStringList> rows;
+        inHome(home.path(), [&] {
+            // Written by the app's process.
+            PropertyListFolder::filesChangedBehindItsBack();
+            const QVariantMap days = HistoryCacheFiles::days(HistoryCacheFiles::keyForUser(owner.first().value(0)));
+            for (const QVariant& row : days.value(QDate::currentDate().toString(Qt::ISODate)).toList())
+                rows.append(row.toStringList().mid(0, 2));
+        });
+        return rows;
+    }
+
     QTemporaryDir serverData;
     QTemporaryDir home;
     std::unique_ptr<DevServerProcess> server;
@@ -193,6 +212,9 @@ TEST_P(KillDuringSaveTest, TheMeasurementIsKeptOnceEverywhereAfterTheRestart)
     ASSERT_EQ(onServer.size(), 1) << server->log().toStdString();
     EXPECT_EQ(onServer.first().value(1), weight);
     EXPECT_EQ(phoneRows(), (QList<QStringList>{{weight, onServer.first().value(0)}}));
+    const QList<QStringList> history = historyRowsOfToday();
+    ASSERT_EQ(history.size(), 1) << "the history holds the weighing once";
+    EXPECT_EQ(history.first().value(0), onServer.first().value(0)) << "under the id the server gave it";
     EXPECT_EQ(healthWeights(), QStringList{QString::number(qRound(weight.toDouble() * 1000))});
     EXPECT_EQ(newestWeekWeight(),
               (QVariantMap{{"date", QDate::currentDate().toString(Qt::ISODate)}, {"value", weight}}));

@@ -4,6 +4,7 @@
 #include "HouseholdFixture.h"
 
 #include "measure/HealthStoreWriter.h"
+#include "measure/MeasurementBacklog.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/MeasurementSaving.h"
 #include "measure/MeasuringScreenIntake.h"
@@ -20,6 +21,7 @@
 #include "probes/DiskWaitCounter.h"
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -293,6 +295,62 @@ TEST_F(MeasurementSaveStepsTest, WhatTheDiskDidNotKeepStaysOwedUntilTheNextStart
         EXPECT_EQ(cachedRows(42), cachedBefore + c.rowsStored);
         if (c.rowsStored)
             EXPECT_EQ(newestWeekWeight().value("value").toString(), "7" + QString::number(minute) + ".5");
+    }
+}
+
+// A resend asked for right after a save (another member's weighing, readings stored on the scale)
+// sends the new row only once its commit is on the disk, as the weighing's own upload waits: a
+// row the disk may have lost is dropped and told as not saved, and the server must not hold it.
+TEST_F(MeasurementSaveStepsTest, AResendRightAfterASaveSendsTheRowOnlyOnceItIsKept)
+{
+    struct Case {
+        const char* what;
+        bool diskFails;
+        int rowsStored;
+    };
+    const std::vector<Case> cases{
+        {"the store's log is kept", false, 1},
+        {"every flush fails, the store's log's too (EIO)", true, 0},
+    };
+    int nextId = 700;
+    server->on("POST", "/api/v5/measurements/synchronize.json", [&nextId](const RecordedRequest& request) {
+        QVariantList answers;
+        for (const QVariant& entry : Json::parse(request.field("json").toUtf8()).toMap().value("measurements").toList()) {
+            const QVariantMap e = entry.toMap();
+            answers.append(QVariantMap{{"measurement", QVariantMap{{"data_id", ++nextId},
+                                                                   {"local_updated_at", e.value("local_updated_at")},
+                                                                   {"user_id", e.value("user_id")}}}});
+        }
+        return ScriptedReply::envelope(20000, QVariantMap{{"measurements", answers}});
+    });
+    MeasurementUpload upload({});
+    MeasurementSaving::Screen screen;
+    QStringList alerts;
+    screen.alert = [&alerts](const QString& message) { alerts.append(message); };
+    MeasurementSaving mothers(state, *health, screen);
+    int minute = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        const qsizetype requestsBefore = server->requests().size();
+        const int rowsBefore = int(dataRows("2").size());
+        Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(12, ++minute)));
+        {
+            std::optional<FailingDisk> disk;
+            if (c.diskFails)
+                disk.emplace(FailingDisk::waits(EIO));
+            ASSERT_TRUE(mothers.savaMeasuremrnt(ownerReading("5" + QString::number(minute) + ".5"), std::nullopt,
+                                                user("2"), false));
+            upload.syncMeasurement();
+            drain(store);
+            ASSERT_TRUE(waitFor([] { return !MeasurementBacklog::isRunning() && MeasurementUpload::unanswered() == 0; }));
+        }
+        EXPECT_EQ(server->requests().size(), requestsBefore + c.rowsStored);
+        const QVariantList rows = dataRows("2");
+        ASSERT_EQ(rows.size(), rowsBefore + c.rowsStored);
+        if (c.rowsStored)
+            EXPECT_EQ(rows.first().toMap().value("serverID").toString(), QString::number(nextId));
+        EXPECT_EQ(alerts, c.diskFails ? QStringList{"保存失败！"} : QStringList());
     }
 }
 

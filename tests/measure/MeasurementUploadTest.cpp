@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,55 @@ TEST_F(MeasurementUploadTest, TheServerIdIsOnTheDiskBeforeTheIdentifierGoesWithO
     EXPECT_GE(atHandled - atRequest, 1) << "the server id's commit waited for the disk";
     EXPECT_FALSE(keptIdentifiers().contains(key)) << "let go once handled";
     EXPECT_EQ(diskWaits() - atHandled, 0) << "the let-go waits for no disk";
+}
+
+// An answer the phone did not keep (a sign-out came first, the disk refused the server id's
+// commit) leaves the row unsent and its upload identifier kept: the server stored the row under
+// it, and the next resend names the same measurement, so the server keeps one copy.
+TEST_F(MeasurementUploadTest, AnAnswerNotKeptLeavesTheIdentifierForTheNextResend)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;  // before the answer is handled
+        std::function<void()> then;       // after it
+        bool diskFails;
+    };
+    const std::vector<Case> cases{
+        {"signed out before the answer came", [] { QuenvarUserDefault::SaveCurrentUser(std::nullopt); },
+         [] { makeCurrent("1"); }, false},
+        {"the disk refused the server id's commit (EIO)", [] {}, [] {}, true},
+    };
+    int second = 0;
+    int replies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString date = QStringLiteral("2015-05-30 07:00:%1").arg(++second, 2, 10, QLatin1Char('0'));
+        const QString id = store(row("1", "42", date));
+        const QString key = QStringLiteral("%1|42|%2").arg(id, date);
+        // A first upload whose reply failed: the identifier is drawn and kept.
+        server->on("POST", uploadPath, ScriptedReply::raw(502, "text/plain", "bad gateway"));
+        resendAndWait(++replies);
+        const QString identifier = sentEntries(server->lastRequest()).value(0).toMap().value("uuid").toString();
+        ASSERT_EQ(keptIdentifiers().value(key).toString(), identifier);
+
+        server->on("POST", uploadPath, replyWith({answer(QString::number(520 + second), date)}));
+        {
+            std::optional<FailingDisk> disk;
+            if (c.diskFails)
+                disk.emplace(FailingDisk::waits(EIO));
+            c.meanwhile();
+            resendAndWait(++replies);
+        }
+        c.then();
+        EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "0");
+        EXPECT_EQ(keptIdentifiers().value(key).toString(), identifier) << "kept while the row waits";
+
+        server->on("POST", uploadPath, replyWith({answer(QString::number(520 + second), date)}));
+        resendAndWait(++replies);
+        EXPECT_EQ(sentEntries(server->lastRequest()).value(0).toMap().value("uuid").toString(), identifier);
+        EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), QString::number(520 + second));
+        EXPECT_FALSE(keptIdentifiers().contains(key)) << "let go once the id is kept";
+    }
 }
 
 // The answer's server ids go into the store together with the history's confirmed rows owed:

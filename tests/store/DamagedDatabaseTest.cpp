@@ -4,6 +4,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "store/DBData.h"
+#include "store/DBSaveSteps.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
@@ -63,8 +64,8 @@ void saveWeighing(const char* date, const char* serverId)
 }
 
 // The files as the app killed after its last save leaves them: an owner and a weighing never
-// uploaded written back into the file, then two more never uploaded and one uploaded in the log.
-std::pair<QByteArray, QByteArray> killedWithCommitsInTheLog()
+// uploaded written back into the file, then what `commits` writes in the log.
+std::pair<QByteArray, QByteArray> killedAfter(const std::function<void()>& commits)
 {
     QFile::remove(databasePath());
     QFile::remove(databasePath() + QStringLiteral("-wal"));
@@ -73,13 +74,21 @@ std::pair<QByteArray, QByteArray> killedWithCommitsInTheLog()
     DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
     saveWeighing("2026-12-01 07:30:00", "0");
     EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
-    saveWeighing("2026-12-02 07:30:00", "0");
-    saveWeighing("2026-12-03 07:30:00", "41");
-    saveWeighing("2026-12-04 07:30:00", "0");
+    commits();
     const std::pair<QByteArray, QByteArray> files{TestFiles::bytes(databasePath()), TestFiles::bytes(databasePath() + QStringLiteral("-wal"))};
     reopenDatabase();
     EXPECT_TRUE(TestFiles::write(databasePath(), files.first));
     return files;
+}
+
+// Two more never uploaded and one uploaded in the log.
+std::pair<QByteArray, QByteArray> killedWithCommitsInTheLog()
+{
+    return killedAfter([] {
+        saveWeighing("2026-12-02 07:30:00", "0");
+        saveWeighing("2026-12-03 07:30:00", "41");
+        saveWeighing("2026-12-04 07:30:00", "0");
+    });
 }
 
 } // namespace
@@ -170,6 +179,35 @@ TEST(DamagedDatabase, ADamagedLogIsSetAsideWithTheStoreAndTheWeighingsItStillHol
         EXPECT_EQ(column("Data", "date"), damage.carriedOver);
         EXPECT_EQ(column("Data", "serverID"), QStringList(damage.carriedOver.size(), QStringLiteral("0")));
     }
+}
+
+// A weighing whose upload left before the app was killed: the server may hold it under the
+// identifier its row's journal keeps. Carried over from a damaged store, it keeps that
+// identifier, so that its next upload names the same measurement and the server keeps one copy.
+TEST(DamagedDatabase, AWeighingCarriedOverKeepsTheIdentifierItsUploadGoesUnder)
+{
+    const QVariantMap journaled{{"user_serverID", "100"}, {"date", "2026-12-02 07:30:00"}, {"identifier", "uuid-sent-once"}};
+    QByteArray log = killedAfter([&journaled] {
+        EXPECT_NE(DBSaveSteps().saveRowOwing({{"userid", "1"}, {"user_serverID", "100"}, {"date", "2026-12-02 07:30:00"},
+                                              {"weight", "61.5"}, {"serverID", "0"}},
+                                             "1", {{0, DBSaveSteps::uploadStep(), journaled}}),
+                  0);
+    }).second;
+    log.replace(0, 32, QByteArray(32, '\x5c'));
+    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
+    for (const char* part : {"", "-wal"})
+        QFile::remove(databasePath() + QStringLiteral(".unreadable") + QLatin1String(part));
+
+    QuenvarDB().createDataBase();
+
+    ASSERT_TRUE(UnreadableFile::movedByThisProcess().contains(databasePath()));
+    ASSERT_EQ(column("Data", "date"), (QStringList{"2026-12-01 07:30:00", "2026-12-02 07:30:00"}));
+    const qint64 carried = column("Data", "id").last().toLongLong();
+    const QList<DBSaveSteps::Step> steps = DBSaveSteps().owed();
+    ASSERT_EQ(steps.size(), 1) << "the weighing that never had one draws it at its first upload";
+    EXPECT_EQ(steps.first().dataId, carried);
+    EXPECT_EQ(steps.first().name, DBSaveSteps::uploadStep());
+    EXPECT_EQ(steps.first().detail, journaled);
 }
 
 TEST(DamagedDatabase, TheLogAKilledAppLeftIsReadAsItIs)
