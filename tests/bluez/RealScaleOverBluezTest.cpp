@@ -236,6 +236,35 @@ TEST_F(AdapterOverBluezTest, OnePluggedInAfterTheStartIsUsed)
     ASSERT_TRUE(waitForLink(kRealScale)) << alertMessage().toStdString();
 }
 
+// The bind page opened from the measuring tab while the adapter is out: it says the phone's
+// Bluetooth cannot serve the scale, and once an adapter is plugged in it searches with its usual
+// words, whole, and finds the scale.
+TEST_F(AdapterOverBluezTest, TheBindPageOpenedWithoutOneSearchesOncePluggedIn)
+{
+    const QString other = kNeighbourScale;
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kRealScale));
+    bindTheScale(kRealScale);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bluez.removeAdapter());
+    ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("isBLEOnImageView")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return TestUi::isTappable(shownWidget(QStringLiteral("addDeviceButton"))); }));
+    TestUi::tap(shownWidget(QStringLiteral("addDeviceButton")));
+    ASSERT_TRUE(waitUntil([] { return TestUi::isTappable(shownWidget(QStringLiteral("addScaleSlot"))); }));
+    TestUi::tap(shownWidget(QStringLiteral("addScaleSlot")));
+    ASSERT_TRUE(waitUntil([] { return labelSays(QStringLiteral("设备通过蓝牙4.0传输数据，您的手机蓝牙版本"))
+                                      && labelSays(QStringLiteral("过低，无法支持设备。")); }));
+    picture(QStringLiteral("bind_page_adapter_out"));
+
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86V"), other));
+    ASSERT_TRUE(bluez.addAdapter());
+    ASSERT_TRUE(waitUntil([] { return bindPageButton() != nullptr; })) << "the search on the adapter plugged in";
+    EXPECT_TRUE(labelSays(QStringLiteral("如果您拥有Quenvar智能设备，请将设备开机，")));
+    EXPECT_TRUE(labelSays(QStringLiteral("再点击搜索到的设备进行绑定。")));
+    EXPECT_FALSE(labelSays(QStringLiteral("过低，无法支持设备。")));
+    picture(QStringLiteral("bind_page_plugged_in"));
+}
+
 class DaemonRestartOverBluezTest : public ScaleOverBluezRoad
 {
 };
