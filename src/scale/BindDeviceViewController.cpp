@@ -214,6 +214,8 @@ void BindDeviceViewController::viewWillDisappear(bool animated)
 void BindDeviceViewController::openBLE()
 {
     m_secondLabel->setText(kSwitchOnText);
+    // Bluetooth unsupported ends the third line otherwise; here an adapter can come after all.
+    m_thirdLabel->setText(kTapToBindText);
     m_thirdLabel->show();
     m_notBindButton->setTitle(kSkipText);
     m_noteLabel->show();

@@ -187,6 +187,18 @@ TEST_F(SleepingScaleOverBluezTest, IsNotConnectedUntilItIsHeardAgain)
 
 class AdapterOverBluezTest : public ScaleOverBluezRoad
 {
+protected:
+    // The scale bound and connected, then the adapter pulled out: the measuring tab shows the
+    // Bluetooth-off sign.
+    void bindAndUnplugTheAdapter()
+    {
+        ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kRealScale));
+        bindTheScale(kRealScale);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(bluez.removeAdapter());
+        ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("isBLEOnImageView")) != nullptr; }));
+    }
 };
 
 // A USB adapter pulled out and put back, or a resume that finds the controller anew: the app
@@ -194,13 +206,9 @@ class AdapterOverBluezTest : public ScaleOverBluezRoad
 // followed as before.
 TEST_F(AdapterOverBluezTest, OnePluggedInAgainIsUsedAndItsPowerFollowedAsBefore)
 {
-    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kRealScale));
-    bindTheScale(kRealScale);
+    bindAndUnplugTheAdapter();
     if (HasFatalFailure())
         return;
-
-    ASSERT_TRUE(bluez.removeAdapter());
-    ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("isBLEOnImageView")) != nullptr; }));
     EXPECT_FALSE(bluez.isConnected(kRealScale));
     picture(QStringLiteral("adapter_removed"));
 
@@ -234,6 +242,31 @@ TEST_F(AdapterOverBluezTest, OnePluggedInAfterTheStartIsUsed)
     ASSERT_TRUE(waitUntil([] { return bindPageButton() != nullptr; }));
     TestUi::tap(bindPageButton());
     ASSERT_TRUE(waitForLink(kRealScale)) << alertMessage().toStdString();
+}
+
+// The bind page opened from the measuring tab while the adapter is out: it says the phone's
+// Bluetooth cannot serve the scale, and once an adapter is plugged in it searches with its usual
+// words, whole, and finds the scale.
+TEST_F(AdapterOverBluezTest, TheBindPageOpenedWithoutOneSearchesOncePluggedIn)
+{
+    bindAndUnplugTheAdapter();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([] { return TestUi::isTappable(shownWidget(QStringLiteral("addDeviceButton"))); }));
+    TestUi::tap(shownWidget(QStringLiteral("addDeviceButton")));
+    ASSERT_TRUE(waitUntil([] { return TestUi::isTappable(shownWidget(QStringLiteral("addScaleSlot"))); }));
+    TestUi::tap(shownWidget(QStringLiteral("addScaleSlot")));
+    ASSERT_TRUE(waitUntil([] { return labelSays(QStringLiteral("设备通过蓝牙4.0传输数据，您的手机蓝牙版本"))
+                                      && labelSays(QStringLiteral("过低，无法支持设备。")); }));
+    picture(QStringLiteral("bind_page_adapter_out"));
+
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86V"), kNeighbourScale));
+    ASSERT_TRUE(bluez.addAdapter());
+    ASSERT_TRUE(waitUntil([] { return bindPageButton() != nullptr; })) << "the search on the adapter plugged in";
+    EXPECT_TRUE(labelSays(QStringLiteral("如果您拥有Quenvar智能设备，请将设备开机，")));
+    EXPECT_TRUE(labelSays(QStringLiteral("再点击搜索到的设备进行绑定。")));
+    EXPECT_FALSE(labelSays(QStringLiteral("过低，无法支持设备。")));
+    picture(QStringLiteral("bind_page_plugged_in"));
 }
 
 class DaemonRestartOverBluezTest : public ScaleOverBluezRoad

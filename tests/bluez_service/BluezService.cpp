@@ -22,6 +22,8 @@ const QString kInvalidArguments = QStringLiteral("org.bluez.Error.InvalidArgumen
 constexpr int kAdvertisingMs = 150;
 // Time between two frames a scale sends, as a real one paces them.
 constexpr int kFrameMs = 40;
+// How long a daemon that started again takes to find its adapter when nobody asks first.
+constexpr int kAdapterFoundMs = 100;
 
 } // namespace
 
@@ -48,8 +50,16 @@ bool BluezService::start(QString* error)
     // As bluetoothd does once it has its name: the objects come, each announced.
     m_tree.add(QStringLiteral("/org/bluez"), {{QStringLiteral("org.bluez.AgentManager1"), {}},
                                               {QStringLiteral("org.bluez.ProfileManager1"), {}}});
-    if (m_generation == 1 || m_adapterPresent)
+    if (m_generation == 1) {
         addAdapter();
+    } else if (m_adapterPresent || m_adapterDue) {
+        m_adapterPresent = false;
+        m_adapterDue = true;
+        QTimer::singleShot(kAdapterFoundMs, this, [this, generation = m_generation] {
+            if (generation == m_generation)
+                addAdapterWhenFound();
+        });
+    }
     return true;
 }
 
@@ -64,6 +74,7 @@ void BluezService::addAdapter()
 {
     const QString adapter = QString::fromLatin1(adapterPath);
     m_adapterPresent = true;
+    m_adapterDue = false;
     m_tree.add(adapter,
                {{kAdapter,
                  {{QStringLiteral("Address"), QStringLiteral("00:1A:7D:DA:71:13")},
@@ -88,8 +99,15 @@ void BluezService::addAdapter()
     }
 }
 
+void BluezService::addAdapterWhenFound()
+{
+    if (m_adapterDue)
+        addAdapter();
+}
+
 void BluezService::removeAdapter()
 {
+    m_adapterDue = false;
     if (!m_adapterPresent)
         return;
     m_advertising.stop();
@@ -156,7 +174,12 @@ bool BluezService::handleMessage(const QDBusMessage& message, const QDBusConnect
 
     if (path == QLatin1String("/") && message.interface() == kObjectManager
         && message.member() == QLatin1String("GetManagedObjects")) {
-        reply(message, {QVariant::fromValue(m_tree.managedObjects())});
+        // A daemon that has just started finds its adapter while its first answer is on the
+        // way. A client may be handed the adapter's signal before that older answer (Qt's
+        // D-Bus does so at times); the signal goes first here, so that every run meets it.
+        const QVariant objects = QVariant::fromValue(m_tree.managedObjects());
+        addAdapterWhenFound();
+        reply(message, {objects});
         return true;
     }
     if (message.interface() == kProperties)

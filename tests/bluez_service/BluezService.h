@@ -39,6 +39,9 @@ private:
     bool handleControl(const QDBusMessage& call);
     void addAdapter();
     void removeAdapter();
+    // A daemon that starts again finds its adapter only once it is on the bus, while it answers
+    // its first caller (or a moment later when nobody asks).
+    void addAdapterWhenFound();
     // The daemon goes as a crashed one does: off the bus at once, its callers answered by the
     // bus, and back after the pause with what it keeps on disk (the adapter, the devices it
     // has connected to).
@@ -55,6 +58,7 @@ private:
     BluezObjectTree m_tree;
     QList<BluezScaleDevice*> m_devices;
     bool m_adapterPresent = false;
+    bool m_adapterDue = false;  // kept across a restart, not found yet by the new daemon
     bool m_powered = true;
     int m_connectTimeoutMs = 20000;
     QTimer m_advertising;

@@ -260,27 +260,37 @@ TEST_F(BindDevicePageTest, TextsFollowTheBluetoothPowerState)
     }
 }
 
+// Bluetooth off, or no adapter at all (unsupported), when the page opens; then it comes on (an
+// adapter plugged in, too): the search and its texts come back whole.
 TEST_F(BindDevicePageTest, SwitchingBluetoothOnBringsTheSearchBack)
 {
     answerTypeLookUps({});
     addScale("KM86W", kFirst);
-    central->setPowerState(BleCentralState::PoweredOff);
-    showOpener();
-    page = new BindDeviceViewController;
-    page->setFromControllerType(2);
-    navigation->pushViewController(page, false);
-    TestUi::settle();
-    ASSERT_EQ(skipTitle(), "跳过");
+    for (BleCentralState before : {BleCentralState::PoweredOff, BleCentralState::Unsupported}) {
+        const int label = int(before);
+        central->setPowerState(before);
+        showOpener();
+        page = new BindDeviceViewController;
+        page->setFromControllerType(2);
+        navigation->pushViewController(page, false);
+        TestUi::settle();
+        ASSERT_EQ(skipTitle(), "跳过") << label;
 
-    central->setPowerState(BleCentralState::PoweredOn);
-    ASSERT_TRUE(waitUntil([&] { return central->isScanning(); }));
-    advertise();
+        central->setPowerState(BleCentralState::PoweredOn);
+        ASSERT_TRUE(waitUntil([&] { return central->isScanning(); })) << label;
+        advertise();
 
-    EXPECT_EQ(labelText("secondLabel"), "如果您拥有Quenvar智能设备，请将设备开机，");
-    EXPECT_TRUE(labelShown("thirdLabel"));
-    EXPECT_TRUE(labelShown("noteLabel"));
-    EXPECT_EQ(skipTitle(), "暂不绑定");
-    EXPECT_EQ(page->hasFindDeviceArray().size(), 1);
+        EXPECT_EQ(labelText("secondLabel"), "如果您拥有Quenvar智能设备，请将设备开机，") << label;
+        EXPECT_EQ(labelText("thirdLabel"), "再点击搜索到的设备进行绑定。") << label;
+        EXPECT_TRUE(labelShown("thirdLabel")) << label;
+        EXPECT_TRUE(labelShown("noteLabel")) << label;
+        EXPECT_EQ(skipTitle(), "暂不绑定") << label;
+        EXPECT_EQ(page->hasFindDeviceArray().size(), 1) << label;
+
+        TestUi::tap(TestUi::find(page, "notBindButton"));
+        TestUi::settle();
+        ASSERT_EQ(topScreen(), opener.data()) << label;
+    }
 }
 
 TEST_F(BindDevicePageTest, TappingTheChosenScaleSendsNothingAndLeaves)

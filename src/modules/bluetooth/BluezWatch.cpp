@@ -69,6 +69,7 @@ void BluezWatch::ownerChanged(const QString& oldOwner, const QString& newOwner)
 {
     m_answered = true;
     ++m_generation;  // an answer of the daemon that went is no longer the truth
+    m_asking = false;
     if (!oldOwner.isEmpty()) {
         const bool held = m_daemonKnown;
         m_daemonKnown = false;
@@ -85,6 +86,8 @@ void BluezWatch::ownerChanged(const QString& oldOwner, const QString& newOwner)
 void BluezWatch::askForObjects()
 {
     const int generation = ++m_generation;
+    m_asking = true;
+    m_changedWhileAsking = false;
     const QDBusMessage call =
         QDBusMessage::createMethodCall(kBluez, QStringLiteral("/"), kObjectManager, QStringLiteral("GetManagedObjects"));
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
@@ -98,6 +101,14 @@ void BluezWatch::objectsAnswered(const QDBusMessage& reply, int generation)
 {
     if (generation != m_generation)
         return;
+    // Qt's D-Bus hands a signal over before an earlier reply at times (a daemon that has just
+    // started announces its adapter right after answering): such an answer is older than what
+    // the signals told, so the objects are asked for again rather than the answer undoing them.
+    if (m_changedWhileAsking) {
+        askForObjects();
+        return;
+    }
+    m_asking = false;
     m_answered = true;
     m_adapters.clear();
     m_devices.clear();
@@ -119,8 +130,15 @@ void BluezWatch::objectsAnswered(const QDBusMessage& reply, int generation)
     updateState();
 }
 
+void BluezWatch::noteChange()
+{
+    if (m_asking)
+        m_changedWhileAsking = true;
+}
+
 void BluezWatch::interfacesAdded(const QDBusMessage& signal)
 {
+    noteChange();
     const QList<QVariant> arguments = signal.arguments();
     if (arguments.size() < 2 || !isMap(arguments.at(1)))
         return;
@@ -130,6 +148,7 @@ void BluezWatch::interfacesAdded(const QDBusMessage& signal)
 
 void BluezWatch::interfacesRemoved(const QDBusMessage& signal)
 {
+    noteChange();
     const QList<QVariant> arguments = signal.arguments();
     const QString path = qvariant_cast<QDBusObjectPath>(arguments.value(0)).path();
     const QStringList interfaces = arguments.value(1).toStringList();
@@ -146,11 +165,16 @@ void BluezWatch::propertiesChanged(const QDBusMessage& signal)
     const QString interface = arguments.value(0).toString();
     const QVariantMap changed = qdbus_cast<QVariantMap>(arguments.value(1));
     if (interface == kAdapter) {
-        if (m_adapters.contains(signal.path()) && changed.contains(QStringLiteral("Powered"))) {
-            m_adapters.insert(signal.path(), changed.value(QStringLiteral("Powered")).toBool());
-            updateState();
+        if (changed.contains(QStringLiteral("Powered"))) {
+            noteChange();
+            if (m_adapters.contains(signal.path())) {
+                m_adapters.insert(signal.path(), changed.value(QStringLiteral("Powered")).toBool());
+                updateState();
+            }
         }
     } else if (interface == kDevice) {
+        if (changed.contains(QStringLiteral("Connected")))
+            noteChange();
         deviceChanged(signal.path(), changed);
     }
 }

@@ -49,6 +49,8 @@ private:
 
     void ownerChanged(const QString& oldOwner, const QString& newOwner);
     void askForObjects();
+    // A change signalled while the objects are asked for may be newer than their answer.
+    void noteChange();
     void objectsAnswered(const QDBusMessage& reply, int generation);
     void addObject(const QString& path, const QMap<QString, QVariantMap>& interfaces);
     void deviceChanged(const QString& path, const QVariantMap& changed);
@@ -61,6 +63,8 @@ private:
     bool m_daemonKnown = false;   // the objects of the daemon running now have been read
     bool m_daemonSeen = false;    // a daemon ran since the start
     int m_generation = 0;
+    bool m_asking = false;            // an answer with every object is on its way
+    bool m_changedWhileAsking = false;
     QMap<QString, bool> m_adapters;  // path -> powered, in the order Qt picks the first
     QHash<QString, Device> m_devices;
     BleCentralState m_state = BleCentralState::Unknown;
