@@ -65,14 +65,22 @@ QByteArray ApiReply::body() const
 {
     if (m_isRaw)
         return m_rawBody;
-    QJsonObject status{{QStringLiteral("code"), m_code},
-                       {QStringLiteral("message"), m_code == Success ? QStringLiteral("成功") : m_message},
-                       {QStringLiteral("no"), QString::number(m_code)}};
+    const auto statusOf = [](int code, const QString& message) {
+        return QJsonObject{{QStringLiteral("code"), code},
+                           {QStringLiteral("message"), code == Success ? QStringLiteral("成功") : message},
+                           {QStringLiteral("no"), QString::number(code)}};
+    };
     if (!m_dataJson.isEmpty()) {
-        // As the writer orders an object's keys: "data" before "status".
-        return "{\"data\":" + m_dataJson + ",\"status\":" + QJsonDocument(status).toJson(QJsonDocument::Compact) + '}';
+        // As the writer orders an object's keys: "data" before "status". A long list written
+        // already is copied once, into its envelope.
+        static const QByteArray success = QJsonDocument(statusOf(Success, QString())).toJson(QJsonDocument::Compact);
+        const QByteArray status =
+            m_code == Success ? success : QJsonDocument(statusOf(m_code, m_message)).toJson(QJsonDocument::Compact);
+        QByteArray body;
+        body.reserve(m_dataJson.size() + status.size() + 20);
+        return body.append("{\"data\":").append(m_dataJson).append(",\"status\":").append(status).append('}');
     }
-    QJsonObject envelope{{QStringLiteral("status"), status}};
+    QJsonObject envelope{{QStringLiteral("status"), statusOf(m_code, m_message)}};
     if (!m_data.isUndefined())
         envelope.insert(QStringLiteral("data"), m_data);
     return QJsonDocument(envelope).toJson(QJsonDocument::Compact);

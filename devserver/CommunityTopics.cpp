@@ -244,24 +244,21 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
                              : QStringLiteral(" ORDER BY t.updated_at DESC, t.id DESC");
     sql += QStringLiteral(" LIMIT ?");
     arguments << limit;
-    for (const QVariantMap& row : m_database.rows(sql, arguments))
-        ids << row.value(QStringLiteral("id")).toLongLong();
+    for (SqliteResultSet rows = m_database.query(sql, arguments); rows.next();)
+        ids << rows.longLongForColumnIndex(0);
     return ids;
 }
 
 QList<qint64> CommunityTopics::circlesWithPosts(std::optional<qint64> seenBy)
 {
     // Circle after circle along the posts' index: a step a circle, however many posts each holds.
-    QString sql = QStringLiteral("WITH RECURSIVE circles(id) AS (SELECT MIN(club_id) FROM community_topics UNION ALL"
-                                 " SELECT (SELECT MIN(club_id) FROM community_topics WHERE club_id > circles.id) FROM circles"
-                                 " WHERE circles.id IS NOT NULL) SELECT id FROM circles WHERE id IS NOT NULL");
-    QVariantList arguments;
-    if (seenBy) {
-        sql += QStringLiteral(" AND ") + CircleModes::seenCircleCondition(QStringLiteral("circles.id"));
-        arguments << *seenBy;
-    }
+    static const QString every = QStringLiteral(
+        "WITH RECURSIVE circles(id) AS (SELECT MIN(club_id) FROM community_topics UNION ALL"
+        " SELECT (SELECT MIN(club_id) FROM community_topics WHERE club_id > circles.id) FROM circles"
+        " WHERE circles.id IS NOT NULL) SELECT id FROM circles WHERE id IS NOT NULL");
+    static const QString seen = every + QStringLiteral(" AND ") + CircleModes::seenCircleCondition(QStringLiteral("circles.id"));
     QList<qint64> circles;
-    SqliteResultSet rows = m_database.query(sql, arguments);
+    SqliteResultSet rows = seenBy ? m_database.query(seen, {*seenBy}) : m_database.query(every);
     while (rows.next())
         circles << rows.longLongForColumnIndex(0);
     return circles;
@@ -269,8 +266,9 @@ QList<qint64> CommunityTopics::circlesWithPosts(std::optional<qint64> seenBy)
 
 QList<qint64> CommunityTopics::memberCircles(qint64 userId)
 {
+    static const QString sql = QStringLiteral("SELECT club_id FROM community_club_members WHERE user_id = ?");
     QList<qint64> circles;
-    SqliteResultSet rows = m_database.query(QStringLiteral("SELECT club_id FROM community_club_members WHERE user_id = ?"), {userId});
+    SqliteResultSet rows = m_database.query(sql, {userId});
     while (rows.next())
         circles << rows.longLongForColumnIndex(0);
     return circles;
@@ -278,10 +276,10 @@ QList<qint64> CommunityTopics::memberCircles(qint64 userId)
 
 namespace {
 
-// A post as a list orders it: its place (a time or a count) and its id.
+// A post as a list orders it: its place (a time as SQLite orders texts, or a count) and its id.
 struct Placed
 {
-    QString time;
+    QByteArray time;
     qint64 count = 0;
     qint64 id = 0;
 };
@@ -306,43 +304,47 @@ QList<qint64> firstOf(std::vector<Placed>& gathered, Before before, int limit)
 QList<qint64> CommunityTopics::newestOfCircles(const QList<qint64>& circles, std::optional<qint64> author,
                                                const QString& updatedBefore, int limit)
 {
-    const QString before = updatedBefore.isEmpty() ? QString() : QStringLiteral(" AND updated_at < ?");
-    const QString order = QStringLiteral(" ORDER BY updated_at DESC, id DESC LIMIT ?");
+    // By circle and by author, from the first page or after a time.
+    static const QString sql[2][2] = {
+        {QStringLiteral("SELECT id, updated_at FROM community_topics WHERE club_id = ? ORDER BY updated_at DESC, id DESC LIMIT ?"),
+         QStringLiteral("SELECT id, updated_at FROM community_topics WHERE club_id = ? AND updated_at < ?"
+                        " ORDER BY updated_at DESC, id DESC LIMIT ?")},
+        {QStringLiteral("SELECT id, updated_at FROM community_topics WHERE author_id = ? ORDER BY updated_at DESC, id DESC LIMIT ?"),
+         QStringLiteral("SELECT id, updated_at FROM community_topics WHERE author_id = ? AND updated_at < ?"
+                        " ORDER BY updated_at DESC, id DESC LIMIT ?")}};
+    const bool later = !updatedBefore.isEmpty();
     std::vector<Placed> gathered;
-    const auto gather = [&](const QString& column, qint64 value) {
-        QVariantList arguments{value};
-        if (!updatedBefore.isEmpty())
-            arguments << updatedBefore;
-        arguments << limit;
-        SqliteResultSet rows = m_database.query(
-            QStringLiteral("SELECT id, updated_at FROM community_topics WHERE %1 = ?").arg(column) + before + order, arguments);
+    const auto gather = [&](bool byAuthor, qint64 value) {
+        SqliteResultSet rows = m_database.query(sql[byAuthor][later], later ? QVariantList{value, updatedBefore, limit}
+                                                                             : QVariantList{value, limit});
         while (rows.next())
-            gathered.push_back({rows.stringForColumnIndex(1), 0, rows.longLongForColumnIndex(0)});
+            gathered.push_back({rows.utf8ForColumnIndex(1).toByteArray(), 0, rows.longLongForColumnIndex(0)});
     };
     for (qint64 circle : circles)
-        gather(QStringLiteral("club_id"), circle);
+        gather(false, circle);
     // His own posts in circles hidden from him.
     if (author)
-        gather(QStringLiteral("author_id"), *author);
+        gather(true, *author);
     return firstOf(gathered, [](const Placed& a, const Placed& b) { return a.time != b.time ? a.time > b.time : a.id > b.id; },
                    limit);
 }
 
 QList<qint64> CommunityTopics::mostLiked(qint64 viewerId, int limit)
 {
+    static const QString sql[2] = {
+        QStringLiteral("SELECT id, like_count FROM community_topics WHERE club_id = ? ORDER BY like_count DESC, id LIMIT ?"),
+        QStringLiteral("SELECT id, like_count FROM community_topics WHERE author_id = ? ORDER BY like_count DESC, id LIMIT ?")};
     limit = qBound(1, limit, 100);
     // A post's like count is kept with every like taken or given (setMarked).
     std::vector<Placed> gathered;
-    const auto gather = [&](const QString& column, qint64 value) {
-        SqliteResultSet rows = m_database.query(
-            QStringLiteral("SELECT id, like_count FROM community_topics WHERE %1 = ? ORDER BY like_count DESC, id LIMIT ?").arg(column),
-            {value, limit});
+    const auto gather = [&](bool byAuthor, qint64 value) {
+        SqliteResultSet rows = m_database.query(sql[byAuthor], {value, limit});
         while (rows.next())
-            gathered.push_back({QString(), rows.longLongForColumnIndex(1), rows.longLongForColumnIndex(0)});
+            gathered.push_back({QByteArray(), rows.longLongForColumnIndex(1), rows.longLongForColumnIndex(0)});
     };
     for (qint64 circle : circlesWithPosts(viewerId))
-        gather(QStringLiteral("club_id"), circle);
-    gather(QStringLiteral("author_id"), viewerId);
+        gather(false, circle);
+    gather(true, viewerId);
     return firstOf(gathered, [](const Placed& a, const Placed& b) { return a.count != b.count ? a.count > b.count : a.id < b.id; },
                    limit);
 }
@@ -355,4 +357,9 @@ QJsonObject CommunityTopics::postDictionary(qint64 topicId, qint64 viewerId)
 QByteArray CommunityTopics::postListJson(const QList<qint64>& topicIds, qint64 viewerId)
 {
     return PostDictionaries(m_database, m_context).write(topicIds, viewerId);
+}
+
+void CommunityTopics::writePostList(JsonText& json, const QList<qint64>& topicIds, qint64 viewerId)
+{
+    PostDictionaries(m_database, m_context).write(json, topicIds, viewerId);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class DevServerDatabase;
+class JsonText;
 struct DevServerContext;
 
 // The community's posts (topics): their pictures, their reviews in threads (a comment and the
@@ -90,6 +91,8 @@ public:
     QJsonObject postDictionary(qint64 topicId, qint64 viewerId);
     // The dictionaries of a page of posts, in order, written as a JSON array (PostDictionaries).
     QByteArray postListJson(const QList<qint64>& topicIds, qint64 viewerId);
+    // The same written into an answer being written.
+    void writePostList(JsonText& json, const QList<qint64>& topicIds, qint64 viewerId);
     static QString now();
 
 private:

@@ -3,7 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -12,68 +15,61 @@ char hexDigit(uint value)
     return char(value < 10 ? '0' + value : 'a' + value - 10);
 }
 
+// Whether any of eight bytes needs an escape: a control character, a quote or a backslash. Each
+// test sets a byte's high bit where that byte is below a bound (no byte of a multi-byte character
+// is), or is zero once the sought byte is taken away.
+bool needsEscape(const char* eight)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    quint64 bytes;
+    std::memcpy(&bytes, eight, sizeof bytes);
+    const quint64 quotes = bytes ^ (ones * '"');
+    const quint64 backslashes = bytes ^ (ones * '\\');
+    return (((bytes - ones * 0x20) & ~bytes) | ((quotes - ones) & ~quotes) | ((backslashes - ones) & ~backslashes)) & highs;
+}
+
+// The bytes written as escapes.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (int c = 0; c < 0x20; ++c)
+        escaped[size_t(c)] = true;
+    escaped['"'] = escaped['\\'] = true;
+    return escaped;
+}();
+
 } // namespace
 
-void JsonText::beforeValue()
+void JsonText::grow(qsizetype bytes)
 {
-    if (m_afterValue)
-        m_bytes += ',';
-    m_afterValue = true;
-}
-
-void JsonText::beginObject()
-{
-    beforeValue();
-    m_bytes += '{';
-    m_afterValue = false;
-}
-
-void JsonText::endObject()
-{
-    m_bytes += '}';
-    m_afterValue = true;
-}
-
-void JsonText::beginArray()
-{
-    beforeValue();
-    m_bytes += '[';
-    m_afterValue = false;
-}
-
-void JsonText::endArray()
-{
-    m_bytes += ']';
-    m_afterValue = true;
-}
-
-void JsonText::key(QLatin1StringView name)
-{
-    beforeValue();
-    m_bytes += '"';
-    m_bytes.append(name.data(), size_t(name.size()));
-    m_bytes += "\":";
-    m_afterValue = false;
+    // Doubling, so that a long answer is moved a few times in all, not once per value.
+    m_bytes.resize(std::max({m_size + bytes, 2 * m_bytes.size(), qsizetype(256)}));
 }
 
 void JsonText::number(qint64 value)
 {
-    beforeValue();
-    char digits[24];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    m_bytes.append(digits, size_t(written.ptr - digits));
+    char* at = room(22);
+    if (m_afterValue)
+        *at++ = ',';
+    // Flags, roles and counts are mostly a digit.
+    if (quint64(value) < 10)
+        *at++ = char('0' + value);
+    else
+        at = std::to_chars(at, at + 21, value).ptr;
+    m_size = at - m_bytes.data();
+    m_afterValue = true;
 }
 
 void JsonText::json(QByteArrayView value)
 {
     beforeValue();
-    m_bytes.append(value.data(), size_t(value.size()));
+    append(value.data(), value.size());
 }
 
 void JsonText::key(QStringView name)
 {
     text(name);
-    m_bytes += ':';
+    append(":", 1);
     m_afterValue = false;
 }
 
@@ -104,38 +100,53 @@ void JsonText::objectWith(const QJsonObject& fields, QLatin1StringView name, QBy
 void JsonText::escapeAscii(char c)
 {
     switch (c) {
-    case '"': m_bytes += "\\\""; return;
-    case '\\': m_bytes += "\\\\"; return;
-    case '\b': m_bytes += "\\b"; return;
-    case '\f': m_bytes += "\\f"; return;
-    case '\n': m_bytes += "\\n"; return;
-    case '\r': m_bytes += "\\r"; return;
-    case '\t': m_bytes += "\\t"; return;
-    default:
-        m_bytes += "\\u00";
-        m_bytes += hexDigit(uchar(c) >> 4);
-        m_bytes += hexDigit(uchar(c) & 0xf);
+    case '"': append("\\\"", 2); return;
+    case '\\': append("\\\\", 2); return;
+    case '\b': append("\\b", 2); return;
+    case '\f': append("\\f", 2); return;
+    case '\n': append("\\n", 2); return;
+    case '\r': append("\\r", 2); return;
+    case '\t': append("\\t", 2); return;
+    default: {
+        const char escaped[] = {'\\', 'u', '0', '0', hexDigit(uchar(c) >> 4), hexDigit(uchar(c) & 0xf)};
+        append(escaped, sizeof escaped);
+    }
     }
 }
 
 void JsonText::utf8Text(QByteArrayView value)
 {
-    beforeValue();
-    m_bytes += '"';
+    // Room for the text as it is, its quotes and the separator: escapes, rare, make their own.
+    char* at = room(value.size() + 3);
+    if (m_afterValue)
+        *at++ = ',';
+    *at++ = '"';
+    m_afterValue = true;
     // Runs without an escape go in whole. The database holds only what QString gave it as UTF-8,
     // so the other bytes form whole characters.
     const char* run = value.data();
-    const char* const end = value.data() + value.size();
-    for (const char* at = run; at != end; ++at) {
-        const uchar c = uchar(*at);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        m_bytes.append(run, size_t(at - run));
-        escapeAscii(char(c));
-        run = at + 1;
+    const char* const end = run + value.size();
+    const char* c = run;
+    for (;;) {
+        while (end - c >= 8 && !needsEscape(c))
+            c += 8;
+        while (c != end && !kEscaped[uchar(*c)])
+            ++c;
+        if (c == end)
+            break;
+        const qsizetype length = c - run;
+        std::memcpy(at, run, size_t(length));
+        m_size = at + length - m_bytes.data();
+        escapeAscii(*c++);
+        // What is left of the text, its quote, and the escapes' own room.
+        at = room(end - c + 1);
+        run = c;
     }
-    m_bytes.append(run, size_t(end - run));
-    m_bytes += '"';
+    const qsizetype length = end - run;
+    if (length > 0)
+        std::memcpy(at, run, size_t(length));
+    at[length] = '"';
+    m_size = at + length + 1 - m_bytes.data();
 }
 
 void JsonText::text(QStringView value)

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QJsonArray>
 
+#include <charconv>
+
 namespace {
 
 std::optional<qint64> postListNumber(const QString& text)
@@ -44,7 +46,11 @@ QList<qint64> PostListRoutes::relatedAuthors(qint64 accountId)
 QByteArray PostListRoutes::pageKey(const ApiRequest& request, const AccountUser& asked) const
 {
     QByteArray key;
-    const auto add = [&key](const QByteArray& part) { key += QByteArray::number(part.size()) + ':' + part; };
+    key.reserve(256);
+    const auto add = [&key](QByteArrayView part) {
+        char length[24];
+        key.append(length, std::to_chars(length, length + sizeof length, part.size()).ptr - length).append(':').append(part);
+    };
     add(QByteArray::number(asked.accountId));
     add(QByteArray::number(asked.userId));
     add(m_context.publicBaseUrl.toUtf8());
@@ -131,15 +137,17 @@ ApiReply PostListRoutes::listedPage(const ApiRequest& request, const AccountUser
     } else {
         return malformed;
     }
-    // A circle that is not public lists its posts to its members only, on every list.
+    // A circle that is not public lists its posts to its members only, on every list. Every post
+    // of a circle he sees is his to see: asked once, not of each post.
     if (query.clubId && !m_modes.maySee(*query.clubId, asked.userId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
-    query.visibleTo = asked.userId;
+    if (!query.clubId)
+        query.visibleTo = asked.userId;
     JsonText data;
     data.beginObject();
     data.field(QLatin1StringView("page"), before.isEmpty() ? 1 : 2);
     data.key(QLatin1StringView("topic_list"));
-    data.json(m_topics.postListJson(m_topics.topicIds(query), asked.userId));
+    m_topics.writePostList(data, m_topics.topicIds(query), asked.userId);
     data.endObject();
     return ApiReply::successWithJson(data.take());
 }

@@ -38,6 +38,36 @@ TEST(JsonTextTest, TextsAndNumbersAreWrittenAsQtsWriterWritesThem)
     }
 }
 
+// Texts are scanned a word of eight bytes at a time: a byte that needs an escape, and one that
+// only looks like it might, at each place of the first words and across their edges; and one
+// writer filled past the room it starts with.
+TEST(JsonTextTest, EveryPlaceOfATextIsEscapedAsQtsWriterEscapesIt)
+{
+    const QStringList marks{QStringLiteral("\""), QStringLiteral("\\"), QStringLiteral("\n"), QStringLiteral("\x01"),
+                            QStringLiteral("\x1f"), QStringLiteral(" "), QStringLiteral("!"), QStringLiteral("\x7f"),
+                            QStringLiteral("é"), QStringLiteral("引"), QStringLiteral("😀")};
+    JsonText together;
+    QJsonArray expected;
+    together.beginArray();
+    for (const QString& mark : marks) {
+        for (int place = 0; place < 20; ++place) {
+            const QString text = QString(place, QLatin1Char('a')) + mark + QString(19 - place, QLatin1Char('b')) + mark;
+            SCOPED_TRACE(text.toStdString());
+            JsonText written;
+            written.beginArray();
+            written.utf8Text(text.toUtf8());
+            written.number(place);
+            written.endArray();
+            EXPECT_EQ(written.take().toStdString(),
+                      QJsonDocument(QJsonArray{text, place}).toJson(QJsonDocument::Compact).toStdString());
+            together.utf8Text(text.toUtf8());
+            expected.append(text);
+        }
+    }
+    together.endArray();
+    EXPECT_EQ(together.take().toStdString(), QJsonDocument(expected).toJson(QJsonDocument::Compact).toStdString());
+}
+
 TEST(JsonTextTest, NestedObjectsAndArraysAreSeparatedAsQtsWriterSeparatesThem)
 {
     JsonText written;

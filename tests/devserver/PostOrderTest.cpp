@@ -12,6 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <map>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 // The plain queries: each post tested against the viewer one by one.
@@ -209,4 +213,138 @@ TEST_F(PostOrderTest, APagesPostsNameEveryKindOfPersonAndCarryTheirReviewsPictur
     EXPECT_EQ(thread.at(1).toObject().value("account_name").toString(), QStringLiteral("圈"));
     EXPECT_EQ(thread.at(1).toObject().value("topic_to_name").toString(), QStringLiteral("王营养师"));
     EXPECT_EQ(thread.at(1).toObject().value("topic_to_role_type").toInt(), 1);
+}
+
+// A page's posts in any order, one of them twice and one gone: each place holds its own post's
+// likers (first liked first, ties by the liker), collects, pictures and review threads with their
+// pictures, and every person by the one name he has, whichever way the page names him.
+TEST_F(PostOrderTest, EachPlaceOfAPageHoldsItsOwnPostsMarksPicturesAndThreads)
+{
+    CommunityTopics topics(server->context());
+    DevServerDatabase& db = server->context().database;
+    const qint64 expert = 9501;
+    const qint64 circleAccount = 801;
+    const qint64 nobody = 424242;
+    const std::map<qint64, QString> names{{insider, QStringLiteral("里面的人")}, {outsider, QStringLiteral("外面的人")},
+                                          {leaver, QStringLiteral("走了的人")}, {expert, QStringLiteral("王营养师")},
+                                          {circleAccount, QStringLiteral("圈")}, {nobody, QString()}};
+    for (const qint64 member : {insider, outsider, leaver})
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE profiles SET account_name = ? WHERE user_id = ?"), {names.at(member), member}));
+    const auto publish = [&](qint64 author, const QStringList& pictures) {
+        CommunityTopics::NewTopic topic;
+        topic.clubId = 9001;
+        topic.authorId = author;
+        topic.content = QStringLiteral("帖子");
+        topic.pictures = pictures;
+        return topics.addTopic(topic);
+    };
+    const qint64 pictured = publish(insider, {QStringLiteral("p/1.png"), QStringLiteral("p/2.png"), QStringLiteral("p/3.png")});
+    const qint64 bare = publish(insider, {});
+    const qint64 byExpert = publish(expert, {QStringLiteral("https://elsewhere.example/e.png")});
+    const qint64 unmarked = publish(outsider, {});
+    const qint64 gone = publish(leaver, {QStringLiteral("p/gone.png")});
+    // Liked out of the order the likes were given, two of them in the same second.
+    const std::vector<std::tuple<qint64, qint64, const char*>> likes{
+        {pictured, nobody, "2026-05-01 10:00:03"},   {pictured, leaver, "2026-05-01 10:00:01"},
+        {pictured, outsider, "2026-05-01 10:00:01"}, {pictured, expert, "2026-05-01 09:00:00"},
+        {pictured, circleAccount, "2026-05-01 10:00:02"}, {byExpert, insider, "2026-05-02 08:00:00"},
+        {gone, outsider, "2026-05-02 08:00:00"}};
+    for (const auto& [topic, liker, at] : likes)
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO community_topic_likes VALUES (?, ?, ?)"), {topic, liker, QString::fromLatin1(at)}));
+    for (const auto& [topic, collector] : std::vector<std::pair<qint64, qint64>>{{pictured, insider}, {pictured, outsider}, {unmarked, insider}})
+        ASSERT_TRUE(topics.setCollected(topic, collector, true));
+    const auto review = [&](qint64 topic, qint64 writer, qint64 comment, qint64 answered, const QStringList& pictures) {
+        CommunityTopics::NewReview written;
+        written.topicId = topic;
+        written.userId = writer;
+        written.content = QStringLiteral("评论");
+        written.reId = comment;
+        written.reIdSecond = comment;
+        written.topicTo = answered;
+        written.pictures = pictures;
+        const qint64 id = topics.addReview(written);
+        EXPECT_GT(id, 0);
+        return id;
+    };
+    const qint64 first = review(pictured, leaver, 0, 0, {QStringLiteral("r/1.png"), QStringLiteral("r/2.png")});
+    review(pictured, insider, first, leaver, {});
+    const qint64 second = review(pictured, expert, 0, 0, {});
+    review(pictured, circleAccount, second, expert, {QStringLiteral("r/3.png")});
+    review(pictured, outsider, first, insider, {QStringLiteral("r/4.png"), QStringLiteral("r/5.png")});
+    review(byExpert, nobody, 0, 0, {});
+    review(gone, outsider, 0, 0, {QStringLiteral("r/gone.png")});
+    ASSERT_TRUE(topics.remove(gone));
+
+    const QList<qint64> page{unmarked, pictured, gone, byExpert, pictured, bare};
+    const QJsonArray posts = QJsonDocument::fromJson(topics.postListJson(page, outsider)).array();
+    ASSERT_EQ(posts.size(), page.size());
+    const auto address = [](const QString& stored) {
+        return stored.contains(QLatin1String("://")) ? stored : QStringLiteral("http://127.0.0.1:9/files/") + stored;
+    };
+    const auto ids = [&](const QString& sql, qint64 of) { return plain(sql, {of}); };
+    const auto texts = [&](const QString& sql, qint64 of) {
+        QStringList found;
+        for (const QVariantMap& row : db.rows(sql, {of}))
+            found << address(row.value(QStringLiteral("address")).toString());
+        return found;
+    };
+    const auto thumbs = [](const QJsonValue& list) {
+        QStringList shown;
+        for (const QJsonValue& picture : list.toArray())
+            shown << picture.toObject().value("thumb").toString();
+        return shown;
+    };
+    for (int place = 0; place < page.size(); ++place) {
+        SCOPED_TRACE("place " + std::to_string(place));
+        const QJsonObject post = posts.at(place).toObject();
+        const qint64 id = page.at(place);
+        if (id == gone) {
+            EXPECT_TRUE(post.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(post.value("topic_id").toInteger(), id);
+        QList<qint64> likers;
+        for (const QJsonValue& liker : post.value("like_list").toArray()) {
+            likers << liker.toObject().value("user_id").toInteger();
+            EXPECT_EQ(liker.toObject().value("account_name").toString(), names.at(likers.last()));
+        }
+        const QList<qint64> expectedLikers = ids(
+            QStringLiteral("SELECT user_id AS id FROM community_topic_likes WHERE topic_id = ? ORDER BY liked_at, user_id"), id);
+        EXPECT_EQ(likers, expectedLikers);
+        EXPECT_EQ(post.value("like_count").toInt(), expectedLikers.size());
+        EXPECT_EQ(post.value("like_flag").toInt(), expectedLikers.contains(outsider) ? 1 : 0);
+        const QList<qint64> collectors = ids(QStringLiteral("SELECT user_id AS id FROM community_topic_collects WHERE topic_id = ?"), id);
+        EXPECT_EQ(post.value("collect_count").toInt(), collectors.size());
+        EXPECT_EQ(post.value("collect_flag").toInt(), collectors.contains(outsider) ? 1 : 0);
+        const QStringList pictures =
+            texts(QStringLiteral("SELECT address FROM community_topic_pictures WHERE topic_id = ? ORDER BY position"), id);
+        EXPECT_EQ(thumbs(post.value("img_list")), pictures);
+        EXPECT_EQ(post.value("img_flag").toInt(), pictures.isEmpty() ? 0 : 1);
+        // The threads as plain queries find them: comments newest first, each with its replies.
+        QList<qint64> threads, shown;
+        for (const qint64 comment :
+             ids(QStringLiteral("SELECT id FROM community_topic_reviews WHERE topic_id = ? AND re_id = 0 ORDER BY id DESC"), id))
+            threads << comment << ids(QStringLiteral("SELECT id FROM community_topic_reviews WHERE re_id = ? ORDER BY id"), comment);
+        for (const QJsonValue& thread : post.value("review_list").toArray()) {
+            for (const QJsonValue& written : thread.toArray()) {
+                const QJsonObject reviewShown = written.toObject();
+                shown << reviewShown.value("id").toInteger();
+                EXPECT_EQ(thumbs(reviewShown.value("img_list")),
+                          texts(QStringLiteral("SELECT address FROM community_review_pictures WHERE review_id = ? ORDER BY position"),
+                                shown.last()));
+                EXPECT_EQ(reviewShown.value("account_name").toString(), names.at(reviewShown.value("user_id").toInteger()));
+                const qint64 answered = reviewShown.value("topic_to").toInteger();
+                EXPECT_EQ(reviewShown.value("topic_to_name").toString(), answered ? names.at(answered) : QString());
+            }
+        }
+        EXPECT_EQ(shown, threads);
+        EXPECT_EQ(post.value("review_count").toInt(), threads.size());
+        const QJsonObject author = post.value("user_info").toObject();
+        EXPECT_EQ(author.value("user_id").toInteger(), id == byExpert ? expert : id == unmarked ? outsider : insider);
+        EXPECT_EQ(author.value("role_type").toInt(), id == byExpert ? 1 : 0);
+    }
+    // The page holds every kind of item somewhere.
+    EXPECT_EQ(posts.at(1).toObject(), posts.at(4).toObject());
+    EXPECT_EQ(posts.at(1).toObject().value("review_list").toArray().size(), 2);
+    EXPECT_EQ(posts.at(1).toObject().value("like_list").toArray().size(), 5);
 }
