@@ -131,6 +131,25 @@ TEST_F(ChoiceViewControllerTest, LoadingSignsTheLastAccountsChatOut)
     EXPECT_TRUE(chat->service().takeWaitingMessages("friend").isEmpty());
 }
 
+// A chat sign-in can still be under way when the phone comes to the sign-in screen (a session
+// taken over while the main screen signs in, a chat name the service learns first): it stops
+// there, and the last account is not signed in behind the screen.
+TEST_F(ChoiceViewControllerTest, LoadingStopsTheLastAccountsChatSignInUnderWay)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    ChatSignIn lastAccount;
+    // Unknown to the service: registered first, then signed in.
+    lastAccount.chatLoginWithUsername("im9", "old-im-secret");
+
+    showSignInScreen();
+    for (int i = 0; i < 20; ++i)
+        TestUi::settle();
+
+    EXPECT_FALSE(chat->isLoggedIn());
+    EXPECT_TRUE(chat->writingAccount().isEmpty());
+    EXPECT_FALSE(chat->isAutoLoginEnabled()) << "the next start signs nobody in";
+}
+
 TEST_F(ChoiceViewControllerTest, EmptyAccountAsksForOneAndWipesNothing)
 {
     showSignInScreen();

@@ -87,6 +87,7 @@ void ChatClient::resetForNewHome()
     m_deliveriesUnderWay.clear();
     signOut();
     m_writingAccount.clear();
+    ++m_signOutCount;
     m_applicationEvents.clear();
 }
 
@@ -264,6 +265,7 @@ void ChatClient::enableAutoLogin()
 void ChatClient::asyncLogoff()
 {
     m_writingAccount.clear();
+    ++m_signOutCount;
     QPointer<ChatClient> self(this);
     MainQueue::post([self] {
         if (!self)
