@@ -18,6 +18,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/StatusBar.h"
 #include "platform/kit/TextField.h"
+#include "platform/sdk/ChatClient.h"
 #include "platform/sdk/QQClient.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
@@ -89,12 +90,13 @@ void ChoiceViewController::viewDidLoad()
     buildViews();
 
     // Showing the sign-in screen is signing out: nothing of the last account stays, its QQ
-    // token included.
+    // token and its chat included (the next account's chat signs in only while none is).
     UserDefaults& defaults = UserDefaults::standard();
     defaults.removeObjectForKey(QStringLiteral("DefaultSession"));
     defaults.synchronize();
     AccountWipe::wipeOnSignInScreenLoad();
     ThirdPartyLogin::removeQQLoginInformation();
+    ChatClient::sharedClient()->asyncLogoff();
 }
 
 void ChoiceViewController::buildViews()

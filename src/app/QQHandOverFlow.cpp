@@ -16,6 +16,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Window.h"
+#include "platform/sdk/ChatClient.h"
 #include "platform/sdk/QQClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -145,6 +146,9 @@ void QQHandOverFlow::bindToSignedInAccount()
 void QQHandOverFlow::loginToAppWithParams(const QVariantMap& params)
 {
     AccountWipe::wipeKeepingVersionNotice();
+    // The account the phone had goes, its chat with it: the next one's chat signs in only while
+    // none is.
+    ChatClient::sharedClient()->asyncLogoff();
     if (!QuenvarClient::isReachable()) {
         CommonHelp::alertWithMessage(kNoNetwork);
         showSignInScreen();

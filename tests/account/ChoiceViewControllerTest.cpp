@@ -6,6 +6,7 @@
 #include "account/ForgetPasswordViewController.h"
 #include "account/IdentifyingCodeTool.h"
 #include "account/rules/ChatAccountCredentials.h"
+#include "account/rules/ChatSignIn.h"
 #include "account/rules/ThirdPartyLogin.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Reachability.h"
@@ -13,6 +14,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextField.h"
+#include "platform/sdk/ChatClient.h"
 #include "platform/sdk/PushClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -94,6 +96,58 @@ TEST_F(ChoiceViewControllerTest, LoadingSignsThePhoneOut)
         EXPECT_EQ(QuenvarUserDefault::getIsFirstLoginIn().size(), 1);
         EXPECT_TRUE(IdentifyingCodeTool::getIdentifyingCodeInformation().has_value());
     }
+}
+
+// The phone comes to the sign-in screen by roads that pass no sign-out (a forgotten passcode, an
+// update that wipes the store, a damaged account at start), with the last account's chat still
+// signed in, often by the launch's automatic sign-in. The screen signs that chat out too: the
+// screens of the next account ask for its chat sign-in only while none is signed in, so the last
+// one would otherwise stay, and the next account would read his messages and write as him.
+TEST_F(ChoiceViewControllerTest, LoadingSignsTheLastAccountsChatOut)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    ChatSignIn lastAccount;
+    lastAccount.chatAsyncRegister("im9", "old-im-secret");
+    ASSERT_TRUE(waitUntil([&] { return chat->loginUsername() == "im9" && chat->isAutoLoginEnabled(); }));
+
+    showSignInScreen();
+    TestUi::settle();
+
+    EXPECT_FALSE(chat->isLoggedIn());
+    EXPECT_TRUE(chat->writingAccount().isEmpty());
+    EXPECT_FALSE(chat->isAutoLoginEnabled()) << "the next start signs nobody in";
+    const ChatMessage written = chat->sendMessage("friend", false, ChatMessageBody::textBody("谁写的"));
+    EXPECT_TRUE(written.from.isEmpty());
+    EXPECT_EQ(written.deliveryState, ChatMessage::DeliveryState::Failed);
+
+    // The next account's screens ask for its chat sign-in, as they do, only with none signed in.
+    ChatAccountCredentials::save("im10", "new-im-secret");
+    ChatSignIn nextAccount;
+    if (!chat->isLoggedIn())
+        nextAccount.signInWithStoredAccount();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn(); }));
+    EXPECT_EQ(chat->loginUsername(), "im10");
+    EXPECT_EQ(chat->writingAccount(), "im10");
+    EXPECT_TRUE(chat->service().takeWaitingMessages("friend").isEmpty());
+}
+
+// A chat sign-in can still be under way when the phone comes to the sign-in screen (a session
+// taken over while the main screen signs in, a chat name the service learns first): it stops
+// there, and the last account is not signed in behind the screen.
+TEST_F(ChoiceViewControllerTest, LoadingStopsTheLastAccountsChatSignInUnderWay)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    ChatSignIn lastAccount;
+    // Unknown to the service: registered first, then signed in.
+    lastAccount.chatLoginWithUsername("im9", "old-im-secret");
+
+    showSignInScreen();
+    for (int i = 0; i < 20; ++i)
+        TestUi::settle();
+
+    EXPECT_FALSE(chat->isLoggedIn());
+    EXPECT_TRUE(chat->writingAccount().isEmpty());
+    EXPECT_FALSE(chat->isAutoLoginEnabled()) << "the next start signs nobody in";
 }
 
 TEST_F(ChoiceViewControllerTest, EmptyAccountAsksForOneAndWipesNothing)

@@ -1,8 +1,11 @@
 #include "account/BindAccountToQQViewController.h"
+#include "account/rules/ChatAccountCredentials.h"
+#include "account/rules/ChatSignIn.h"
 #include "account/rules/ThirdPartyLogin.h"
 #include "app/OutsideClientKeys.h"
 #include "app/QQHandOverFlow.h"
 #include "app/QQHandOverLink.h"
+#include "platform/sdk/ChatClient.h"
 #include "platform/sdk/QQClient.h"
 #include "platform/sdk/QQOpenUrlHandler.h"
 #include "platform/sdk/WeChatClient.h"
@@ -348,6 +351,25 @@ TEST_F(LinksQQSignInTest, TwoScalesAreStoredUpperCasedAndTheMainScreenOpens)
     EXPECT_EQ(defaults().stringForKey("DefaultSession"), "new-session");
     EXPECT_TRUE(defaults().boolForKey("appLoadMore"));
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id"), "1");
+}
+
+// A switch to the QQ account's app account leaves the last account's chat behind: the new
+// account's screens ask for a chat sign-in only while none is signed in, so the last one would
+// otherwise stay, reading his messages to the new account and writing as him.
+TEST_F(LinksQQSignInTest, SwitchingAccountsSignsTheLastAccountsChatOut)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    ChatSignIn lastAccount;
+    lastAccount.chatAsyncRegister("im9", "old-im-secret");
+    ASSERT_TRUE(waitUntil([&] { return chat->loginUsername() == "im9" && chat->isAutoLoginEnabled(); }));
+
+    signInReplying(signedIn({scaleDevice("aa:bb:cc:dd:ee:01")}));
+
+    EXPECT_EQ(rootDescription(), "mainScreen");
+    EXPECT_FALSE(chat->isLoggedIn());
+    EXPECT_TRUE(chat->writingAccount().isEmpty());
+    EXPECT_FALSE(chat->isAutoLoginEnabled()) << "the next start signs the last account in no more";
+    EXPECT_EQ(ChatAccountCredentials::username(), "im1024") << "the new account's chat is the one to sign in";
 }
 
 TEST_F(LinksQQSignInTest, FirstSignInWithoutScaleOpensTheBindPage)

@@ -16,6 +16,8 @@
 #include <QLockFile>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,6 +234,35 @@ TEST_F(ChatClientTest, MessagesReachTheSignedInAccountOrWaitForItsSignIn)
     EXPECT_FALSE(client->loadDataFromDatabase());
     ASSERT_EQ(client->conversations().size(), 1);
     EXPECT_EQ(client->latestMessage("alice", false)->messageBodies.first().text, "hello");
+}
+
+// A message leaves its mailbox only once the phone has stored it: a store that cannot take it
+// now (another connection holds it past its wait, a full disk) leaves it waiting in the service,
+// and the next take stores it.
+TEST_F(ChatClientTest, AMessageThePhoneCannotStoreWaitsInTheMailboxForTheNextTake)
+{
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(registerAccount("bob", "secret"));
+    ASSERT_FALSE(login("bob", "secret").error);
+    sqlite3* holder = nullptr;
+    const QByteArray storePath =
+        AppHome::filePath("chat/" + ChatServiceFolder::accountFolderName("bob") + "/messages.sqlite").toUtf8();
+    ASSERT_EQ(sqlite3_open(storePath.constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    client->receiveMessage(textMessage("alice", "bob", "存不下也别丢"));
+    TestUi::settle();
+    EXPECT_TRUE(listener.received.isEmpty());
+    EXPECT_EQ(QDir(ChatMailbox("bob").folder()).entryList({"*.json"}, QDir::Files).size(), 1) << "still waiting";
+
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    restartApp();
+    ASSERT_FALSE(login("bob", "secret").error);
+    ASSERT_EQ(listener.offline.size(), 1);
+    EXPECT_EQ(listener.offline.first().messageBodies.value(0).text, "存不下也别丢");
+    EXPECT_EQ(client->messageStore()->messageCount("alice", false), 1);
+    EXPECT_TRUE(QDir(ChatMailbox("bob").folder()).entryList({"*.json"}, QDir::Files).isEmpty());
 }
 
 TEST_F(ChatClientTest, LocalDataNeedsASignedInAccount)

@@ -22,12 +22,24 @@ void ChatSignIn::signInWithStoredAccount()
 
 void ChatSignIn::chatLoginWithUsername(const QString& username, const QString& password)
 {
-    login(username, password, std::make_shared<Attempt>());
+    login(username, password, newAttempt());
 }
 
 void ChatSignIn::chatAsyncRegister(const QString& username, const QString& password)
 {
-    registerThenLogin(username, password, std::make_shared<Attempt>());
+    registerThenLogin(username, password, newAttempt());
+}
+
+std::shared_ptr<ChatSignIn::Attempt> ChatSignIn::newAttempt() const
+{
+    auto attempt = std::make_shared<Attempt>();
+    attempt->signOuts = m_client->signOutCount();
+    return attempt;
+}
+
+bool ChatSignIn::signedOutSince(const Attempt& attempt) const
+{
+    return m_client->signOutCount() != attempt.signOuts;
 }
 
 void ChatSignIn::login(const QString& username, const QString& password, std::shared_ptr<Attempt> attempt)
@@ -35,12 +47,14 @@ void ChatSignIn::login(const QString& username, const QString& password, std::sh
     QPointer<ChatSignIn> self(this);
     m_client->asyncLoginWithUsername(
         username, password, [self, username, password, attempt](const QVariantMap& info, const std::optional<ChatError>& error) {
+            // The account was signed out meanwhile: its sign-in ends here, whatever the answer.
+            if (!self || self->signedOutSince(*attempt))
+                return;
             if (!error && !info.isEmpty()) {
-                if (self)
-                    self->finishSignIn();
+                self->finishSignIn();
                 return;
             }
-            if (self && error && error->code == ChatError::UserNotFound && !attempt->registered)
+            if (error && error->code == ChatError::UserNotFound && !attempt->registered)
                 self->registerThenLogin(username, password, attempt);
         });
 }
@@ -51,7 +65,7 @@ void ChatSignIn::registerThenLogin(const QString& username, const QString& passw
     QPointer<ChatSignIn> self(this);
     m_client->asyncRegisterNewAccount(
         username, password, [self, attempt](const QString& username, const QString& password, const std::optional<ChatError>& error) {
-            if (self && (!error || error->code == ChatError::UserAlreadyExists))
+            if (self && !self->signedOutSince(*attempt) && (!error || error->code == ChatError::UserAlreadyExists))
                 self->login(username, password, attempt);
         });
 }

@@ -26,7 +26,11 @@ public:
 private:
     struct Attempt {
         bool registered = false;
+        // The client's sign-out count when the attempt began: a sign-out since ends the attempt.
+        quint64 signOuts = 0;
     };
+    std::shared_ptr<Attempt> newAttempt() const;
+    bool signedOutSince(const Attempt& attempt) const;
     void login(const QString& username, const QString& password, std::shared_ptr<Attempt> attempt);
     void registerThenLogin(const QString& username, const QString& password, std::shared_ptr<Attempt> attempt);
     void finishSignIn();

@@ -87,6 +87,7 @@ void ChatClient::resetForNewHome()
     m_deliveriesUnderWay.clear();
     signOut();
     m_writingAccount.clear();
+    ++m_signOutCount;
     m_applicationEvents.clear();
 }
 
@@ -264,6 +265,7 @@ void ChatClient::enableAutoLogin()
 void ChatClient::asyncLogoff()
 {
     m_writingAccount.clear();
+    ++m_signOutCount;
     QPointer<ChatClient> self(this);
     MainQueue::post([self] {
         if (!self)
@@ -402,14 +404,18 @@ QList<ChatMessage> ChatClient::takeIncoming()
     QList<ChatMessage> taken;
     if (!isLoggedIn() || !m_store)
         return taken;
-    for (const ChatMessage& incoming : m_service.takeWaitingMessages(m_username)) {
+    // A message leaves the service only once it is stored here: one the store cannot take now
+    // waits there for the next take.
+    m_service.takeWaitingMessages(m_username, [&](const ChatMessage& incoming) {
         // A message delivered twice (resent after a lost answer) is kept once.
         if (m_store->message(incoming.messageId))
-            continue;
+            return true;
         const ChatMessage message = received(incoming);
-        m_store->save(message);
+        if (!m_store->save(message))
+            return false;
         taken.append(message);
-    }
+        return true;
+    });
     return taken;
 }
 

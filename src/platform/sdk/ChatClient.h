@@ -80,6 +80,9 @@ public:
     // Signs out a moment later, with no answer; the next launch signs nobody in again. From the
     // call on, what the phone's user writes belongs to no account until a sign-in is asked for.
     void asyncLogoff();
+    // Grows with every sign-out asked for: a sign-in that takes several steps (register, then
+    // sign in) stops when it grew since the sign-in began.
+    quint64 signOutCount() const { return m_signOutCount; }
     // The messages stored before a sign-out stay on the phone for the next sign-in.
     void setApnsNickname(const QString& nickname) { m_apnsNickname = nickname; }
     QString apnsNickname() const { return m_apnsNickname; }
@@ -169,6 +172,7 @@ private:
     QStringList m_applicationEvents;
     QString m_username;
     QString m_writingAccount;
+    quint64 m_signOutCount = 0;
     QString m_apnsNickname;
     std::shared_ptr<ChatMessageStore> m_store;
     QFileSystemWatcher* m_mailboxWatcher = nullptr;

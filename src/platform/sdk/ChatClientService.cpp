@@ -235,9 +235,10 @@ bool ChatClientService::keepForLater(const QString& username, const ChatMessage&
     return true;
 }
 
-QList<ChatMessage> ChatClientService::takeWaitingMessages(const QString& username)
+QList<ChatMessage> ChatClientService::takeWaitingMessages(const QString& username,
+                                                          const std::function<bool(const ChatMessage&)>& keep)
 {
-    return ChatMailbox(username, folder()).takeAll();
+    return ChatMailbox(username, folder()).takeAll(keep);
 }
 
 QString ChatClientService::storeAttachment(const QString& localPath)

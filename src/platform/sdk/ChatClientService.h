@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // The instant-messaging service behind the chat client's stand-in: the accounts (passwords as
@@ -42,7 +43,9 @@ public:
     bool keepForRecipients(const ChatMessage& message);
     // False when the account's mailbox did not take the message.
     bool keepForLater(const QString& username, const ChatMessage& message);
-    QList<ChatMessage> takeWaitingMessages(const QString& username);
+    // Oldest first; each leaves the service once `keep` (when given) took it.
+    QList<ChatMessage> takeWaitingMessages(const QString& username,
+                                           const std::function<bool(const ChatMessage&)>& keep = {});
 
     // Copies a sent file into the service; the key names it in the message. Empty on failure.
     QString storeAttachment(const QString& localPath);

@@ -48,7 +48,7 @@ bool ChatMailbox::deliver(const ChatMessage& message) const
     return file.commit();
 }
 
-QList<ChatMessage> ChatMailbox::takeAll() const
+QList<ChatMessage> ChatMailbox::takeAll(const std::function<bool(const ChatMessage&)>& keep) const
 {
     QDir dir(m_folder);
     if (!dir.exists())
@@ -60,12 +60,17 @@ QList<ChatMessage> ChatMailbox::takeAll() const
     const QStringList names = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
         QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QVariantMap map = Json::parse(file.readAll()).toMap();
-            if (!map.isEmpty())
-                messages.append(ChatMessage::fromMap(map));
-        }
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QVariantMap map = Json::parse(file.readAll()).toMap();
         file.close();
+        // A file that is no message never becomes one: it goes.
+        if (!map.isEmpty()) {
+            const ChatMessage message = ChatMessage::fromMap(map);
+            if (keep && !keep(message))
+                continue;
+            messages.append(message);
+        }
         QFile::remove(dir.filePath(name));
     }
     return messages;

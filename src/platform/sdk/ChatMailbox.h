@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // An account's mailbox in the service folder: one file per message waiting for the account.
 // Senders in other processes write into it and the account's client takes everything out, each
 // under the mailbox's lock file, so a message is taken exactly once.
@@ -16,8 +18,9 @@ public:
 
     QString folder() const { return m_folder; }
     bool deliver(const ChatMessage& message) const;
-    // Oldest first; the mailbox is empty afterwards.
-    QList<ChatMessage> takeAll() const;
+    // Oldest first. A message leaves the mailbox once `keep` (when given) took it; one it did not
+    // take, or that cannot be read now, waits for the next take. Returns those taken.
+    QList<ChatMessage> takeAll(const std::function<bool(const ChatMessage&)>& keep = {}) const;
 
 private:
     QString m_folder;
