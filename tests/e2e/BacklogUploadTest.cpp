@@ -136,7 +136,7 @@ TEST_F(BacklogUploadTest, ThreeThousandUnsentWeighingsAreAllOnTheServerOnceAfter
     ASSERT_EQ(unsentOnThePhone(), kBacklog);
     AppProcess app(home.path(), *server);
     ASSERT_TRUE(startApp(app));
-    const bool drained = QTest::qWaitFor([this] { return unsentOnThePhone() == 0; }, 240000);
+    const bool drained = QTest::qWaitFor([this] { return unsentOnThePhone() == 0; }, 75000);
     app.kill();
     ASSERT_TRUE(drained) << unsentOnThePhone() << " unsent\n" << app.report() << server->log().toStdString().substr(0, 4000);
     expectEachWeighingStoredOnce();
@@ -157,19 +157,20 @@ TEST_P(BacklogUploadInterrupted, TheWeighingsAreAllOnTheServerOnceAfterTheNextRu
     AppProcess app(home.path(), *server);
     ASSERT_TRUE(startApp(app, step.killPoint));
     if (*step.killPoint) {
-        ASSERT_TRUE(app.waitForEnd(120000)) << "never reached " << step.killPoint << "\n" << app.report();
+        ASSERT_TRUE(app.waitForEnd(75000)) << "never reached " << step.killPoint << "\n" << app.report();
         ASSERT_TRUE(app.wasKilled()) << app.report();
     } else {
         // In the middle: the server holds a third of them.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return onTheServer() >= kBacklog / 3; }, 240000)) << app.report();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return onTheServer() >= kBacklog / 3; }, 75000))
+            << onTheServer() << " on the server\n" << app.report() << server->log().right(6000).toStdString();
         app.kill();
     }
     ASSERT_GT(unsentOnThePhone(), 0) << "killed before the end";
 
     ASSERT_TRUE(startApp(app));
-    const bool drained = QTest::qWaitFor([this] { return unsentOnThePhone() == 0; }, 240000);
+    const bool drained = QTest::qWaitFor([this] { return unsentOnThePhone() == 0; }, 75000);
     app.kill();
-    ASSERT_TRUE(drained) << unsentOnThePhone() << " unsent\n" << app.report();
+    ASSERT_TRUE(drained) << unsentOnThePhone() << " unsent\n" << app.report() << server->log().right(6000).toStdString();
     expectEachWeighingStoredOnce();
 }
 
