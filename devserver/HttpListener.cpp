@@ -519,8 +519,12 @@ void HttpListener::close(Connection* connection)
     releaseBody(connection);
     if (connection->inTurn)
         m_turns.erase(std::find(m_turns.begin(), m_turns.end(), connection));
-    if (connection->waitsForMemory)
+    if (connection->waitsForMemory) {
         m_memoryLine.erase(std::find(m_memoryLine.begin(), m_memoryLine.end(), connection));
+        // The bodies behind it may fit in the memory it waited for.
+        if (!m_memoryLine.empty())
+            QMetaObject::invokeMethod(this, &HttpListener::grantWaitingBodies, Qt::QueuedConnection);
+    }
     connection->socket->disconnect(connection);
     connection->socket->abort();
     connection->deleteLater();

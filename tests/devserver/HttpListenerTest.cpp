@@ -2,8 +2,9 @@
 // for a new client without dropping a request it holds or one that comes at an honest pace, lets
 // newcomers in in the order they came and every client of a crowd gets its answer; while others
 // wait a request that lags gives way; an idle connection is closed, a request that trickles in is
-// cut off, an over-size body is refused unread, a large body waits for memory, a pipeline takes
-// turns with other clients, a client that does not read holds its own answers back.
+// cut off, an over-size body is refused unread, a large body waits for memory (and the ones
+// behind one that leaves go in as they fit), a pipeline takes turns with other clients, a client
+// that does not read holds its own answers back.
 #include "DevServer.h"
 #include "DevServerDatabase.h"
 #include "ListeningSocket.h"
@@ -724,6 +725,47 @@ TEST_F(HttpListenerTest, ALargeBodyWaitsForMemoryWhileSmallOnesAreServed)
     EXPECT_EQ(second.status(), "HTTP/1.1 404 Not Found");
     EXPECT_LE(mostHeld, limits.bodyMemoryBytes);
     EXPECT_TRUE(QTest::qWaitFor([&] { return held() == 0; }, 30000));
+}
+
+TEST_F(HttpListenerTest, ABodyWaitingForMemoryThatLeavesLetsTheOnesBehindItThatFitIn)
+{
+    HttpListener::Limits limits;
+    limits.maxBodyBytes = 1024 * 1024;
+    limits.bodyMemoryBytes = 1024 * 1024;
+    limits.windowMs = 600000;
+    limits.pressedWindowMs = 600000;
+    start(limits);
+    const auto head = [](const QByteArray& path, qsizetype length) {
+        return "POST " + path + " HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+               + QByteArray::number(length) + "\r\n\r\n";
+    };
+    const qsizetype slowLength = 700 * 1024;
+    // A slow upload holds most of the memory; a second as large waits for it, a small one behind.
+    RawClient slow(port);
+    slow.send(head("/api/v5/slow.json", slowLength) + QByteArray(100 * 1024, 's'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->bodyMemoryHeld() == slowLength; }, 30000));
+    auto leaving = std::make_unique<RawClient>(port);
+    leaving->send(head("/api/v5/leaving.json", slowLength));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->bodiesWaitingForMemory() == 1; }, 30000));
+    const qsizetype smallLength = 200 * 1024;
+    RawClient behind(port);
+    behind.send(head("/api/v5/behind.json", smallLength) + QByteArray(smallLength, 'b'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->bodiesWaitingForMemory() == 2; }, 30000));
+
+    // The one in front gives up: the one behind fits beside the slow upload and is read now.
+    leaving.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        behind.receive();
+        return behind.answered();
+    }, 30000)) << "it waited for the slow upload, though it fits beside it";
+    EXPECT_EQ(behind.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_FALSE(slow.answered());
+    slow.send(QByteArray(slowLength - 100 * 1024, 's'));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        slow.receive();
+        return slow.answered();
+    }, 30000));
+    EXPECT_EQ(slow.status(), "HTTP/1.1 404 Not Found");
 }
 
 TEST_F(HttpListenerTest, APipelineTakesTurnsWithOtherClientsOneRequestEach)
