@@ -91,6 +91,25 @@ public:
         return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     }
 
+    // A server with a megabyte for large bodies, which judges no pace.
+    HttpListener::Limits startWithAMegabyteForBodies()
+    {
+        HttpListener::Limits limits;
+        limits.maxBodyBytes = 1024 * 1024;
+        limits.bodyMemoryBytes = 1024 * 1024;
+        limits.windowMs = 600000;
+        limits.pressedWindowMs = 600000;
+        start(limits);
+        return limits;
+    }
+
+    // The head of a form POST to `path` whose body is `length` bytes.
+    static QByteArray postHead(const QByteArray& path, qsizetype length)
+    {
+        return "POST " + path + " HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+               + QByteArray::number(length) + "\r\n\r\n";
+    }
+
     // Where the log first names `path`, or -1.
     qsizetype loggedAt(const QString& path) const
     {
@@ -678,17 +697,9 @@ TEST_F(HttpListenerTest, WhileOthersWaitARequestThatLagsGivesWayAndOneAtAnHonest
 
 TEST_F(HttpListenerTest, ALargeBodyWaitsForMemoryWhileSmallOnesAreServed)
 {
-    HttpListener::Limits limits;
-    limits.maxBodyBytes = 1024 * 1024;
-    limits.bodyMemoryBytes = 1024 * 1024;
-    limits.windowMs = 600000;
-    limits.pressedWindowMs = 600000;
-    start(limits);
+    const HttpListener::Limits limits = startWithAMegabyteForBodies();
     const qsizetype length = 700 * 1024;
-    const auto head = [length](const QByteArray& path) {
-        return "POST " + path + " HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-               + QByteArray::number(length) + "\r\n\r\n";
-    };
+    const auto head = [length](const QByteArray& path) { return postHead(path, length); };
     qsizetype mostHeld = 0;
     const auto held = [&] {
         mostHeld = std::max(mostHeld, server->listener()->bodyMemoryHeld());
@@ -729,16 +740,8 @@ TEST_F(HttpListenerTest, ALargeBodyWaitsForMemoryWhileSmallOnesAreServed)
 
 TEST_F(HttpListenerTest, ABodyWaitingForMemoryThatLeavesLetsTheOnesBehindItThatFitIn)
 {
-    HttpListener::Limits limits;
-    limits.maxBodyBytes = 1024 * 1024;
-    limits.bodyMemoryBytes = 1024 * 1024;
-    limits.windowMs = 600000;
-    limits.pressedWindowMs = 600000;
-    start(limits);
-    const auto head = [](const QByteArray& path, qsizetype length) {
-        return "POST " + path + " HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-               + QByteArray::number(length) + "\r\n\r\n";
-    };
+    startWithAMegabyteForBodies();
+    const auto head = &HttpListenerTest::postHead;
     const qsizetype slowLength = 700 * 1024;
     // A slow upload holds most of the memory; a second as large waits for it, a small one behind.
     RawClient slow(port);
