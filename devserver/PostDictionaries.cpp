@@ -88,7 +88,7 @@ void PostDictionaries::extend(Span& span, int index)
 PostDictionaries::Text PostDictionaries::keep(QByteArrayView text)
 {
     const Text kept{int(m_texts.size()), int(text.size())};
-    m_texts.append(text);
+    m_texts.append(text.data(), size_t(text.size()));
     return kept;
 }
 
