@@ -547,6 +547,14 @@ const std::vector<Step>& steps()
          {
              "CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (user_id, current)",
          }},
+        // A page reads its posts' reviews from the index alone, each post's oldest first, without
+        // a look-up in the table for each review.
+        {"a post's reviews read whole from their index",
+         {
+             "DROP INDEX IF EXISTS community_topic_reviews_by_topic",
+             "CREATE INDEX community_topic_reviews_by_topic ON community_topic_reviews"
+             " (topic_id, id, re_id, re_id_second, user_id, topic_to, created_at, content)",
+         }},
     };
     return kSteps;
 }

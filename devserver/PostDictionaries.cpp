@@ -50,7 +50,8 @@ const QString kCollectors = QStringLiteral(
 const QString kPictures = QStringLiteral(
     "SELECT j.key, p.address FROM json_each(?) j"
     " JOIN community_topic_pictures p INDEXED BY sqlite_autoindex_community_topic_pictures_1 ON p.topic_id = j.value");
-// A review with several pictures comes once for each of them.
+// A review comes whole from its index, with no look-up in the table; one with several pictures
+// comes once for each of them.
 const QString kReviews = QStringLiteral(
     "SELECT j.key, r.id, r.re_id, r.re_id_second, r.user_id, r.content, r.topic_to, r.created_at, p.address"
     " FROM json_each(?) j JOIN community_topic_reviews r INDEXED BY community_topic_reviews_by_topic ON r.topic_id = j.value"
@@ -87,7 +88,7 @@ void PostDictionaries::extend(Span& span, int index)
 PostDictionaries::Text PostDictionaries::keep(QByteArrayView text)
 {
     const Text kept{int(m_texts.size()), int(text.size())};
-    m_texts.append(text);
+    m_texts.append(text.data(), size_t(text.size()));
     return kept;
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class DevServerDatabase;
@@ -77,7 +78,7 @@ private:
     // Opens the span at `index`, or adds that item to it.
     static void extend(Span& span, int index);
     Text keep(QByteArrayView text);
-    QByteArrayView textOf(Text text) const { return QByteArrayView(m_texts).sliced(text.at, text.size); }
+    QByteArrayView textOf(Text text) const { return QByteArrayView(m_texts.data() + text.at, text.size); }
     QByteArray address(QByteArrayView stored) const;
     const Person& personOf(qint64 userId) const;
 
@@ -92,6 +93,6 @@ private:
     std::vector<qint64> m_likers;        // post after post, first liker first
     std::vector<Review> m_reviews;       // post after post, oldest first
     std::vector<QByteArray> m_pictures;  // the posts' and the reviews', each in order
-    QByteArray m_texts;                  // the texts read, back to back
+    std::string m_texts;                 // the texts read, back to back
     QHash<qint64, Person> m_people;
 };
