@@ -76,8 +76,13 @@ void MeasurementBacklog::sendNext()
     MeasurementRows rows;
     bool alone = false;
     if (!m_alone.empty()) {
-        rows.push_back(std::move(m_alone.front()));
-        m_alone.pop_front();
+        if (m_aloneNext == AloneNext::Newest) {
+            rows.push_back(std::move(m_alone.back()));
+            m_alone.pop_back();
+        } else {
+            rows.push_back(std::move(m_alone.front()));
+            m_alone.pop_front();
+        }
         alone = true;
     } else {
         while (!m_waiting.empty() && int(rows.size()) < rowsPerRequest) {
@@ -113,13 +118,26 @@ void MeasurementBacklog::answered(const MeasurementRows& rows, bool alone, const
         end();
         return;
     case MeasurementUpload::Sent::Refused:
-        if (!alone)
+        if (!alone && rows.size() > 1) {
             m_alone.insert(m_alone.end(), rows.begin(), rows.end());
+            m_requestRefusal = sent.refusal;
+            m_aloneNext = AloneNext::Oldest;
+        } else if (alone && m_aloneNext != AloneNext::InOrder && sent.refusal == m_requestRefusal) {
+            if (m_aloneNext == AloneNext::Newest) {
+                end();
+                return;
+            }
+            m_aloneNext = AloneNext::Newest;
+        } else {
+            m_aloneNext = AloneNext::InOrder;
+        }
         sendNext();
         return;
     case MeasurementUpload::Sent::Answered:
         break;
     }
+    if (alone)
+        m_aloneNext = AloneNext::InOrder;
     // A lone row the server did not store waits for the next run; a request that stored nothing
     // would store nothing again.
     if (sent.broken || (!alone && sent.stored.isEmpty())) {

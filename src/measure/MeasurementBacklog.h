@@ -12,7 +12,11 @@
 // - A request holds at most rowsPerRequest rows.
 // - The rows an answer leaves unstored ("data_id" 0) go again with the next request.
 // - A refused request goes again row by row, so that one row the server never takes holds back
-//   no other; a lone row refused waits for the next run.
+//   no other; a lone row refused waits for the next run. A server that refuses every upload
+//   refuses the lone rows as it refused their request: when the request's oldest row, then its
+//   newest, are each refused alone as the request was, the run ends there rather than asking
+//   once per row. Asking the newest as well keeps one old row the server never takes (left at
+//   the front of every run) from holding back every row after it.
 // - A request that fails, an answer in no form the phone keeps, or one that stores no row ends
 //   the run: what is left waits for the next resend.
 // A run starts once the rows of the saves under way are on the disk (StoreDurability): no row
@@ -41,4 +45,8 @@ private:
     MeasurementRows m_waiting;
     // Rows of a refused request, each to go alone before the rest.
     MeasurementRows m_alone;
+    // How the request of the rows in m_alone was refused, and which of them goes next: its oldest
+    // and newest first, while each is refused as the request was, then the rest in order.
+    QString m_requestRefusal;
+    enum class AloneNext { Oldest, Newest, InOrder } m_aloneNext = AloneNext::InOrder;
 };

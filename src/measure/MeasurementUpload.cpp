@@ -35,6 +35,11 @@ bool refusedByServer(const ClientError& error)
     return !domain.isEmpty() && domain != ClientError::networkErrorDomain() && domain != ReplyEnvelope::networkFailureText();
 }
 
+QString refusalOf(const ClientError& error)
+{
+    return error.domain() + u'/' + QString::number(error.userInfo().value(ClientError::httpStatusKey()).toInt());
+}
+
 // The request of these rows; `send` runs it at once, while the rows are still there.
 std::function<void(QVariantList&, ClientCompletionBlock)> uploadOf(const MeasurementRows& rows)
 {
@@ -118,6 +123,7 @@ void MeasurementUpload::send(const Upload& upload, const Handling& handling)
                 screen.sessionKicked();
         } else if (refusedByServer(*error)) {
             outcome.outcome = Sent::Refused;
+            outcome.refusal = refusalOf(*error);
             if (!handling.refusalIsHandled && failureShows)
                 screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
         } else if (failureShows) {

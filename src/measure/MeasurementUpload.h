@@ -52,6 +52,9 @@ public:
         // Answered: some row was answered in no form the phone keeps; it stays unsent and the
         // answer counts as a failure.
         bool broken = false;
+        // Refused: what the server said (its words, and the HTTP status where that said it), to
+        // tell one refusal from another.
+        QString refusal;
     };
     struct Handling {
         // The failure text stays off the screen: the rows are not the shown user's.

@@ -33,11 +33,15 @@ QVariantMap row(int n)
 // The dev server's upload, scripted: it stores the first `rowsPerUpload` rows of a request
 // (answering "data_id" 0 for the rest), refuses a body over `maximumBody` bytes with HTTP 413 and
 // its envelope, knows a measurement again by its "uuid", and fails with HTTP 500 at the requests
-// numbered in `failing`.
+// numbered in `failing`. It refuses in its answer (HTTP 200) every upload with `refuseEvery`, and
+// any upload holding a row weighed at one of `neverTaken` with 40002, as a server does a value it
+// never stores.
 struct ScriptedUploadServer {
     int rowsPerUpload = 100;
     qsizetype maximumBody = 4 * 1024 * 1024;
     QSet<int> failing;
+    int refuseEvery = 0;
+    QSet<QString> neverTaken;
 
     QHash<QString, qint64> stored;  // uuid: id
     QList<int> entriesPerRequest;
@@ -56,6 +60,12 @@ struct ScriptedUploadServer {
         const QVariantList entries =
             Json::parse(request.field("json").toUtf8()).toMap().value("measurements").toList();
         entriesPerRequest.append(int(entries.size()));
+        if (refuseEvery != 0)
+            return ScriptedReply::envelope(refuseEvery, QVariant(), QStringLiteral("服务器内部错误"));
+        for (const QVariant& entry : entries) {
+            if (neverTaken.contains(entry.toMap().value("local_updated_at").toString()))
+                return ScriptedReply::envelope(40002, QVariant(), QStringLiteral("请求格式错误"));
+        }
         QVariantList answers;
         for (int i = 0; i < entries.size(); ++i) {
             const QVariantMap entry = entries.at(i).toMap();
@@ -208,3 +218,72 @@ TEST_F(MeasurementBacklogTest, ResendsAskedMeanwhileSendNoRowTwiceAndAnAnswerSto
     EXPECT_EQ(fake.requests - before, 1);
     EXPECT_EQ(DBData().WantToUpdateData().size(), 120u);
 }
+
+// A server that refuses every upload in its answer is asked a few times a resend, not once per
+// row: the run ends when the refused request's oldest and newest rows are each refused alone as
+// the request was. The rows wait, each under its identifier, for a server that takes them.
+TEST_F(MeasurementBacklogTest, AServerRefusingEveryUploadIsAskedThreeTimesAResendNotOncePerRow)
+{
+    storeRows(350);
+    fake.refuseEvery = 50001;
+    for (int resends = 0; resends < 2; ++resends) {
+        const int before = fake.requests;
+        resend();
+        EXPECT_EQ(fake.requests - before, 3) << "the request of a hundred, its oldest row, its newest";
+        EXPECT_EQ(DBData().WantToUpdateData().size(), 350u);
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), (RankingText{0, 0, 0, RankingText::NetworkFailure}));
+
+    fake.refuseEvery = 0;
+    resend();
+    EXPECT_TRUE(DBData().WantToUpdateData().empty());
+    EXPECT_EQ(fake.stored.size(), 350);
+}
+
+namespace {
+
+struct NeverTakenCase {
+    const char* name;
+    int rows;
+    QList<int> neverTaken;
+};
+
+std::ostream& operator<<(std::ostream& os, const NeverTakenCase& c)
+{
+    return os << c.name;
+}
+
+class NeverTakenRows : public MeasurementBacklogTest, public ::testing::WithParamInterface<NeverTakenCase>
+{
+};
+
+} // namespace
+
+// Rows the server never takes hold back no other row, wherever they lie in their request, at this
+// resend and the next, when they are the oldest unsent rows and lead every request.
+TEST_P(NeverTakenRows, HoldBackNoOtherRowAtThisResendOrTheNext)
+{
+    const NeverTakenCase& c = GetParam();
+    for (int n : c.neverTaken)
+        fake.neverTaken.insert(row(n).value("date").toString());
+    storeRows(c.rows);
+
+    resend();
+    EXPECT_EQ(DBData().WantToUpdateData().size(), size_t(c.neverTaken.size()));
+    EXPECT_EQ(fake.stored.size(), c.rows - c.neverTaken.size());
+
+    storeRows(5, 1000);
+    resend();
+    EXPECT_EQ(DBData().WantToUpdateData().size(), size_t(c.neverTaken.size())) << "the new rows stored";
+    EXPECT_EQ(fake.stored.size(), c.rows - c.neverTaken.size() + 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NeverTakenRows,
+    ::testing::Values(NeverTakenCase{"TheOldest", 150, {0}},
+                      NeverTakenCase{"OneInTheMiddle", 150, {57}},
+                      NeverTakenCase{"TheOldestTwo", 150, {0, 1}},
+                      NeverTakenCase{"TheNewestOfARequest", 150, {99}},
+                      NeverTakenCase{"TheOnlyRowOfTheLastRequest", 101, {100}}),
+    [](const auto& info) { return std::string(info.param.name); });
