@@ -52,6 +52,7 @@ void startOnMainThread(const QString& url)
     const bool opened = file->open(QIODevice::WriteOnly) && file->setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 
     request.maximumReplyBytes = HolidaySplashDownload::maximumBytes;
+    request.deadlineMilliseconds = DownloadRules::deadlineMilliseconds();
     HttpReply* reply = transport().send(request);
     QObject::connect(reply, &HttpReply::readyRead, reply, [reply, file] {
         if (file->isOpen())

@@ -5,7 +5,8 @@
 // Fetches the holiday splash picture into "holiday.png" in Documents and records the outcome in
 // the holiday record's "file_url": the address the file now holds, or "" when the download
 // failed. The file is replaced only by a complete picture. Only http and https addresses are
-// fetched, and no picture over `maximumBytes`.
+// fetched, and no picture over `maximumBytes` or not whole by its deadline
+// (DownloadRules::deadlineMilliseconds).
 class HolidaySplashDownload
 {
 public:

@@ -7,6 +7,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/health/HealthStore.h"
@@ -139,6 +140,7 @@ void PerTestReset::resetStandIns()
     TopicChanges::forget();
     MeasurementBacklog::forgetRuns();
     HttpSession::setBounds(HttpSession::defaultMaximumReplyBytes, HttpSession::defaultDeadlineMilliseconds);
+    DownloadRules::setDeadlineMilliseconds(DownloadRules::defaultDeadlineMilliseconds);
 }
 
 void PerTestReset::OnTestEnd(const ::testing::TestInfo&)

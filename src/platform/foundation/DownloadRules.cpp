@@ -4,9 +4,12 @@
 
 #include <QTimer>
 
+#include <atomic>
+
 namespace {
 const char* const kTooLarge = "quenvarDownloadTooLarge";
 const char* const kTooLate = "quenvarDownloadTooLate";
+std::atomic<int> downloadDeadline{DownloadRules::defaultDeadlineMilliseconds};
 }
 
 namespace DownloadRules {
@@ -56,6 +59,16 @@ void capTime(HttpReply* reply, int milliseconds)
 bool wasTooLate(const HttpReply* reply)
 {
     return reply->property(kTooLate).toBool();
+}
+
+int deadlineMilliseconds()
+{
+    return downloadDeadline;
+}
+
+void setDeadlineMilliseconds(int milliseconds)
+{
+    downloadDeadline = milliseconds;
 }
 
 } // namespace DownloadRules

@@ -19,4 +19,11 @@ bool wasTooLarge(const HttpReply* reply);
 void capTime(HttpReply* reply, int milliseconds);
 bool wasTooLate(const HttpReply* reply);
 
+// The deadline of every picture and page the app downloads (HttpRequest::deadlineMilliseconds):
+// however slowly a host sends, its download ends and frees its connection for the next. Two
+// minutes take the largest picture taken in (8 MB) at 560 kbit/s. Tests shorten it.
+int deadlineMilliseconds();
+void setDeadlineMilliseconds(int milliseconds);
+constexpr int defaultDeadlineMilliseconds = 120000;
+
 } // namespace DownloadRules

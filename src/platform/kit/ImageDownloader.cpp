@@ -90,6 +90,7 @@ void ImageDownloader::start(const QUrl& url, Options options)
     request.transferTimeoutMilliseconds = kTimeoutMs;
     request.cacheUse = (options & RefreshCached) ? HttpRequest::CacheUse::PreferNetwork : HttpRequest::CacheUse::PreferCache;
     request.maximumReplyBytes = kMaxBytes;
+    request.deadlineMilliseconds = DownloadRules::deadlineMilliseconds();
     HttpReply* reply = m_network->send(request);
     connect(reply, &HttpReply::finished, this, [this, reply] { finish(reply); });
 }
@@ -101,6 +102,8 @@ void ImageDownloader::finish(HttpReply* reply)
     QString error;
     if (DownloadRules::wasTooLarge(reply))
         error = QStringLiteral("the picture is too large");
+    else if (DownloadRules::wasTooLate(reply))
+        error = QStringLiteral("the picture took too long");
     else if (reply->error() != HttpReply::NoError)
         error = reply->errorString();
     if (!error.isEmpty()) {

@@ -15,7 +15,8 @@
 class HttpReply;
 class HttpTransport;
 
-// Downloads pictures for image views and buttons, decodes them off the main thread, keeps recent
+// Downloads pictures for image views and buttons (at most 8 MB each, whole by their deadline:
+// DownloadRules::deadlineMilliseconds), decodes them off the main thread, keeps recent
 // ones in memory and responses on disk under the app's home. Main thread only; completions arrive on the main thread and never
 // inside the caller's frame.
 class ImageDownloader : public QObject

@@ -194,6 +194,16 @@ void WebPageView::stopLoading()
         setSpinning(false);
 }
 
+HttpRequest WebPageView::boundedRequest(const QUrl& url)
+{
+    HttpRequest request(url);
+    request.onlySafeRedirects = true;
+    request.transferTimeoutMilliseconds = timeoutMilliseconds;
+    request.maximumReplyBytes = maximumBytes;
+    request.deadlineMilliseconds = DownloadRules::deadlineMilliseconds();
+    return request;
+}
+
 void WebPageView::start(const QUrl& url)
 {
     stopLoading();
@@ -205,11 +215,7 @@ void WebPageView::start(const QUrl& url)
         }
         m_network = m_ownNetwork;
     }
-    HttpRequest request(url);
-    request.onlySafeRedirects = true;
-    request.transferTimeoutMilliseconds = timeoutMilliseconds;
-    request.maximumReplyBytes = maximumBytes;
-    m_page = m_network->send(request);
+    m_page = m_network->send(boundedRequest(url));
     HttpReply* reply = m_page;
     connect(reply, &HttpReply::finished, this, [this, reply] { pageArrived(reply); });
     m_failure->hide();
@@ -227,6 +233,10 @@ void WebPageView::pageArrived(HttpReply* reply)
     const int status = reply->httpStatus().toInt();
     if (DownloadRules::wasTooLarge(reply)) {
         fail(QStringLiteral("the page is too large"));
+        return;
+    }
+    if (DownloadRules::wasTooLate(reply)) {
+        fail(QStringLiteral("the page took too long"));
         return;
     }
     if (reply->error() != HttpReply::NoError || status >= 400) {
@@ -285,11 +295,7 @@ QVariant WebPageView::picture(const QUrl& address)
     if (!isWebAddress(address) || m_requestedPictures.contains(address) || !m_network)
         return QVariant();
     m_requestedPictures.insert(address);
-    HttpRequest request(address);
-    request.onlySafeRedirects = true;
-    request.transferTimeoutMilliseconds = timeoutMilliseconds;
-    request.maximumReplyBytes = maximumBytes;
-    HttpReply* reply = m_network->send(request);
+    HttpReply* reply = m_network->send(boundedRequest(address));
     m_pictureReplies.append(reply);
     connect(reply, &HttpReply::finished, this, [this, reply, address] { pictureArrived(reply, address); });
     return QVariant();

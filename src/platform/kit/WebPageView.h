@@ -11,6 +11,7 @@
 class LoadFailureView;
 class HttpReply;
 class HttpTransport;
+struct HttpRequest;
 class QTextBrowser;
 class WebPageBrowser;
 class WebPageView;
@@ -32,7 +33,7 @@ public:
 // A web page, fetched with an HttpTransport and shown by a QTextBrowser, pictures included
 // as they arrive. Only http and https addresses are fetched, for pages, links and pictures alike;
 // other links are refused (and reported), and local files are never read. Pages and pictures
-// over 8 MB are not taken in. While a page loads a spinner turns; a failed load stops it and
+// over 8 MB, or not whole by their deadline (DownloadRules::deadlineMilliseconds), are not taken in. While a page loads a spinner turns; a failed load stops it and
 // shows the failure panel, whose reload button tries the page again. A finger drags the page to
 // scroll it, without scroll bars; only a tap follows a link.
 class WebPageView : public QWidget
@@ -72,6 +73,8 @@ protected:
 private:
     friend class WebPageBrowser;
 
+    // A page or picture request within the view's bounds: safe redirects, its size and deadline.
+    static HttpRequest boundedRequest(const QUrl& url);
     void start(const QUrl& url);
     void pageArrived(HttpReply* reply);
     void fail(const QString& error);
