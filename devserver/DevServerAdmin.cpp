@@ -2,6 +2,7 @@
 
 #include "CircleAdminRoutes.h"
 #include "CircleRoutes.h"
+#include "FeedbackMailbox.h"
 #include "FoodSubmissionRoutes.h"
 
 namespace {
@@ -78,4 +79,29 @@ DevServerAdmin::Outcome DevServerAdmin::reviewSubmission(qint64 submissionId, bo
         return {false, QStringLiteral("no submission %1").arg(submissionId)};
     return {true, QStringLiteral("submission %1 %2").arg(submissionId).arg(accepted ? QStringLiteral("accepted")
                                                                                     : QStringLiteral("refused"))};
+}
+
+DevServerAdmin::Outcome DevServerAdmin::answerFeedback(qint64 feedbackId, const QString& text)
+{
+    if (m_context.chatServiceFolder.isEmpty())
+        return {false, QStringLiteral("an answer goes through the chat service: name its folder with --chat-service")};
+    if (text.trimmed().isEmpty())
+        return {false, QStringLiteral("the answer has no text")};
+    FeedbackMailbox mailbox(m_context);
+    mailbox.takeIn();
+    DevServerDatabase& database = m_context.database;
+    const QVariantMap feedback = database.row(QStringLiteral("SELECT chat_account FROM feedbacks WHERE id = ?"), {feedbackId});
+    if (feedback.isEmpty())
+        return {false, QStringLiteral("no feedback %1").arg(feedbackId)};
+    const QString writer = feedback.value(QStringLiteral("chat_account")).toString();
+    if (writer.isEmpty())
+        return {false, QStringLiteral("feedback %1 came from the feedback page: there is no conversation to answer in")
+                           .arg(feedbackId)};
+    QDateTime sentAt;
+    if (!mailbox.sendAnswer(writer, text, &sentAt))
+        return {false, QStringLiteral("the chat service did not take the answer")};
+    if (!database.execute(QStringLiteral("UPDATE feedbacks SET answer = ?, answered_at = ? WHERE id = ?"),
+                          {text, sentAt.toString(Qt::ISODate), feedbackId}))
+        return {false, QStringLiteral("the answer reached %1 but was not kept: %2").arg(writer, database.lastError())};
+    return {true, QStringLiteral("feedback %1 answered in %2's conversation").arg(feedbackId).arg(writer)};
 }

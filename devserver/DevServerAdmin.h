@@ -5,8 +5,8 @@
 #include <QString>
 
 // What only the server's keeper changes, from the command line (`quenvar-devserver --data DIR
-// --make-manager PHONE`, ...): making an account a circle manager or a health expert, and
-// reviewing a library submission. Each answers a line for the keeper: what was done, or why not.
+// --make-manager PHONE`, ...): making an account a circle manager or a health expert,
+// reviewing a library submission and answering feedback written in the chat. Each answers a line for the keeper: what was done, or why not.
 class DevServerAdmin
 {
 public:
@@ -24,6 +24,10 @@ public:
     Outcome makeExpert(const QString& login);
     // The submission's review: accepted (3), or refused (2) with the reason the user is shown.
     Outcome reviewSubmission(qint64 submissionId, bool accepted, const QString& reason);
+    // Answers feedback written in the chat (FeedbackMailbox): the text reaches the writer's
+    // conversation with "admin" and is kept with the feedback. Messages still waiting in the
+    // mailbox are taken in first, so the latest feedback can be answered.
+    Outcome answerFeedback(qint64 feedbackId, const QString& text);
 
 private:
     // The account of a login, with its name; empty when there is none.

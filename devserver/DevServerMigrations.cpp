@@ -77,6 +77,21 @@ bool addFailureDeviceColumn(DevServerDatabase& database)
            || database.execute(QStringLiteral("ALTER TABLE sign_in_failures ADD COLUMN device_id INTEGER NOT NULL DEFAULT 0"));
 }
 
+// Feedback written in the chat keeps its writer's chat account, its message and the keeper's
+// answer; added only where missing, so a step run again over its own schema holds.
+bool addFeedbackChatColumns(DevServerDatabase& database)
+{
+    for (const char* column : {"chat_account", "chat_message_id", "answer", "answered_at"}) {
+        if (hasColumn(database, "feedbacks", column))
+            continue;
+        // The column names come from the list above, never from outside.
+        if (!database.execute(QStringLiteral("ALTER TABLE feedbacks ADD COLUMN %1 TEXT NOT NULL DEFAULT ''")
+                                  .arg(QLatin1String(column))))
+            return false;
+    }
+    return true;
+}
+
 // The rows that name a circle or a post by its id, in the schema of any step: where the id of
 // one that was deleted can still be read.
 struct IdsNamedByRows
@@ -555,6 +570,14 @@ const std::vector<Step>& steps()
              "CREATE INDEX community_topic_reviews_by_topic ON community_topic_reviews"
              " (topic_id, id, re_id, re_id_second, user_id, topic_to, created_at, content)",
          }},
+        // Feedback written in the chat to "admin": its writer's chat account to answer in, the
+        // message it came as (taken in once), and the keeper's answer.
+        {"feedback from the chat and the keeper's answers",
+         {
+             "CREATE UNIQUE INDEX IF NOT EXISTS feedbacks_by_chat_message ON feedbacks (chat_message_id)"
+             " WHERE chat_message_id != ''",
+         },
+         nullptr, addFeedbackChatColumns},
     };
     return kSteps;
 }

@@ -1,6 +1,7 @@
 // quenvar-devserver: the API server stand-in for development and tests.
 #include "DevServer.h"
 #include "DevServerAdmin.h"
+#include "FeedbackMailbox.h"
 
 #include "platform/foundation/AppHome.h"
 
@@ -59,7 +60,8 @@ int main(int argc, char** argv)
                                   QStringLiteral("N"), QStringLiteral("8080"));
     const QCommandLineOption chatService(
         QStringLiteral("chat-service"),
-        QStringLiteral("The chat service folder the app is given (--chat-service): its private messages are listed."),
+        QStringLiteral("The chat service folder the app is given (--chat-service): its private messages are listed, and what is"
+                       " written to \"admin\" is taken in as feedback."),
         QStringLiteral("DIR"));
     const QCommandLineOption sessionLifetime(
         QStringLiteral("session-lifetime"),
@@ -79,6 +81,12 @@ int main(int argc, char** argv)
                                     QStringLiteral("ID"));
     const QCommandLineOption reason(QStringLiteral("reason"), QStringLiteral("Why a submission was refused."),
                                     QStringLiteral("TEXT"));
+    const QCommandLineOption answerFeedback(
+        QStringLiteral("answer-feedback"),
+        QStringLiteral("Answers the feedback ID written in the chat with --answer, in its writer's conversation with \"admin\""
+                       " (needs --chat-service), and exits."),
+        QStringLiteral("ID"));
+    const QCommandLineOption answer(QStringLiteral("answer"), QStringLiteral("The answer to a feedback."), QStringLiteral("TEXT"));
     // The limits of what clients may take.
     const QCommandLineOption maxConnections(QStringLiteral("max-connections"),
                                             QStringLiteral("Connections served at once (2048)."), QStringLiteral("N"));
@@ -123,7 +131,7 @@ int main(int argc, char** argv)
          {maxConnections, admissionWait, idleTimeout, minRate, requestWindow, pressedWindow, bodyMemory, maxUnsent,
           maxUploadRows, feedbacksPerHour})
         parser.addOption(option);
-    for (const QCommandLineOption& option : {makeManager, makeExpert, accept, refuse, reason})
+    for (const QCommandLineOption& option : {makeManager, makeExpert, accept, refuse, reason, answerFeedback, answer})
         parser.addOption(option);
     parser.process(app);
 
@@ -141,7 +149,8 @@ int main(int argc, char** argv)
     server.context().chatServiceFolder = parser.value(chatService);
     server.context().sessions.setLifetimeSeconds(lifetime);
     QString error;
-    if (parser.isSet(makeManager) || parser.isSet(makeExpert) || parser.isSet(accept) || parser.isSet(refuse)) {
+    if (parser.isSet(makeManager) || parser.isSet(makeExpert) || parser.isSet(accept) || parser.isSet(refuse)
+        || parser.isSet(answerFeedback)) {
         if (!server.openData(QString(), &error)) {
             std::fprintf(stderr, "quenvar-devserver: %s\n", error.toLocal8Bit().constData());
             return 1;
@@ -152,6 +161,11 @@ int main(int argc, char** argv)
             outcome = admin.makeManager(parser.value(makeManager));
         } else if (parser.isSet(makeExpert)) {
             outcome = admin.makeExpert(parser.value(makeExpert));
+        } else if (parser.isSet(answerFeedback)) {
+            bool isNumber = false;
+            const qint64 id = parser.value(answerFeedback).toLongLong(&isNumber);
+            outcome = isNumber ? admin.answerFeedback(id, parser.value(answer))
+                               : DevServerAdmin::Outcome{false, QStringLiteral("the feedback is named by its number")};
         } else {
             bool isNumber = false;
             const qint64 id = parser.value(parser.isSet(accept) ? accept : refuse).toLongLong(&isNumber);
@@ -196,5 +210,7 @@ int main(int argc, char** argv)
     server.log().line(QStringLiteral("serving http://127.0.0.1:%1/api/ and /upload from %2")
                           .arg(chosen)
                           .arg(parser.value(data)));
+    FeedbackMailbox feedbackMailbox(server.context());
+    feedbackMailbox.watch(&server);
     return app.exec();
 }

@@ -13,14 +13,24 @@ FRESH=0
 APP_ARGS=()
 OWN_API=0
 OWN_SCALE=0
+# The app and the dev server share the chat service's folder, so that what is written to "admin"
+# reaches the dev server's feedback and its keeper's answers reach the app.
+CHAT_SERVICE="${QUENVAR_CHAT_SERVICE:-$BUILD_DIR/chat-service}"
+NEXT_IS_CHAT=0
 for arg in "$@"; do
+  if [ "$NEXT_IS_CHAT" -eq 1 ]; then
+    NEXT_IS_CHAT=0; CHAT_SERVICE="$arg"; continue
+  fi
   case "$arg" in
     --fresh-data) FRESH=1 ;;
     --api|--api=*) OWN_API=1; APP_ARGS+=("$arg") ;;
     --simulated-scale|--simulated-scale=*) OWN_SCALE=1; APP_ARGS+=("$arg") ;;
+    --chat-service) NEXT_IS_CHAT=1 ;;
+    --chat-service=*) CHAT_SERVICE="${arg#--chat-service=}" ;;
     *) APP_ARGS+=("$arg") ;;
   esac
 done
+mkdir -p "$CHAT_SERVICE"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
@@ -31,12 +41,14 @@ CONTROL="${QUENVAR_SIM_CONTROL:-$BUILD_DIR/sim-scale.control}"
 : > "$CONTROL"
 EXTRA=(--sim-control "$CONTROL")
 [ "$OWN_SCALE" -eq 1 ] || EXTRA+=(--simulated-scale KM86S)
+EXTRA+=(--chat-service "$CHAT_SERVICE")
 
 if [ "$OWN_API" -eq 0 ]; then
   DATA="${QUENVAR_DEVSERVER_DATA:-$BUILD_DIR/devserver-data}"
   [ "$FRESH" -eq 1 ] && rm -rf "$DATA"
   PORT_FILE="$(mktemp)"
-  "$BUILD_DIR/devserver/quenvar-devserver" --data "$DATA" --port "${QUENVAR_DEVSERVER_PORT:-0}" > "$PORT_FILE" &
+  "$BUILD_DIR/devserver/quenvar-devserver" --data "$DATA" --port "${QUENVAR_DEVSERVER_PORT:-0}" \
+    --chat-service "$CHAT_SERVICE" > "$PORT_FILE" &
   SERVER_PID=$!
   trap 'kill "$SERVER_PID" 2>/dev/null || true; rm -f "$PORT_FILE" "$BUILD_DIR/devserver.port"' EXIT
   for _ in $(seq 1 100); do

@@ -58,6 +58,8 @@ TEST(KeeperCommandsTest, EachCommandSaysWhatItDidOrWhyNot)
         {{"--accept-submission", "7x"}, 1, "named by its number"},
         {{"--refuse-submission", "7"}, 1, "needs the reason"},
         {{"--accept-submission", "7"}, 1, "no submission 7"},
+        {{"--answer-feedback", "1x", "--answer", "好的"}, 1, "named by its number"},
+        {{"--answer-feedback", "1", "--answer", "好的"}, 1, "--chat-service"},
     };
     for (const Case& c : cases) {
         const KeeperRun run = runKeeper(data.path(), c.arguments);

@@ -22,6 +22,8 @@ public:
     ChatClientService() = default;
     // The service in the folder the setting names now, for calls on another thread.
     ChatClientService pinned() const;
+    // The service in the folder at `servicePath`, for a program that is no chat client.
+    static ChatClientService inFolder(const QString& servicePath) { return ChatClientService(servicePath); }
 
     std::optional<ChatError> registerAccount(const QString& username, const QString& password);
     std::optional<ChatError> authenticate(const QString& username, const QString& password) const;
