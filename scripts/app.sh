@@ -13,6 +13,7 @@ FRESH=0
 APP_ARGS=()
 OWN_API=0
 OWN_SCALE=0
+OWN_CAMERA=0
 # The app and the dev server share the chat service's folder, so that what is written to "admin"
 # reaches the dev server's feedback and its keeper's answers reach the app.
 CHAT_SERVICE="${QUENVAR_CHAT_SERVICE:-$BUILD_DIR/chat-service}"
@@ -25,6 +26,7 @@ for arg in "$@"; do
     --fresh-data) FRESH=1 ;;
     --api|--api=*) OWN_API=1; APP_ARGS+=("$arg") ;;
     --simulated-scale|--simulated-scale=*) OWN_SCALE=1; APP_ARGS+=("$arg") ;;
+    --sim-camera|--sim-camera=*) OWN_CAMERA=1; APP_ARGS+=("$arg") ;;
     --chat-service) NEXT_IS_CHAT=1 ;;
     --chat-service=*) CHAT_SERVICE="${arg#--chat-service=}" ;;
     *) APP_ARGS+=("$arg") ;;
@@ -41,6 +43,7 @@ CONTROL="${QUENVAR_SIM_CONTROL:-$BUILD_DIR/sim-scale.control}"
 : > "$CONTROL"
 EXTRA=(--sim-control "$CONTROL")
 [ "$OWN_SCALE" -eq 1 ] || EXTRA+=(--simulated-scale KM86S)
+[ "$OWN_CAMERA" -eq 1 ] || EXTRA+=(--sim-camera rear)
 EXTRA+=(--chat-service "$CHAT_SERVICE")
 
 if [ "$OWN_API" -eq 0 ]; then

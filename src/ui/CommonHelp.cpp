@@ -343,11 +343,6 @@ void takePhotoWithType(int type, ViewController* controller, ImagePickerControll
         singlePhotoLibraryWith(controller, delegate);
 }
 
-QString noCameraText()
-{
-    return QStringLiteral("该设备没有可用的相机，无法拍照！");
-}
-
 void takePhotoWithController(ViewController* controller, ImagePickerControllerDelegate* delegate)
 {
     if (!controller || !delegate)
@@ -356,10 +351,9 @@ void takePhotoWithController(ViewController* controller, ImagePickerControllerDe
         alertWithMessage(QStringLiteral("相机权限已被关闭\n请您到系统设置Telvoria中打开相机权限！"));
         return;
     }
-    if (!(isCameraAvailable() && isRearCameraAvailable() && doesCameraSupportTakingPhotos())) {
-        alertWithMessage(noCameraText());
+    // Without a camera that takes photos nothing happens, as on a phone without one.
+    if (!(isCameraAvailable() && isRearCameraAvailable() && doesCameraSupportTakingPhotos()))
         return;
-    }
     auto* picker = new ImagePickerController;
     picker->setSourceType(ImagePickerController::SourceType::Camera);
     picker->setMediaTypes({ImagePickerController::mediaTypeImage()});

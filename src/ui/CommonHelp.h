@@ -97,13 +97,12 @@ void tagsAliasCallback(int resultCode, const QSet<QString>& tags, const QString&
 void takePhotoWithType(int type, ViewController* controller, ImagePickerControllerDelegate* delegate,
                        MultiPhotoPickerDelegate* multiDelegate = nullptr,
                        const std::optional<QList<PhotoAsset>>& selectedPhotos = std::nullopt);
-// Without a camera (or one that takes no photos) the user is told so and nothing opens.
+// The camera's screen, presented over the controller; a camera the user withheld is explained,
+// and without a camera that takes photos nothing happens.
 void takePhotoWithController(ViewController* controller, ImagePickerControllerDelegate* delegate);
 void singlePhotoLibraryWith(ViewController* controller, ImagePickerControllerDelegate* delegate);
 void multSelectedPhotoLibraryWith(ViewController* controller, MultiPhotoPickerDelegate* delegate,
                                   const QList<PhotoAsset>& selectedPhotos);
-// What the camera road shows when the device has no camera.
-QString noCameraText();
 
 bool isCameraAvailable();
 bool isRearCameraAvailable();

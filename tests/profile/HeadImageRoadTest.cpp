@@ -3,8 +3,11 @@
 #include "api/HeadImageFile.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/CameraCaptureView.h"
+#include "platform/kit/CameraSource.h"
 #include "platform/kit/ImagePickerController.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/SimulatedCamera.h"
 #include "platform/kit/StatusBar.h"
 #include "profile/UserInfoViewController.h"
 #include "store/QuenvarDB.h"
@@ -74,14 +77,8 @@ protected:
         return form;
     }
 
-    void withCamera()
-    {
-        ImagePickerController::DeviceCapabilities phone;
-        phone.camera = phone.rearCamera = true;
-        phone.cameraMediaTypes = {ImagePickerController::mediaTypeImage()};
-        phone.cameraAuthorization = ImagePickerController::CameraAuthorization::Authorized;
-        ImagePickerController::setDeviceCapabilities(phone);
-    }
+    // The computer has a camera: the simulated one.
+    void withCamera() { CameraSource::setCurrent(std::make_unique<SimulatedCamera>(SimulatedCamera::Kind::Rear)); }
 
     // Taps the head image and chooses a line of the sheet; the picker it opens, if any.
     ImagePickerController* chooseFromSheet(UserInfoViewController* form, int line)
@@ -184,6 +181,29 @@ TEST_F(HeadImageRoadTest, AlbumPhotoMovedInTheCropperBecomesTheHeadImageAndTheUp
     EXPECT_EQ(QFile::permissions(HeadImageFile::path()) & ~(QFile::ReadUser | QFile::WriteUser),
               QFile::ReadOwner | QFile::WriteOwner)
         << "only the user may read the picture";
+}
+
+// "拍照" on the form opens the camera's screen; the photo taken goes through the cropper into the
+// head image, as an album photo does.
+TEST_F(HeadImageRoadTest, APhotoTakenWithTheCameraIsCroppedIntoTheHeadImage)
+{
+    withCamera();
+    UserInfoViewController* form = openForm(568);
+    ImagePickerController* picker = chooseFromSheet(form, 0);
+    ASSERT_TRUE(picker);
+    CameraCaptureView* camera = picker->cameraView();
+    ASSERT_TRUE(camera);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return camera->hasFrame(); }, 5000));
+    ASSERT_TRUE(TestUi::tap(camera->shutterButton()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return camera->useButton()->isVisible(); }, 5000));
+    ASSERT_TRUE(TestUi::tap(camera->useButton()));
+    HeadImageCropper* cropper = shownCropper();
+    ASSERT_TRUE(cropper);
+    ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
+    TestUi::settle();
+    EXPECT_EQ(form->avatarHave(), QString("1"));
+    EXPECT_FALSE(form->headImageView()->image().isNull());
+    EXPECT_FALSE(HeadImageFile::bytes().isEmpty());
 }
 
 TEST_F(HeadImageRoadTest, CancellingThePickerOrTheCropperKeepsThePictureTheFileAndTheFlag)

@@ -13,6 +13,9 @@
 #include "platform/health/HealthStore.h"
 #include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/Application.h"
+#include "platform/kit/CameraSource.h"
+#include "platform/kit/ImagePickerController.h"
+#include "platform/kit/SimulatedCamera.h"
 #include "platform/kit/SoundPlayer.h"
 #include "platform/kit/Transition.h"
 #include "platform/sdk/LocalNotificationCenter.h"
@@ -141,6 +144,10 @@ void PerTestReset::resetStandIns()
     MeasurementBacklog::forgetRuns();
     HttpSession::setBounds(HttpSession::defaultMaximumReplyBytes, HttpSession::defaultDeadlineMilliseconds);
     DownloadRules::setDeadlineMilliseconds(DownloadRules::defaultDeadlineMilliseconds);
+    // No test reaches the computer's cameras: a simulated one stands in, with no camera unless the
+    // test installs one.
+    CameraSource::setCurrent(std::make_unique<SimulatedCamera>(SimulatedCamera::Kind::None));
+    ImagePickerController::resetDeviceCapabilities();
 }
 
 void PerTestReset::OnTestEnd(const ::testing::TestInfo&)

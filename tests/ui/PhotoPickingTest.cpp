@@ -1,11 +1,16 @@
 #include "platform/kit/AlertView.h"
+#include "platform/kit/CameraCaptureView.h"
+#include "platform/kit/CameraSource.h"
 #include "platform/kit/ImagePickerController.h"
 #include "platform/kit/MultiPhotoPickerController.h"
+#include "platform/kit/SimulatedCamera.h"
 #include "platform/kit/Window.h"
 #include "ui/CommonHelp.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,12 +86,10 @@ TEST_F(PhotoPickingTest, UnknownTypeMissingSourcesAndMissingDelegatesOpenNothing
     CommonHelp::takePhotoWithType(2, screen, screen->single());
     EXPECT_EQ(window.topViewController(), screen);
 
-    // This machine has no camera: the user is told so.
+    // This machine has no camera: nothing happens, as on a phone without one.
     CommonHelp::takePhotoWithType(0, screen, screen->single());
     EXPECT_EQ(window.topViewController(), screen);
-    ASSERT_NE(TestUi::shownAlert(), nullptr);
-    EXPECT_EQ(TestUi::shownAlert()->message(), CommonHelp::noCameraText());
-    TestUi::dismissAlerts();
+    EXPECT_EQ(TestUi::shownAlert(), nullptr);
 
     // A picker whose pictures would go nowhere never opens.
     CommonHelp::takePhotoWithType(1, screen, nullptr);
@@ -146,6 +149,62 @@ TEST_F(PhotoPickingTest, SeveralPhotosStartFromTheSelectionAndStopAtNine)
     EXPECT_EQ(screen->pickedAssets.at(8).path, "/photos/b.jpg");
     EXPECT_EQ(window.topViewController(), screen);
 }
+
+namespace {
+
+struct CameraCase {
+    const char* name;
+    SimulatedCamera::Kind kind;
+    bool opens;
+    const char* alert;
+};
+
+std::ostream& operator<<(std::ostream& os, const CameraCase& c)
+{
+    return os << c.name;
+}
+
+class CameraRoad : public PhotoPickingTest, public ::testing::WithParamInterface<CameraCase>
+{
+};
+
+} // namespace
+
+// "拍照" asks the computer's cameras (here the simulated one): a camera facing away from the
+// user opens the camera's screen, a withheld one is explained, and without one nothing happens.
+TEST_P(CameraRoad, TakingAPhotoOpensTheCameraOnlyWhereThereIsOne)
+{
+    const CameraCase& c = GetParam();
+    CameraSource::setCurrent(std::make_unique<SimulatedCamera>(c.kind));
+    CommonHelp::takePhotoWithType(0, screen, screen->single());
+    TestUi::settle();
+    EXPECT_EQ(TestUi::alertMessage(), QString::fromUtf8(c.alert));
+    TestUi::dismissAlerts();
+    auto* picker = qobject_cast<ImagePickerController*>(window.topViewController());
+    if (!c.opens) {
+        EXPECT_EQ(picker, nullptr);
+        return;
+    }
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->sourceType(), ImagePickerController::SourceType::Camera);
+    ASSERT_NE(picker->cameraView(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->cameraView()->hasFrame(); }, 5000));
+    ASSERT_TRUE(TestUi::tap(picker->cameraView()->shutterButton()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->cameraView()->useButton()->isVisible(); }, 5000));
+    ASSERT_TRUE(TestUi::tap(picker->cameraView()->useButton()));
+    TestUi::settle();
+    EXPECT_EQ(screen->picked.size(), SimulatedCamera::stillSize);
+    EXPECT_EQ(window.topViewController(), screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, CameraRoad,
+    ::testing::Values(CameraCase{"ARearCamera", SimulatedCamera::Kind::Rear, true, ""},
+                      CameraCase{"OnlyAFrontCamera", SimulatedCamera::Kind::Front, false, ""},
+                      CameraCase{"AWithheldCamera", SimulatedCamera::Kind::Denied, false,
+                                 "相机权限已被关闭\n请您到系统设置Telvoria中打开相机权限！"},
+                      CameraCase{"NoCamera", SimulatedCamera::Kind::None, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CapabilityTest, CameraSupportsOnlyListedMediaTypes)
 {

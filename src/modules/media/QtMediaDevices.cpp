@@ -1,5 +1,7 @@
 #include "modules/media/QtMediaDevices.h"
 
+#include "modules/media/QtCameraFeed.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioOutput>
@@ -115,4 +117,20 @@ QWidget* QtMediaDevices::createVideoPlayer(const QString& path, QWidget* parent,
     player->setSource(QUrl::fromLocalFile(path));
     player->play();
     return video;
+}
+
+CameraAvailability QtMediaDevices::cameraAvailability() const
+{
+    return QtCameraFeed::availability();
+}
+
+CameraFeed* QtMediaDevices::openCamera(QString* reason)
+{
+    const QCameraDevice device = QtCameraFeed::preferredDevice();
+    if (device.isNull()) {
+        if (reason)
+            *reason = QtCameraFeed::availability().denied ? QStringLiteral("相机权限已被关闭") : QStringLiteral("没有可用的相机");
+        return nullptr;
+    }
+    return new QtCameraFeed(device);
 }

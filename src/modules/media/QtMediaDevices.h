@@ -8,8 +8,8 @@
 
 class QAudioSource;
 
-// The media module: records through QAudioSource into a WAV file and plays films in a
-// QVideoWidget.
+// The media module: records through QAudioSource into a WAV file, plays films in a
+// QVideoWidget and opens the computer's cameras (QtCameraFeed).
 class QtMediaDevices : public QObject, public MediaDevices
 {
     Q_OBJECT
@@ -21,6 +21,8 @@ public:
     qint64 stopRecording() override;
     void cancelRecording() override;
     QWidget* createVideoPlayer(const QString& path, QWidget* parent, std::function<void()> ended) override;
+    CameraAvailability cameraAvailability() const override;
+    CameraFeed* openCamera(QString* reason) override;
 
 private:
     void finishFile();

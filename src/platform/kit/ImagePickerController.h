@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class CameraCaptureView;
 class ImagePickerController;
 class QFileDialog;
 
@@ -18,9 +19,10 @@ public:
     virtual void imagePickerControllerDidCancel(ImagePickerController* picker) {}
 };
 
-// Picks one picture. There is no camera or photo album here: both sources are a file picker
-// shown inside the window, and tests answer it with pick() or cancel(). Like the phone's picker
-// it leaves dismissing to its delegate; without a delegate it dismisses itself.
+// Picks one picture: from the album, a file picker shown inside the window, or with the camera,
+// the camera's screen (CameraCaptureView) of the app's camera source (CameraSource). Tests answer
+// it with pick() or cancel() too. Like the phone's picker it leaves dismissing to its delegate;
+// without a delegate it dismisses itself.
 class ImagePickerController : public ViewController
 {
     Q_OBJECT
@@ -30,7 +32,8 @@ public:
     enum class CameraAuthorization { NotDetermined, Restricted, Denied, Authorized };
     enum class ModalPresentationStyle { FullScreen, OverCurrentContext };
 
-    // What the device offers. The default: a photo library of still pictures, no camera.
+    // What the device offers: a photo library of still pictures, and the cameras of the camera
+    // source, unless a test gave other capabilities.
     struct DeviceCapabilities {
         bool photoLibrary = true;
         bool camera = false;
@@ -49,6 +52,8 @@ public:
     static CameraAuthorization cameraAuthorizationStatus();
     static DeviceCapabilities deviceCapabilities();
     static void setDeviceCapabilities(const DeviceCapabilities& capabilities);
+    // Back to the album and the camera source's cameras.
+    static void resetDeviceCapabilities();
 
     explicit ImagePickerController(QWidget* parent = nullptr);
 
@@ -60,6 +65,9 @@ public:
     void setModalPresentationStyle(ModalPresentationStyle style) { m_presentationStyle = style; }
     ImagePickerControllerDelegate* delegate() const { return m_delegate; }
     void setDelegate(ImagePickerControllerDelegate* delegate) { m_delegate = delegate; }
+
+    // The camera's screen while the source is the camera, else null.
+    CameraCaptureView* cameraView() const;
 
     // The user's answers.
     void pick(const QImage& image);
@@ -77,4 +85,5 @@ private:
     ModalPresentationStyle m_presentationStyle = ModalPresentationStyle::FullScreen;
     DelegatePointer<ImagePickerControllerDelegate> m_delegate;
     QPointer<QFileDialog> m_files;
+    QPointer<CameraCaptureView> m_camera;
 };
