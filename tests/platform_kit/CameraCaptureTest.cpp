@@ -1,10 +1,13 @@
 // The camera's screen with the simulated camera: the viewfinder shows the camera's pictures, the
 // shutter takes a still to use or take again, and a screen without a camera says why; on both
-// screen heights.
+// screen heights. The setting that chooses the simulated camera, and the computer's cameras
+// through the media module.
+#include "platform/foundation/AppSettings.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/CameraCaptureView.h"
 #include "platform/kit/CameraSource.h"
 #include "platform/kit/ImagePickerController.h"
+#include "platform/kit/MediaDevices.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SimulatedCamera.h"
 #include "platform/kit/Window.h"
@@ -128,3 +131,64 @@ TEST_P(CameraCaptureTest, WithoutACameraTheScreenSaysWhyAndOffersOnlyCancel)
 
 INSTANTIATE_TEST_SUITE_P(Heights, CameraCaptureTest, ::testing::Values(568, 480),
                          [](const auto& info) { return std::to_string(info.param); });
+
+namespace {
+
+struct SettingCase {
+    const char* setting;
+    CameraAvailability expected;
+};
+
+} // namespace
+
+// The option the README names chooses the simulated camera, as app.sh passes it.
+TEST(CameraSourceTest, TheSimCameraSettingChoosesTheSimulatedCamera)
+{
+    const SettingCase cases[] = {
+        {"rear", {true, false, true, false}},
+        {"front", {false, true, true, false}},
+        {"denied", {true, false, true, true}},
+        {"none", {false, false, false, false}},
+    };
+    for (const SettingCase& c : cases) {
+        AppSettings::set(QStringLiteral("sim-camera"), QLatin1String(c.setting));
+        CameraSource::setCurrent(nullptr);
+        const CameraAvailability seen = CameraSource::current().availability();
+        EXPECT_EQ(seen.rear, c.expected.rear) << c.setting;
+        EXPECT_EQ(seen.front, c.expected.front) << c.setting;
+        EXPECT_EQ(seen.stills, c.expected.stills) << c.setting;
+        EXPECT_EQ(seen.denied, c.expected.denied) << c.setting;
+        QString reason;
+        EXPECT_EQ(CameraSource::current().open(&reason) != nullptr, (c.expected.rear || c.expected.front) && !c.expected.denied)
+            << c.setting;
+    }
+    AppSettings::set(QStringLiteral("sim-camera"), QString());
+}
+
+// The computer's cameras through the media module: a feed opens only where a camera is listed,
+// and then shows pictures or says why not; without one the reason is given.
+TEST(CameraModuleTest, TheComputersCamerasOpenOnlyWhereOneIsListed)
+{
+    QString loadFailure;
+    MediaDevices* devices = MediaDevices::load(&loadFailure);
+    ASSERT_TRUE(devices) << loadFailure.toStdString();
+    const CameraAvailability cameras = devices->cameraAvailability();
+    QString reason;
+    std::unique_ptr<CameraFeed> feed(devices->openCamera(&reason));
+    if (!cameras.rear && !cameras.front) {
+        EXPECT_FALSE(feed);
+        EXPECT_EQ(reason, QStringLiteral("没有可用的相机"));
+        return;
+    }
+    if (cameras.denied) {
+        EXPECT_FALSE(feed);
+        EXPECT_EQ(reason, QStringLiteral("相机权限已被关闭"));
+        return;
+    }
+    ASSERT_TRUE(feed) << reason.toStdString();
+    bool framed = false;
+    QString failure;
+    feed->start({[&](const QImage& frame) { framed = framed || !frame.isNull(); }, {},
+                 [&](const QString& why) { failure = why; }});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return framed || !failure.isEmpty(); }, 10000));
+}
