@@ -1,10 +1,12 @@
-// The lists that read posts circle by circle (every post a viewer may see, newest activity or
-// most likes first; the posts of the circles a user is in) hold the very posts, in the very order,
-// that one plain query over all posts finds: for a member and an outsider of a circle that is not
-// public, for an author who left it, on every page and with ties in time and in likes. A page's
-// posts name each person as what he is (a user, an expert, a circle's own account), and each
-// statement of a page walks the page's ids first whatever the statistics SQLite plans by say:
-// those of the rows it holds, or of a database a fraction of its size.
+// The lists that read posts source by source (every post a viewer may see, newest activity or
+// most likes first: the public circles' along their own index, beside the circles not public he
+// is in and his own; the posts of the circles a user is in) hold the very posts, in the very
+// order, that one plain query over all posts finds: for a member and an outsider of a circle that
+// is not public, for an author who left it, on every page, with ties in time and in likes, as
+// circles close and open and posts move, and in a folder from before posts kept their circle's
+// mode. A page's posts name each person as what he is (a user, an expert, a circle's own
+// account), and each statement of a page walks the page's ids first whatever the statistics
+// SQLite plans by say: those of the rows it holds, or of a database a fraction of its size.
 #include "DevServerFixture.h"
 
 #include "CommunityTopics.h"
@@ -178,6 +180,73 @@ TEST_F(PostOrderTest, CircleByCircleListsHoldWhatOnePlainQueryFinds)
     // The lists do differ between the viewers.
     CommunityTopics topics(server->context());
     EXPECT_NE(topics.mostLiked(insider, 100), topics.mostLiked(outsider, 100));
+}
+
+// Whoever writes a circle's mode or a post's circle, and however: the maker's row and the
+// profile's (which holds where both are), set, changed and dropped.
+TEST_F(PostOrderTest, ListsFollowCirclesThatCloseOrOpenAndPostsThatMove)
+{
+    DevServerDatabase& db = server->context().database;
+    const struct {
+        const char* change;
+        const char* sql;
+    } changes[] = {
+        {"the maker closes the circle that admits by request", "UPDATE admin_circles SET purview = 4 WHERE club_id = 802"},
+        {"a profile row opens the circle that is not public",
+         "INSERT INTO circle_profiles (club_id, club_code, purview) VALUES (801, 'C801', 1)"},
+        {"the maker's row closes it: the profile's holds", "UPDATE admin_circles SET purview = 4 WHERE club_id = 801"},
+        {"the profile closes it", "UPDATE circle_profiles SET purview = 4 WHERE club_id = 801"},
+        {"the maker's row opens it: the profile's holds", "UPDATE admin_circles SET purview = 1 WHERE club_id = 801"},
+        {"the profile goes: the maker's row holds", "DELETE FROM circle_profiles WHERE club_id = 801"},
+        {"a circle with no row gets a profile that is not public",
+         "INSERT INTO circle_profiles (club_id, club_code, purview) VALUES (803, 'C803', 4)"},
+        {"its profile is replaced by an open one",
+         "INSERT OR REPLACE INTO circle_profiles (club_id, club_code, purview) VALUES (803, 'C803', 1)"},
+        {"and by one that is not public again",
+         "INSERT OR REPLACE INTO circle_profiles (club_id, club_code, purview) VALUES (803, 'C803', 4)"},
+        {"the profile moves to a circle with no posts: the circle admits anyone again",
+         "UPDATE circle_profiles SET club_id = 804 WHERE club_id = 803"},
+        {"posts move into the closed circle", "UPDATE community_topics SET club_id = 802 WHERE club_id = 9001"},
+        {"the closed circle's maker's row goes: it admits anyone", "DELETE FROM admin_circles WHERE club_id = 802"},
+        {"the seeded circle closes", "UPDATE circle_profiles SET purview = 4 WHERE club_id = 9002"},
+        {"a post moves out of it", "UPDATE community_topics SET club_id = 9001 WHERE id ="
+                                   " (SELECT MAX(id) FROM community_topics WHERE club_id = 9002)"},
+    };
+    for (const auto& step : changes) {
+        SCOPED_TRACE(step.change);
+        ASSERT_TRUE(db.execute(QString::fromUtf8(step.sql))) << db.lastError().toStdString();
+        expectListsAsPlainQueriesFind();
+    }
+}
+
+// The steps a folder had run before its posts kept whether their circle is public.
+constexpr int kStepsBeforePostsKeptTheirCirclesMode = 16;
+
+// A folder of a server from before posts kept whether their circle is public: its posts, some in
+// a circle that is not public, are listed as before once it opens; the step runs again over its
+// own schema.
+TEST_F(PostOrderTest, AFolderFromBeforePostsKeptTheirCirclesModeListsTheSamePosts)
+{
+    DevServerDatabase& db = server->context().database;
+    QStringList dropped;
+    for (const QVariantMap& row : db.rows(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'index')"
+                                                         " AND sql LIKE '%in_public_circle%' OR name = 'community_club_members_by_user'"
+                                                         " OR name = 'community_topics_by_author_likes'")))
+        dropped << QStringLiteral("DROP %1 %2").arg(row.value("type").toString().toUpper(), row.value("name").toString());
+    ASSERT_EQ(dropped.size(), 12);
+    for (const QString& drop : dropped)
+        ASSERT_TRUE(db.execute(drop)) << drop.toStdString();
+    ASSERT_TRUE(db.execute(QStringLiteral("ALTER TABLE community_topics DROP COLUMN in_public_circle")));
+    ASSERT_TRUE(db.execute(QStringLiteral("PRAGMA user_version = %1").arg(kStepsBeforePostsKeptTheirCirclesMode)));
+    restartServer();
+    ASSERT_FALSE(HasFatalFailure());
+    expectListsAsPlainQueriesFind();
+
+    ASSERT_TRUE(server->context().database.execute(
+        QStringLiteral("PRAGMA user_version = %1").arg(kStepsBeforePostsKeptTheirCirclesMode)));
+    restartServer();
+    ASSERT_FALSE(HasFatalFailure());
+    expectListsAsPlainQueriesFind();
 }
 
 // The plan SQLite makes of each statement of a page: the page's ids first, then each table found
