@@ -7,7 +7,9 @@ class DevServerDatabase;
 // The joining mode of any circle and who may see it. The server's own circles keep their mode
 // in circle_profiles, the circles users make in admin_circles (a circle may have both rows: the
 // profile's mode holds); a circle with neither admits anyone. A circle that is not public shows
-// its details, feed and posts to its members only (and a post to its author).
+// its details, feed and posts to its members only (and a post to its author). Each post keeps
+// whether its circle's mode shows it to everyone (community_topics.in_public_circle), which the
+// schema's triggers keep equal to this class's reading whoever writes a mode or a post.
 class CircleModes
 {
 public:

@@ -188,13 +188,13 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
 {
     const int limit = qBound(1, query.limit, 100);
     // Every post a viewer may see, or every post of the circles a user is in, newest activity
-    // first: circle by circle, so that posts hidden from him cost nothing.
-    const bool byCirclesAlone = !query.clubId && !query.authorId && !query.collectedBy && !query.reviewedBy
+    // first: each source of them along its own index, so that posts hidden from him cost nothing.
+    const bool bySourcesAlone = !query.clubId && !query.authorId && !query.collectedBy && !query.reviewedBy
                                 && !query.authorsIn && !query.essenceOnly && !query.hotOnly && !query.pinnedFirst;
-    if (byCirclesAlone && query.memberOf && (!query.visibleTo || *query.visibleTo == *query.memberOf))
-        return newestOfCircles(memberCircles(*query.memberOf), std::nullopt, query.updatedBefore, limit);
-    if (byCirclesAlone && !query.memberOf)
-        return newestOfCircles(circlesWithPosts(query.visibleTo), query.visibleTo, query.updatedBefore, limit);
+    if (bySourcesAlone && query.memberOf && (!query.visibleTo || *query.visibleTo == *query.memberOf))
+        return newestOf({false, memberCircles(*query.memberOf), std::nullopt}, query.updatedBefore, limit);
+    if (bySourcesAlone && !query.memberOf && query.visibleTo)
+        return newestOf(seenBy(*query.visibleTo), query.updatedBefore, limit);
 
     QList<qint64> ids;
     QStringList where;
@@ -249,24 +249,25 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
     return ids;
 }
 
-QList<qint64> CommunityTopics::circlesWithPosts(std::optional<qint64> seenBy)
+CommunityTopics::Sources CommunityTopics::seenBy(qint64 userId)
 {
-    // Circle after circle along the posts' index: a step a circle, however many posts each holds.
-    static const QString every = QStringLiteral(
-        "WITH RECURSIVE circles(id) AS (SELECT MIN(club_id) FROM community_topics UNION ALL"
-        " SELECT (SELECT MIN(club_id) FROM community_topics WHERE club_id > circles.id) FROM circles"
-        " WHERE circles.id IS NOT NULL) SELECT id FROM circles WHERE id IS NOT NULL");
-    static const QString seen = every + QStringLiteral(" AND ") + CircleModes::seenCircleCondition(QStringLiteral("circles.id"));
-    QList<qint64> circles;
-    SqliteResultSet rows = seenBy ? m_database.query(seen, {*seenBy}) : m_database.query(every);
-    while (rows.next())
-        circles << rows.longLongForColumnIndex(0);
-    return circles;
+    static const QString hidden =
+        QStringLiteral("SELECT m.club_id FROM community_club_members m INDEXED BY community_club_members_by_user"
+                       " WHERE m.user_id = ? AND %1 = %2")
+            .arg(CircleModes::modeExpression(QStringLiteral("m.club_id")))
+            .arg(int(CircleModes::NotPublic));
+    Sources sources;
+    sources.publicCircles = true;
+    sources.author = userId;
+    for (SqliteResultSet rows = m_database.query(hidden, {userId}); rows.next();)
+        sources.circles << rows.longLongForColumnIndex(0);
+    return sources;
 }
 
 QList<qint64> CommunityTopics::memberCircles(qint64 userId)
 {
-    static const QString sql = QStringLiteral("SELECT club_id FROM community_club_members WHERE user_id = ?");
+    static const QString sql =
+        QStringLiteral("SELECT club_id FROM community_club_members INDEXED BY community_club_members_by_user WHERE user_id = ?");
     QList<qint64> circles;
     SqliteResultSet rows = m_database.query(sql, {userId});
     while (rows.next())
@@ -299,52 +300,78 @@ QList<qint64> firstOf(std::vector<Placed>& gathered, Before before, int limit)
     return ids;
 }
 
+// The sources' walks, each down an index that holds its posts in a list's order; the public
+// circles' posts are those with in_public_circle 1.
+enum Walk { PublicCircles, OneCircle, OneAuthor };
+struct WalkIndex
+{
+    const char* index;
+    const char* column;
+};
+
+// Calls `walk` for each source with the value its walk looks for.
+template <typename Sources, typename Gather>
+void walkSources(const Sources& sources, Gather walk)
+{
+    if (sources.publicCircles)
+        walk(PublicCircles, 1);
+    for (qint64 circle : sources.circles)
+        walk(OneCircle, circle);
+    if (sources.author)
+        walk(OneAuthor, *sources.author);
+}
+
 } // namespace
 
-QList<qint64> CommunityTopics::newestOfCircles(const QList<qint64>& circles, std::optional<qint64> author,
-                                               const QString& updatedBefore, int limit)
+QList<qint64> CommunityTopics::newestOf(const Sources& sources, const QString& updatedBefore, int limit)
 {
-    // By circle and by author, from the first page or after a time.
-    static const QString sql[2][2] = {
-        {QStringLiteral("SELECT id, updated_at FROM community_topics WHERE club_id = ? ORDER BY updated_at DESC, id DESC LIMIT ?"),
-         QStringLiteral("SELECT id, updated_at FROM community_topics WHERE club_id = ? AND updated_at < ?"
-                        " ORDER BY updated_at DESC, id DESC LIMIT ?")},
-        {QStringLiteral("SELECT id, updated_at FROM community_topics WHERE author_id = ? ORDER BY updated_at DESC, id DESC LIMIT ?"),
-         QStringLiteral("SELECT id, updated_at FROM community_topics WHERE author_id = ? AND updated_at < ?"
-                        " ORDER BY updated_at DESC, id DESC LIMIT ?")}};
+    // By each walk, from the first page or after a time.
+    static const auto statement = [](WalkIndex walk, bool later) {
+        return QStringLiteral("SELECT id, updated_at FROM community_topics INDEXED BY %1 WHERE %2 = ?%3"
+                              " ORDER BY updated_at DESC, id DESC LIMIT ?")
+            .arg(QLatin1String(walk.index), QLatin1String(walk.column),
+                 later ? QStringLiteral(" AND updated_at < ?") : QString());
+    };
+    static const WalkIndex walks[] = {{"community_topics_public_by_activity", "in_public_circle"},
+                                      {"community_topics_by_circle", "club_id"},
+                                      {"community_topics_by_author", "author_id"}};
+    static const QString sql[3][2] = {{statement(walks[0], false), statement(walks[0], true)},
+                                      {statement(walks[1], false), statement(walks[1], true)},
+                                      {statement(walks[2], false), statement(walks[2], true)}};
     const bool later = !updatedBefore.isEmpty();
     std::vector<Placed> gathered;
-    const auto gather = [&](bool byAuthor, qint64 value) {
-        SqliteResultSet rows = m_database.query(sql[byAuthor][later], later ? QVariantList{value, updatedBefore, limit}
-                                                                             : QVariantList{value, limit});
+    walkSources(sources, [&](Walk walk, qint64 value) {
+        SqliteResultSet rows = m_database.query(sql[walk][later], later ? QVariantList{value, updatedBefore, limit}
+                                                                         : QVariantList{value, limit});
         while (rows.next())
             gathered.push_back({rows.utf8ForColumnIndex(1).toByteArray(), 0, rows.longLongForColumnIndex(0)});
-    };
-    for (qint64 circle : circles)
-        gather(false, circle);
-    // His own posts in circles hidden from him.
-    if (author)
-        gather(true, *author);
+    });
     return firstOf(gathered, [](const Placed& a, const Placed& b) { return a.time != b.time ? a.time > b.time : a.id > b.id; },
                    limit);
 }
 
 QList<qint64> CommunityTopics::mostLiked(qint64 viewerId, int limit)
 {
-    static const QString sql[2] = {
-        QStringLiteral("SELECT id, like_count FROM community_topics WHERE club_id = ? ORDER BY like_count DESC, id LIMIT ?"),
-        QStringLiteral("SELECT id, like_count FROM community_topics WHERE author_id = ? ORDER BY like_count DESC, id LIMIT ?")};
-    limit = qBound(1, limit, 100);
+    return mostLikedOf(seenBy(viewerId), qBound(1, limit, 100));
+}
+
+QList<qint64> CommunityTopics::mostLikedOf(const Sources& sources, int limit)
+{
     // A post's like count is kept with every like taken or given (setMarked).
+    static const auto statement = [](WalkIndex walk) {
+        return QStringLiteral("SELECT id, like_count FROM community_topics INDEXED BY %1 WHERE %2 = ?"
+                              " ORDER BY like_count DESC, id LIMIT ?")
+            .arg(QLatin1String(walk.index), QLatin1String(walk.column));
+    };
+    static const QString sql[3] = {statement({"community_topics_public_by_likes", "in_public_circle"}),
+                                   statement({"community_topics_by_likes", "club_id"}),
+                                   statement({"community_topics_by_author_likes", "author_id"})};
     std::vector<Placed> gathered;
-    const auto gather = [&](bool byAuthor, qint64 value) {
-        SqliteResultSet rows = m_database.query(sql[byAuthor], {value, limit});
+    walkSources(sources, [&](Walk walk, qint64 value) {
+        SqliteResultSet rows = m_database.query(sql[walk], {value, limit});
         while (rows.next())
             gathered.push_back({QByteArray(), rows.longLongForColumnIndex(1), rows.longLongForColumnIndex(0)});
-    };
-    for (qint64 circle : circlesWithPosts(viewerId))
-        gather(false, circle);
-    gather(true, viewerId);
+    });
     return firstOf(gathered, [](const Placed& a, const Placed& b) { return a.count != b.count ? a.count > b.count : a.id < b.id; },
                    limit);
 }

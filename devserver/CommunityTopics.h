@@ -96,13 +96,22 @@ public:
     static QString now();
 
 private:
-    // The circles that hold posts, all of them or those `seenBy` may see.
-    QList<qint64> circlesWithPosts(std::optional<qint64> seenBy);
+    // Where a list's posts come from: the posts of every public circle, of some circles, and of
+    // an author wherever he wrote them.
+    struct Sources
+    {
+        bool publicCircles = false;
+        QList<qint64> circles;
+        std::optional<qint64> author;
+    };
+    // Every post the user may see: the public circles, the circles not public he is in and his own.
+    Sources seenBy(qint64 userId);
     QList<qint64> memberCircles(qint64 userId);
-    // The newest posts of the circles (and of `author`, wherever they are), merged from each
-    // circle's own newest: a page costs the circles and what it shows.
-    QList<qint64> newestOfCircles(const QList<qint64>& circles, std::optional<qint64> author, const QString& updatedBefore,
-                                  int limit);
+    // The newest posts of the sources, merged from each one's own newest along its index: a page
+    // costs the sources and what it shows, however many posts and circles the sources leave out.
+    QList<qint64> newestOf(const Sources& sources, const QString& updatedBefore, int limit);
+    // The same, most liked first.
+    QList<qint64> mostLikedOf(const Sources& sources, int limit);
     // Puts the user's row in or out of a mark table and keeps the post's count with it.
     bool setMarked(const QString& table, const QString& countColumn, qint64 topicId, qint64 userId, bool on);
     // The account name and role of a user, an expert or a circle's account.

@@ -92,6 +92,14 @@ bool addFeedbackChatColumns(DevServerDatabase& database)
     return true;
 }
 
+// Whether each post's circle shows it to everyone, for the lists that walk those posts in their
+// own order; added before the step's indexes name it, and only where it is missing.
+bool addPublicCircleColumn(DevServerDatabase& database)
+{
+    return hasColumn(database, "community_topics", "in_public_circle")
+           || database.execute(QStringLiteral("ALTER TABLE community_topics ADD COLUMN in_public_circle INTEGER NOT NULL DEFAULT 1"));
+}
+
 // The rows that name a circle or a post by its id, in the schema of any step: where the id of
 // one that was deleted can still be read.
 struct IdsNamedByRows
@@ -213,6 +221,17 @@ bool neverHandOutIdsAgain(DevServerDatabase& database)
     "UPDATE " table " SET " column " = substr(" column ", instr(" column ", '/files/') + 7)"                       \
     " WHERE " column " GLOB 'http://127.0.0.1:[0-9]*/files/?*'"                                                      \
     " AND substr(" column ", 18, instr(" column ", '/files/') - 18) NOT GLOB '*[^0-9]*'"
+
+// Whether the circle `club` shows its posts to everyone: its mode (as CircleModes reads it) is
+// not "not public".
+#define QUENVAR_SHOWN_TO_ALL(club)                                                                                  \
+    "(COALESCE((SELECT purview FROM circle_profiles WHERE club_id = " club "),"                                     \
+    " (SELECT purview FROM admin_circles WHERE club_id = " club "), 1) <> 4)"
+
+// Sets what the posts of circle `club` keep of its mode, where it changed.
+#define QUENVAR_KEEP_SHOWN_IN_CIRCLE(club)                                                                          \
+    "UPDATE community_topics SET in_public_circle = " QUENVAR_SHOWN_TO_ALL(club) " WHERE club_id = " club           \
+    " AND in_public_circle IS NOT " QUENVAR_SHOWN_TO_ALL(club) ";"
 
 const std::vector<Step>& steps()
 {
@@ -578,11 +597,46 @@ const std::vector<Step>& steps()
              " WHERE chat_message_id != ''",
          },
          nullptr, addFeedbackChatColumns},
+        // The lists of every post a user may see walk the posts of public circles in their own
+        // order, beside the circles not public he is in and his own posts: a post keeps whether
+        // its circle shows it to everyone, which the database itself keeps true whenever a post
+        // is written or moved or a circle's mode is set, changed or dropped, whoever writes it.
+        {"posts found by whether their circle shows them to everyone, and a user's circles by the user",
+         {
+             "UPDATE community_topics SET in_public_circle = " QUENVAR_SHOWN_TO_ALL("community_topics.club_id")
+             " WHERE in_public_circle IS NOT " QUENVAR_SHOWN_TO_ALL("community_topics.club_id"),
+             "CREATE INDEX IF NOT EXISTS community_topics_public_by_activity ON community_topics (in_public_circle, updated_at, id)",
+             "CREATE INDEX IF NOT EXISTS community_topics_public_by_likes ON community_topics"
+             " (in_public_circle, like_count DESC, id)",
+             "CREATE INDEX IF NOT EXISTS community_topics_by_author_likes ON community_topics (author_id, like_count DESC, id)",
+             "CREATE INDEX IF NOT EXISTS community_club_members_by_user ON community_club_members (user_id, club_id)",
+             "CREATE TRIGGER IF NOT EXISTS community_topics_shown_when_written AFTER INSERT ON community_topics BEGIN"
+             " UPDATE community_topics SET in_public_circle = " QUENVAR_SHOWN_TO_ALL("NEW.club_id")
+             " WHERE id = NEW.id AND in_public_circle IS NOT " QUENVAR_SHOWN_TO_ALL("NEW.club_id") "; END",
+             "CREATE TRIGGER IF NOT EXISTS community_topics_shown_when_moved AFTER UPDATE OF club_id ON community_topics BEGIN"
+             " UPDATE community_topics SET in_public_circle = " QUENVAR_SHOWN_TO_ALL("NEW.club_id")
+             " WHERE id = NEW.id AND in_public_circle IS NOT " QUENVAR_SHOWN_TO_ALL("NEW.club_id") "; END",
+             "CREATE TRIGGER IF NOT EXISTS circle_profiles_shown_when_written AFTER INSERT ON circle_profiles BEGIN "
+             QUENVAR_KEEP_SHOWN_IN_CIRCLE("NEW.club_id") " END",
+             "CREATE TRIGGER IF NOT EXISTS circle_profiles_shown_when_changed AFTER UPDATE OF club_id, purview ON circle_profiles"
+             " BEGIN " QUENVAR_KEEP_SHOWN_IN_CIRCLE("OLD.club_id") " " QUENVAR_KEEP_SHOWN_IN_CIRCLE("NEW.club_id") " END",
+             "CREATE TRIGGER IF NOT EXISTS circle_profiles_shown_when_dropped AFTER DELETE ON circle_profiles BEGIN "
+             QUENVAR_KEEP_SHOWN_IN_CIRCLE("OLD.club_id") " END",
+             "CREATE TRIGGER IF NOT EXISTS admin_circles_shown_when_written AFTER INSERT ON admin_circles BEGIN "
+             QUENVAR_KEEP_SHOWN_IN_CIRCLE("NEW.club_id") " END",
+             "CREATE TRIGGER IF NOT EXISTS admin_circles_shown_when_changed AFTER UPDATE OF club_id, purview ON admin_circles"
+             " BEGIN " QUENVAR_KEEP_SHOWN_IN_CIRCLE("OLD.club_id") " " QUENVAR_KEEP_SHOWN_IN_CIRCLE("NEW.club_id") " END",
+             "CREATE TRIGGER IF NOT EXISTS admin_circles_shown_when_dropped AFTER DELETE ON admin_circles BEGIN "
+             QUENVAR_KEEP_SHOWN_IN_CIRCLE("OLD.club_id") " END",
+         },
+         nullptr, addPublicCircleColumn},
     };
     return kSteps;
 }
 
 #undef QUENVAR_OWN_ADDRESS_TO_KEY
+#undef QUENVAR_SHOWN_TO_ALL
+#undef QUENVAR_KEEP_SHOWN_IN_CIRCLE
 
 } // namespace
 

@@ -33,28 +33,29 @@ QString idArray(const QList<qint64>& ids)
 const QString kPosts = QStringLiteral(
     "SELECT j.key, t.id, t.club_id, c.name, t.content, t.created_at, t.essence, t.hot, t.measurement_id, t.top,"
     " t.topic_type, t.updated_at, t.author_id, t.author_name FROM json_each(?) j"
-    " JOIN community_topics t ON t.id = j.value LEFT JOIN community_clubs c ON c.id = t.club_id");
+    " CROSS JOIN community_topics t ON t.id = j.value LEFT JOIN community_clubs c ON c.id = t.club_id");
 enum PostColumn {
     Place, TopicId, ClubId, ClubName, Content, CreatedAt, Essence, Hot, MeasurementId, Top, TopicType, UpdatedAt, AuthorId,
     AuthorName
 };
 // Each through an index in the order a post shows its items: likers first liked first, reviews
-// oldest first, pictures by their place. The ids' walk is the outer loop and INDEXED BY holds the
-// inner one to that index, so the rows come in that order without a sort, which would cost a hot
-// page a quarter of its rate (PostOrderTest feeds them in other orders and checks each place).
+// oldest first, pictures by their place. CROSS JOIN keeps the ids' walk the outer loop, whatever
+// the statistics SQLite holds say of the tables' sizes, and INDEXED BY holds the inner one to that
+// index, so the rows come in that order without a sort, which would cost a hot page a quarter of
+// its rate (PostOrderTest feeds them in other orders and checks each place and each plan).
 const QString kLikers = QStringLiteral(
     "SELECT j.key, l.user_id FROM json_each(?) j"
-    " JOIN community_topic_likes l INDEXED BY community_topic_likes_in_order ON l.topic_id = j.value");
+    " CROSS JOIN community_topic_likes l INDEXED BY community_topic_likes_in_order ON l.topic_id = j.value");
 const QString kCollectors = QStringLiteral(
-    "SELECT j.key, k.user_id FROM json_each(?) j JOIN community_topic_collects k ON k.topic_id = j.value");
+    "SELECT j.key, k.user_id FROM json_each(?) j CROSS JOIN community_topic_collects k ON k.topic_id = j.value");
 const QString kPictures = QStringLiteral(
     "SELECT j.key, p.address FROM json_each(?) j"
-    " JOIN community_topic_pictures p INDEXED BY sqlite_autoindex_community_topic_pictures_1 ON p.topic_id = j.value");
+    " CROSS JOIN community_topic_pictures p INDEXED BY sqlite_autoindex_community_topic_pictures_1 ON p.topic_id = j.value");
 // A review comes whole from its index, with no look-up in the table; one with several pictures
 // comes once for each of them.
 const QString kReviews = QStringLiteral(
     "SELECT j.key, r.id, r.re_id, r.re_id_second, r.user_id, r.content, r.topic_to, r.created_at, p.address"
-    " FROM json_each(?) j JOIN community_topic_reviews r INDEXED BY community_topic_reviews_by_topic ON r.topic_id = j.value"
+    " FROM json_each(?) j CROSS JOIN community_topic_reviews r INDEXED BY community_topic_reviews_by_topic ON r.topic_id = j.value"
     " LEFT JOIN community_review_pictures p INDEXED BY sqlite_autoindex_community_review_pictures_1 ON p.review_id = r.id");
 // A person's name is his profile's, else an expert's, else a circle's (the account a circle
 // speaks as); his role an expert's, else a circle's, else his account's. A liker shows his name
@@ -72,6 +73,12 @@ const QString kNames = QStringLiteral(
     " FROM json_each(?) j LEFT JOIN profiles p ON p.user_id = j.value");
 
 } // namespace
+
+std::vector<std::pair<const char*, QString>> PostDictionaries::statements()
+{
+    return {{"posts", kPosts},     {"likers", kLikers}, {"collectors", kCollectors}, {"pictures", kPictures},
+            {"reviews", kReviews}, {"people", kPeople}, {"names", kNames}};
+}
 
 PostDictionaries::PostDictionaries(DevServerDatabase& database, const DevServerContext* context)
     : m_database(database), m_context(context),

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class DevServerDatabase;
@@ -30,6 +31,8 @@ public:
     QByteArray write(const QList<qint64>& topicIds, qint64 viewerId);
     // The same as objects.
     QList<QJsonObject> build(const QList<qint64>& topicIds, qint64 viewerId);
+    // The statements a page runs, each with a name, for a check of the plans SQLite makes of them.
+    static std::vector<std::pair<const char*, QString>> statements();
 
 private:
     // Where some of a list's items lie.

@@ -220,3 +220,31 @@ TEST_F(CircleVisibilityTest, PostsOfACircleThatIsNotPublicStayWithItsMembers)
                   .code(),
               ApiReply::Success);
 }
+
+// The maker closes his open circle and opens it again: the hot lists (newest and most liked) of a
+// stranger lose its post and get it back, while the maker keeps it throughout.
+TEST_F(CircleVisibilityTest, TheHotListsFollowACircleItsMakerClosesAndOpens)
+{
+    const qint64 topic = publish(openOwner, openMade, QStringLiteral("先公开后关门"));
+    ASSERT_EQ(post(QStringLiteral("v5/healths/topic_like.json"),
+                   as(openOwner, {{"topic_id", QString::number(topic)}, {"request_flag", "1"}}))
+                  .code(),
+              ApiReply::Success);
+    for (const char* mode : {"1", "4", "1"}) {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        const ApiReply edited = post(QStringLiteral("v5/healths/user_club_edit.json"),
+                                     as(openOwner, {{"club_id", QString::number(openMade)}, {"club_name", "小圈子"},
+                                                    {"description", "我们的"}, {"club_purview", mode}}));
+        ASSERT_EQ(edited.code(), ApiReply::Success) << edited.body().toStdString();
+        for (const DevServerMember& viewer : {stranger, openOwner}) {
+            const bool shown = viewer.id == openOwner.id || QByteArray(mode) == "1";
+            SCOPED_TRACE(viewer.id == openOwner.id ? "the maker" : "a stranger");
+            EXPECT_EQ(contents(get(QStringLiteral("v5/healths/topic_list.json"), as(viewer, {{"topic_class", "hot"}})))
+                          .contains(QStringLiteral("先公开后关门")),
+                      shown);
+            EXPECT_EQ(contents(get(QStringLiteral("v5/healths/topic_index.json"), as(viewer, {{"topic_class", "hot"}})))
+                          .contains(QStringLiteral("先公开后关门")),
+                      shown);
+        }
+    }
+}

@@ -1,0 +1,313 @@
+// What the size and shape of a community costs the lists of every post a reader may see: the hot
+// list (its first page and the next) and the hot index, each page read anew (a field of its own
+// each time, so no kept page answers it), in three communities: 100,000 posts spread over 1,000
+// circles, the same over 10,000 circles (a tenth of them not public, the reader in three of
+// those), and a few public circles beside one that is not public whose 10,000 posts, hidden from
+// the reader, are the community's newest. Each page's time is set against an upload's, measured in
+// turn with it on the same server in the same run (goal: a page costs no more than an upload);
+// and an uploader's p99 while one client reads those pages anew against his p99 with the server
+// otherwise idle, measured in turn in the same run (goal: at most 3x).
+#include "support/DevServerBench.h"
+
+#include "DevServerDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kPeople = 1000;
+constexpr double kPageGoal = 1.0;
+constexpr double kP99Goal = 3.0;
+
+struct Shape
+{
+    const char* name;
+    int circles;         // public ones, but every `hiddenEvery`-th
+    int posts;           // spread over them, round after round
+    int hiddenEvery;     // 0: all of them public
+    int newestHidden;    // posts of one more circle, not public, newer than all others
+};
+
+const Shape kShapes[] = {{"1,000 circles", 1000, 100000, 10, 0},
+                         {"10,000 circles", 10000, 100000, 10, 0},
+                         {"10,000 hidden posts in one circle", 10, 10000, 0, 10000}};
+
+// What one shape measured.
+struct Outcome
+{
+    std::vector<std::pair<std::string, double>> pageUploads;  // a page's time in uploads' times
+    double uploadMs = 0;
+    double p99AloneMs = 0;
+    double p99BesideMs = 0;
+    std::string failure;
+};
+std::vector<std::pair<std::string, Outcome>> outcomes;
+
+// The community of the shape, written beside the accounts the server already holds: people to
+// write, like and review, the circles, and the posts with their likes and reviews. The reader is
+// a member of three of the circles that are not public.
+bool writeCommunity(DevServerDatabase& database, const Shape& shape, qint64 reader)
+{
+    const int hiddenCircle = shape.newestHidden > 0 ? shape.circles : -1;
+    const int circles = shape.circles + (shape.newestHidden > 0 ? 1 : 0);
+    const QString hiddenWhen = shape.hiddenEvery > 0
+                                   ? QStringLiteral("c.n % %1 = %2 OR c.n = %3").arg(shape.hiddenEvery).arg(shape.hiddenEvery - 1)
+                                   : QStringLiteral("c.n = %3");
+    const QStringList statements{
+        QStringLiteral("CREATE TEMP TABLE bench_numbers (n INTEGER PRIMARY KEY)"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                       " INSERT INTO bench_numbers SELECT i FROM n")
+            .arg(std::max(circles, shape.posts + shape.newestHidden)),
+        QStringLiteral("INSERT INTO users (login, created_at) SELECT 'many-' || n, '2026-01-01 00:00:00' FROM bench_numbers"
+                       " WHERE n < %1")
+            .arg(kPeople),
+        QStringLiteral("INSERT INTO profiles (user_id, account_name, gender) SELECT id, '圈友' || id, id % 2 FROM users"
+                       " WHERE login LIKE 'many-%'"),
+        QStringLiteral("CREATE TEMP TABLE bench_people (n INTEGER PRIMARY KEY, id INTEGER NOT NULL)"),
+        QStringLiteral("INSERT INTO bench_people SELECT ROW_NUMBER() OVER (ORDER BY id) - 1, id FROM users WHERE login LIKE 'many-%'"),
+        QStringLiteral("INSERT INTO community_clubs (name, club_type, description) SELECT 'bench-' || n, 0, '一起' FROM bench_numbers"
+                       " WHERE n < %1")
+            .arg(circles),
+        QStringLiteral("CREATE TEMP TABLE bench_circles (n INTEGER PRIMARY KEY, id INTEGER NOT NULL)"),
+        QStringLiteral("INSERT INTO bench_circles SELECT ROW_NUMBER() OVER (ORDER BY id) - 1, id FROM community_clubs"
+                       " WHERE name LIKE 'bench-%'"),
+        QStringLiteral("INSERT INTO circle_profiles (club_id, club_code, purview) SELECT c.id, 'C' || c.id,"
+                       " CASE WHEN %1 THEN 4 ELSE 1 END FROM bench_circles c")
+            .arg(hiddenWhen.arg(hiddenCircle)),
+        QStringLiteral("INSERT INTO community_club_members SELECT c.id, p.id FROM bench_circles c JOIN bench_people p"
+                       " ON p.n IN (c.n % %1, (c.n * 7 + 1) % %1)")
+            .arg(kPeople),
+        QStringLiteral("INSERT INTO community_club_members SELECT c.id, ? FROM bench_circles c JOIN circle_profiles f"
+                       " ON f.club_id = c.id WHERE f.purview = 4 AND c.n <> %1 ORDER BY c.n LIMIT 3")
+            .arg(hiddenCircle),
+        // Spread over the circles round after round; the hidden circle's come last, the newest.
+        QStringLiteral("INSERT INTO community_topics (club_id, author_id, author_name, content, like_count, collect_count,"
+                       " review_count, created_at, updated_at)"
+                       " SELECT c.id, p.id, '圈友' || p.id, '今天在圈里打卡，第' || n.n || '天', 0, 0, 0,"
+                       " strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || n.n || ' seconds'),"
+                       " strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || n.n || ' seconds')"
+                       " FROM bench_numbers n JOIN bench_circles c ON c.n = CASE WHEN n.n < %1 THEN n.n % %2 ELSE %3 END"
+                       " JOIN bench_people p ON p.n = n.n % %4 WHERE n.n < %5 ORDER BY n.n")
+            .arg(shape.posts)
+            .arg(shape.circles)
+            .arg(hiddenCircle)
+            .arg(kPeople)
+            .arg(shape.posts + shape.newestHidden),
+        QStringLiteral("INSERT INTO community_topic_likes (topic_id, user_id, liked_at) SELECT t.id, p.id, t.created_at"
+                       " FROM community_topics t JOIN bench_people p ON p.n IN (t.id % %1, (t.id * 7) % %1, (t.id * 13) % %1)"
+                       " WHERE t.id % 4 <> 0 AND t.author_name LIKE '圈友%'")
+            .arg(kPeople),
+        QStringLiteral("UPDATE community_topics SET like_count ="
+                       " (SELECT COUNT(*) FROM community_topic_likes l WHERE l.topic_id = community_topics.id)"
+                       " WHERE author_name LIKE '圈友%'"),
+        QStringLiteral("INSERT INTO community_topic_reviews (topic_id, re_id, re_id_second, user_id, content, topic_to, created_at)"
+                       " SELECT t.id, 0, 0, p.id, '加油！', 0, t.created_at FROM community_topics t JOIN bench_people p"
+                       " ON p.n = (t.id * 3) % %1 WHERE t.id % 3 = 0 AND t.author_name LIKE '圈友%'")
+            .arg(kPeople),
+        QStringLiteral("UPDATE community_topics SET review_count = (SELECT COUNT(*) FROM community_topic_reviews r"
+                       " WHERE r.topic_id = community_topics.id) WHERE author_name LIKE '圈友%'"),
+        QStringLiteral("DROP TABLE temp.bench_numbers"),
+        QStringLiteral("DROP TABLE temp.bench_people"),
+        QStringLiteral("DROP TABLE temp.bench_circles"),
+    };
+    const bool written = database.transaction([&] {
+        for (const QString& statement : statements) {
+            const QVariantList arguments = statement.contains(u'?') ? QVariantList{reader} : QVariantList{};
+            if (!database.execute(statement, arguments)) {
+                std::fprintf(stderr, "%s\n  failed: %s\n", qPrintable(statement), qPrintable(database.lastError()));
+                return false;
+            }
+        }
+        return true;
+    });
+    return written && database.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).next();
+}
+
+// A page to read anew again and again.
+struct Page
+{
+    std::string name;
+    QByteArray target;  // path and query, to which each read adds a field of its own
+};
+
+// The replies' rate on one connection for `seconds`: how many a second, or 0 when one failed.
+double rateOf(quint16 port, const std::function<QByteArray(Client&, qint64 serial)>& ask, double seconds)
+{
+    Client client(port);
+    qint64 answered = 0;
+    QElapsedTimer whole;
+    whole.start();
+    while (whole.elapsed() < qint64(seconds * 1000)) {
+        if (!succeeded(ask(client, answered + 1)))
+            return 0;
+        ++answered;
+    }
+    return double(answered) / (double(whole.nsecsElapsed()) / 1e9);
+}
+
+double p99Of(std::vector<double> latencies)
+{
+    if (latencies.empty())
+        return 0;
+    std::sort(latencies.begin(), latencies.end());
+    return latencies[std::min(latencies.size() - 1, size_t(double(latencies.size()) * 0.99))];
+}
+
+void measure(benchmark::State& state, const Shape& shape)
+{
+    DevServerRun run;
+    Client setup(run.server.port);
+    const BenchAccount reader = signUpAccount(setup, "13800000001");
+    const BenchAccount uploader = signUpAccount(setup, "13800000002");
+    bool written = false;
+    onThread(&run.server.context, [&] {
+        written = writeCommunity(static_cast<DevServer*>(run.server.server.get())->context().database, shape, reader.userId);
+    });
+    Outcome outcome;
+    if (!written || reader.userId == 0 || uploader.userId == 0) {
+        state.SkipWithError("the community was not written");
+        outcomes.emplace_back(shape.name, Outcome{{}, 0, 0, 0, "the community was not written"});
+        return;
+    }
+    const QByteArray as = form({{"terminal_user_session_key", reader.sessionKey}, {"user_id", QByteArray::number(reader.userId)}});
+    const QByteArray hotList = "/api/v5/healths/topic_list.json?" + as + "&topic_class=hot";
+    const QJsonArray first = QJsonDocument::fromJson(setup.request("GET", hotList, {}, {}))
+                                 .object().value("data").toObject().value("topic_list").toArray();
+    if (first.isEmpty()) {
+        state.SkipWithError("the hot list was empty");
+        outcomes.emplace_back(shape.name, Outcome{{}, 0, 0, 0, "the hot list was empty"});
+        return;
+    }
+    const QByteArray next = form({{"last_update_time", first.last().toObject().value("updated_at").toString().toUtf8()}});
+    const std::vector<Page> pages{{"the hot list", hotList},
+                                  {"the hot list's next page", hotList + '&' + next},
+                                  {"the hot index", "/api/v5/healths/topic_index.json?" + as + "&topic_class=hot"}};
+    qint64 serial = 0;
+    const auto upload = [&](Client& client, qint64) {
+        return client.request("POST", "/api/v5/measurements/synchronize.json", "application/x-www-form-urlencoded",
+                              form({{"terminal_user_session_key", uploader.sessionKey},
+                                    {"json", measurementJson(uploader.userId, ++serial)}}));
+    };
+    const auto readAnew = [](const Page& page) {
+        return [&page](Client& client, qint64 asked) {
+            return client.request("GET", page.target + "&asked=" + QByteArray::number(asked), {}, {});
+        };
+    };
+
+    for (auto _ : state) {
+        // Three rounds of an upload's second, then a second of each page.
+        double uploads = 0;
+        std::vector<double> pageRates(pages.size(), 0);
+        for (int round = 0; round < 3; ++round) {
+            uploads += rateOf(run.server.port, upload, 1.0);
+            for (size_t i = 0; i < pages.size(); ++i)
+                pageRates[i] += rateOf(run.server.port, readAnew(pages[i]), 1.0);
+        }
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (pageRates[i] <= 0 || uploads <= 0)
+                outcome.failure = pages[i].name + " or an upload was refused";
+            else
+                outcome.pageUploads.emplace_back(pages[i].name, uploads / pageRates[i]);
+        }
+        outcome.uploadMs = uploads > 0 ? 3000.0 / uploads : 0;
+        // The uploader's times alone and beside one client reading the pages anew, in turn.
+        std::vector<double> alone, beside;
+        for (int round = 0; round < 2; ++round) {
+            for (const bool withReader : {false, true}) {
+                std::atomic<bool> stop{false};
+                std::thread other;
+                if (withReader)
+                    other = std::thread([&] {
+                        Client client(run.server.port);
+                        for (qint64 asked = 1; !stop; ++asked)
+                            readAnew(pages[size_t(asked) % pages.size()])(client, asked);
+                    });
+                Client client(run.server.port);
+                QElapsedTimer whole;
+                whole.start();
+                while (whole.elapsed() < 2000) {
+                    QElapsedTimer one;
+                    one.start();
+                    if (!uploadStored(upload(client, 0))) {
+                        outcome.failure = "an upload was refused";
+                        break;
+                    }
+                    (withReader ? beside : alone).push_back(double(one.nsecsElapsed()) / 1e6);
+                }
+                stop = true;
+                if (other.joinable())
+                    other.join();
+            }
+        }
+        outcome.p99AloneMs = p99Of(alone);
+        outcome.p99BesideMs = p99Of(beside);
+    }
+    state.counters["posts_on_the_hot_list"] = first.size();
+    state.counters["upload_ms"] = outcome.uploadMs;
+    if (!outcome.failure.empty())
+        state.SkipWithError(outcome.failure.c_str());
+    outcomes.emplace_back(shape.name, outcome);
+}
+
+void BM_ThousandCircles(benchmark::State& state)
+{
+    measure(state, kShapes[0]);
+}
+BENCHMARK(BM_ThousandCircles)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_TenThousandCircles(benchmark::State& state)
+{
+    measure(state, kShapes[1]);
+}
+BENCHMARK(BM_TenThousandCircles)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_TenThousandHiddenPostsInOneCircle(benchmark::State& state)
+{
+    measure(state, kShapes[2]);
+}
+BENCHMARK(BM_TenThousandHiddenPostsInOneCircle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void printReport()
+{
+    std::printf("\nA page read anew against an upload, measured in turn on the same server (goal: at most %.1fx an upload);\n"
+                "an uploader's p99 beside one client reading those pages against his p99 alone (goal: at most %.1fx)\n",
+                kPageGoal, kP99Goal);
+    for (const auto& [shape, outcome] : outcomes) {
+        if (!outcome.failure.empty())
+            std::printf("%-36s MISSED: %s\n", shape.c_str(), outcome.failure.c_str());
+        for (const auto& [page, uploads] : outcome.pageUploads)
+            std::printf("%-36s %-26s %6.3f ms a page: %5.2fx an upload (%.3f ms) %s\n", shape.c_str(), page.c_str(),
+                        uploads * outcome.uploadMs, uploads, outcome.uploadMs, uploads <= kPageGoal ? "met" : "MISSED");
+        if (outcome.p99AloneMs > 0) {
+            const double ratio = outcome.p99BesideMs / outcome.p99AloneMs;
+            std::printf("%-36s %-26s %6.2f ms beside a reader vs %.2f ms alone: %5.2fx %s\n", shape.c_str(), "an uploader's p99",
+                        outcome.p99BesideMs, outcome.p99AloneMs, ratio, ratio <= kP99Goal ? "met" : "MISSED");
+        }
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printReport();
+    return 0;
+}
