@@ -207,7 +207,10 @@ void ResultCircleView::showFigure(const ScoreFigure& f, bool count)
     if (!labels)
         return;
     SiblingOrder::raiseTogether({m_left, m_right});
-    if (count && !m_countTimer->isActive()) {
+    // A newer weighing's count replaces one still under way: it must end on its own score. The
+    // same score shown again goes on counting.
+    const bool countingToIt = m_count && m_countTimer->isActive() && m_count->endsOn(f.left, f.right);
+    if (count && !countingToIt) {
         m_count = std::make_unique<ScoreCount>(f.left, f.right);
         m_countTimer->start();
     }
