@@ -138,6 +138,8 @@ void PerTestReset::resetStandIns()
     SoundPlayer::setShared(nullptr);
     TopicChanges::forget();
     MeasurementBacklog::forgetRuns();
+    MeasurementUpload::lostOnTheWay() = false;
+    HttpSession::setTimeoutMilliseconds(HttpSession::defaultTimeoutMilliseconds);
     HttpSession::setBounds(HttpSession::defaultMaximumReplyBytes, HttpSession::defaultDeadlineMilliseconds);
 }
 
