@@ -13,11 +13,13 @@ FRESH=0
 APP_ARGS=()
 OWN_API=0
 OWN_SCALE=0
+OWN_AUTO_WEIGH=0
 for arg in "$@"; do
   case "$arg" in
     --fresh-data) FRESH=1 ;;
     --api|--api=*) OWN_API=1; APP_ARGS+=("$arg") ;;
     --simulated-scale|--simulated-scale=*) OWN_SCALE=1; APP_ARGS+=("$arg") ;;
+    --sim-auto-weigh|--sim-auto-weigh=*) OWN_AUTO_WEIGH=1; APP_ARGS+=("$arg") ;;
     *) APP_ARGS+=("$arg") ;;
   esac
 done
@@ -32,9 +34,13 @@ CONTROL="${QUENVAR_SIM_CONTROL:-$BUILD_DIR/sim-scale.control}"
 EXTRA=(--sim-control "$CONTROL")
 [ "$OWN_SCALE" -eq 1 ] || EXTRA+=(--simulated-scale KM86S)
 
+# The simulated scale weighs by itself only for a new data folder's first account; on kept data
+# every run would add a weighing for whoever is shown.
+NEW_DATA=0
 if [ "$OWN_API" -eq 0 ]; then
   DATA="${QUENVAR_DEVSERVER_DATA:-$BUILD_DIR/devserver-data}"
   [ "$FRESH" -eq 1 ] && rm -rf "$DATA"
+  [ -e "$DATA" ] || NEW_DATA=1
   PORT_FILE="$(mktemp)"
   "$BUILD_DIR/devserver/quenvar-devserver" --data "$DATA" --port "${QUENVAR_DEVSERVER_PORT:-0}" > "$PORT_FILE" &
   SERVER_PID=$!
@@ -50,6 +56,10 @@ if [ "$OWN_API" -eq 0 ]; then
   EXTRA+=(--api "http://127.0.0.1:$PORT/api/" --cloud-upload "http://127.0.0.1:$PORT/upload")
   echo "Dev server on http://127.0.0.1:$PORT/ (data in $DATA); SMS codes appear in this log."
 fi
-echo "Step on the simulated scale again with: scripts/step-on.sh KG [OHMS]"
+if [ "$OWN_AUTO_WEIGH" -eq 0 ] && [ "$NEW_DATA" -eq 0 ]; then
+  EXTRA+=(--sim-auto-weigh=-1)
+  echo "The data folder is kept: the simulated scale weighs only when stepped on."
+fi
+echo "Step on the simulated scale with: scripts/step-on.sh KG [OHMS]"
 
 "$BUILD_DIR/src/quenvar" "${EXTRA[@]}" "${APP_ARGS[@]}"
