@@ -4,8 +4,7 @@
 #include "account/rules/ChatAccountCredentials.h"
 #include "account/rules/ChatSignIn.h"
 #include "api/QuenvarClient.h"
-#include "platform/foundation/NullMarker.h"
-#include "platform/foundation/NumberText.h"
+#include "people/rules/CommonHelpProfile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "store/QuenvarUserDefault.h"
@@ -19,6 +18,8 @@
 
 namespace {
 
+using CommonHelp::textOf;
+
 const QString kShownAccount = QStringLiteral("DefaultShowEmail");
 const QString kSession = QStringLiteral("DefaultSession");
 const QString kReceivePush = QStringLiteral("DoReceivePush");
@@ -26,13 +27,6 @@ const QString kAllowedDevice = QStringLiteral("allowedDevice");
 const QString kVersion = QStringLiteral("CFBundleShortVersionString");
 const QString kChatUser = QStringLiteral("username_im");
 const QString kChatPassword = QStringLiteral("password_im");
-
-QString textOf(const QVariant& value)
-{
-    if (!value.isValid() || NullMarker::is(value))
-        return QString();
-    return value.typeId() == QMetaType::QString ? value.toString() : NumberText::describe(value);
-}
 
 // Signed in as far as the preferences still tell: a stored account with its session, and the
 // version record (without it the start sends the account to the sign-in screen).

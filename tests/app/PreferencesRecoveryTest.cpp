@@ -9,27 +9,13 @@
 #include "ui/Localizable.h"
 
 #include "support/TestEnvironment.h"
-
-#include <QFile>
+#include "support/TestFiles.h"
 
 namespace {
 
 const QString kSessionSignIn = QStringLiteral("/api/v5/users/session_sign_in.json");
 const QString kOlderScale = QStringLiteral("C8:FD:19:00:00:01");
 const QString kNewerScale = QStringLiteral("C8:FD:19:00:00:02");
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFileBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 } // namespace
 
@@ -64,10 +50,10 @@ protected:
     }
     static void cutAfterTheSession()
     {
-        const QByteArray bytes = fileBytes(UserDefaults::filePath());
+        const QByteArray bytes = TestFiles::bytes(UserDefaults::filePath());
         const qsizetype session = bytes.indexOf("DefaultSession=");
         ASSERT_GE(session, 0);
-        writeFileBytes(UserDefaults::filePath(), bytes.left(bytes.indexOf('\n', session) + 8));
+        ASSERT_TRUE(TestFiles::write(UserDefaults::filePath(), bytes.left(bytes.indexOf('\n', session) + 8)));
     }
     static void damage(Damage damage)
     {
@@ -125,7 +111,7 @@ TEST_P(PreferencesRecoveryTest, LostEntriesAreToldAndTakenBackFromTheHomeAndTheS
     EXPECT_EQ(defaults().boolForKey("DoReceivePush"), c.damage != Damage::None && c.damage != Damage::ChatAccountAndChosenScaleMissing)
         << "kept as it was where it was kept, else the app's default";
     // What was taken back is in a whole file: the next start finds nothing to tell.
-    const std::optional<QVariantMap> written = PreferencesText::read(fileBytes(UserDefaults::filePath()));
+    const std::optional<QVariantMap> written = PreferencesText::read(TestFiles::bytes(UserDefaults::filePath()));
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->value("allowedDevice").toString(), kNewerScale);
     EXPECT_EQ(written->value("username_im").toString(), QStringLiteral("im1024"));
