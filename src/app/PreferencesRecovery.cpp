@@ -3,6 +3,7 @@
 #include "account/SignedInAccountStore.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "account/rules/ChatSignIn.h"
+#include "app/RootScreenChoice.h"
 #include "api/QuenvarClient.h"
 #include "people/rules/CommonHelpProfile.h"
 #include "platform/foundation/UserDefaults.h"
@@ -24,17 +25,18 @@ const QString kShownAccount = QStringLiteral("DefaultShowEmail");
 const QString kSession = QStringLiteral("DefaultSession");
 const QString kReceivePush = QStringLiteral("DoReceivePush");
 const QString kAllowedDevice = QStringLiteral("allowedDevice");
-const QString kVersion = QStringLiteral("CFBundleShortVersionString");
 const QString kChatUser = QStringLiteral("username_im");
 const QString kChatPassword = QStringLiteral("password_im");
 
-// Signed in as far as the preferences still tell: a stored account with its session, and the
-// version record (without it the start sends the account to the sign-in screen).
+// Signed in as far as the preferences still tell: a stored account with its session, and this
+// version's record. Without the record the start sends the account to the sign-in screen; with an
+// older version's the welcome pages sign in with the session again, which stores it all anew.
 bool signedInWithPreferences()
 {
     const UserDefaults& defaults = UserDefaults::standard();
     return !QuenvarUserDefault::GetCurrentUser().isEmpty() && !QuenvarUserDefault::NeedToLoad()
-           && !defaults.stringForKey(kSession).isEmpty() && !defaults.stringForKey(kVersion).isEmpty();
+           && !defaults.stringForKey(kSession).isEmpty()
+           && defaults.stringForKey(RootScreenChoice::versionKey()) == RootScreenChoice::appVersion();
 }
 
 void chooseNewestBoundScale()
