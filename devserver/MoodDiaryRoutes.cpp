@@ -14,6 +14,12 @@
 namespace {
 const int kMaximumContent = 500;
 
+// A diary no longer there (deleted, by this phone or another) is not found: it is nobody's.
+ApiReply noSuchDiary()
+{
+    return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该日记不存在或已删除！"));
+}
+
 // The "diaries" list of a "json" field; nothing when the text is no such list.
 std::optional<QJsonArray> diariesOf(const ApiRequest& request)
 {
@@ -128,7 +134,9 @@ ApiReply MoodDiaryRoutes::update(const ApiRequest& request)
             return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
         const QVariantMap row = m_context.database.row(QStringLiteral("SELECT user_id FROM diaries WHERE id = ?"),
                                                        {textOf(record, "diary_id").toLongLong()});
-        if (row.isEmpty() || !accounts.belongsToAccount(asked.accountId, row.value(QStringLiteral("user_id")).toLongLong()))
+        if (row.isEmpty())
+            return noSuchDiary();
+        if (!accounts.belongsToAccount(asked.accountId, row.value(QStringLiteral("user_id")).toLongLong()))
             return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     }
     const bool stored = m_context.database.transaction([&] {
@@ -152,7 +160,9 @@ ApiReply MoodDiaryRoutes::remove(const ApiRequest& request)
         return *refusal;
     const qint64 id = request.value(QStringLiteral("diary_id")).toLongLong();
     const QVariantMap row = m_context.database.row(QStringLiteral("SELECT user_id FROM diaries WHERE id = ?"), {id});
-    if (row.isEmpty() || !AccountRecords(m_context).belongsToAccount(session.accountId, row.value(QStringLiteral("user_id")).toLongLong()))
+    if (row.isEmpty())
+        return noSuchDiary();
+    if (!AccountRecords(m_context).belongsToAccount(session.accountId, row.value(QStringLiteral("user_id")).toLongLong()))
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     if (!m_context.database.execute(QStringLiteral("DELETE FROM diaries WHERE id = ?"), {id}))
         return failed();

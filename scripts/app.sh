@@ -18,6 +18,7 @@ OWN_CAMERA=0
 # reaches the dev server's feedback and its keeper's answers reach the app.
 CHAT_SERVICE="${QUENVAR_CHAT_SERVICE:-$BUILD_DIR/chat-service}"
 NEXT_IS_CHAT=0
+OWN_AUTO_WEIGH=0
 for arg in "$@"; do
   if [ "$NEXT_IS_CHAT" -eq 1 ]; then
     NEXT_IS_CHAT=0; CHAT_SERVICE="$arg"; continue
@@ -29,6 +30,7 @@ for arg in "$@"; do
     --sim-camera|--sim-camera=*) OWN_CAMERA=1; APP_ARGS+=("$arg") ;;
     --chat-service) NEXT_IS_CHAT=1 ;;
     --chat-service=*) CHAT_SERVICE="${arg#--chat-service=}" ;;
+    --sim-auto-weigh|--sim-auto-weigh=*) OWN_AUTO_WEIGH=1; APP_ARGS+=("$arg") ;;
     *) APP_ARGS+=("$arg") ;;
   esac
 done
@@ -46,9 +48,13 @@ EXTRA=(--sim-control "$CONTROL")
 [ "$OWN_CAMERA" -eq 1 ] || EXTRA+=(--sim-camera rear)
 EXTRA+=(--chat-service "$CHAT_SERVICE")
 
+# The simulated scale weighs by itself only for a new data folder's first account; on kept data
+# every run would add a weighing for whoever is shown.
+NEW_DATA=0
 if [ "$OWN_API" -eq 0 ]; then
   DATA="${QUENVAR_DEVSERVER_DATA:-$BUILD_DIR/devserver-data}"
   [ "$FRESH" -eq 1 ] && rm -rf "$DATA"
+  [ -e "$DATA" ] || NEW_DATA=1
   PORT_FILE="$(mktemp)"
   "$BUILD_DIR/devserver/quenvar-devserver" --data "$DATA" --port "${QUENVAR_DEVSERVER_PORT:-0}" \
     --chat-service "$CHAT_SERVICE" > "$PORT_FILE" &
@@ -65,6 +71,10 @@ if [ "$OWN_API" -eq 0 ]; then
   EXTRA+=(--api "http://127.0.0.1:$PORT/api/" --cloud-upload "http://127.0.0.1:$PORT/upload")
   echo "Dev server on http://127.0.0.1:$PORT/ (data in $DATA); SMS codes appear in this log."
 fi
-echo "Step on the simulated scale again with: scripts/step-on.sh KG [OHMS]"
+if [ "$OWN_AUTO_WEIGH" -eq 0 ] && [ "$NEW_DATA" -eq 0 ]; then
+  EXTRA+=(--sim-auto-weigh=-1)
+  echo "The data folder is kept: the simulated scale weighs only when stepped on."
+fi
+echo "Step on the simulated scale with: scripts/step-on.sh KG [OHMS]"
 
 "$BUILD_DIR/src/quenvar" "${EXTRA[@]}" "${APP_ARGS[@]}"

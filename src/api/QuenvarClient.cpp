@@ -10,6 +10,7 @@
 #include "api/TransportSecurity.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/MainQueue.h"
@@ -127,6 +128,12 @@ QUrl QuenvarClient::baseUrl()
         parsedText = text;
     }
     return parsed;
+}
+
+ChangeNotice& QuenvarClient::serverAnswered()
+{
+    static ChangeNotice* notice = new ChangeNotice;
+    return *notice;
 }
 
 QString QuenvarClient::replaceUnicode(const QString& message)
@@ -253,6 +260,7 @@ void QuenvarClient::deliverEnvelope(const JsonReplyReader::Reply& reply, Success
         return;
     }
     const ReplyEnvelope envelope(reply.body);
+    QuenvarClient::serverAnswered().post();
     if (!envelope.isSuccess()) {
         block(QVariant(), ClientError(envelope.refusalText(), 0));
         return;

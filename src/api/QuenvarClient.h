@@ -17,6 +17,8 @@ struct MeasurementRow;
 // path, the parameters and the caller's completion; the transport adds the public parameters to
 // the caller's own dictionary, sends the request and calls the completion on the main thread as a
 // new task with the reply's "data" or an error whose domain is the text to show.
+class ChangeNotice;
+
 class QuenvarClient : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,10 @@ public:
     // lists, "\r\n" written out as text). A null QString in gives the network-failure text; a
     // message that cannot be decoded gives a null QString.
     static QString replaceUnicode(const QString& message);
+
+    // Posted whenever the server answered a request (its envelope came, success or refusal): the
+    // network reaches it, whatever the system said of the network meanwhile.
+    static ChangeNotice& serverAnswered();
 
     std::shared_ptr<RequestTask> postWithUrl(const QString& path, QVariantMap& params, ClientCompletionBlock block);
     std::shared_ptr<RequestTask> getWithUrl(const QString& path, QVariantMap& params, ClientCompletionBlock block);

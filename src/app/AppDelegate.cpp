@@ -7,6 +7,7 @@
 #include "app/MainViewController.h"
 #include "app/OutsideClientKeys.h"
 #include "app/PasscodeGate.h"
+#include "app/PreferencesRecovery.h"
 #include "app/QQHandOverFlow.h"
 #include "app/RootScreenChoice.h"
 #include "app/VersionCheck.h"
@@ -89,6 +90,8 @@ void AppDelegate::setNavigationTheme()
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& launchOptions)
 {
     QuenvarDB().createDataBase();
+    // Before anything below writes the preferences: what they lost shows only in their first read.
+    PreferencesRecovery::recoverAtStart();
     // No download or save of mood diaries runs yet in this process.
     MoodDiaryDownload::forgetUnfinished();
     QuenvarUserDefault::SaveVistorData(std::nullopt);

@@ -1,12 +1,16 @@
 #include "diary/DiarySentChange.h"
 
+#include "diary/DiaryServerCheck.h"
 #include "diary/rules/MoodDiaryManager.h"
 
 std::function<void(const ClientError& error)> DiarySentChange::whenGone(const MoodDiaryManager& diaries,
-                                                                         const QString& createdAt)
+                                                                         const QString& createdAt,
+                                                                         std::function<void()> settle)
 {
-    return [diaries, createdAt](const ClientError& error) {
-        if (error.domain() != ClientError::networkErrorDomain())
+    return [diaries, createdAt, settle = std::move(settle)](const ClientError& error) {
+        if (!DiaryServerCheck::mayHaveBeenMade(error))
             diaries.markSent(createdAt, false);
+        else if (settle)
+            settle();
     };
 }

@@ -6,6 +6,7 @@
 #include "diary/DiaryImages.h"
 #include "diary/DiaryKeyboardRoom.h"
 #include "diary/DiarySentChange.h"
+#include "diary/DiaryServerCheck.h"
 #include "diary/DiaryTextStyle.h"
 #include "diary/rules/DiaryOpening.h"
 #include "diary/rules/DiaryPaging.h"
@@ -317,23 +318,47 @@ void EditDiaryViewController::deleteConfirmed()
     }
     if (!beginRequest())
         return;
-    QVariantMap params{{QStringLiteral("diary_id"), QString::number(MoodDiaryEntry::diaryId(m_entry))}};
+    const QString diaryId = QString::number(MoodDiaryEntry::diaryId(m_entry));
+    QVariantMap params{{QStringLiteral("diary_id"), diaryId}};
     const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
     diaries.markSent(createdAt);
     QuenvarClient::sharedClient()->deleteDiary(
         params, ServerChange<bool>::completion(
                     this, [diaries, createdAt](const QVariant&) { return diaries.deleteUploadedEntry(createdAt); },
-                    [this, diaries, createdAt](const std::optional<bool>& deleted, const std::optional<ClientError>& error) {
+                    [this, diaries, diaryId, createdAt](const std::optional<bool>& deleted,
+                                                         const std::optional<ClientError>& error) {
+                        // The server may have deleted it all the same: the page shows what it did.
+                        if (error && DiaryServerCheck::mayHaveBeenMade(*error)) {
+                            QPointer<EditDiaryViewController> self(this);
+                            DiaryServerCheck::afterDelete(diaries, diaryId, createdAt,
+                                                          [self, error](DiaryServerCheck::Finding found, bool written) {
+                                                              if (self)
+                                                                  self->showDeleted(found, written, *error);
+                                                          });
+                            return;
+                        }
                         if (error)
                             diaries.markSent(createdAt, false);
                         if (!m_request.finish(error) || error)
                             return;
-                        if (*deleted)
-                            setViewAfterDelete();
-                        else
-                            CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_deleteFail")));
+                        showDeleted(DiaryServerCheck::Finding::Made, *deleted, ClientError());
                     },
-                    DiarySentChange::whenGone(diaries, createdAt)));
+                    DiarySentChange::whenGone(diaries, createdAt, [diaries, diaryId, createdAt] {
+                        DiaryServerCheck::afterDelete(diaries, diaryId, createdAt);
+                    })));
+}
+
+void EditDiaryViewController::showDeleted(DiaryServerCheck::Finding found, bool written, const ClientError& lost)
+{
+    if (found != DiaryServerCheck::Finding::Made) {
+        m_request.finish(lost);
+        return;
+    }
+    m_request.finish();
+    if (written)
+        setViewAfterDelete();
+    else
+        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_deleteFail")));
 }
 
 void EditDiaryViewController::setViewAfterDelete()
@@ -416,18 +441,41 @@ void EditDiaryViewController::sendUpdate(const QString& content)
         payload, ServerChange<bool>::completion(
                      this, [diaries, edited](const QVariant&) { return diaries.replaceUploadedEntry(edited); },
                      [this, edited, diaries, createdAt](const std::optional<bool>& saved, const std::optional<ClientError>& error) {
+                         // The server may have stored the text all the same: the page shows what it did.
+                         if (error && DiaryServerCheck::mayHaveBeenMade(*error)) {
+                             QPointer<EditDiaryViewController> self(this);
+                             DiaryServerCheck::afterEdit(diaries, edited,
+                                                         [self, edited, error](DiaryServerCheck::Finding found, bool written) {
+                                                             if (self)
+                                                                 self->showUpdated(edited, found, written, *error);
+                                                         });
+                             return;
+                         }
                          if (error)
                              diaries.markSent(createdAt, false);
                          if (!uploadAnswered(error))
                              return;
-                         // The server has the text: the page holds it too, so back does not ask to discard it.
-                         m_entry = edited;
-                         if (!*saved) {
-                             CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_saveFail")));
-                             return;
-                         }
-                         if (navigationController())
-                             navigationController()->popViewController(true);
+                         showUpdated(edited, DiaryServerCheck::Finding::Made, *saved, ClientError());
                      },
-                     DiarySentChange::whenGone(diaries, createdAt)));
+                     DiarySentChange::whenGone(diaries, createdAt, [diaries, edited] {
+                         DiaryServerCheck::afterEdit(diaries, edited);
+                     })));
+}
+
+void EditDiaryViewController::showUpdated(const QVariantMap& edited, DiaryServerCheck::Finding found, bool written,
+                                          const ClientError& lost)
+{
+    if (found != DiaryServerCheck::Finding::Made) {
+        m_request.finish(lost);
+        return;
+    }
+    m_request.finish();
+    // The server has the text: the page holds it too, so back does not ask to discard it.
+    m_entry = edited;
+    if (!written) {
+        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_saveFail")));
+        return;
+    }
+    if (navigationController())
+        navigationController()->popViewController(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ClientError.h"
+#include "diary/DiaryServerCheck.h"
 #include "diary/rules/DiaryPosition.h"
 #include "platform/kit/TextView.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -82,6 +83,9 @@ private:
     // Before every save and delete: the entry's places in the list and in its own file, afresh.
     void changeSectionAndRowAfterPan();
     void deleteConfirmed();
+    // The end of a deletion or an edit sent to the server: what was found made, or the failure.
+    void showDeleted(DiaryServerCheck::Finding found, bool written, const ClientError& lost);
+    void showUpdated(const QVariantMap& edited, DiaryServerCheck::Finding found, bool written, const ClientError& lost);
     void setViewAfterDelete();
     void sendUpload(const QString& content);
     void moveUploaded(QVariantMap record, bool fromSave);

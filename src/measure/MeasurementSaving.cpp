@@ -48,6 +48,8 @@ QString MeasurementSaving::missingDataMessage() { return QStringLiteral("测量�
 
 QString MeasurementSaving::notSavedMessage() { return QStringLiteral("保存失败！"); }
 
+QString MeasurementSaving::alreadyStoredMessage() { return QStringLiteral("该用户已有同一时间的测量数据，未重复保存！"); }
+
 namespace {
 
 // The record's keys; each value is put by its key's place here.
@@ -228,8 +230,15 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
         return false;
     }
 
-    const QString date = saveDate ? QLocale::c().toString(saveDate->toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                  : QuenvarDB::GetDate();
+    // A scale's reading with no date of its own was weighed now: at the person's first free
+    // second, so that it never counts as one already stored (a kept reading and a live one come
+    // within a second). A reading dated by the scale's clock that is stored already is the same
+    // weighing, and so is a manual entry saved twice within its second.
+    std::optional<QDateTime> dated = saveDate;
+    if (!dated && !manualEntry && user.contains(QStringLiteral("serverID")))
+        dated = m_state._dbData.firstFreeSecond(user.value(QStringLiteral("id")).toString(), Clock::now());
+    const QString date = dated ? QLocale::c().toString(dated->toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                               : QuenvarDB::GetDate();
     QVariantMap record =
         buildRecord(values, date, user, m_state._scale_type, m_state._scale_ble_name, m_state._scale_mac);
     m_state._score = record.value(QStringLiteral("score")).toString();
@@ -258,7 +267,7 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
                                  {QStringLiteral("bodyfat"), record.value(QStringLiteral("bodyfat"))},
                                  {QStringLiteral("date"), date.left(10)}};
     // Dated readings keep their own date, in the store and in the health samples alike.
-    const QDateTime takenAt = saveDate ? *saveDate : Clock::now();
+    const QDateTime takenAt = dated ? *dated : Clock::now();
     QList<DBSaveSteps::Step> owed;
     if (manualEntry)
         owed.append(MeasurementSaveSteps::manualEntry());

@@ -52,6 +52,9 @@ public:
     static QString missingDataMessage();
     // The disk refused the measurement, or may have lost it: the user weighs again.
     static QString notSavedMessage();
+    // A reading dated by the scale whose person already has a row of that second: the callers
+    // that hand over such readings tell the user.
+    static QString alreadyStoredMessage();
 
     // The record's keys from "resistance" to "usertype", computed for the measured person.
     static QVariantMap buildRecord(const QStringList& values, const QString& date, const QVariantMap& user,

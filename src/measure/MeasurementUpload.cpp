@@ -85,6 +85,12 @@ RequestCounts& requestCounts()
 
 } // namespace
 
+bool& MeasurementUpload::lostOnTheWay()
+{
+    static bool lost = false;
+    return lost;
+}
+
 quint64 MeasurementUpload::unanswered()
 {
     return requestCounts().sent.load(std::memory_order_relaxed) - requestCounts().answered.load(std::memory_order_relaxed);
@@ -126,8 +132,12 @@ void MeasurementUpload::send(const Upload& upload, const Handling& handling)
             outcome.refusal = refusalOf(*error);
             if (!handling.refusalIsHandled && failureShows)
                 screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
-        } else if (failureShows) {
-            screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
+        } else {
+            // Lost on the way (a time-out, a dropped connection): the rows go again as soon as the
+            // server answers anything, not only when the system next reports the network back.
+            MeasurementUpload::lostOnTheWay() = true;
+            if (failureShows)
+                screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
         }
         if (screen.replyHandled)
             screen.replyHandled();

@@ -6,10 +6,13 @@
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/WeighingState.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/QuenvarUserDefault.h"
+
+#include <utility>
 
 MeasuringScreenIntake::MeasuringScreenIntake(WeighingState& state, HealthStore* store, Screen screen)
     : m_state(state), m_screen(std::move(screen)), m_alive(std::make_shared<bool>(true)), m_health(store)
@@ -40,11 +43,18 @@ MeasuringScreenIntake::MeasuringScreenIntake(WeighingState& state, HealthStore* 
                                           if (alive.lock() && reachable)
                                               syncMeasurement();
                                       });
+    // An upload lost on the way while the system still reported a network: its rows go again
+    // once the server answers another request.
+    m_serverAnswered = QObject::connect(&QuenvarClient::serverAnswered(), &ChangeNotice::changed, [this, alive] {
+        if (alive.lock() && std::exchange(MeasurementUpload::lostOnTheWay(), false))
+            syncMeasurement();
+    });
 }
 
 MeasuringScreenIntake::~MeasuringScreenIntake()
 {
     QObject::disconnect(m_reachability);
+    QObject::disconnect(m_serverAnswered);
     *m_alive = false;
 }
 

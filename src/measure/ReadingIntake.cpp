@@ -5,6 +5,7 @@
 #include "measure/BabyModelManager.h"
 #include "measure/BabyTwoStepRule.h"
 #include "measure/DatedStoredRecord.h"
+#include "measure/MeasurementSaving.h"
 #include "measure/OwnerReadingValues.h"
 #include "measure/ReadingIntakeHost.h"
 #include "measure/SavedDataAssignment.h"
@@ -17,7 +18,6 @@
 #include "scale/rules/ScaleBodyComposition.h"
 #include "scale/rules/StoreScaleUserSource.h"
 #include "store/DBUser.h"
-#include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
 
@@ -27,7 +27,6 @@ namespace {
 
 const QString kOnlyOneSaved = QStringLiteral("读取到存储数据，已智能分配!");
 const QString kNoOwner = QStringLiteral("存储数据没有匹配用户!");
-const QString kAlreadyStored = QStringLiteral("该用户已有同一时间的测量数据，未重复保存！");
 constexpr int kModeInterval = 400;
 
 QString slot(const QStringList& values, int index)
@@ -580,7 +579,14 @@ void ReadingIntake::saveForTheOnlyOne(const QStringList& values, const QVariantM
     m_state._isGettingSvedData = false;
     m_state._measurementUserInfo = member;
     m_state._measurement = values;
-    m_host.savaMeasuremrnt(values, date, member, voice);
+    const bool stored = m_host.savaMeasuremrnt(values, date, member, voice);
+    // A reading the scale dated itself that the person already has is that weighing again.
+    if (!stored && date
+        && m_state._dbData.isExitTheDATA(member.value(QStringLiteral("id")).toString(),
+                                         CommonHelp::stringFromDateWithSecond(*date))) {
+        m_host.alertWithMessage(MeasurementSaving::alreadyStoredMessage());
+        return;
+    }
     m_host.messageForHaveSavedTheOnlyOne();
 }
 
@@ -628,7 +634,7 @@ void ReadingIntake::chooseUserAtRow(int row)
     }
     // The readings refused stay listed; the person is told why.
     if (alreadyStored > 0)
-        m_host.alertWithMessage(kAlreadyStored);
+        m_host.alertWithMessage(MeasurementSaving::alreadyStoredMessage());
     if (m_state._allSavedData.isEmpty()) {
         m_host.removeChooseSavedDataBackView();
         m_host.syncMeasurement();
@@ -637,9 +643,12 @@ void ReadingIntake::chooseUserAtRow(int row)
 
 bool ReadingIntake::isStoredFor(const QVariantMap& user, const QVariantMap& entry) const
 {
+    // A reading without a date of its own is saved at the person's next free second: never
+    // one already stored.
     const SavedDataAssignment::Plan plan = SavedDataAssignment::plan(m_state._scale_type, m_state._scale_ble_name);
-    const QString date = plan.keepsOwnDate ? entry.value(QStringLiteral("date")).toString() : QuenvarDB::GetDate();
-    return m_state._dbData.isExitTheDATA(user.value(QStringLiteral("id")).toString(), date);
+    return plan.keepsOwnDate
+           && m_state._dbData.isExitTheDATA(user.value(QStringLiteral("id")).toString(),
+                                            entry.value(QStringLiteral("date")).toString());
 }
 
 void ReadingIntake::exitAndDeleteMeasurementData()

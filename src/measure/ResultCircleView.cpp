@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -195,7 +196,7 @@ void ResultCircleView::showFigure(const ScoreFigure& f, bool count)
     m_right->setFont(AppFont::font(f.rightFontSize(m_fourInch)));
     m_left->move((f.leftCentre(centreY) - QPointF(m_left->width() / 2.0, 25)).toPoint());
     m_right->move((f.rightCentre(centreY) - QPointF(m_right->width() / 2.0, 25)).toPoint());
-    m_left->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    alignWholePart(false);
     m_right->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const bool labels = f.labelsShown();
     m_noScore->setVisible(f.middle == ScoreFigure::Middle::NoScore);
@@ -207,7 +208,10 @@ void ResultCircleView::showFigure(const ScoreFigure& f, bool count)
     if (!labels)
         return;
     SiblingOrder::raiseTogether({m_left, m_right});
-    if (count && !m_countTimer->isActive()) {
+    // A newer weighing's count replaces one still under way: it must end on its own score. The
+    // same score shown again goes on counting.
+    const bool countingToIt = m_count && m_countTimer->isActive() && m_count->endsOn(f.left, f.right);
+    if (count && !countingToIt) {
         m_count = std::make_unique<ScoreCount>(f.left, f.right);
         m_countTimer->start();
     }
@@ -218,10 +222,20 @@ void ResultCircleView::tick()
     if (!m_count)
         return stopCounting();
     const bool more = m_count->tick();
+    // A figure of fewer digits than the final one ("4." on the way to "85.") ends where the final
+    // one will, next to the decimals, instead of leaving a gap before them.
+    alignWholePart(more && m_count->leftText().size() < m_figure.left.size());
     m_left->setText(m_count->leftText());
     m_right->setText(m_count->rightText());
     if (!more)
         stopCounting();
+}
+
+void ResultCircleView::alignWholePart(bool toTheFinalEnd)
+{
+    const int finalWidth = toTheFinalEnd ? m_left->fontMetrics().horizontalAdvance(m_figure.left) : 0;
+    m_left->setContentsMargins(0, 0, toTheFinalEnd ? std::max(0, m_left->width() - finalWidth) : 0, 0);
+    m_left->setAlignment((toTheFinalEnd ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
 void ResultCircleView::stopCounting()

@@ -77,6 +77,8 @@ private:
     const QImage& ringsOnGround(qreal ratio);
     void showFigure(const ScoreFigure& figure, bool counting);
     void tick();
+    // The whole part right-aligned to where the final figure ends, or left-aligned as the final one is.
+    void alignWholePart(bool toTheFinalEnd);
 
     bool m_fourInch;
     double m_circleTop, m_bigCircle, m_smallCircle, m_everyCircleWidth, m_lineWidth;

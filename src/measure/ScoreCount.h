@@ -19,6 +19,8 @@ public:
     // Advances one tick; false once the final texts are shown.
     bool tick();
     bool finished() const { return m_tick >= ticks; }
+    // Whether the count ends on these texts.
+    bool endsOn(const QString& left, const QString& right) const { return left == m_left && right == m_right; }
     QString leftText() const { return m_leftText; }
     QString rightText() const { return m_rightText; }
 

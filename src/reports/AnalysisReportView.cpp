@@ -1,5 +1,7 @@
 #include "reports/AnalysisReportView.h"
 
+#include "platform/kit/PanGestureRecognizer.h"
+
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
@@ -8,6 +10,8 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <utility>
 
 AnalysisReportView::AnalysisReportView(const QRect& frame, QWidget* parent) : QWidget(parent)
 {
@@ -48,12 +52,23 @@ void AnalysisReportView::addOneDataView()
 
 void AnalysisReportView::mousePressEvent(QMouseEvent* event)
 {
+    m_pressedAt = event->position();
+    m_pressed = true;
+    event->accept();
+}
+
+void AnalysisReportView::mouseMoveEvent(QMouseEvent* event)
+{
+    // A finger that moves past a tap's slop drags, whichever way: it opens nothing.
+    if (m_pressed && (event->position() - m_pressedAt).manhattanLength() > PanGestureRecognizer::slop)
+        m_pressed = false;
     event->accept();
 }
 
 void AnalysisReportView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (rect().contains(event->position().toPoint()) && m_expand)
+    const bool tapped = std::exchange(m_pressed, false);
+    if (tapped && rect().contains(event->position().toPoint()) && m_expand)
         m_expand(m_expandBtn);
     event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +28,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -38,4 +40,6 @@ private:
     ImageView* m_remindIcon = nullptr;
     Button* m_expandBtn = nullptr;
     std::function<void(Button*)> m_expand;
+    QPointF m_pressedAt;
+    bool m_pressed = false;
 };

@@ -13,6 +13,8 @@
 #include "store/StoreTransaction.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QLocale>
 #include <QTime>
 
 #include <algorithm>
@@ -307,6 +309,19 @@ bool DBData::isStoredAt(const QString& storedUserId, const QString& time, bool n
 bool DBData::isExitTheDATA(const QString& userId, const QVariant& date)
 {
     return isStoredAt(storedUserId(userId), normalisedDateTime(date).text);
+}
+
+QDateTime DBData::firstFreeSecond(const QString& userId, const QDateTime& from)
+{
+    const QString& owner = storedUserId(userId);
+    QDateTime at = from.toLocalTime();
+    at.setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
+    // A person weighs a few times a day: the search ends long before this bound.
+    for (int tries = 0; tries < 3600; ++tries, at = at.addSecs(1)) {
+        if (!isStoredAt(owner, QLocale::c().toString(at, QStringLiteral("yyyy-MM-dd HH:mm:ss")), true))
+            return at;
+    }
+    return at;
 }
 
 int DBData::saveUserData(const QVariantMap& record, const QString& userId)

@@ -3,6 +3,7 @@
 #include "store/MeasurementRow.h"
 #include "store/SqliteDatabase.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,10 @@ public:
 
     // Writes.
     bool isExitTheDATA(const QString& userId, const QVariant& date);
+    // The first second from `from` on at which the person has no row yet: a reading that
+    // carries no date of its own is dated there, so that two weighings within one second (a
+    // reading the scale kept, sent just before a live one) are two rows.
+    QDateTime firstFreeSecond(const QString& userId, const QDateTime& from);
     // The new row's id; 0 when the record is already stored for that user, is dated before any
     // measurement can be (MeasurementDay) or the insert failed.
     int saveUserData(const QVariantMap& record, const QString& userId);

@@ -9,6 +9,7 @@
 #include "support/MappedFiles.h"
 #include "support/QtPrinters.h"
 
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -96,6 +97,27 @@ TEST_F(BleBackendTest, SimulatedScaleFromTheSettings)
     EXPECT_EQ(scale->impedance(), 480);
     EXPECT_EQ(scale->address(), QStringLiteral("0C:B2:B7:12:34:5A"));
     EXPECT_EQ(scale->family(), 0x16);
+}
+
+// Every model named without an address is a scale of its own: a home that bound the default
+// KM86S never takes a KM72P started after it for that scale (whose binding names another type).
+TEST_F(BleBackendTest, EachModelIsAScaleWithAnAddressOfItsOwn)
+{
+    QMap<QString, QString> modelOfAddress;
+    for (const QString& model : SimulatedScaleModel::modelNames()) {
+        SCOPED_TRACE(model.toStdString());
+        AppSettings::clear();
+        AppSettings::set("simulated-scale", model);
+        ASSERT_TRUE(BleBackend::installFromSettings());
+        std::unique_ptr<BleCentral> central(BleBackend::createCentral(nullptr));
+        const QString address = qobject_cast<SimulatedBleCentral*>(central.get())->scales().first()->address();
+        EXPECT_TRUE(SimulatedScaleModel::addressBytes(address).has_value()) << address.toStdString();
+        EXPECT_FALSE(modelOfAddress.contains(address))
+            << address.toStdString() << " is " << modelOfAddress.value(address).toStdString() << "'s too";
+        modelOfAddress.insert(address, model);
+    }
+    EXPECT_EQ(modelOfAddress.value(QStringLiteral("C8:FD:19:A1:B2:C3")), QStringLiteral("KM86S"))
+        << "the default scale keeps the address homes have bound";
 }
 
 TEST_F(BleBackendTest, EnvironmentChoosesTooAndTheCommandLineWins)

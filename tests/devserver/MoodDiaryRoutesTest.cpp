@@ -98,10 +98,16 @@ TEST_F(MoodDiaryRoutesTest, EditingAndDeletingAreTheHouseholdsAlone)
                   .code(),
               ApiReply::Success);
     EXPECT_TRUE(listOf(owner, owner.id).isEmpty());
-    // Gone: a second delete finds nothing of the account's.
-    EXPECT_EQ(put(QStringLiteral("v5/diaries/delete.json"), {{"terminal_user_session_key", owner.key}, {"diary_id", QString::number(id)}})
-                  .code(),
-              ApiReply::Forbidden);
+    // Gone: a second delete or an edit finds it not there, whoever asks; it is not another's.
+    for (const DiaryAccount* asking : {&owner, &stranger}) {
+        EXPECT_EQ(put(QStringLiteral("v5/diaries/delete.json"),
+                      {{"terminal_user_session_key", asking->key}, {"diary_id", QString::number(id)}})
+                      .code(),
+                  ApiReply::NotFound);
+        EXPECT_EQ(post(QStringLiteral("v5/diaries/update_diary.json"), {{"terminal_user_session_key", asking->key}, {"json", edit}})
+                      .code(),
+                  ApiReply::NotFound);
+    }
 }
 
 TEST_F(MoodDiaryRoutesTest, BrokenUploadsAreRefusedAndStoreNothing)

@@ -35,6 +35,7 @@
 inline const QString kUpload = QStringLiteral("/api/v5/diaries.json");
 inline const QString kUpdate = QStringLiteral("/api/v5/diaries/update_diary.json");
 inline const QString kDelete = QStringLiteral("/api/v5/diaries/delete.json");
+inline const QString kList = QStringLiteral("/api/v5/diaries/list.json");
 inline const QString kSingle = QStringLiteral("/api/v5/measurements/single.json");
 inline const QString kWeather = QStringLiteral("/telematics/v3/weather");
 

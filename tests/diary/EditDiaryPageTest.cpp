@@ -6,12 +6,14 @@
 #include "diary/DiaryChoiceBar.h"
 #include "diary/EditDiaryViewController.h"
 #include "diary/MoodDiaryViewController.h"
+#include "api/HttpSession.h"
 #include "diary/rules/DiaryOpening.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/TextHint.h"
 #include "platform/kit/Transition.h"
 #include "ui/Destinations.h"
+#include "ui/Localizable.h"
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
@@ -291,6 +293,74 @@ TEST_F(EditDiaryPageTest, AnUploadedEntryIsDeletedOnTheServerOnce)
     // The new entry has no measurement: the button goes and the text takes the whole block.
     EXPECT_FALSE(page->measurementButton()->isVisible());
     EXPECT_EQ(page->textView()->height(), 419);
+}
+
+// An edit or a delete the server carried out after the phone stopped waiting: before the page
+// shows the entry again the phone reads the server's list. What the server did is done on the
+// phone too, without a word; what it did not do is the network failure it was, the entry as it
+// was and no longer marked as changing.
+TEST_F(EditDiaryPageTest, AChangeWhoseAnswerTimedOutEndsAsTheServerLeftIt)
+{
+    struct Case {
+        const char* what;
+        bool deletes;
+        bool serverMadeIt;
+    };
+    const Case cases[] = {
+        {"an edit the server stored", false, true},
+        {"an edit the server did not store", false, false},
+        {"a delete the server made", true, true},
+        {"a delete the server did not make", true, false},
+    };
+    HttpSession::setTimeoutMilliseconds(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestUi::dismissAlerts();
+        QDir(diaries().createUserMoodDiaryDirectory()).removeRecursively();
+        writeDiary();
+        const QString oldText = QStringLiteral("记 2015-07-05 21:00:00");
+        QVariantList listed{entry("2015-07-03 22:00:00", 33)};
+        if (!c.deletes || !c.serverMadeIt) {
+            QVariantMap kept = entry("2015-07-05 21:00:00", 31, "88");
+            kept.insert("content", c.serverMadeIt ? QStringLiteral("新的内容") : oldText);
+            listed.prepend(kept);
+        }
+        const int requestsBefore = int(server->requests().size());
+        server->on("POST", kUpdate, ScriptedReply::envelope(20000, QVariantMap()).after(1500));
+        server->on("PUT", kDelete, ScriptedReply::envelope(20000, QVariantMap()).after(1500));
+        server->on("PUT", kList, ScriptedReply::envelope(20000, QVariantMap{{"diaries", listed}}));
+        openAt(0, 0);
+        if (c.deletes) {
+            page->deleteDiary();
+            TestUi::answerAlert(1);
+        } else {
+            edit("新的内容");
+            page->editOrSaveDiary();
+        }
+        ASSERT_TRUE(server->waitForRequests(requestsBefore + 2, 5000)) << "the change, then the list";
+        EXPECT_EQ(server->lastRequest().path, kList);
+        EXPECT_EQ(server->lastRequest().field("user_id"), "42");
+        TestUi::settle();
+
+        const auto stored = [] { return diaries().getCurrentAllDiaries().at(0).toList().at(0).toMap(); };
+        if (c.serverMadeIt) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() == nullptr; }, 500));
+            if (c.deletes) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return shownCreatedAt() == "2015-07-05 08:00:00"; }));
+                EXPECT_EQ(stored().value("local_created_at"), "2015-07-05 08:00:00") << "gone from the phone too";
+            } else {
+                ASSERT_TRUE(screenClosed(page));
+                EXPECT_EQ(stored().value("content"), "新的内容");
+            }
+        } else {
+            EXPECT_EQ(takeAlert(), Localizable::text(QStringLiteral("badNetWork")));
+            EXPECT_EQ(stored().value("local_created_at"), "2015-07-05 21:00:00");
+            EXPECT_EQ(stored().value("content"), oldText);
+            EXPECT_FALSE(diaries().hasSentUploads()) << "settled";
+        }
+        window.reset();
+    }
+    HttpSession::setTimeoutMilliseconds(HttpSession::defaultTimeoutMilliseconds);
 }
 
 TEST_F(EditDiaryPageTest, WhileTheDeleteIsOutTheMeasurementIsNotAskedFor)

@@ -635,3 +635,36 @@ TEST(MoodDiaryManagerTest, AnUnreadableFileLosesNoEntryAnotherFileStillHolds)
         }
     }
 }
+
+// The not-uploaded file and the merged list both damaged: the merged list cannot give the unsent
+// entries back, but the entries still whole in the set-aside copy of their file come back from
+// it; an entry past the cut, or in a garbled copy, is nowhere to be read.
+TEST(MoodDiaryManagerTest, BothFilesOfAnUnsentEntryDamagedStillGiveBackWhatTheSetAsideCopyHolds)
+{
+    const QStringList uploaded{"03-02 08:00", "03-01 08:00"};
+    const struct {
+        const char* what;
+        bool cutAfterTheFirstEntry;
+        QStringList notUploadedAfter;
+    } cases[] = {
+        {"cut after its first entry", true, {"03-07 21:10"}},
+        {"garbled", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MoodDiaryManager diaries("42");
+        writeFourEntriesAndDamage(diaries, {kAll}, false);
+        ASSERT_FALSE(HasFatalFailure());
+        const QByteArray whole = readFile(fileOf(diaries, kNotUp));
+        const qsizetype firstEnd = whole.indexOf("</dict>");
+        ASSERT_GT(firstEnd, 0);
+        QFile file(fileOf(diaries, kNotUp));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.cutAfterTheFirstEntry ? whole.left(firstEnd + 20) : QByteArray(whole.size(), '\xa7'));
+        file.close();
+
+        EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.notUploadedAfter + uploaded);
+        EXPECT_EQ(flattenedShape(diaries.getUnUploadDiaries()), c.notUploadedAfter.join(u','));
+        EXPECT_EQ(flattenedShape(diaries.getHasUploadedDiaries()), uploaded.join(u','));
+    }
+}

@@ -11,6 +11,7 @@
 #include "SqliteFileQuery.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/PreferencesText.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesFiles.h"
@@ -308,6 +309,55 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
         EXPECT_EQ(listed, (QStringList{"2026-11-28", "2026-11-25", "2026-11-20", "2026-11-18"}));
         EXPECT_EQ(notUploadedEntries, (QStringList{"2026-11-28", "2026-11-25"})) << "made again from the merged list";
     }
+}
+
+// Preferences cut within an entry after the version record and the session (a write that never
+// finished): the account stays signed in, the user hears that the settings were damaged, and
+// what the other files and the server hold comes back: the bound scale the link connects to (a
+// step on it is weighed), the account shown at sign-in, the push switch and the chat account.
+TEST_F(DamagedHomeTest, PreferencesCutWithinAnEntryAreToldAndTakenBack)
+{
+    ASSERT_TRUE(prepared->isValid() && home.isValid());
+    copyHome(prepared->path(), home.path());
+    const QString preferences = home.path() + QStringLiteral("/preferences.ini");
+    const QByteArray original = homeFileBytes(preferences);
+    const qsizetype session = original.indexOf("DefaultSession=");
+    ASSERT_GE(session, 0) << original.toStdString();
+    const qsizetype cut = original.indexOf('\n', session) + 6;
+    ASSERT_LT(cut, original.size());
+    const QByteArray bytes = original.left(cut);
+    ASSERT_TRUE(PreferencesText::read(original)->contains(QStringLiteral("allowedDevice")));
+    ASSERT_FALSE(PreferencesText::read(bytes)->contains(QStringLiteral("allowedDevice")));
+    ASSERT_FALSE(PreferencesText::read(bytes)->contains(QStringLiteral("username_im")));
+    writeHomeFile(preferences, bytes);
+    const QString database = documents() + u'/' + StoreSchema::databaseFileName;
+    const qsizetype rowsBefore = measurementRowsOf(database, false).size();
+
+    AppProcess app(home.path(), *server);
+    ASSERT_TRUE(app.start({QStringLiteral("--report-screens"), QStringLiteral("--simulated-scale"), QStringLiteral("KM86S"),
+                           QStringLiteral("--sim-address"), kDamagedHomeScale, QStringLiteral("--sim-weight"),
+                           QStringLiteral("62.0"), QStringLiteral("--sim-auto-weigh"), QStringLiteral("1500")}))
+        << app.report();
+    const QString told = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
+                         + Localizable::text(QStringLiteral("preferencesDamaged"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(told) || !app.isRunning(); }, 30000)) << app.report();
+    EXPECT_TRUE(app.log().contains(QStringLiteral("screen MainViewController"))) << app.report();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return measurementRowsOf(database, false).size() > rowsBefore || !app.isRunning(); },
+                                30000))
+        << "the scale is connected and weighs; " << app.report();
+    EXPECT_TRUE(measurementRowsOf(database, false).join(u',').contains(QStringLiteral(" 62.0")));
+    const auto restored = [&] {
+        const QVariantMap values = PreferencesText::read(homeFileBytes(preferences)).value_or(QVariantMap());
+        return values.value(QStringLiteral("allowedDevice")).toString() == kDamagedHomeScale
+               && !values.value(QStringLiteral("username_im")).toString().isEmpty()
+               && !values.value(QStringLiteral("password_im")).toString().isEmpty()
+               && values.value(QStringLiteral("DefaultShowEmail")).toString() == QStringLiteral("13500135000")
+               && values.value(QStringLiteral("DoReceivePush")).toString() == QStringLiteral("true");
+    };
+    EXPECT_TRUE(QTest::qWaitFor(restored, 10000)) << homeFileBytes(preferences).toStdString();
+    EXPECT_FALSE(app.log().contains(QStringLiteral("accountFilesDamaged"))) << app.report();
+    EXPECT_TRUE(app.isRunning()) << app.report();
+    app.kill();
 }
 
 namespace {

@@ -51,7 +51,7 @@ protected:
     }
 
     // Runs the script and returns the calls it made, one a line.
-    QStringList run(const QString& script, const QProcessEnvironment& extra = {})
+    QStringList run(const QString& script, const QProcessEnvironment& extra = {}, const QStringList& arguments = {})
     {
         QFile::remove(folder.filePath(QStringLiteral("calls.log")));
         QProcess process;
@@ -64,7 +64,7 @@ protected:
         environment.insert(extra);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("bash"), {QDir(SourceTree::root()).filePath(script)});
+        process.start(QStringLiteral("bash"), QStringList{QDir(SourceTree::root()).filePath(script)} + arguments);
         EXPECT_TRUE(process.waitForFinished(60000)) << script.toStdString();
         EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
         QFile log(folder.filePath(QStringLiteral("calls.log")));
@@ -111,6 +111,40 @@ TEST_F(StartScriptsTest, ANewOptionConfiguresAgain)
     sanitize.insert(QStringLiteral("QUENVAR_SANITIZE"), QStringLiteral("1"));
     const QStringList calls = run(QStringLiteral("scripts/app.sh"), sanitize);
     EXPECT_TRUE(calls.contains(QStringLiteral("configure"))) << calls.join(u'|').toStdString();
+}
+
+// The simulated scale weighs by itself only on the run that makes the dev server's data folder:
+// on kept data every run would add a weighing for whoever is shown. An interval of the user's
+// own is left as given.
+TEST_F(StartScriptsTest, TheScaleWeighsByItselfOnlyForANewDataFolder)
+{
+    const QString noAutoWeighing = QStringLiteral("--sim-auto-weigh=-1");
+    auto appCall = [&](const QStringList& arguments) {
+        const QStringList calls = run(QStringLiteral("scripts/app.sh"), {}, arguments);
+        return calls.isEmpty() ? QString() : calls.last();
+    };
+    struct Case {
+        const char* what;
+        bool dataKept;
+        QStringList arguments;
+        bool weighsByItself;
+    };
+    const Case cases[] = {
+        {"a new data folder", false, {}, true},
+        {"kept data", true, {}, false},
+        {"kept data, started afresh", true, {QStringLiteral("--fresh-data")}, true},
+        {"kept data, an interval of the user's own", true, {QStringLiteral("--sim-auto-weigh"), QStringLiteral("800")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString data = folder.filePath(QStringLiteral("build/devserver-data"));
+        QDir(data).removeRecursively();
+        if (c.dataKept)
+            ASSERT_TRUE(QDir().mkpath(data));
+        const QString call = appCall(c.arguments);
+        ASSERT_TRUE(call.startsWith(QStringLiteral("app "))) << call.toStdString();
+        EXPECT_EQ(!call.contains(noAutoWeighing), c.weighsByItself) << call.toStdString();
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "MeasureFixture.h"
 
 #include "measure/DetectionViewController.h"
+#include "measure/ResultCircleView.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ble/SimulatedScaleFrames.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
@@ -55,6 +57,39 @@ TEST_F(MeasureFixture, WeighingOnTheScreenStoresOneMeasurement)
     QTest::qWait(200);
     EXPECT_EQ(savedWeights(owner), QStringList{"65.3"});
     EXPECT_EQ(DBData().findTheLastData(owner.value("id").toString(), 1).value("scale_type"), QVariant("4"));
+}
+
+// A reading the scale kept while no phone was near comes just before the live frames of the next
+// step on it, within one second: two weighings, both stored, and the screen ends on the live
+// one, with the score stored with it.
+TEST_F(MeasureFixture, AKeptReadingAndALiveOneInTheSameSecondAreTwoWeighings)
+{
+    Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(10, 0, 0)));
+    DBData().saveUserData({{"date", "2024-06-14 08:00:00"}, {"weight", "63.4"}, {"userid", owner.value("id")}},
+                          owner.value("id").toString());
+    SimulatedScale* scale = addScale(QStringLiteral("KM86S"));
+    scale->addStoredRecord({63.0f, 512, 486, {}});
+    scale->setWeight(62.5f);
+    scale->setImpedance(470);
+    connectTo(scale);
+    ASSERT_TRUE(waitFor([&] { return savedWeights(owner).size() == 2; }));
+    scale->weigh();
+    ASSERT_TRUE(waitFor([&] { return savedWeights(owner).size() == 3; }));
+    EXPECT_EQ(savedWeights(owner), QStringList({"62.5", "63.0", "63.4"}));
+
+    const QVariantMap live = DBData().findTheLastData(owner.value("id").toString(), 1);
+    const QVariantMap kept = DBData().findTheLastData(owner.value("id").toString(), 2);
+    EXPECT_EQ(kept.value("date"), QVariant("2024-06-15 10:00:00"));
+    EXPECT_EQ(live.value("date"), QVariant("2024-06-15 10:00:01")) << "the next free second";
+    EXPECT_EQ(AlertView::topAlert(), nullptr);
+
+    ResultCircleView* circle = screen->resultCircle();
+    ASSERT_NE(circle, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !circle->counting(); }, 5000));
+    const auto text = [&](const char* name) { return screen->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("weightDataLabel"), QStringLiteral("62.5kg"));
+    EXPECT_NE(kept.value("score"), live.value("score")) << "the fixture must tell the two scores apart";
+    EXPECT_EQ(text("leftScoreLabel") + text("rightScoreLabel"), live.value("score").toString() + QStringLiteral("分"));
 }
 
 // More than 3 kg from the last weight: the reading waits for the user's word; "ok" stores the

@@ -220,16 +220,47 @@ TEST_F(MeasurementSavingTest, VisitorReadingOnlyReplacesTheVisitorsFile)
     EXPECT_TRUE(store.samplesOfType(HealthQuantityType::BodyMass).isEmpty());
 }
 
-TEST_F(MeasurementSavingTest, DuplicateStopsAfterTheRefusedInsert)
+// Readings without a date of their own were weighed when they came: one that comes within the
+// second of a stored one (a reading the scale kept, then a live one) takes the person's next free
+// second and is a weighing of its own. A reading dated by the scale's clock at a stored second is
+// that weighing again: it is refused (the intake that handed it over tells the user), and nothing
+// after the row is doubled.
+TEST_F(MeasurementSavingTest, ASecondReadingInOneSecondIsKeptUnlessTheScaleDatedIt)
 {
-    EXPECT_TRUE(save(shortList(), user("1")));
-    EXPECT_FALSE(save(shortList("66.0"), user("1"))) << "the same second";
+    struct Case {
+        const char* what;
+        bool firstDated, secondDated;
+        QStringList times;  // of the day's rows, newest first
+    };
+    const std::vector<Case> cases{
+        {"two readings weighed now", false, false, {"08:30:13", "08:30:12"}},
+        {"a dated reading, then one weighed now", true, false, {"08:30:13", "08:30:12"}},
+        {"the same dated reading twice", true, true, {"08:30:12"}},
+    };
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDateTime now(QDate(2015, 6, ++day), QTime(8, 30, 12));
+        Clock::setFixed(now);
+        const qsizetype rowsBefore = dataRows("1").size();
+        const qsizetype samplesBefore = store.samplesOfType(HealthQuantityType::BodyMass).size();
+        alerts.clear();
+        EXPECT_TRUE(save(shortList(), user("1"), c.firstDated ? std::optional(now) : std::nullopt));
+        EXPECT_EQ(save(shortList("66.0"), user("1"), c.secondDated ? std::optional(now) : std::nullopt),
+                  c.times.size() == 2);
 
-    EXPECT_EQ(dataRows("1").size(), 1);
-    EXPECT_EQ(cachedRows(42), 1);
-    EXPECT_EQ(uploads.size(), 1);
-    EXPECT_EQ(chartChecks, 1);
-    EXPECT_EQ(store.samplesOfType(HealthQuantityType::BodyMass).size(), 1);
+        QStringList times;
+        for (const QVariant& row : dataRows("1")) {
+            const QString date = row.toMap().value("date").toString();
+            if (date.startsWith(now.date().toString(Qt::ISODate)))
+                times << date.mid(11);
+        }
+        std::sort(times.begin(), times.end(), std::greater<>());
+        EXPECT_EQ(times, c.times);
+        EXPECT_EQ(dataRows("1").size() - rowsBefore, c.times.size());
+        EXPECT_EQ(store.samplesOfType(HealthQuantityType::BodyMass).size() - samplesBefore, c.times.size());
+        EXPECT_TRUE(alerts.isEmpty()) << "nothing failed";
+    }
 }
 
 TEST_F(MeasurementSavingTest, ManualEntryProfileIsForTheManualEntryOnly)

@@ -2,6 +2,7 @@
 // reading of the current user is saved, down to the requests the server sees.
 #include "HouseholdFixture.h"
 
+#include "api/HttpSession.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/MeasurementUpload.h"
 #include "measure/MeasuringScreenIntake.h"
@@ -148,6 +149,29 @@ TEST_F(MeasuringScreenIntakeTest, LiveReadingIsShownUploadedAndRankedAndResentWh
     ASSERT_TRUE(waitFor([&] { return !rankings.isEmpty(); }));
     EXPECT_EQ(rankings.last(), (RankingText{25.0, 30, 20.0, RankingText::Ranking}));
     EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "901");
+}
+
+// An upload that timed out while the system still reported a network is not left for the next
+// start: the weighing goes again as soon as the server answers another request.
+TEST_F(MeasuringScreenIntakeTest, AWeighingWhoseUploadTimedOutGoesAgainWhenTheServerAnswers)
+{
+    HttpSession::setTimeoutMilliseconds(300);
+    server->on("POST", intakeUploadPath, uploadReply("901", "2015-06-01 08:30:12").after(1500));
+    ASSERT_TRUE(intake->savaMeasuremrnt({"500", "1", "65.0", "20.0", "15.0", "7.0", "55.0", "0", "0", "40.0", "25.0"},
+                                        std::nullopt, user("1"), true));
+    drain(store);
+    ASSERT_TRUE(server->waitForRequests(1));
+    ASSERT_TRUE(waitFor([&] { return !rankings.isEmpty() && rankings.last().type == RankingText::NetworkFailure; }));
+    EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "0");
+
+    server->on("POST", intakeUploadPath, uploadReply("901", "2015-06-01 08:30:12"));
+    intake->TheLastDataFromServer();
+    ASSERT_TRUE(waitFor([&] { return DBData().findTheLastData("1", 1).value("serverID").toString() == "901"; }));
+    QStringList uploads;
+    for (const RecordedRequest& request : server->requests())
+        if (request.path == intakeUploadPath)
+            uploads << request.path;
+    EXPECT_EQ(uploads.size(), 2) << "once more, and only once";
 }
 
 namespace {

@@ -112,6 +112,44 @@ TEST_F(ResultCircleTest, WeighingGrowsTheRingsCountsTheScoreAndPlaysTheSound)
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_after"));
 }
 
+namespace {
+
+// The rightmost column of the label's drawn text: the first column from the right that holds a
+// pixel of another colour than the label's corner.
+int inkEnd(QLabel* label)
+{
+    const QImage image = label->grab().toImage();
+    const QRgb ground = image.pixel(0, 0);
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != ground)
+                return x;
+    return -1;
+}
+
+} // namespace
+
+// While the score counts up, a whole part of one digit ("4.") ends where the final one ("85.")
+// does, next to the flickering decimals, not a digit's width before them.
+TEST_F(ResultCircleTest, TheCountingWholePartStaysNextToTheDecimals)
+{
+    SimulatedScale* scale = addScale(QStringLiteral("KM86S"));
+    connectTo(scale);
+    QTest::qWait(100);
+    scale->weigh();
+    ResultCircleView* circle = screen->resultCircle();
+    ASSERT_TRUE(waitFor([&] { return circle->counting(); }));
+    ASSERT_GE(circle->figure().left.size(), 3) << "a final figure of two digits: " << circle->figure().left.toStdString();
+    QLabel* left = circle->leftScoreLabel();
+    ASSERT_TRUE(waitFor([&] { return left->text().size() == 2 || !circle->counting(); }));
+    ASSERT_EQ(left->text().size(), 2) << left->text().toStdString();
+    const int counting = inkEnd(left);
+    ASSERT_TRUE(waitFor([&] { return !circle->counting(); }, 4000));
+    const int final = inkEnd(left);
+    ASSERT_GT(final, 0);
+    EXPECT_NEAR(counting, final, 3) << "the one-digit count ends where the final figure does";
+}
+
 // Nothing is loaded for a result that the settings keep silent, whichever way the weight moves.
 TEST_F(ResultCircleTest, ASilencedResultReadiesNoSound)
 {

@@ -131,26 +131,35 @@ TEST(PreferencesText, ReadsAndWritesEveryValueAsQSettingsDoes)
     }
 }
 
+// What a file lost is told beside what it still holds: a file cut short within an entry, or an
+// entry whose value does not decode, lost preferences the app must take back.
 TEST(PreferencesText, TellsDamagedBytesAndLeavesOutALineCutShort)
 {
     struct Case {
         const char* what;
         QByteArray bytes;
         std::optional<QVariantMap> values;
+        bool lostEntries;
     };
     const std::vector<Case> cases{
-        {"empty", QByteArray(), QVariantMap()},
-        {"comments and blank lines", "; a note\n\n# another\n[General]\na=1\n", QVariantMap{{"a", "1"}}},
-        {"Windows line ends", "[General]\r\na=1\r\nb=x y\r\n", QVariantMap{{"a", "1"}, {"b", "x y"}}},
-        {"cut within the last line", "[General]\na=1\nb=long val", QVariantMap{{"a", "1"}}},
-        {"cut within a quoted text", "[General]\na=\"x, y", QVariantMap()},
-        {"a line that is no setting", "[General]\nnot a setting\na=1\n", QVariantMap{{"a", "1"}}},
-        {"overwritten with other bytes", QByteArray(64, '\xa7'), std::nullopt},
-        {"a NUL byte", QByteArray("[General]\na=1\n\0\n", 16), std::nullopt},
-        {"a binary value that does not decode", "[General]\nm=@Variant(\\0\\0\\0\\b)\na=1\n", QVariantMap{{"a", "1"}}},
+        {"empty", QByteArray(), QVariantMap(), false},
+        {"comments and blank lines", "; a note\n\n# another\n[General]\na=1\n", QVariantMap{{"a", "1"}}, false},
+        {"Windows line ends", "[General]\r\na=1\r\nb=x y\r\n", QVariantMap{{"a", "1"}, {"b", "x y"}}, false},
+        {"cut within the last line", "[General]\na=1\nb=long val", QVariantMap{{"a", "1"}}, true},
+        {"cut within a key", "[General]\na=1\nallowedDev", QVariantMap{{"a", "1"}}, true},
+        {"cut within a quoted text", "[General]\na=\"x, y", QVariantMap(), true},
+        {"a line that is no setting", "[General]\nnot a setting\na=1\n", QVariantMap{{"a", "1"}}, false},
+        {"overwritten with other bytes", QByteArray(64, '\xa7'), std::nullopt, false},
+        {"a NUL byte", QByteArray("[General]\na=1\n\0\n", 16), std::nullopt, false},
+        {"a binary value that does not decode", "[General]\nm=@Variant(\\0\\0\\0\\b)\na=1\n", QVariantMap{{"a", "1"}},
+         true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PreferencesText::read(c.bytes), c.values) << c.what;
+    for (const Case& c : cases) {
+        bool lost = !c.lostEntries;
+        EXPECT_EQ(PreferencesText::read(c.bytes, &lost), c.values) << c.what;
+        if (c.values)
+            EXPECT_EQ(lost, c.lostEntries) << c.what;
+    }
 }
 
 class PreferencesFile : public ::testing::Test

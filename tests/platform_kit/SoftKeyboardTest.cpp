@@ -2,6 +2,7 @@
 #include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
+#include "platform/kit/TopLayer.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/Window.h"
 
@@ -116,4 +117,54 @@ TEST(SoftKeyboardTest, InTheWindowItShowsItsKeysWhereItStandsAndTakesNoTaps)
         EXPECT_EQ(keyboard->view(), nullptr);
     }
     ScreenProfile::setHeight(568);
+}
+
+// A field for numbers brings up a number pad, with a decimal point where it takes fractions, a
+// text the letters. The keys lie above every layer of the window, as the phone's keyboard lies
+// above the app: a dimming layer and its panel put up after the keyboard stay under it.
+TEST(SoftKeyboardTest, NumberFieldsGetANumberPadAndTheKeysLieAboveEveryLayer)
+{
+    Window window;
+    auto* screen = new ViewController;
+    window.setRootViewController(screen);
+    struct Case {
+        const char* what;
+        TextField::KeyboardType type;
+        QString keys;
+    };
+    const Case cases[] = {
+        {"a text", TextField::KeyboardType::Default, QStringLiteral("letters")},
+        {"whole numbers", TextField::KeyboardType::NumberPad, QStringLiteral("numberPad")},
+        {"numbers with a fraction", TextField::KeyboardType::DecimalPad, QStringLiteral("decimalPad")},
+    };
+    QList<TextField*> fields;
+    for (const Case& c : cases) {
+        auto* field = new TextField(screen);
+        field->setKeyboardType(c.type);
+        field->setGeometry(20, 80 + 40 * int(fields.size()), 280, 30);
+        fields.append(field);
+    }
+    window.show();
+    TestUi::settle();
+    SoftKeyboard* keyboard = SoftKeyboard::shared();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        ASSERT_TRUE(TestUi::tap(fields.at(i)));
+        TestUi::settle();
+        ASSERT_NE(keyboard->view(), nullptr);
+        EXPECT_EQ(keyboard->view()->property("keys").toString(), cases[i].keys);
+    }
+    const QImage pad = keyboard->view()->grab().toImage();
+    EXPECT_EQ(pad.pixelColor(3 + 40, 8 + 10), QColor(Qt::white)) << "the 1 key, a third of the width";
+    TestUi::saveScreenshot(&window, QStringLiteral("kit_soft_keyboard_decimal_pad"));
+
+    // A panel over a dimming layer, put up while the keyboard is up, as a dialog with fields is.
+    auto* dimming = new QWidget;
+    dimming->setObjectName(QStringLiteral("dimmingLayer"));
+    ASSERT_TRUE(TopLayer::place(dimming));
+    dimming->show();
+    TestUi::settle();
+    const QWidget* keys = keyboard->view();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(window.children().last(), keys) << "the keys above the dimming layer put up after them";
 }

@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QtMath>
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -162,6 +163,24 @@ TEST_F(AnalysisReportPageTest, OneExplanationPanelOpensBelowItsRow)
     EXPECT_FALSE(page->openPanel());
     EXPECT_EQ(statement->y(), statementY);
     EXPECT_EQ(page->scrollView()->contentSize().height(), contentHeight);
+}
+
+// A row opens its panel for a tap, not for a finger dragged sideways across it.
+TEST_F(AnalysisReportPageTest, ADragAcrossARowOpensNothing)
+{
+    ReportFixture fixture;
+    fixture.set(ReportInputs::BMI, "26.0").set(ReportInputs::Waistline, "85").set(ReportInputs::Hip, "95");
+    open(fixture, 30);
+    AnalysisReportView* bmi = TestUi::find<AnalysisReportView>(page, "row_BMI");
+    ASSERT_TRUE(bmi);
+    const QPoint middle(120, bmi->height() / 2);
+    for (const QPoint& to : {middle + QPoint(80, 0), middle - QPoint(60, 0), middle + QPoint(40, 3)}) {
+        Finger::drag(bmi, middle, to);
+        TestUi::settle();
+        EXPECT_FALSE(page->openPanel()) << to.x() << "," << to.y();
+    }
+    ASSERT_TRUE(TestUi::tap(bmi));
+    EXPECT_TRUE(page->openPanel()) << "a tap still opens it";
 }
 
 // What a label shows: its text as written for plain text, the rendered words for rich text.

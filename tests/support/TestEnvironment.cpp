@@ -142,6 +142,8 @@ void PerTestReset::resetStandIns()
     SoundPlayer::setShared(nullptr);
     TopicChanges::forget();
     MeasurementBacklog::forgetRuns();
+    MeasurementUpload::lostOnTheWay() = false;
+    HttpSession::setTimeoutMilliseconds(HttpSession::defaultTimeoutMilliseconds);
     HttpSession::setBounds(HttpSession::defaultMaximumReplyBytes, HttpSession::defaultDeadlineMilliseconds);
     DownloadRules::setDeadlineMilliseconds(DownloadRules::defaultDeadlineMilliseconds);
     // No test reaches the computer's cameras: a simulated one stands in, with no camera unless the

@@ -1,5 +1,6 @@
 #include "diary/rules/MoodDiaryManager.h"
 
+#include "diary/rules/DiaryFileSalvage.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryList.h"
 #include "platform/foundation/AppHome.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRecursiveMutex>
 #include <QMap>
 #include <QSet>
@@ -171,9 +173,21 @@ private:
             elsewhere.insert(createdAtOf(entry));
         QVariantList entries;
         for (const QVariant& entry : flatten(readOrEmpty(kMerged))) {
-            if (MoodDiaryEntry::isUploaded(entry.toMap()) == uploadedKind && !elsewhere.contains(createdAtOf(entry)))
+            if (MoodDiaryEntry::isUploaded(entry.toMap()) == uploadedKind && !elsewhere.contains(createdAtOf(entry))) {
                 entries.append(entry);
+                elsewhere.insert(createdAtOf(entry));
+            }
         }
+        // The merged list may be damaged too: the entries still whole in the file set aside.
+        const QString folder = QFileInfo(m_folder.filePath(name)).path();
+        for (const QVariant& entry : DiaryFileSalvage::entriesIn(DiaryFileSalvage::newestSetAsideCopy(folder, name))) {
+            if (MoodDiaryEntry::isUploaded(entry.toMap()) == uploadedKind && !createdAtOf(entry).isEmpty()
+                && !elsewhere.contains(createdAtOf(entry))) {
+                entries.append(entry);
+                elsewhere.insert(createdAtOf(entry));
+            }
+        }
+        sortNewestFirst(entries);
         if (entries.isEmpty())
             return std::nullopt;
         const QVariantList sections = MoodDiaryManager::groupByDay(entries);

@@ -85,7 +85,7 @@ bool BleBackend::installFromSettings(QString* error)
                                .arg(impedanceText));
 
     const QString address = AppSettings::value(QStringLiteral("sim-address"), QStringLiteral("QUENVAR_SIM_ADDRESS"),
-                                               QStringLiteral("C8:FD:19:A1:B2:C3"));
+                                               model->address());
     if (!SimulatedScaleModel::addressBytes(address))
         return fail(error, QStringLiteral("--sim-address \"%1\" is not an address like C8:FD:19:A1:B2:C3.").arg(address));
 

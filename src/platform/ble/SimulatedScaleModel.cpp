@@ -21,8 +21,9 @@ QByteArray reversed(QByteArray bytes)
 } // namespace
 
 SimulatedScaleModel::SimulatedScaleModel(QString model, QString peripheralName, AddressForm form,
-                                         quint8 family)
-    : m_model(std::move(model)), m_peripheralName(std::move(peripheralName)), m_form(form), m_family(family)
+                                         quint8 family, QString address)
+    : m_model(std::move(model)), m_peripheralName(std::move(peripheralName)), m_form(form), m_family(family),
+      m_address(std::move(address))
 {
 }
 
@@ -30,19 +31,21 @@ std::optional<SimulatedScaleModel> SimulatedScaleModel::named(const QString& mod
 {
     using F = AddressForm;
     // Models whose reply family the scales do not fix take the family of their nearest sibling.
+    // Each model is a scale of its own, with an address of its own: a home that bound one model
+    // does not take another for it.
     static const SimulatedScaleModel models[] = {
-        {"KM72P", "Quenvar-KM72P", F::DataReversed, 0x01},
-        {"KM72P1", "Quenvar-KM72P1", F::DataReversed, 0x01},
-        {"KM72", "Quenvar-KM72", F::LocalNameReversed, 0x11},
-        {"KM74", "Quenvar-KM74", F::DataReversed, 0x11},
-        {"KM86R", "Quenvar-KM86R", F::LocalNameReversed, 0x01},
-        {"KM93R", "Quenvar-KM93R", F::DataTextReversed, 0x20},
-        {"KM86S", "Quenvar-KM86S", F::DataTextReversedTail, 0x12},
-        {"KM86T", "Quenvar-KM86T", F::DataTextReversedTail, 0x12},
-        {"KM86U", "Quenvar-KM86U", F::DataTextReversedTail, 0x12},
-        {"KM93P", "KM93P", F::DataInOrder, 0x21},
-        {"KM86V", "Quenvar-KM86V", F::DataReversed, 0x16},
-        {"KM86W", "Quenvar-KM86W", F::DataReversed, 0x15},
+        {"KM72P", "Quenvar-KM72P", F::DataReversed, 0x01, "C8:FD:19:A1:72:50"},
+        {"KM72P1", "Quenvar-KM72P1", F::DataReversed, 0x01, "C8:FD:19:A1:72:51"},
+        {"KM72", "Quenvar-KM72", F::LocalNameReversed, 0x11, "C8:FD:19:A1:72:00"},
+        {"KM74", "Quenvar-KM74", F::DataReversed, 0x11, "C8:FD:19:A1:74:00"},
+        {"KM86R", "Quenvar-KM86R", F::LocalNameReversed, 0x01, "C8:FD:19:A1:86:01"},
+        {"KM93R", "Quenvar-KM93R", F::DataTextReversed, 0x20, "C8:FD:19:A1:93:01"},
+        {"KM86S", "Quenvar-KM86S", F::DataTextReversedTail, 0x12, "C8:FD:19:A1:B2:C3"},
+        {"KM86T", "Quenvar-KM86T", F::DataTextReversedTail, 0x12, "C8:FD:19:A1:86:02"},
+        {"KM86U", "Quenvar-KM86U", F::DataTextReversedTail, 0x12, "C8:FD:19:A1:86:03"},
+        {"KM93P", "KM93P", F::DataInOrder, 0x21, "C8:FD:19:A1:93:02"},
+        {"KM86V", "Quenvar-KM86V", F::DataReversed, 0x16, "C8:FD:19:A1:86:04"},
+        {"KM86W", "Quenvar-KM86W", F::DataReversed, 0x15, "C8:FD:19:A1:86:05"},
     };
     for (const SimulatedScaleModel& m : models) {
         if (m.m_model.compare(model, Qt::CaseInsensitive) == 0)

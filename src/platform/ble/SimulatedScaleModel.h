@@ -28,6 +28,8 @@ public:
     QString peripheralName() const { return m_peripheralName; }
     AddressForm addressForm() const { return m_form; }
     quint8 family() const { return m_family; }
+    // The address a scale of this model has unless it is given another.
+    QString address() const { return m_address; }
 
     // The advertisement for a scale with this address ("C8:FD:19:A1:B2:C3").
     BleAdvertisement advertisement(const QString& address) const;
@@ -36,10 +38,11 @@ public:
     static std::optional<QByteArray> addressBytes(const QString& address);
 
 private:
-    SimulatedScaleModel(QString model, QString peripheralName, AddressForm form, quint8 family);
+    SimulatedScaleModel(QString model, QString peripheralName, AddressForm form, quint8 family, QString address);
 
     QString m_model;
     QString m_peripheralName;
     AddressForm m_form;
     quint8 m_family;
+    QString m_address;
 };

@@ -314,8 +314,10 @@ std::optional<QVariant> parsedValue(QStringView text)
 
 } // namespace
 
-std::optional<QVariantMap> read(const QByteArray& bytes)
+std::optional<QVariantMap> read(const QByteArray& bytes, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     if (bytes.contains('\0'))
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -327,8 +329,12 @@ std::optional<QVariantMap> read(const QByteArray& bytes)
     qsizetype lineStart = 0;
     while (lineStart < text.size()) {
         const qsizetype lineEnd = text.indexOf(u'\n', lineStart);
-        if (lineEnd < 0)
-            break;  // cut short
+        if (lineEnd < 0) {
+            // Cut short: every entry after it is lost too.
+            if (damaged)
+                *damaged = true;
+            break;
+        }
         QStringView line = QStringView(text).mid(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         if (line.endsWith(u'\r'))
@@ -357,6 +363,8 @@ std::optional<QVariantMap> read(const QByteArray& bytes)
             continue;
         if (const std::optional<QVariant> value = parsedValue(line.mid(equals + 1)))
             values.insert(section + key, *value);
+        else if (damaged)
+            *damaged = true;
     }
     return values;
 }

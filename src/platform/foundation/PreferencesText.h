@@ -16,8 +16,9 @@ namespace PreferencesText {
 
 // The values of a file's bytes. None when the bytes are not text at all (a NUL byte, or not
 // UTF-8): a file overwritten with something else. A last line without its line end was cut short
-// by a write that never finished, and is left out.
-std::optional<QVariantMap> read(const QByteArray& bytes);
+// by a write that never finished, and is left out. `damaged`, when given, tells whether the file
+// lost entries so: a last line cut short, or a value that cannot be read.
+std::optional<QVariantMap> read(const QByteArray& bytes, bool* damaged = nullptr);
 
 QByteArray write(const QVariantMap& values);
 

@@ -67,6 +67,7 @@ struct UserDefaults::Home {
     QByteArray encodedPath;
     QVariantMap values;
     std::optional<FileStamp> stamp;  // of the file as `values` last took it in; none: missing
+    bool damaged = false;            // the file last taken in had lost entries
     QVariantMap set;                 // changed here and not written yet
     QSet<QString> removed;           // removed here and not written yet
 
@@ -80,10 +81,12 @@ struct UserDefaults::Home {
     {
         stamp = stampOf(encodedPath);
         values.clear();
+        damaged = false;
         if (stamp) {
             QFile file(path);
-            const std::optional<QVariantMap> read =
-                file.open(QIODevice::ReadOnly) ? PreferencesText::read(file.readAll()) : std::optional<QVariantMap>(QVariantMap());
+            const std::optional<QVariantMap> read = file.open(QIODevice::ReadOnly)
+                                                        ? PreferencesText::read(file.readAll(), &damaged)
+                                                        : std::optional<QVariantMap>(QVariantMap());
             file.close();
             if (read) {
                 values = *read;
@@ -179,6 +182,12 @@ bool UserDefaults::contains(const QString& key) const
 {
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     return home().values.contains(key);
+}
+
+bool UserDefaults::lostEntriesWhenRead() const
+{
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+    return home().damaged;
 }
 
 QStringList UserDefaults::allKeys() const

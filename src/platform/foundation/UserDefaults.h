@@ -24,6 +24,9 @@ public:
     double doubleForKey(const QString& key) const;    // 0 when absent
     bool contains(const QString& key) const;
     QStringList allKeys() const;
+    // Whether the file, as last read, had lost entries it still parses around: cut short in an
+    // entry, or holding a value that cannot be read. (A file that is no text at all is set aside.)
+    bool lostEntriesWhenRead() const;
 
     void setObject(const QVariant& value, const QString& key);
     void setBool(bool value, const QString& key);

@@ -22,6 +22,18 @@ bool takesTyping(const QWidget* widget)
     return false;
 }
 
+// A field for numbers brings up the phone's number pad (a decimal point beside the 0 where it
+// takes fractions), every other input the letters.
+SoftKeyboardView::Keys keysFor(const QWidget* input)
+{
+    const Qt::InputMethodHints hints = input ? input->inputMethodHints() : Qt::ImhNone;
+    if (hints & Qt::ImhDigitsOnly)
+        return SoftKeyboardView::Keys::NumberPad;
+    if (hints & Qt::ImhFormattedNumbersOnly)
+        return SoftKeyboardView::Keys::DecimalPad;
+    return SoftKeyboardView::Keys::Letters;
+}
+
 } // namespace
 
 SoftKeyboard::SoftKeyboard()
@@ -96,8 +108,9 @@ void SoftKeyboard::placeView()
     if (!m_view || m_view->parentWidget() != window) {
         delete m_view;
         m_view = new SoftKeyboardView;
-        window->addOverlay(m_view);
+        window->addKeyboardOverlay(m_view);
     }
+    m_view->setKeys(keysFor(m_focused));
     m_view->setGeometry(frame().toRect());
     m_view->show();
 }

@@ -5,6 +5,7 @@
 #include <QRectF>
 
 class QWidget;
+class SoftKeyboardView;
 
 // The phone's on-screen keyboard, stood in for: a text input taking the focus brings it up at
 // the bottom of the screen and a focus elsewhere takes it down. In a kit window it shows the
@@ -43,5 +44,5 @@ private:
     int m_height = defaultHeight;
     bool m_shown = false;
     QPointer<QWidget> m_focused;
-    QPointer<QWidget> m_view;
+    QPointer<SoftKeyboardView> m_view;
 };

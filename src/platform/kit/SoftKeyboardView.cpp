@@ -91,11 +91,63 @@ SoftKeyboardView::SoftKeyboardView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void SoftKeyboardView::setKeys(Keys keys)
+{
+    if (keys == m_keys)
+        return;
+    m_keys = keys;
+    update();
+}
+
+QString SoftKeyboardView::keysName() const
+{
+    switch (m_keys) {
+    case Keys::NumberPad:
+        return QStringLiteral("numberPad");
+    case Keys::DecimalPad:
+        return QStringLiteral("decimalPad");
+    case Keys::Letters:
+        break;
+    }
+    return QStringLiteral("letters");
+}
+
 void SoftKeyboardView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), kBackground);
+    if (m_keys == Keys::Letters)
+        paintLetters(painter);
+    else
+        paintNumberPad(painter);
+}
+
+// Three columns of four rows filling the keyboard: the digits, then the decimal point (or
+// nothing), 0 and delete.
+void SoftKeyboardView::paintNumberPad(QPainter& painter)
+{
+    constexpr qreal gap = 6;
+    const qreal keyWidth = (320 - 2 * kSide - 2 * gap) / 3;
+    const qreal keyHeight = qMax<qreal>(8, (height() - kTop - kBottom - 3 * gap) / 4);
+    const QString labels[12] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+                                m_keys == Keys::DecimalPad ? QStringLiteral(".") : QString(), QStringLiteral("0"),
+                                QString()};
+    for (int i = 0; i < 12; ++i) {
+        const QRectF key(kSide + (i % 3) * (keyWidth + gap), kTop + (i / 3) * (keyHeight + gap), keyWidth, keyHeight);
+        if (i == 11)
+            drawDelete(painter, key);
+        else if (i == 9 && labels[i].isEmpty())
+            continue;
+        else
+            drawKey(painter, key, i == 9 ? kFunctionKey : kLetterKey, labels[i], 24);
+    }
+}
+
+void SoftKeyboardView::paintLetters(QPainter& painter)
+{
     // Four rows of keys fill the height, whichever height the keyboard has.
     const qreal keyHeight = qMax<qreal>(8, (height() - kTop - kBottom - 3 * kRowGap) / 4);
     const auto rowTop = [&](int row) { return kTop + row * (keyHeight + kRowGap); };

@@ -2,15 +2,31 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // What the on-screen keyboard's stand-in shows where the phone's keyboard would be: the keys of a
-// phone's letter keyboard, drawn to fit the keyboard's height. It takes no taps (typing comes
-// from the computer's keyboard); a finger there reaches what lies under it.
+// phone's letter keyboard or number pad, drawn to fit the keyboard's height. It takes no taps
+// (typing comes from the computer's keyboard); a finger there reaches what lies under it.
 class SoftKeyboardView : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString keys READ keysName)
 public:
+    enum class Keys { Letters, NumberPad, DecimalPad };
+
     explicit SoftKeyboardView(QWidget* parent = nullptr);
+
+    void setKeys(Keys keys);
+    Keys keys() const { return m_keys; }
+    // "letters", "numberPad" or "decimalPad", for a test that reads the view by its properties.
+    QString keysName() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintLetters(QPainter& painter);
+    void paintNumberPad(QPainter& painter);
+
+    Keys m_keys = Keys::Letters;
 };

@@ -3,6 +3,7 @@
 #include "platform/kit/HiddenWindowAnimations.h"
 
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/SubviewVisibility.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewController.h"
@@ -26,6 +27,9 @@ Window::Window(QWidget* parent) : QWidget(parent)
     windows().append(this);
     SubviewVisibility::install();
     new HiddenWindowAnimations(this);
+    // The keyboard follows the focus from the first window on, not from the first screen that
+    // asks for its frame: every screen's inputs raise it.
+    SoftKeyboard::shared();
 }
 
 void Window::setVisible(bool visible)
@@ -205,7 +209,15 @@ void Window::keepOverlaysOnTop()
     for (const auto& o : std::as_const(m_overlays))
         if (o)
             o->raise();
+    if (m_keyboard)
+        m_keyboard->raise();
     m_raisingOverlays = false;
+}
+
+void Window::addKeyboardOverlay(QWidget* view)
+{
+    m_keyboard = view;
+    addOverlay(view);
 }
 
 bool Window::event(QEvent* event)

@@ -35,6 +35,9 @@ public:
     // Puts the view into the overlay layer, above the overlays already there. It stays there until
     // it is deleted or given another parent.
     void addOverlay(QWidget* view);
+    // The on-screen keyboard's view: an overlay above every other, as the phone's keyboard lies
+    // above the app's windows, dimming layers and panels included.
+    void addKeyboardOverlay(QWidget* view);
     bool isOverlay(const QWidget* view) const;
     // The window the widget lies in, or the key window.
     static Window* windowOf(QWidget* widget);
@@ -58,5 +61,6 @@ private:
     QPointer<ViewController> m_root;
     QList<QPointer<ViewController>> m_presented;
     QList<QPointer<QWidget>> m_overlays;
+    QPointer<QWidget> m_keyboard;
     bool m_raisingOverlays = false;
 };

@@ -1,0 +1,153 @@
+#include "app/PreferencesRecovery.h"
+
+#include "account/SignedInAccountStore.h"
+#include "account/rules/ChatAccountCredentials.h"
+#include "account/rules/ChatSignIn.h"
+#include "app/RootScreenChoice.h"
+#include "api/QuenvarClient.h"
+#include "people/rules/CommonHelpProfile.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "store/QuenvarUserDefault.h"
+#include "store/ServerRecordConverters.h"
+#include "ui/CommonHelp.h"
+#include "ui/Localizable.h"
+#include "ui/ServerErrorText.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+using CommonHelp::textOf;
+
+const QString kShownAccount = QStringLiteral("DefaultShowEmail");
+const QString kSession = QStringLiteral("DefaultSession");
+const QString kReceivePush = QStringLiteral("DoReceivePush");
+const QString kAllowedDevice = QStringLiteral("allowedDevice");
+const QString kChatUser = QStringLiteral("username_im");
+const QString kChatPassword = QStringLiteral("password_im");
+
+// Signed in as far as the preferences still tell: a stored account with its session, and this
+// version's record. Without the record the start sends the account to the sign-in screen; with an
+// older version's the welcome pages sign in with the session again, which stores it all anew.
+bool signedInWithPreferences()
+{
+    const UserDefaults& defaults = UserDefaults::standard();
+    return !QuenvarUserDefault::GetCurrentUser().isEmpty() && !QuenvarUserDefault::NeedToLoad()
+           && !defaults.stringForKey(kSession).isEmpty()
+           && defaults.stringForKey(RootScreenChoice::versionKey()) == RootScreenChoice::appVersion();
+}
+
+void chooseNewestBoundScale()
+{
+    const QVariantList scales = QuenvarUserDefault::GetMACAdress();
+    if (scales.isEmpty() || UserDefaults::standard().contains(kAllowedDevice))
+        return;
+    // As a sign-in chooses it.
+    UserDefaults::standard().setObject(textOf(scales.last().toMap().value(QStringLiteral("mac"))), kAllowedDevice);
+}
+
+// What the account's own files hold.
+void takeBackFromTheHome()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    if (!defaults.contains(kShownAccount)) {
+        const QString login = textOf(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("user_name")));
+        if (!login.isEmpty())
+            defaults.setObject(login, kShownAccount);
+    }
+    // Every version's first start turns it on; a choice to turn it off is not kept elsewhere.
+    if (!defaults.contains(kReceivePush))
+        defaults.setBool(true, kReceivePush);
+    if (!defaults.contains(QStringLiteral("appLoadMore")))
+        defaults.setBool(true, QStringLiteral("appLoadMore"));
+    chooseNewestBoundScale();
+    defaults.synchronize();
+}
+
+bool needsTheServer()
+{
+    const UserDefaults& defaults = UserDefaults::standard();
+    return !defaults.contains(kChatUser) || !defaults.contains(kChatPassword)
+           || QuenvarUserDefault::GetMACAdress().isEmpty() || !defaults.contains(kShownAccount);
+}
+
+// The account as the server holds it: its chat account, its bound scales and its login.
+void takeBackFromTheServer()
+{
+    QVariantMap params{{QStringLiteral("terminal_user_session_key"), UserDefaults::standard().stringForKey(kSession)}};
+    QuenvarClient::sharedClient()->LoadWithSession(params, [](const QVariant& result,
+                                                              const std::optional<ClientError>& error) {
+        if (ServerErrorText::isSessionKicked(error)) {
+            CommonHelp::doSomethingWhenCancle();
+            return;
+        }
+        const QVariant user = result.toMap().value(QStringLiteral("user"));
+        // Unanswered, the missing keys are asked for again at the next start.
+        if (error || user.typeId() != QMetaType::QVariantMap || QuenvarUserDefault::NeedToLoad())
+            return;
+        const QVariantMap record = user.toMap();
+        UserDefaults& defaults = UserDefaults::standard();
+        if (!defaults.contains(kChatUser) || !defaults.contains(kChatPassword)) {
+            ChatAccountCredentials::save(textOf(record.value(kChatUser)), textOf(record.value(kChatPassword)));
+            (new ChatSignIn(qApp))->signInWithStoredAccount();
+        }
+        if (QuenvarUserDefault::GetMACAdress().isEmpty()) {
+            QuenvarUserDefault::SaveMACAdress(SignedInAccountStore::boundScales(record));
+            chooseNewestBoundScale();
+        }
+        if (!defaults.contains(kShownAccount))
+            defaults.setObject(textOf(QuenvarUserDefault::SetLoadServerUserInfoToDic(record).value(QStringLiteral("user_name"))),
+                               kShownAccount);
+        defaults.synchronize();
+    });
+}
+
+void tell()
+{
+    QTimer::singleShot(0, qApp, [] {
+        (new AlertView(Localizable::text(QStringLiteral("warm_alert")),
+                       Localizable::text(QStringLiteral("preferencesDamaged")), Localizable::text(QStringLiteral("ok")), {}))
+            ->show();
+    });
+}
+
+} // namespace
+
+namespace PreferencesRecovery {
+
+const QStringList& keysOfASignedInHome()
+{
+    static const QStringList keys{kShownAccount, kChatUser, kChatPassword, kReceivePush};
+    return keys;
+}
+
+bool isDamaged()
+{
+    if (!signedInWithPreferences())
+        return false;
+    const UserDefaults& defaults = UserDefaults::standard();
+    if (defaults.lostEntriesWhenRead())
+        return true;
+    for (const QString& key : keysOfASignedInHome()) {
+        if (!defaults.contains(key))
+            return true;
+    }
+    // The link connects only to the chosen scale: bound scales and none chosen leave the scale
+    // unconnected for good.
+    return !QuenvarUserDefault::GetMACAdress().isEmpty() && !defaults.contains(kAllowedDevice);
+}
+
+bool recoverAtStart()
+{
+    if (!isDamaged())
+        return false;
+    takeBackFromTheHome();
+    if (needsTheServer())
+        takeBackFromTheServer();
+    tell();
+    return true;
+}
+
+} // namespace PreferencesRecovery
