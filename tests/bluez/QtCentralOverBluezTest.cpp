@@ -299,8 +299,9 @@ TEST_F(QtCentralOverBluezTest, ADeviceBlueZKeepsIsReportedOnlyOnceItIsHeard)
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
     ASSERT_TRUE(discover());
     ASSERT_NE(connectAndListen(), nullptr);
+    QSignalSpy lost(central.get(), &BleCentral::peripheralDisconnected);
     ASSERT_TRUE(bluez.switchScale(kCentralScale, false));
-    ASSERT_TRUE(waitForCentral([this] { return !bluez.isConnected(kCentralScale); }));
+    ASSERT_TRUE(waitForCentral([&] { return lost.count() == 1; }));
     ASSERT_TRUE(bluez.isRemembered(kCentralScale));
 
     // A scan: the kept scale comes first in Qt's reports, the other one only when heard.
@@ -402,4 +403,104 @@ TEST_F(QtCentralOverBluezTest, AConnectionAttemptWaitsForTheScaleToAppear)
     ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
     ASSERT_TRUE(waitForCentral([&] { return connected.count() == 1; }));
     EXPECT_EQ(failed.count(), 0);
+}
+
+// Another program discovering keeps BlueZ's last signal strength of every device, a sleeping
+// scale's too: a scan that starts meanwhile does not take that for a sighting.
+TEST_F(QtCentralOverBluezTest, ASignalStrengthKeptForAnotherProgramIsNoSighting)
+{
+    const QString other = QStringLiteral("C8:FD:19:0D:0E:0F");
+    ASSERT_TRUE(bluez.otherProgramDiscovers(true));
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    ASSERT_TRUE(discover());
+    ASSERT_NE(connectAndListen(), nullptr);
+    QSignalSpy lost(central.get(), &BleCentral::peripheralDisconnected);
+    ASSERT_TRUE(bluez.switchScale(kCentralScale, false));
+    ASSERT_TRUE(waitForCentral([&] { return lost.count() == 1; }));
+
+    heardFrom.clear();
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86V"), other));
+    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+    ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(other); }));
+    EXPECT_FALSE(heardFrom.contains(kCentralScale));
+
+    ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
+    ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }));
+    EXPECT_FALSE(heardFrom.value(kCentralScale).connected);
+    ASSERT_TRUE(bluez.otherProgramDiscovers(false));
+}
+
+// The central's own discovery ends when it stops scanning, also when Qt found another program
+// discovering as it started and started one of its own once that program stopped.
+TEST_F(QtCentralOverBluezTest, StoppingTheScanEndsItsDiscoveryWhateverOtherProgramsDid)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    ASSERT_TRUE(bluez.otherProgramDiscovers(true));
+    ASSERT_TRUE(discover());
+    ASSERT_TRUE(bluez.otherProgramDiscovers(false));
+    EXPECT_TRUE(bluez.isDiscovering()) << "the central still scans";
+    central->stopScan();
+    EXPECT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }, 5000));
+}
+
+// A link BlueZ holds for no link of the central's (an earlier run's) is reported as connected
+// when a scan starts, and connecting to it takes it at once.
+TEST_F(QtCentralOverBluezTest, ALinkBlueZHoldsIsReportedConnectedAndTaken)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM72"), kCentralScale));
+    ASSERT_TRUE(discover());
+    central->stopScan();
+    const QDBusMessage connect = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0/dev_C8_FD_19_A1_B2_C3"),
+        QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect"));
+    ASSERT_EQ(QDBusConnection::systemBus().call(connect, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForCentral([this] { return bluez.isConnected(kCentralScale); }));
+
+    heardFrom.clear();
+    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+    ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }));
+    EXPECT_TRUE(heardFrom.value(kCentralScale).connected);
+
+    QSignalSpy connected(central.get(), &BleCentral::peripheralConnected);
+    central->stopScan();
+    central->connectPeripheral(found);
+    EXPECT_TRUE(waitForCentral([&] { return connected.count() == 1; }));
+}
+
+// A link BlueZ makes during a scan for an attempt nobody waits for any more is reported as soon
+// as it is up.
+TEST_F(QtCentralOverBluezTest, ALinkBlueZMakesForALeftAttemptIsReportedWhenItComesUp)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    ASSERT_TRUE(discover());
+    central->stopScan();
+    ASSERT_TRUE(bluez.setConnectTimeout(20000));
+    ASSERT_TRUE(bluez.switchOffAtNextConnect(kCentralScale));
+    const QDBusMessage connect = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0/dev_C8_FD_19_A1_B2_C3"),
+        QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect"));
+    QDBusConnection::systemBus().asyncCall(connect);
+    ASSERT_TRUE(waitForCentral([this] { return bluez.hasPendingConnect(kCentralScale); }));
+
+    heardFrom.clear();
+    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+    ASSERT_TRUE(waitForCentral([this] { return bluez.isDiscovering(); }));
+    EXPECT_FALSE(heardFrom.contains(kCentralScale)) << "asleep, and BlueZ holds no link yet";
+    ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
+    ASSERT_TRUE(waitForCentral([&] { return heardFrom.value(kCentralScale).connected; }));
+}
+
+// Where others scan, devices come and go while the central asks bluetoothd for its objects: the
+// answer is taken all the same, and the power state known.
+TEST(CrowdedRoomOverBluezTest, ThePowerStateIsKnownWhileDevicesComeAndGo)
+{
+    if (!BluezStandIn::available())
+        GTEST_SKIP() << "no dbus-daemon on this machine";
+    BluezStandIn bluez;
+    ASSERT_TRUE(bluez.start()) << bluez.report();
+    ASSERT_TRUE(bluez.setPassersBy(true));
+    BleBackend::setFactory(nullptr);
+    std::unique_ptr<BleCentral> central(BleBackend::createCentral(nullptr));
+    EXPECT_TRUE(waitForCentral([&] { return central->state() == BleCentralState::PoweredOn; }))
+        << bluez.report();
 }
