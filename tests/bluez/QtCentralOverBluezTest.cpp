@@ -292,10 +292,17 @@ TEST_F(QtCentralOverBluezTest, TheScalesOwnNameIsKnownInTheNextRunFromItsFirstRe
 }
 
 // BlueZ keeps a scale it has connected to, and Qt reports every such device when a discovery
-// starts, without a signal strength: that is no sighting. The scale is reported once it is heard.
-TEST_F(QtCentralOverBluezTest, ADeviceBlueZKeepsIsReportedOnlyOnceItIsHeard)
+// starts, with the signal strength BlueZ last heard it with while any program discovered (none
+// once every discovery has ended): that is no sighting. The scale is reported once it is heard.
+class KeptScaleOverBluezTest : public QtCentralOverBluezTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(KeptScaleOverBluezTest, IsReportedOnlyOnceItIsHeard)
+{
+    const bool anotherProgramDiscovers = GetParam();
     const QString other = QStringLiteral("C8:FD:19:0D:0E:0F");
+    ASSERT_TRUE(bluez.otherProgramDiscovers(anotherProgramDiscovers));
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
     ASSERT_TRUE(discover());
     ASSERT_NE(connectAndListen(), nullptr);
@@ -313,7 +320,14 @@ TEST_F(QtCentralOverBluezTest, ADeviceBlueZKeepsIsReportedOnlyOnceItIsHeard)
 
     ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
     ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }));
+    EXPECT_FALSE(heardFrom.value(kCentralScale).connected);
+    ASSERT_TRUE(bluez.otherProgramDiscovers(false));
 }
+
+INSTANTIATE_TEST_SUITE_P(Others, KeptScaleOverBluezTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AnotherProgramDiscovers" : "NobodyElseDiscovers");
+                         });
 
 // The power state holds across an adapter unplugged and plugged in again, and one plugged in
 // only after the central was made; a scan then finds the scales again.
@@ -403,31 +417,6 @@ TEST_F(QtCentralOverBluezTest, AConnectionAttemptWaitsForTheScaleToAppear)
     ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
     ASSERT_TRUE(waitForCentral([&] { return connected.count() == 1; }));
     EXPECT_EQ(failed.count(), 0);
-}
-
-// Another program discovering keeps BlueZ's last signal strength of every device, a sleeping
-// scale's too: a scan that starts meanwhile does not take that for a sighting.
-TEST_F(QtCentralOverBluezTest, ASignalStrengthKeptForAnotherProgramIsNoSighting)
-{
-    const QString other = QStringLiteral("C8:FD:19:0D:0E:0F");
-    ASSERT_TRUE(bluez.otherProgramDiscovers(true));
-    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
-    ASSERT_TRUE(discover());
-    ASSERT_NE(connectAndListen(), nullptr);
-    QSignalSpy lost(central.get(), &BleCentral::peripheralDisconnected);
-    ASSERT_TRUE(bluez.switchScale(kCentralScale, false));
-    ASSERT_TRUE(waitForCentral([&] { return lost.count() == 1; }));
-
-    heardFrom.clear();
-    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86V"), other));
-    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
-    ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(other); }));
-    EXPECT_FALSE(heardFrom.contains(kCentralScale));
-
-    ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
-    ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }));
-    EXPECT_FALSE(heardFrom.value(kCentralScale).connected);
-    ASSERT_TRUE(bluez.otherProgramDiscovers(false));
 }
 
 // The central's own discovery ends when it stops scanning, also when Qt found another program

@@ -31,22 +31,28 @@ protected:
         emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
     }
 
+    // The life cycle follows the app from its launch; the scale is bound and connected.
+    void launchWithTheScaleConnected()
+    {
+        lifeCycle.attach();
+        ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kFocusScale));
+        bindTheScale(kFocusScale);
+    }
+
     ApplicationLifeCycle lifeCycle;
 };
 
 TEST_F(WindowFocusOverBluezTest, AWeighingGoesOnWhenAnotherWindowTakesTheFocus)
 {
-    lifeCycle.attach();
-    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kFocusScale));
-    bindTheScale(kFocusScale);
+    launchWithTheScaleConnected();
     if (HasFatalFailure())
         return;
     const int disconnects = disconnectCalls();
 
+    // The focus moves while the scale sends its frames.
     ASSERT_TRUE(bluez.stepOn(kFocusScale, 62.3, 470));
     focusMovesAway();
-    TestUi::settle();
-    EXPECT_EQ(weighAndWaitForTheRow(kFocusScale, 62.3), 1);
+    EXPECT_TRUE(waitUntil([] { return savedRows() == 1; })) << alertMessage().toStdString();
     EXPECT_TRUE(bluez.isConnected(kFocusScale));
     EXPECT_EQ(disconnectCalls(), disconnects);
     picture(QStringLiteral("weighed_without_focus"));
@@ -54,9 +60,7 @@ TEST_F(WindowFocusOverBluezTest, AWeighingGoesOnWhenAnotherWindowTakesTheFocus)
 
 TEST_F(WindowFocusOverBluezTest, LeavingTheScreenLetsTheScaleGoAndComingBackConnectsIt)
 {
-    lifeCycle.attach();
-    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kFocusScale));
-    bindTheScale(kFocusScale);
+    launchWithTheScaleConnected();
     if (HasFatalFailure())
         return;
     Window* window = AppDelegate::sharedAppDelegate()->window();
