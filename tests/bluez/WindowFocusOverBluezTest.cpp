@@ -5,12 +5,15 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
+#include "measure/DetectionViewController.h"
+#include "measure/ResultCircleView.h"
 #include "platform/kit/Window.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace {
 
@@ -50,10 +53,10 @@ TEST_F(WindowFocusOverBluezTest, AWeighingGoesOnWhenAnotherWindowTakesTheFocus)
     const int disconnects = disconnectCalls();
 
     // The focus moves while the scale sends its frames.
-    ASSERT_TRUE(bluez.stepOn(kFocusScale, 62.3, 470));
-    focusMovesAway();
-    EXPECT_TRUE(waitUntil([] { return savedRows() == 1; })) << alertMessage().toStdString();
+    QTimer::singleShot(0, measuringScreen(), [] { focusMovesAway(); });
+    EXPECT_EQ(weighAndWaitForTheRow(kFocusScale, 62.3), 1);
     EXPECT_TRUE(bluez.isConnected(kFocusScale));
+    EXPECT_TRUE(waitUntil([] { return !measuringScreen()->resultCircle()->counting(); }));
     EXPECT_EQ(disconnectCalls(), disconnects);
     picture(QStringLiteral("weighed_without_focus"));
 }
