@@ -235,6 +235,7 @@ void AppDelegate::applicationDidBecomeActive()
 void AppDelegate::applicationWillTerminate()
 {
     ChatClient::sharedClient()->applicationWillTerminate();
+    AppScaleLink::endBeforeQuitting();
     // Work still queued on the workers would otherwise race the program's end.
     ChartCacheCheck::abandonWaiting();
     MoodDiaryDownload::finishSaving();

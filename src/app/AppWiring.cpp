@@ -62,7 +62,8 @@ void installScaleLink()
                                    if (link->cm() || link->ido())
                                        link->connectBLE();
                                },
-                               [] { BLEAPI::defaultBLEAPI()->disconnectBLE(); }});
+                               [] { BLEAPI::defaultBLEAPI()->disconnectBLE(); },
+                               [] { BLEAPI::defaultBLEAPI()->endLinkBeforeQuitting(); }});
     SignOutHooks::installScaleLinkRelease([] {
         // A link that never started Bluetooth holds nothing; disconnecting would start it (the
         // launch's first tab releases the link before anything was linked).

@@ -49,6 +49,7 @@ void ApplicationLifeCycle::attach()
     m_state = now == Qt::ApplicationActive ? Qt::ApplicationInactive : now;
     qGuiApp->installEventFilter(this);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &ApplicationLifeCycle::stateChanged);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ApplicationLifeCycle::followWindow);
     connect(qGuiApp, &QGuiApplication::aboutToQuit, this,
             [] { AppDelegate::sharedAppDelegate()->applicationWillTerminate(); });
     stateChanged(now);
@@ -60,6 +61,7 @@ bool ApplicationLifeCycle::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Expose || !window || !window->isVisible())
         return false;
     qGuiApp->removeEventFilter(this);
+    followWindow(window);
     // The window paints while it handles this event, and what it posted meanwhile is handled in
     // the turn after; what was held (threads, the network, the first requests) starts in the
     // turn after that, once the window is on screen.
@@ -73,8 +75,8 @@ bool ApplicationLifeCycle::eventFilter(QObject* watched, QEvent* event)
             Reachability::shared()->startBackend();
             if (std::exchange(m_waiting, false))
                 FirstPaint::painted();
-            if (const std::optional<Qt::ApplicationState> held = std::exchange(m_held, std::nullopt))
-                stateChanged(*held);
+            if (std::exchange(m_held, std::nullopt))
+                follow();
         });
     });
     return false;
@@ -97,8 +99,38 @@ QList<ApplicationLifeCycle::Event> ApplicationLifeCycle::eventsForTransition(Qt:
     return events;
 }
 
+Qt::ApplicationState ApplicationLifeCycle::screenState(Qt::ApplicationState qtState, bool windowInView)
+{
+    if (qtState == Qt::ApplicationHidden || qtState == Qt::ApplicationSuspended)
+        return qtState;
+    return windowInView ? Qt::ApplicationActive : Qt::ApplicationHidden;
+}
+
+bool ApplicationLifeCycle::windowInView()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->visibility() != QWindow::Minimized && window->visibility() != QWindow::Hidden
+            && (window->type() == Qt::Window || window->type() == Qt::Dialog))
+            return true;
+    }
+    return false;
+}
+
+void ApplicationLifeCycle::followWindow(QWindow* window)
+{
+    if (window)
+        connect(window, &QWindow::visibilityChanged, this, &ApplicationLifeCycle::follow, Qt::UniqueConnection);
+}
+
 void ApplicationLifeCycle::stateChanged(Qt::ApplicationState state)
 {
+    m_qtState = state;
+    follow();
+}
+
+void ApplicationLifeCycle::follow()
+{
+    const Qt::ApplicationState state = screenState(m_qtState, windowInView());
     if (!m_painted) {
         m_held = state;
         return;

@@ -36,6 +36,11 @@ void AppScaleLink::disconnect()
     callFirst(scaleLinkCalls().replaced.disconnect, scaleLinkCalls().link.disconnect);
 }
 
+void AppScaleLink::endBeforeQuitting()
+{
+    callFirst(scaleLinkCalls().replaced.endBeforeQuitting, scaleLinkCalls().link.endBeforeQuitting);
+}
+
 void AppScaleLink::installLink(Calls link) { scaleLinkCalls().link = std::move(link); }
 void AppScaleLink::setCurrentViewCall(std::function<void(bool)> call) { scaleLinkCalls().replaced.currentView = std::move(call); }
 void AppScaleLink::setConnectCall(std::function<void()> call) { scaleLinkCalls().replaced.connect = std::move(call); }

@@ -3,7 +3,8 @@
 #include <functional>
 
 // What start-up, the life cycle and the screens ask of the shared scale link: clear its
-// current-view flag, connect on activation, release the scale when the app resigns. The app
+// current-view flag, connect on activation, release the scale when the app resigns, end its link
+// before the process ends. The app
 // installs the link's own calls (AppWiring); tests replace any of them, and an empty function
 // restores the installed one.
 class AppScaleLink
@@ -13,11 +14,13 @@ public:
         std::function<void(bool)> currentView;
         std::function<void()> connect;
         std::function<void()> disconnect;
+        std::function<void()> endBeforeQuitting;
     };
 
     static void setCurrentView(bool showing);
     static void connect();
     static void disconnect();
+    static void endBeforeQuitting();
 
     static void installLink(Calls link);
     static void setCurrentViewCall(std::function<void(bool)> call);

@@ -310,4 +310,36 @@ TEST(StartupLifeCycleTransitions, QtStatesBecomeTheDelegateCalls)
         EXPECT_EQ(ApplicationLifeCycle::eventsForTransition(c.from, c.to), c.events) << c.from << " -> " << c.to;
 }
 
+// A window in view is active whichever window has the focus; out of view (minimised, hidden) the
+// app has left the screen.
+TEST(StartupLifeCycleTransitions, OnlyLeavingTheScreenResigns)
+{
+    struct Case {
+        Qt::ApplicationState qtState;
+        bool windowInView;
+        Qt::ApplicationState screenState;
+    };
+    const Case cases[] = {
+        {Qt::ApplicationActive, true, Qt::ApplicationActive},
+        {Qt::ApplicationInactive, true, Qt::ApplicationActive},
+        {Qt::ApplicationInactive, false, Qt::ApplicationHidden},
+        {Qt::ApplicationActive, false, Qt::ApplicationHidden},
+        {Qt::ApplicationHidden, true, Qt::ApplicationHidden},
+        {Qt::ApplicationSuspended, true, Qt::ApplicationSuspended},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ApplicationLifeCycle::screenState(c.qtState, c.windowInView), c.screenState)
+            << c.qtState << " in view " << c.windowInView;
+
+    using E = ApplicationLifeCycle::Event;
+    const auto focusLost = ApplicationLifeCycle::eventsForTransition(
+        ApplicationLifeCycle::screenState(Qt::ApplicationActive, true),
+        ApplicationLifeCycle::screenState(Qt::ApplicationInactive, true));
+    EXPECT_EQ(focusLost, QList<E>{});
+    const auto minimised = ApplicationLifeCycle::eventsForTransition(
+        ApplicationLifeCycle::screenState(Qt::ApplicationActive, true),
+        ApplicationLifeCycle::screenState(Qt::ApplicationInactive, false));
+    EXPECT_EQ(minimised, (QList<E>{E::WillResignActive, E::DidEnterBackground}));
+}
+
 } // namespace

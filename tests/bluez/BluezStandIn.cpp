@@ -162,6 +162,21 @@ bool BluezStandIn::dropLink(const QString& address)
     return done(QStringLiteral("DropLink"), {address});
 }
 
+bool BluezStandIn::switchOffAtNextConnect(const QString& address)
+{
+    return done(QStringLiteral("SwitchOffAtNextConnect"), {address});
+}
+
+bool BluezStandIn::otherProgramDiscovers(bool discovering)
+{
+    return done(QStringLiteral("OtherProgramDiscovers"), {discovering});
+}
+
+bool BluezStandIn::setPassersBy(bool on)
+{
+    return done(QStringLiteral("SetPassersBy"), {on});
+}
+
 bool BluezStandIn::setPowered(bool powered)
 {
     return done(QStringLiteral("SetPowered"), {powered});
@@ -246,6 +261,11 @@ bool BluezStandIn::addStoredRecord(const QString& address, double weight, int im
 bool BluezStandIn::isConnected(const QString& address)
 {
     return control(QStringLiteral("IsConnected"), {address}).arguments().value(0).toBool();
+}
+
+bool BluezStandIn::hasPendingConnect(const QString& address)
+{
+    return control(QStringLiteral("HasPendingConnect"), {address}).arguments().value(0).toBool();
 }
 
 bool BluezStandIn::isDiscovering()

@@ -40,6 +40,15 @@ public:
     bool switchOffAfterWeighing(const QString& address);
     // The radio link ends without either side asking.
     bool dropLink(const QString& address);
+    // The scale switches itself off the moment the next Connect reaches bluetoothd, which then
+    // waits for it to advertise again.
+    bool switchOffAtNextConnect(const QString& address);
+    // Another program on the machine (a settings panel, `bluetoothctl scan on`) starts or stops a
+    // discovery of its own.
+    bool otherProgramDiscovers(bool discovering);
+    // A crowded room: somebody new is heard whenever a client asks for bluetoothd's objects,
+    // while the answer is on its way.
+    bool setPassersBy(bool on);
     bool setPowered(bool powered);
     // The adapter is unplugged (its objects and every link go) or plugged in (it comes up
     // powered, with the devices BlueZ keeps).
@@ -60,6 +69,8 @@ public:
     bool addStoredRecord(const QString& address, double weight, int impedance, qint64 msecsSinceEpoch);
 
     bool isConnected(const QString& address);
+    // A Connect waits for the scale.
+    bool hasPendingConnect(const QString& address);
     // BlueZ keeps the device: the app has connected to it once.
     bool isRemembered(const QString& address);
     // The name BlueZ gives the device now: the one last advertised, or the one a link read.

@@ -292,15 +292,23 @@ TEST_F(QtCentralOverBluezTest, TheScalesOwnNameIsKnownInTheNextRunFromItsFirstRe
 }
 
 // BlueZ keeps a scale it has connected to, and Qt reports every such device when a discovery
-// starts, without a signal strength: that is no sighting. The scale is reported once it is heard.
-TEST_F(QtCentralOverBluezTest, ADeviceBlueZKeepsIsReportedOnlyOnceItIsHeard)
+// starts, with the signal strength BlueZ last heard it with while any program discovered (none
+// once every discovery has ended): that is no sighting. The scale is reported once it is heard.
+class KeptScaleOverBluezTest : public QtCentralOverBluezTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(KeptScaleOverBluezTest, IsReportedOnlyOnceItIsHeard)
+{
+    const bool anotherProgramDiscovers = GetParam();
     const QString other = QStringLiteral("C8:FD:19:0D:0E:0F");
+    ASSERT_TRUE(bluez.otherProgramDiscovers(anotherProgramDiscovers));
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
     ASSERT_TRUE(discover());
     ASSERT_NE(connectAndListen(), nullptr);
+    QSignalSpy lost(central.get(), &BleCentral::peripheralDisconnected);
     ASSERT_TRUE(bluez.switchScale(kCentralScale, false));
-    ASSERT_TRUE(waitForCentral([this] { return !bluez.isConnected(kCentralScale); }));
+    ASSERT_TRUE(waitForCentral([&] { return lost.count() == 1; }));
     ASSERT_TRUE(bluez.isRemembered(kCentralScale));
 
     // A scan: the kept scale comes first in Qt's reports, the other one only when heard.
@@ -312,7 +320,14 @@ TEST_F(QtCentralOverBluezTest, ADeviceBlueZKeepsIsReportedOnlyOnceItIsHeard)
 
     ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
     ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }));
+    EXPECT_FALSE(heardFrom.value(kCentralScale).connected);
+    ASSERT_TRUE(bluez.otherProgramDiscovers(false));
 }
+
+INSTANTIATE_TEST_SUITE_P(Others, KeptScaleOverBluezTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AnotherProgramDiscovers" : "NobodyElseDiscovers");
+                         });
 
 // The power state holds across an adapter unplugged and plugged in again, and one plugged in
 // only after the central was made; a scan then finds the scales again.
@@ -402,4 +417,79 @@ TEST_F(QtCentralOverBluezTest, AConnectionAttemptWaitsForTheScaleToAppear)
     ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
     ASSERT_TRUE(waitForCentral([&] { return connected.count() == 1; }));
     EXPECT_EQ(failed.count(), 0);
+}
+
+// The central's own discovery ends when it stops scanning, also when Qt found another program
+// discovering as it started and started one of its own once that program stopped.
+TEST_F(QtCentralOverBluezTest, StoppingTheScanEndsItsDiscoveryWhateverOtherProgramsDid)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    ASSERT_TRUE(bluez.otherProgramDiscovers(true));
+    ASSERT_TRUE(discover());
+    ASSERT_TRUE(bluez.otherProgramDiscovers(false));
+    EXPECT_TRUE(bluez.isDiscovering()) << "the central still scans";
+    central->stopScan();
+    EXPECT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }, 5000));
+}
+
+// A link BlueZ holds for no link of the central's (an earlier run's) is reported as connected
+// when a scan starts, and connecting to it takes it at once.
+TEST_F(QtCentralOverBluezTest, ALinkBlueZHoldsIsReportedConnectedAndTaken)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM72"), kCentralScale));
+    ASSERT_TRUE(discover());
+    central->stopScan();
+    const QDBusMessage connect = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0/dev_C8_FD_19_A1_B2_C3"),
+        QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect"));
+    ASSERT_EQ(QDBusConnection::systemBus().call(connect, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForCentral([this] { return bluez.isConnected(kCentralScale); }));
+
+    heardFrom.clear();
+    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+    ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }));
+    EXPECT_TRUE(heardFrom.value(kCentralScale).connected);
+
+    QSignalSpy connected(central.get(), &BleCentral::peripheralConnected);
+    central->stopScan();
+    central->connectPeripheral(found);
+    EXPECT_TRUE(waitForCentral([&] { return connected.count() == 1; }));
+}
+
+// A link BlueZ makes during a scan for an attempt nobody waits for any more is reported as soon
+// as it is up.
+TEST_F(QtCentralOverBluezTest, ALinkBlueZMakesForALeftAttemptIsReportedWhenItComesUp)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    ASSERT_TRUE(discover());
+    central->stopScan();
+    ASSERT_TRUE(bluez.setConnectTimeout(20000));
+    ASSERT_TRUE(bluez.switchOffAtNextConnect(kCentralScale));
+    const QDBusMessage connect = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0/dev_C8_FD_19_A1_B2_C3"),
+        QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect"));
+    QDBusConnection::systemBus().asyncCall(connect);
+    ASSERT_TRUE(waitForCentral([this] { return bluez.hasPendingConnect(kCentralScale); }));
+
+    heardFrom.clear();
+    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+    ASSERT_TRUE(waitForCentral([this] { return bluez.isDiscovering(); }));
+    EXPECT_FALSE(heardFrom.contains(kCentralScale)) << "asleep, and BlueZ holds no link yet";
+    ASSERT_TRUE(bluez.switchScale(kCentralScale, true));
+    ASSERT_TRUE(waitForCentral([&] { return heardFrom.value(kCentralScale).connected; }));
+}
+
+// Where others scan, devices come and go while the central asks bluetoothd for its objects: the
+// answer is taken all the same, and the power state known.
+TEST(CrowdedRoomOverBluezTest, ThePowerStateIsKnownWhileDevicesComeAndGo)
+{
+    if (!BluezStandIn::available())
+        GTEST_SKIP() << "no dbus-daemon on this machine";
+    BluezStandIn bluez;
+    ASSERT_TRUE(bluez.start()) << bluez.report();
+    ASSERT_TRUE(bluez.setPassersBy(true));
+    BleBackend::setFactory(nullptr);
+    std::unique_ptr<BleCentral> central(BleBackend::createCentral(nullptr));
+    EXPECT_TRUE(waitForCentral([&] { return central->state() == BleCentralState::PoweredOn; }))
+        << bluez.report();
 }

@@ -60,14 +60,16 @@ void BluezObjectTree::setProperty(const QString& path, const QString& interface,
     setProperties(path, interface, {{name, value}});
 }
 
-void BluezObjectTree::setProperties(const QString& path, const QString& interface, const QVariantMap& values)
+void BluezObjectTree::setProperties(const QString& path, const QString& interface, const QVariantMap& values,
+                                    const QStringList& alwaysSignalled)
 {
     if (!has(path, interface))
         return;
     QVariantMap changed;
     QVariantMap& properties = m_objects[path][interface];
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (properties.contains(it.key()) && properties.value(it.key()) == it.value())
+        if (properties.contains(it.key()) && properties.value(it.key()) == it.value()
+            && !alwaysSignalled.contains(it.key()))
             continue;
         properties.insert(it.key(), it.value());
         changed.insert(it.key(), it.value());

@@ -25,8 +25,9 @@ public:
     // Sends PropertiesChanged only when the value changes.
     void setProperty(const QString& path, const QString& interface, const QString& name, const QVariant& value);
     // Those of the values that change go out together in one PropertiesChanged, as BlueZ
-    // gathers the changes one event makes.
-    void setProperties(const QString& path, const QString& interface, const QVariantMap& values);
+    // gathers the changes one event makes; those named in `alwaysSignalled` go out also unchanged.
+    void setProperties(const QString& path, const QString& interface, const QVariantMap& values,
+                       const QStringList& alwaysSignalled = {});
     // Sends PropertiesChanged even when the value is the same (a notification repeating a value).
     void announceProperty(const QString& path, const QString& interface, const QString& name, const QVariant& value);
     // The property goes, named among the invalidated ones (BlueZ's RSSI once discovery ends).

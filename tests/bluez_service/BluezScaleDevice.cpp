@@ -126,9 +126,11 @@ void BluezScaleDevice::setRssi(int rssi)
     m_scale->setRssi(rssi);
 }
 
-void BluezScaleDevice::advertise()
+void BluezScaleDevice::advertise(bool everyOneSignalled)
 {
-    if (!m_inRange || m_connected || !m_adapterPowered)
+    // An attempt waiting for the scale takes its first advertisement: the link is made on it,
+    // and discovery does not report it.
+    if (!m_inRange || m_connected || m_pendingConnect || !m_adapterPowered)
         return;
     // A scale standing still is heard a dBm or two apart, often with the same strength twice.
     static const int kWaver[] = {0, 0, -1, -1, 0, 1, 1, 1, 0, -2};
@@ -142,7 +144,8 @@ void BluezScaleDevice::advertise()
         heard.insert(QStringLiteral("Name"), *ad.localName);
         heard.insert(QStringLiteral("Alias"), *ad.localName);
     }
-    if (ad.manufacturerData && ad.manufacturerData->size() >= 2 && ad.manufacturerData != m_heardManufacturerData) {
+    if (ad.manufacturerData && ad.manufacturerData->size() >= 2
+        && (everyOneSignalled || ad.manufacturerData != m_heardManufacturerData)) {
         // BlueZ splits the company id off; the payload travels as a variant of bytes.
         const quint16 company = qFromLittleEndian<quint16>(ad.manufacturerData->constData());
         BluezManufacturerData data;
@@ -151,7 +154,8 @@ void BluezScaleDevice::advertise()
     }
     m_heardManufacturerData = ad.manufacturerData;
     if (m_tree.contains(m_path)) {
-        m_tree.setProperties(m_path, kDevice, heard);
+        static const QStringList kDuplicates{QStringLiteral("RSSI"), QStringLiteral("ManufacturerData")};
+        m_tree.setProperties(m_path, kDevice, heard, everyOneSignalled ? kDuplicates : QStringList());
         return;
     }
     QVariantMap device = deviceProperties();
@@ -195,6 +199,7 @@ void BluezScaleDevice::adapterRemoved()
     }
     m_heardManufacturerData.reset();
     m_tree.remove(m_path);
+    m_notifyClients.clear();
     m_servicePaths.clear();
     m_characteristicPaths.clear();
     m_characteristicProperties.clear();
@@ -210,6 +215,7 @@ void BluezScaleDevice::daemonStopped()
         m_scale->didDisconnect();
     }
     m_heardManufacturerData.reset();
+    m_notifyClients.clear();
     m_servicePaths.clear();
     m_characteristicPaths.clear();
     m_characteristicProperties.clear();
@@ -227,11 +233,10 @@ void BluezScaleDevice::endLink()
         return;
     m_connected = false;
     m_tree.setProperty(m_path, kDevice, QStringLiteral("ServicesResolved"), false);
-    for (const QString& service : std::as_const(m_servicePaths))
-        m_tree.remove(service);
-    m_servicePaths.clear();
-    m_characteristicPaths.clear();
-    m_characteristicProperties.clear();
+    // The GATT objects stay (BlueZ's cache of the scale's database); the sessions end with the link.
+    for (const QString& path : m_notifyClients.keys())
+        m_tree.setProperty(path, kCharacteristic, QStringLiteral("Notifying"), false);
+    m_notifyClients.clear();
     m_tree.setProperty(m_path, kDevice, QStringLiteral("Connected"), false);
     m_scale->didDisconnect();
 }
@@ -251,6 +256,10 @@ void BluezScaleDevice::connectLink(const QDBusMessage& call)
         refuse(call, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready"));
         return;
     }
+    // BlueZ keeps a device from the moment a client asks to connect it, made or not.
+    m_remembered = true;
+    if (std::exchange(m_offAtNextConnect, false))
+        setInRange(false);
     m_pendingConnect = call;
     m_connectTimeout.start(m_connectTimeoutMs);
     if (m_inRange)
@@ -265,7 +274,6 @@ void BluezScaleDevice::completeConnect()
     m_pendingConnect.reset();
     m_connectTimeout.stop();
     m_connected = true;
-    m_remembered = true;
     m_scale->didConnect();
     if (!m_tree.contains(m_path))
         m_tree.add(m_path, {{kDevice, deviceProperties()}, {QStringLiteral("org.freedesktop.DBus.Properties"), {}}});
@@ -276,7 +284,8 @@ void BluezScaleDevice::completeConnect()
     QTimer::singleShot(kStepMs, this, [this] {
         if (!m_connected)
             return;
-        addGattObjects();
+        if (m_servicePaths.isEmpty())
+            addGattObjects();
         m_tree.setProperty(m_path, kDevice, QStringLiteral("ServicesResolved"), true);
         QTimer::singleShot(kStepMs, this, [this] {
             if (!m_connected)
@@ -408,14 +417,56 @@ bool BluezScaleDevice::handle(const QDBusMessage& call)
             refuse(call, kNotSupported, QStringLiteral("Operation is not supported"));
             return true;
         }
-        const bool on = member == QLatin1String("StartNotify");
-        reply(call);
-        m_tree.setProperty(path, kCharacteristic, QStringLiteral("Notifying"), on);
-        m_scale->notificationsChanged(uuid, on);
+        if (member == QLatin1String("StartNotify"))
+            startNotify(call, path, uuid);
+        else
+            stopNotify(call, path, uuid);
     } else {
         refuse(call, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);
     }
     return true;
+}
+
+void BluezScaleDevice::startNotify(const QDBusMessage& call, const QString& path, const QBluetoothUuid& uuid)
+{
+    QStringList& clients = m_notifyClients[path];
+    const bool first = clients.isEmpty();
+    if (!clients.contains(call.service()))
+        clients.append(call.service());
+    reply(call);
+    if (first) {
+        m_tree.setProperty(path, kCharacteristic, QStringLiteral("Notifying"), true);
+        m_scale->notificationsChanged(uuid, true);
+    }
+}
+
+void BluezScaleDevice::stopNotify(const QDBusMessage& call, const QString& path, const QBluetoothUuid&)
+{
+    QStringList& clients = m_notifyClients[path];
+    if (!clients.removeOne(call.service())) {
+        refuse(call, kFailed, QStringLiteral("No notify session started"));
+        return;
+    }
+    reply(call);
+    if (clients.isEmpty())
+        notificationsEnded(path);
+}
+
+void BluezScaleDevice::notificationsEnded(const QString& path)
+{
+    m_notifyClients.remove(path);
+    m_tree.setProperty(path, kCharacteristic, QStringLiteral("Notifying"), false);
+    m_scale->notificationsChanged(
+        QBluetoothUuid(m_tree.property(path, kCharacteristic, QStringLiteral("UUID")).toString()), false);
+}
+
+void BluezScaleDevice::clientLeft(const QString& client)
+{
+    for (const QString& path : m_notifyClients.keys()) {
+        QStringList& clients = m_notifyClients[path];
+        if (clients.removeOne(client) && clients.isEmpty())
+            notificationsEnded(path);
+    }
 }
 
 void BluezScaleDevice::deliver(const QUuid& characteristic, const QByteArray& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBluetoothUuid>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QHash>
@@ -13,12 +14,18 @@ class BluezObjectTree;
 class SimulatedScale;
 
 // One scale near the adapter, as BlueZ shows it: a Device1 object from its first advertisement
-// heard during a discovery, its GATT services, characteristics and descriptors while connected.
-// What the scale says comes from the simulated scale it holds.
+// heard during a discovery, its GATT services, characteristics and descriptors from its first
+// connection on (BlueZ's Cache=always keeps them across disconnections, unusable while the link
+// is down). What the scale says comes from the simulated scale it holds.
 //
-// Like BlueZ, it keeps a device it has connected to: switched off, such a scale stays a Device1
-// object (no longer connected, its RSSI gone once the discovery ends), where a scale never
-// connected is forgotten. Each advertisement heard sets the name it carries (a scale advertises its
+// Like BlueZ, it keeps a device a client has asked to connect, whether or not the attempt was
+// made: switched off, such a scale stays a Device1 object (no longer connected, its RSSI gone
+// once the last discovery ends), where a scale never asked for is forgotten. A Connect waits for
+// the scale whoever asked, and is made when it comes also after its caller has left the bus.
+//
+// Notifications are per client, as BlueZ keeps them: each client's StartNotify opens a session of
+// its own, StopNotify ends only that one, a client leaving the bus ends all of its, and the scale
+// is told to stop once the last one has ended; a lost link ends them all. Each advertisement heard sets the name it carries (a scale advertises its
 // complete name, which bluetoothd takes over any name it had); the link reads the scale's GAP
 // Device Name once its services are resolved, and that renames the device. bluetoothd stores a
 // kept device's name on disk with each change: its last name outlives a restart of the daemon.
@@ -40,6 +47,7 @@ public:
     QString path() const { return m_path; }
     SimulatedScale* scale() const { return m_scale; }
     bool isConnected() const { return m_connected; }
+    bool hasPendingConnect() const { return m_pendingConnect.has_value(); }
     // Connected once: BlueZ keeps the device.
     bool isRemembered() const { return m_remembered; }
     QList<WriteRecord> writes() const { return m_writes; }
@@ -47,9 +55,11 @@ public:
     QStringList notifying() const;
 
     // One advertisement heard while the adapter discovers: the device object appears, or the
-    // properties it carries change (name, manufacturer data, signal strength), each only when
-    // its value does.
-    void advertise();
+    // properties it carries change (name, manufacturer data, signal strength). With
+    // `everyOneSignalled` (a discovery filter asked for the Bluetooth LE transport, where BlueZ
+    // reports duplicates) the signal strength and the manufacturer data are signalled at every
+    // advertisement, else each only when its value changes.
+    void advertise(bool everyOneSignalled);
     void setInRange(bool inRange);
     bool isInRange() const { return m_inRange; }
     // The signal strength the scale is heard with; it wavers by a few dBm from one
@@ -65,6 +75,11 @@ public:
     void switchOffAfterWeighing() { m_offAfterWeighing = true; }
     // The link ends without the app asking (the scale walked off, the radio lost it).
     void dropLink();
+    // The scale switches itself off the moment the next Connect reaches BlueZ: the attempt waits
+    // for it.
+    void switchOffAtNextConnect() { m_offAtNextConnect = true; }
+    // A client left the bus: its notification sessions end.
+    void clientLeft(const QString& client);
     // The adapter went off: every link ends.
     void adapterPoweredOff() { endLink(); }
     void setAdapterPowered(bool powered) { m_adapterPowered = powered; }
@@ -91,6 +106,10 @@ private:
     void reply(const QDBusMessage& call, const QList<QVariant>& arguments = {});
     void refuse(const QDBusMessage& call, const QString& error, const QString& text);
     void deliver(const QUuid& characteristic, const QByteArray& value);
+    void startNotify(const QDBusMessage& call, const QString& path, const QBluetoothUuid& uuid);
+    void stopNotify(const QDBusMessage& call, const QString& path, const QBluetoothUuid& uuid);
+    // The characteristic's last session ended: BlueZ stops the scale's notifications.
+    void notificationsEnded(const QString& path);
     QString characteristicPath(const QString& shortUuid) const { return m_characteristicPaths.value(shortUuid); }
     QString shortUuidAt(const QString& path) const { return m_characteristicPaths.key(path); }
     int propertiesAt(const QString& path) const { return m_characteristicProperties.value(path); }
@@ -107,6 +126,7 @@ private:
     int m_rssiStep = 0;
     int m_framesBeforeOff = 0;
     bool m_offAfterWeighing = false;
+    bool m_offAtNextConnect = false;
     int m_connectTimeoutMs = 20000;
     // The device's name: from the advertisements, or read from the scale once connected.
     std::optional<QString> m_name;
@@ -115,6 +135,7 @@ private:
     QHash<QString, QString> m_characteristicPaths;  // short uuid -> path
     QHash<QString, int> m_characteristicProperties;  // path -> property bits
     QList<WriteRecord> m_writes;
+    QHash<QString, QStringList> m_notifyClients;  // characteristic path -> clients with a session
     // The Connect call being answered: BlueZ takes one attempt at a time.
     std::optional<QDBusMessage> m_pendingConnect;
     QTimer m_connectTimeout;

@@ -47,6 +47,10 @@ bool BluezService::start(QString* error)
         *error = QStringLiteral("cannot own org.bluez: ") + m_connection.lastError().message();
         return false;
     }
+    // Clients that leave the bus end their sessions.
+    m_connection.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,
+                         SLOT(nameOwnerChanged(QString,QString,QString)));
     // As bluetoothd does once it has its name: the objects come, each announced.
     m_tree.add(QStringLiteral("/org/bluez"), {{QStringLiteral("org.bluez.AgentManager1"), {}},
                                               {QStringLiteral("org.bluez.ProfileManager1"), {}}});
@@ -111,6 +115,7 @@ void BluezService::removeAdapter()
     if (!m_adapterPresent)
         return;
     m_advertising.stop();
+    m_discoveryClients.clear();
     for (BluezScaleDevice* d : std::as_const(m_devices)) {
         d->adapterRemoved();
         d->setAdapterPowered(false);
@@ -122,6 +127,7 @@ void BluezService::removeAdapter()
 void BluezService::restart(int pauseMs)
 {
     m_advertising.stop();
+    m_discoveryClients.clear();
     for (BluezScaleDevice* d : std::as_const(m_devices))
         d->daemonStopped();
     m_tree.clear();
@@ -179,6 +185,9 @@ bool BluezService::handleMessage(const QDBusMessage& message, const QDBusConnect
         // D-Bus does so at times); the signal goes first here, so that every run meets it.
         const QVariant objects = QVariant::fromValue(m_tree.managedObjects());
         addAdapterWhenFound();
+        // In a crowded room somebody new is heard while the answer is on its way.
+        if (m_passersBy)
+            passerByHeard();
         reply(message, {objects});
         return true;
     }
@@ -235,24 +244,13 @@ bool BluezService::handleAdapter(const QDBusMessage& call)
 {
     const QString member = call.member();
     const bool powered = m_tree.property(QString::fromLatin1(adapterPath), kAdapter, QStringLiteral("Powered")).toBool();
-    if (member == QLatin1String("StartDiscovery")) {
-        if (!powered) {
+    if (member == QLatin1String("StartDiscovery") || member == QLatin1String("StopDiscovery")
+        || member == QLatin1String("SetDiscoveryFilter")) {
+        if (!powered && member == QLatin1String("StartDiscovery")) {
             refuse(call, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready"));
             return true;
         }
-        reply(call);
-        setDiscovering(true);
-    } else if (member == QLatin1String("StopDiscovery")) {
-        if (!m_advertising.isActive()) {
-            refuse(call, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("No discovery started"));
-            return true;
-        }
-        // Advertisements heard while the stop was on its way are still announced before it.
-        advertiseAll();
-        reply(call);
-        setDiscovering(false);
-    } else if (member == QLatin1String("SetDiscoveryFilter")) {
-        reply(call);
+        return handleDiscovery(call, call.service());
     } else if (member == QLatin1String("GetDiscoveryFilters")) {
         reply(call, {QStringList{QStringLiteral("UUIDs"), QStringLiteral("RSSI"), QStringLiteral("Transport"),
                                  QStringLiteral("DuplicateData")}});
@@ -271,6 +269,92 @@ bool BluezService::handleAdapter(const QDBusMessage& call)
         refuse(call, kUnknownMethod, member);
     }
     return true;
+}
+
+bool BluezService::handleDiscovery(const QDBusMessage& call, const QString& client)
+{
+    const QString member = call.member();
+    if (member == QLatin1String("SetDiscoveryFilter")) {
+        // An empty filter clears the client's own; the others keep theirs.
+        m_discoveryClients[client].filter = qdbus_cast<QVariantMap>(call.arguments().value(0));
+        reply(call);
+        return true;
+    }
+    if (member == QLatin1String("StartDiscovery")) {
+        DiscoveryClient& session = m_discoveryClients[client];
+        if (session.discovering) {
+            refuse(call, QStringLiteral("org.bluez.Error.InProgress"), QStringLiteral("Operation already in progress"));
+            return true;
+        }
+        session.discovering = true;
+        reply(call);
+        followSessions();
+        return true;
+    }
+    if (!m_discoveryClients.value(client).discovering) {
+        refuse(call, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("No discovery started"));
+        return true;
+    }
+    // Advertisements heard while the stop was on its way are still announced before it.
+    advertiseAll();
+    m_discoveryClients[client].discovering = false;
+    reply(call);
+    followSessions();
+    return true;
+}
+
+void BluezService::followSessions()
+{
+    bool any = false;
+    for (const DiscoveryClient& c : std::as_const(m_discoveryClients))
+        any = any || c.discovering;
+    if (any != m_advertising.isActive())
+        setDiscovering(any);
+}
+
+bool BluezService::duplicatesReported() const
+{
+    for (const DiscoveryClient& c : m_discoveryClients) {
+        if (c.discovering && c.filter.value(QStringLiteral("Transport")).toString() == QLatin1String("le")
+            && c.filter.value(QStringLiteral("DuplicateData"), true).toBool())
+            return true;
+    }
+    return false;
+}
+
+void BluezService::endSessionsOf(const QString& client)
+{
+    for (BluezScaleDevice* d : std::as_const(m_devices))
+        d->clientLeft(client);
+    if (m_discoveryClients.remove(client))
+        followSessions();
+}
+
+void BluezService::nameOwnerChanged(const QString& name, const QString&, const QString& newOwner)
+{
+    if (name.startsWith(QLatin1Char(':')) && newOwner.isEmpty()) {
+        QTextStream(stderr) << "bluez: client " << name << " left the bus\n";
+        endSessionsOf(name);
+    }
+}
+
+void BluezService::passerByHeard()
+{
+    if (!m_adapterPresent)
+        return;
+    const int n = ++m_passersByHeard;
+    const QString address = QStringLiteral("5A:%1:%2:00:00:01").arg(n / 256, 2, 16, QLatin1Char('0')).arg(n % 256, 2, 16, QLatin1Char('0')).toUpper();
+    const QString path = QString::fromLatin1(adapterPath) + QStringLiteral("/dev_") + QString(address).replace(QLatin1Char(':'), QLatin1Char('_'));
+    m_tree.add(path, {{QStringLiteral("org.bluez.Device1"),
+                       {{QStringLiteral("Address"), address},
+                        {QStringLiteral("AddressType"), QStringLiteral("random")},
+                        {QStringLiteral("Alias"), QString(address).replace(QLatin1Char(':'), QLatin1Char('-'))},
+                        {QStringLiteral("Paired"), false},
+                        {QStringLiteral("Connected"), false},
+                        {QStringLiteral("RSSI"), QVariant::fromValue(qint16(-80))},
+                        {QStringLiteral("Adapter"), QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(adapterPath)))},
+                        {QStringLiteral("UUIDs"), QStringList()}}},
+                      {QStringLiteral("org.freedesktop.DBus.Properties"), {}}});
 }
 
 void BluezService::setDiscovering(bool discovering)
@@ -294,6 +378,8 @@ void BluezService::setPowered(bool powered)
     if (!m_adapterPresent)
         return;
     if (!powered) {
+        // Powering off ends every client's discovery.
+        m_discoveryClients.clear();
         setDiscovering(false);
         for (BluezScaleDevice* d : std::as_const(m_devices))
             d->adapterPoweredOff();
@@ -308,8 +394,9 @@ void BluezService::advertiseAll()
 {
     if (!m_advertising.isActive())
         return;
+    const bool duplicates = duplicatesReported();
     for (BluezScaleDevice* d : std::as_const(m_devices))
-        d->advertise();
+        d->advertise(duplicates);
 }
 
 BluezScaleDevice* BluezService::device(const QString& address) const
@@ -373,6 +460,23 @@ bool BluezService::handleControl(const QDBusMessage& call)
         reply(call);
         return true;
     }
+    if (member == QLatin1String("OtherProgramDiscovers")) {
+        // Another program (a settings panel, bluetoothctl) on a connection of its own, without a
+        // filter.
+        const QString other = QStringLiteral(":other-program");
+        if (a.value(0).toBool() && m_adapterPresent && m_powered)
+            m_discoveryClients[other].discovering = true;
+        else
+            m_discoveryClients.remove(other);
+        followSessions();
+        reply(call);
+        return true;
+    }
+    if (member == QLatin1String("SetPassersBy")) {
+        m_passersBy = a.value(0).toBool();
+        reply(call);
+        return true;
+    }
     if (member == QLatin1String("IsDiscovering")) {
         reply(call, {m_advertising.isActive()});
         return true;
@@ -405,6 +509,9 @@ bool BluezService::handleControl(const QDBusMessage& call)
         reply(call);
     } else if (member == QLatin1String("IsRemembered")) {
         reply(call, {d->isRemembered()});
+    } else if (member == QLatin1String("SwitchOffAtNextConnect")) {
+        d->switchOffAtNextConnect();
+        reply(call);
     } else if (member == QLatin1String("DropLink")) {
         d->dropLink();
         reply(call);
@@ -432,6 +539,8 @@ bool BluezService::handleControl(const QDBusMessage& call)
         reply(call, {lines});
     } else if (member == QLatin1String("Notifying")) {
         reply(call, {d->notifying()});
+    } else if (member == QLatin1String("HasPendingConnect")) {
+        reply(call, {d->hasPendingConnect()});
     } else if (member == QLatin1String("IsConnected")) {
         reply(call, {d->isConnected()});
     } else {

@@ -3,6 +3,7 @@
 #include "BluezObjectTree.h"
 
 #include <QDBusVirtualObject>
+#include <QHash>
 #include <QList>
 #include <QTimer>
 
@@ -10,10 +11,16 @@ class BluezScaleDevice;
 
 // What a test needs of bluetoothd, on the bus DBUS_SYSTEM_BUS_ADDRESS names: the object manager
 // at "/", one adapter (org.bluez.Adapter1 at /org/bluez/hci0) and the scales near it, with their
-// GATT objects while connected. A test steers it through org.quenvar.test.Bluez at /test:
-// scales come into range, are stepped on, switched off, lose their link; the adapter is powered
-// off and on, unplugged and plugged in again; the daemon stops and starts again. Every call the
-// service answers is printed on its standard error stream.
+// GATT objects. A test steers it through org.quenvar.test.Bluez at /test: scales come into range,
+// are stepped on, switched off, lose their link; the adapter is powered off and on, unplugged and
+// plugged in again; the daemon stops and starts again; another program on the machine discovers;
+// passers-by are heard. Every call the service answers is printed on its standard error stream.
+//
+// Discovery is per client, as in BlueZ: each client has one session at most (a second
+// StartDiscovery is refused, a StopDiscovery without one fails) and its own filter; the adapter
+// discovers while any session runs, and only once the last one has ended does it forget how
+// strongly each device was heard. A client that leaves the bus ends its sessions, of discovery and
+// of notifications.
 class BluezService : public QDBusVirtualObject
 {
     Q_OBJECT
@@ -33,10 +40,20 @@ public:
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
+private slots:
+    void nameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+
 private:
+    struct DiscoveryClient
+    {
+        bool discovering = false;
+        QVariantMap filter;
+    };
+
     bool handleProperties(const QDBusMessage& call);
     bool handleAdapter(const QDBusMessage& call);
     bool handleControl(const QDBusMessage& call);
+    bool handleDiscovery(const QDBusMessage& call, const QString& client);
     void addAdapter();
     void removeAdapter();
     // A daemon that starts again finds its adapter only once it is on the bus, while it answers
@@ -48,6 +65,13 @@ private:
     void restart(int pauseMs);
     void setPowered(bool powered);
     void setDiscovering(bool discovering);
+    // Discovers while any client's session runs.
+    void followSessions();
+    // Some client's discovery filter asks for the Bluetooth LE transport with duplicates.
+    bool duplicatesReported() const;
+    void endSessionsOf(const QString& client);
+    // A passer-by's phone is heard: a device object of its own appears.
+    void passerByHeard();
     void advertiseAll();
     BluezScaleDevice* device(const QString& address) const;
     void reply(const QDBusMessage& call, const QList<QVariant>& arguments = {});
@@ -62,5 +86,8 @@ private:
     bool m_powered = true;
     int m_connectTimeoutMs = 20000;
     QTimer m_advertising;
+    QHash<QString, DiscoveryClient> m_discoveryClients;  // by unique bus name
+    bool m_passersBy = false;
+    int m_passersByHeard = 0;
     QStringList m_calls;
 };

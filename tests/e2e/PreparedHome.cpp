@@ -39,7 +39,7 @@ void PreparedHome::signInOn(const QString& home, bool signedOutAfter) const
 
     ClientCompletionRecorder bound;
     QVariantMap device{{"terminal_user_session_key", user.value("terminal_user_session_key")},
-                       {"mac", scaleAddress}, {"scale_type", "4"}, {"actual_device_type", "KM86S"}, {"demo", ""}};
+                       {"mac", scaleAddress}, {"scale_type", scaleType}, {"actual_device_type", scaleModel}, {"demo", ""}};
     QuenvarClient::sharedClient()->saveDevice(device, bound.block());
     ASSERT_TRUE(bound.wait());
     ASSERT_FALSE(bound.error()) << bound.error()->domain().toStdString();

@@ -12,6 +12,9 @@ struct PreparedHome
     QString phone;
     QString password;
     QString scaleAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
+    // The bound scale's server type and model name.
+    QString scaleType = QStringLiteral("4");
+    QString scaleModel = QStringLiteral("KM86S");
     QString accountName = QStringLiteral("小红");
 
     void signInOn(const QString& home, bool signedOutAfter = false) const;

@@ -88,6 +88,7 @@ void BluezWatch::askForObjects()
     const int generation = ++m_generation;
     m_asking = true;
     m_changedWhileAsking = false;
+    m_devicesChangedWhileAsking.clear();
     const QDBusMessage call =
         QDBusMessage::createMethodCall(kBluez, QStringLiteral("/"), kObjectManager, QStringLiteral("GetManagedObjects"));
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
@@ -103,7 +104,8 @@ void BluezWatch::objectsAnswered(const QDBusMessage& reply, int generation)
         return;
     // Qt's D-Bus hands a signal over before an earlier reply at times (a daemon that has just
     // started announces its adapter right after answering): such an answer is older than what
-    // the signals told, so the objects are asked for again rather than the answer undoing them.
+    // the signals told of the adapters, so the objects are asked for again rather than the
+    // answer undoing them.
     if (m_changedWhileAsking) {
         askForObjects();
         return;
@@ -127,7 +129,47 @@ void BluezWatch::objectsAnswered(const QDBusMessage& reply, int generation)
         }
         objects.endMap();
     }
+    for (auto it = m_devicesChangedWhileAsking.cbegin(); it != m_devicesChangedWhileAsking.cend(); ++it)
+        setDevice(it.key(), it.value());
+    m_devicesChangedWhileAsking.clear();
     updateState();
+}
+
+void BluezWatch::setDevice(const QString& path, const std::optional<Device>& device)
+{
+    if (device)
+        m_devices.insert(path, *device);
+    else
+        m_devices.remove(path);
+    if (m_asking)
+        m_devicesChangedWhileAsking.insert(path, device);
+}
+
+bool BluezWatch::isConnected(const QString& address) const
+{
+    for (const Device& device : m_devices) {
+        if (device.connected && device.address.compare(address, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void BluezWatch::startOwnDiscovery()
+{
+    callAdapter(QStringLiteral("StartDiscovery"));
+}
+
+void BluezWatch::stopOwnDiscovery()
+{
+    callAdapter(QStringLiteral("StopDiscovery"));
+}
+
+void BluezWatch::callAdapter(const QString& method)
+{
+    if (!m_onBus || m_adapters.isEmpty())
+        return;
+    // A refusal changes nothing: nothing waits for the answer.
+    QDBusConnection::systemBus().send(QDBusMessage::createMethodCall(kBluez, m_adapters.firstKey(), kAdapter, method));
 }
 
 void BluezWatch::noteChange()
@@ -138,11 +180,16 @@ void BluezWatch::noteChange()
 
 void BluezWatch::interfacesAdded(const QDBusMessage& signal)
 {
-    noteChange();
     const QList<QVariant> arguments = signal.arguments();
     if (arguments.size() < 2 || !isMap(arguments.at(1)))
         return;
-    addObject(qvariant_cast<QDBusObjectPath>(arguments.at(0)).path(), readInterfaces(arguments.at(1).value<QDBusArgument>()));
+    const QMap<QString, QVariantMap> interfaces = readInterfaces(arguments.at(1).value<QDBusArgument>());
+    if (interfaces.contains(kAdapter))
+        noteChange();
+    const QString path = qvariant_cast<QDBusObjectPath>(arguments.at(0)).path();
+    addObject(path, interfaces);
+    if (m_devices.value(path).connected)
+        emit deviceConnected(m_devices.value(path).address);
     updateState();
 }
 
@@ -152,10 +199,12 @@ void BluezWatch::interfacesRemoved(const QDBusMessage& signal)
     const QList<QVariant> arguments = signal.arguments();
     const QString path = qvariant_cast<QDBusObjectPath>(arguments.value(0)).path();
     const QStringList interfaces = arguments.value(1).toStringList();
-    if (interfaces.contains(kAdapter))
+    if (interfaces.contains(kAdapter)) {
+        noteChange();
         m_adapters.remove(path);
+    }
     if (interfaces.contains(kDevice))
-        m_devices.remove(path);
+        setDevice(path, std::nullopt);
     updateState();
 }
 
@@ -173,8 +222,6 @@ void BluezWatch::propertiesChanged(const QDBusMessage& signal)
             }
         }
     } else if (interface == kDevice) {
-        if (changed.contains(QStringLiteral("Connected")))
-            noteChange();
         deviceChanged(signal.path(), changed);
     }
 }
@@ -185,22 +232,28 @@ void BluezWatch::addObject(const QString& path, const QMap<QString, QVariantMap>
         m_adapters.insert(path, interfaces.value(kAdapter).value(QStringLiteral("Powered")).toBool());
     if (interfaces.contains(kDevice)) {
         const QVariantMap device = interfaces.value(kDevice);
-        m_devices.insert(path, {device.value(QStringLiteral("Address")).toString(),
-                                device.value(QStringLiteral("Connected")).toBool()});
+        setDevice(path, Device{device.value(QStringLiteral("Address")).toString(),
+                               device.value(QStringLiteral("Connected")).toBool()});
     }
 }
 
 void BluezWatch::deviceChanged(const QString& path, const QVariantMap& changed)
 {
-    const auto device = m_devices.find(path);
-    if (device == m_devices.end())
+    if (!m_devices.contains(path))
         return;
-    if (changed.contains(QStringLiteral("Connected")))
-        device->connected = changed.value(QStringLiteral("Connected")).toBool();
+    Device device = m_devices.value(path);
+    if (changed.contains(QStringLiteral("Connected"))) {
+        const bool connected = changed.value(QStringLiteral("Connected")).toBool();
+        const bool made = connected && !device.connected;
+        device.connected = connected;
+        setDevice(path, device);
+        if (made)
+            emit deviceConnected(device.address);
+    }
     // A scale does not advertise while its link is up: a name given then is the one BlueZ read
     // from the scale's GAP service.
-    if (device->connected && changed.contains(QStringLiteral("Name")))
-        emit linkNameRead(device->address, changed.value(QStringLiteral("Name")).toString());
+    if (device.connected && changed.contains(QStringLiteral("Name")))
+        emit linkNameRead(device.address, changed.value(QStringLiteral("Name")).toString());
 }
 
 void BluezWatch::updateState()

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QDBusMessage;
 class QDBusServiceWatcher;
 
@@ -19,6 +21,9 @@ class QDBusServiceWatcher;
 // The power state: Unknown until the first answer; Unsupported without a system bus, a daemon
 // or an adapter; Resetting while a daemon that ran is gone (the phone's word for a lost link to
 // its Bluetooth service); else the adapter's Powered property.
+//
+// Devices come and go all the time where anybody scans; only a change of the adapters makes an
+// answer on its way stale. A device's changes signalled meanwhile are kept and laid over it.
 class BluezWatch : public QObject
 {
     Q_OBJECT
@@ -26,6 +31,15 @@ public:
     explicit BluezWatch(QObject* parent = nullptr);
 
     BleCentralState state() const { return m_state; }
+    // BlueZ holds a link to the device (made by any client, this program's earlier runs too).
+    bool isConnected(const QString& address) const;
+    // Starts and ends this program's own discovery session on the adapter (BlueZ keeps one per
+    // client, each asked for and ended by its own calls). Qt's agent starts none when it finds
+    // another program discovering, starts one itself once that program stops, and never ends it:
+    // the central starts its own beside Qt's, which BlueZ refuses when there is one already, and
+    // ends whichever runs when it stops scanning, which BlueZ refuses when there is none.
+    void startOwnDiscovery();
+    void stopOwnDiscovery();
 
 signals:
     void stateChanged(BleCentralState state);
@@ -34,6 +48,8 @@ signals:
     void daemonLost();
     // A device was renamed while its link was up: the name its GAP service gives.
     void linkNameRead(const QString& address, const QString& name);
+    // BlueZ made a link to the device (for whichever client asked).
+    void deviceConnected(const QString& address);
 
 private slots:
     void interfacesAdded(const QDBusMessage& signal);
@@ -53,6 +69,8 @@ private:
     void noteChange();
     void objectsAnswered(const QDBusMessage& reply, int generation);
     void addObject(const QString& path, const QMap<QString, QVariantMap>& interfaces);
+    void setDevice(const QString& path, const std::optional<Device>& device);
+    void callAdapter(const QString& method);
     void deviceChanged(const QString& path, const QVariantMap& changed);
     void updateState();
     void setState(BleCentralState state);
@@ -65,6 +83,8 @@ private:
     int m_generation = 0;
     bool m_asking = false;            // an answer with every object is on its way
     bool m_changedWhileAsking = false;
+    // Devices added, changed (a value) or removed (none) while the answer is on its way.
+    QHash<QString, std::optional<Device>> m_devicesChangedWhileAsking;
     QMap<QString, bool> m_adapters;  // path -> powered, in the order Qt picks the first
     QHash<QString, Device> m_devices;
     BleCentralState m_state = BleCentralState::Unknown;

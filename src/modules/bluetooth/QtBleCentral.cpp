@@ -9,9 +9,10 @@ QtBleCentral::QtBleCentral(const QString& cachesFolder, QObject* parent) : BleCe
 {
     m_agent = new QBluetoothDeviceDiscoveryAgent(this);
     m_agent->setLowEnergyDiscoveryTimeout(0);  // scan until told to stop
-    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QtBleCentral::report);
+    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QtBleCentral::found);
+    // A change of the signal strength or manufacturer data: an advertisement heard.
     connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
-            [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { report(info); });
+            [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { report(info, false); });
     // The agent has stopped (its adapter gone, powered off, or refused): the next scan the link
     // asks for starts it again. The power state is the watch's to tell.
     connect(m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, [this] { m_scanning = false; });
@@ -20,6 +21,7 @@ QtBleCentral::QtBleCentral(const QString& cachesFolder, QObject* parent) : BleCe
     m_watch = new BluezWatch(this);
     connect(m_watch, &BluezWatch::stateChanged, this, &QtBleCentral::setState);
     connect(m_watch, &BluezWatch::daemonLost, this, &QtBleCentral::daemonLost);
+    connect(m_watch, &BluezWatch::deviceConnected, this, &QtBleCentral::heldLinkMade);
     connect(m_watch, &BluezWatch::linkNameRead, this, [this](const QString& address, const QString& name) {
         m_names.remember(address, name);
         if (QtBlePeripheral* p = peripheralWithAddress(address))
@@ -95,16 +97,42 @@ QtBlePeripheral* QtBleCentral::peripheralFor(const QBluetoothDeviceInfo& info)
     return p;
 }
 
-void QtBleCentral::report(const QBluetoothDeviceInfo& info)
+void QtBleCentral::found(const QBluetoothDeviceInfo& info)
+{
+    const QString id = QtBlePeripheral::identifierOf(info);
+    if (!m_starting) {
+        report(info, false);  // a device BlueZ has just heard for the first time
+        return;
+    }
+    // A device BlueZ keeps, with whatever signal strength it last had (kept for as long as any
+    // program discovers): no sighting, as a scale asleep must not be connected.
+    m_keptAtStart.insert(id, info);
+    if (m_watch->isConnected(id))
+        report(info, true);
+}
+
+void QtBleCentral::heldLinkMade(const QString& address)
+{
+    QtBlePeripheral* own = peripheralWithAddress(address);
+    if (!m_scanning || (own && own->hasLink()))
+        return;
+    for (auto it = m_keptAtStart.cbegin(); it != m_keptAtStart.cend(); ++it) {
+        if (it.key().compare(address, Qt::CaseInsensitive) == 0) {
+            report(it.value(), true);
+            return;
+        }
+    }
+}
+
+void QtBleCentral::report(const QBluetoothDeviceInfo& info, bool held)
 {
     // A report after stopScan would make the link connect a second time.
     if (!m_scanning)
         return;
     if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration))
         return;
-    // BlueZ knows the signal strength of a device only while it hears it (0 is "none"): a device
-    // it merely keeps from earlier is no sighting, and a scale asleep must not be connected.
-    if (info.rssi() == 0)
+    // BlueZ knows the signal strength of a device only while it hears it (0 is "none").
+    if (info.rssi() == 0 && !held)
         return;
     if (!m_filter.isEmpty()) {
         bool matches = false;
@@ -120,6 +148,7 @@ void QtBleCentral::report(const QBluetoothDeviceInfo& info)
     QtBlePeripheral* peripheral = peripheralFor(info);
     BleAdvertisement advertisement = advertisementOf(info);
     advertisement.localName = peripheral->advertisedName();
+    advertisement.connected = held;
     emit peripheralDiscovered(peripheral, advertisement, int(info.rssi()));
 }
 
@@ -133,14 +162,25 @@ void QtBleCentral::scanForPeripherals(const QList<QBluetoothUuid>& services, boo
     if (m_agent->isActive())
         m_agent->stop();
     m_scanning = true;
+    m_keptAtStart.clear();
+    // Qt reports the devices BlueZ keeps from inside its start.
+    m_starting = true;
     m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    m_starting = false;
+    if (m_agent->isActive())
+        m_watch->startOwnDiscovery();
 }
 
 void QtBleCentral::stopScan()
 {
+    const bool wasScanning = m_scanning || m_agent->isActive();
     m_scanning = false;
     if (m_agent->isActive())
         m_agent->stop();
+    // Whatever session Qt left running; while it runs BlueZ keeps the signal strength of devices
+    // no longer heard.
+    if (wasScanning)
+        m_watch->stopOwnDiscovery();
 }
 
 bool QtBleCentral::isScanning() const

@@ -20,9 +20,13 @@ class QtBlePeripheral;
 // LE transport filter: a scale's first advertisement is a new Device1 object, each later one a
 // change of its RSSI or manufacturer data, which Qt reports as an update; those are the
 // duplicates the link asks for. Qt also reports, at the start of every discovery, each device
-// BlueZ keeps from earlier (a scale connected before), without a signal strength: only a device
-// heard now is a sighting, so those reports are left out. Powering the adapter off ends the scan
-// and every link, each told on its own; so does bluetoothd going away, which nobody else tells.
+// BlueZ keeps from earlier (a scale connected before), with the signal strength BlueZ last heard
+// while any program discovered, or none: only a device heard now is a sighting, so those reports
+// are left out, whatever other programs do with the adapter. One exception: a device BlueZ holds
+// a link to (an earlier run's, or one an earlier run asked for that BlueZ made after it ended)
+// sends no advertisement while the link is up; it is reported, as connected, at the start of a
+// scan or when BlueZ makes that link during one. Powering the adapter off ends the scan and every
+// link, each told on its own; so does bluetoothd going away, which nobody else tells.
 //
 // The name a peripheral's own GAP service gives, once a link has read it, is kept in the caches
 // folder for the runs to come: a peripheral is known by it from its first report on.
@@ -47,7 +51,11 @@ public:
 private:
     void setState(BleCentralState state);
     void daemonLost();
-    void report(const QBluetoothDeviceInfo& info);
+    // A device Qt reports at the start of a discovery or as new.
+    void found(const QBluetoothDeviceInfo& info);
+    void heldLinkMade(const QString& address);
+    // `held`: BlueZ holds a link to the device, which therefore does not advertise.
+    void report(const QBluetoothDeviceInfo& info, bool held);
     QtBlePeripheral* peripheralFor(const QBluetoothDeviceInfo& info);
     QtBlePeripheral* peripheralWithAddress(const QString& address) const;
 
@@ -57,6 +65,9 @@ private:
     QBluetoothDeviceDiscoveryAgent* m_agent = nullptr;
     QHash<QString, QtBlePeripheral*> m_peripherals;
     QSet<QString> m_seenThisScan;
+    // What Qt reported of each device BlueZ kept when this scan started.
+    QHash<QString, QBluetoothDeviceInfo> m_keptAtStart;
+    bool m_starting = false;  // inside the agent's start, which reports the kept devices
     QList<QBluetoothUuid> m_filter;
     bool m_allowDuplicates = false;
     // Between scanForPeripherals and stopScan. Qt signals a repeated advertisement twice, as

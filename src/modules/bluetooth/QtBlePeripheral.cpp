@@ -6,6 +6,11 @@
 #include <QLowEnergyDescriptor>
 #include <QTimer>
 
+namespace {
+// How long a link that ends waits for BlueZ to stop its notifications.
+constexpr int kNotificationStopWaitMs = 1000;
+} // namespace
+
 QtBlePeripheral::QtBlePeripheral(const QBluetoothDeviceInfo& info, const QString& linkName, QObject* parent)
     : BlePeripheral(parent), m_linkName(linkName)
 {
@@ -79,14 +84,61 @@ bool QtBlePeripheral::disconnectFromDevice()
     if (!m_controller || m_controller->state() == QLowEnergyController::UnconnectedState)
         return false;
     m_cancelled = true;
-    m_controller->disconnectFromDevice();
+    // Ending already: once they are stopped, or as BlueZ answers the Disconnect.
+    if (m_stopsPending > 0 || m_controller->state() == QLowEnergyController::ClosingState)
+        return true;
+    m_stopsPending = stopNotifications();
+    if (m_stopsPending == 0) {
+        disconnectNow();
+        return true;
+    }
+    // A BlueZ that does not answer does not keep the link up.
+    QTimer::singleShot(kNotificationStopWaitMs, m_controller.data(), [this] {
+        if (m_stopsPending > 0) {
+            m_stopsPending = 0;
+            disconnectNow();
+        }
+    });
     return true;
+}
+
+int QtBlePeripheral::stopNotifications()
+{
+    int asked = 0;
+    for (BleService* service : services()) {
+        for (BleCharacteristic* characteristic : service->characteristics()) {
+            if (!characteristic->isNotifying())
+                continue;
+            characteristic->setNotifying(false);
+            QLowEnergyService* qs = serviceObject(service);
+            const QLowEnergyDescriptor cccd = qtCharacteristic(characteristic).descriptor(
+                QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
+            if (!qs || !cccd.isValid() || qs->state() != QLowEnergyService::RemoteServiceDiscovered)
+                continue;
+            qs->writeDescriptor(cccd, QLowEnergyCharacteristic::CCCDDisable);
+            ++asked;
+        }
+    }
+    return asked;
+}
+
+void QtBlePeripheral::notificationStopped()
+{
+    if (m_stopsPending > 0 && --m_stopsPending == 0)
+        disconnectNow();
+}
+
+void QtBlePeripheral::disconnectNow()
+{
+    if (m_controller && m_controller->state() != QLowEnergyController::UnconnectedState)
+        m_controller->disconnectFromDevice();
 }
 
 void QtBlePeripheral::abandonLink()
 {
     if (!m_controller || m_controller->state() == QLowEnergyController::UnconnectedState)
         return;
+    m_stopsPending = 0;
     forgetController();
     m_reachedConnected = false;
     m_cancelled = false;
@@ -109,6 +161,7 @@ void QtBlePeripheral::onControllerState(QLowEnergyController::ControllerState st
         m_reachedConnected = true;
         emit linkConnected();
     } else if (state == QLowEnergyController::UnconnectedState) {
+        m_stopsPending = 0;
         qDeleteAll(m_serviceObjects);
         m_serviceObjects.clear();
         if (m_reachedConnected || m_cancelled)
@@ -163,6 +216,13 @@ void QtBlePeripheral::discoverCharacteristics(BleService* service, const QList<Q
         connect(qs, &QLowEnergyService::errorOccurred, this, [this, target](QLowEnergyService::ServiceError e) {
             if (target && e == QLowEnergyService::UnknownError)
                 emit characteristicsDiscovered(target, QStringLiteral("Service discovery failed."));
+            if (e == QLowEnergyService::DescriptorWriteError)
+                notificationStopped();
+        });
+        // Only the stops count: a switch-on still on its way is answered first.
+        connect(qs, &QLowEnergyService::descriptorWritten, this, [this](const QLowEnergyDescriptor&, const QByteArray& value) {
+            if (value == QLowEnergyCharacteristic::CCCDDisable)
+                notificationStopped();
         });
         connect(qs, &QLowEnergyService::characteristicChanged, this,
                 [this, target](const QLowEnergyCharacteristic& c, const QByteArray& value) {

@@ -26,6 +26,10 @@
 // time: a second Connect while one runs is refused, and Disconnect cancels the one running. A
 // lost link (the scale switched off, out of range, the adapter off) is Connected turning false,
 // with the device object gone as well when the scale stopped advertising.
+//
+// BlueZ keeps a client's notification sessions past a link, for as long as the client is on the
+// bus, and starts them again at the device's next link, whoever makes it: a link this peripheral
+// ends stops its notifications first, then disconnects.
 class QtBlePeripheral : public BlePeripheral
 {
     Q_OBJECT
@@ -50,7 +54,9 @@ public:
 
     // Used by the central.
     void connectToDevice();
-    // True when a connection or an attempt was under way.
+    // A link or an attempt of this peripheral's is under way.
+    bool hasLink() const { return m_controller && m_controller->state() != QLowEnergyController::UnconnectedState; }
+    // True when a connection or an attempt was under way; either is then reported lost.
     bool disconnectFromDevice();
     // bluetoothd went: a link or attempt under way is lost, told at once, since no daemon will.
     void abandonLink();
@@ -66,6 +72,10 @@ private:
     QLowEnergyCharacteristic qtCharacteristic(BleCharacteristic* characteristic) const;
 
     void forgetController();
+    // Asks BlueZ to end the notifications this peripheral switched on; how many it asked to end.
+    int stopNotifications();
+    void notificationStopped();
+    void disconnectNow();
 
     QBluetoothDeviceInfo m_info;
     QString m_advertisedName;
@@ -75,5 +85,6 @@ private:
     QHash<BleService*, QLowEnergyService*> m_serviceObjects;
     bool m_reachedConnected = false;
     bool m_cancelled = false;
+    int m_stopsPending = 0;  // notifications being stopped before the link ends
     QString m_lastError;
 };

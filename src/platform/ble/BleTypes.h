@@ -24,11 +24,15 @@ constexpr int Notify = 0x10;
 
 // One advertisement report. Absent entries stay empty optionals, so "no local name" differs
 // from an empty one. Manufacturer data is raw: company id (little-endian) first, then payload.
+// A peripheral the system already holds a link to (another program's, or this program's from
+// an earlier run) does not advertise; it is reported `connected`, with what the system kept of
+// its last advertisement.
 struct BleAdvertisement
 {
     std::optional<QString> localName;
     std::optional<QByteArray> manufacturerData;
     QList<QBluetoothUuid> serviceUuids;
+    bool connected = false;
 };
 
 Q_DECLARE_METATYPE(BleCentralState)

@@ -16,6 +16,8 @@
 #include "scale/rules/ScaleUserSource.h"
 #include "store/PropertyListFolder.h"
 
+#include <QEventLoop>
+
 namespace {
 const QString kOpenYourBLE = QStringLiteral("Default_OpenYourBLE");
 const QString kAllowedDevice = QStringLiteral("allowedDevice");
@@ -26,6 +28,8 @@ constexpr int kBluetoothOn = -300;
 constexpr int kConnected = -1;
 constexpr int kScaleAddress = -404;
 constexpr int kScaleName = -1000;
+// How long the process waits at its end for the scale's link to end.
+constexpr int kQuitLinkWaitMs = 2000;
 } // namespace
 
 BLEAPI::BLEAPI(const ScaleLinkServices& services, QObject* parent)
@@ -227,7 +231,28 @@ void BLEAPI::connectTo(BlePeripheral* peripheral)
         m_currentPeripheral->deleteLater();
     m_currentPeripheral = new QuenvarPeripheral(peripheral, this, this);
     m_cm->stopScan();
+    m_linkUnderWay = true;
     m_cm->connectPeripheral(peripheral);
+}
+
+void BLEAPI::endLinkBeforeQuitting()
+{
+    if (!m_cm || !m_linkUnderWay || !m_currentPeripheral || !m_currentPeripheral->peripheral())
+        return;
+    // The system keeps a link the process leaves behind: the scale would stay connected to
+    // nobody, its readings lost, until it drops the link itself.
+    QEventLoop ended;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &ended, &QEventLoop::quit);
+    const QMetaObject::Connection lost = connect(this, &BLEAPI::linkEnded, &ended, &QEventLoop::quit);
+    setCurrentView(false);
+    disconnectBLE();
+    if (m_linkUnderWay) {
+        limit.start(kQuitLinkWaitMs);
+        ended.exec();
+    }
+    disconnect(lost);
 }
 
 void BLEAPI::didConnectPeripheral(BlePeripheral* peripheral)
@@ -245,6 +270,10 @@ void BLEAPI::didConnectPeripheral(BlePeripheral* peripheral)
 
 void BLEAPI::didFailToConnectPeripheral(BlePeripheral* peripheral)
 {
+    if (isCurrent(peripheral)) {
+        m_linkUnderWay = false;
+        emit linkEnded();
+    }
     if (!m_failureAlerted) {
         m_failureAlerted = true;
         alert(QStringLiteral("设备连接失败!如果出现“蓝牙配对请求”，请直接点击“配对”哦!"));
@@ -260,6 +289,8 @@ void BLEAPI::didDisconnectPeripheral(BlePeripheral* peripheral)
     m_state = 0;
     if (!isCurrent(peripheral))
         return;
+    m_linkUnderWay = false;
+    emit linkEnded();
     m_currentPeripheral->didDisconnect();
     sendLinkEvent(std::nullopt, kScaleLost);
     scheduleReconnect();
@@ -296,8 +327,12 @@ void BLEAPI::didDiscoverPeripheral(BlePeripheral* peripheral, const BleAdvertise
     if (users->NeedToGetUserInfo())
         return;
 
+    // A scale the system holds a link to sends nothing to read its address from; the system
+    // knows it by its address.
     const QString address =
-        ScaleAddressReader::address(name, advertisement.localName, advertisement.manufacturerData);
+        advertisement.connected
+            ? peripheral->identifier().toUpper()
+            : ScaleAddressReader::address(name, advertisement.localName, advertisement.manufacturerData);
     if (address.isEmpty())
         return;
 

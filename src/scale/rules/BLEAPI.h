@@ -72,6 +72,9 @@ public:
     void disconnectBLE();
     // Event -100 to the measuring screen: stop the waiting animation.
     void removeanimationformain();
+    // The process is about to end: ends the scale's link or the attempt under way, stopping its
+    // notifications first, and waits (a moment at most) until the central has ended it.
+    void endLinkBeforeQuitting();
 
     int state() const { return m_state; }
     // The server scale type of the family of the last reply frame; 0 before the first.
@@ -122,6 +125,10 @@ public:
     void baby2ButtonPressedNew(float adultWeight);
     void didSendOverForBabyNew();
 
+signals:
+    // The link or attempt to the current scale has ended (lost, failed or cancelled).
+    void linkEnded();
+
 private:
     void ensureCentral();
     void rememberBluetoothOn(bool on);
@@ -162,6 +169,8 @@ private:
     int m_scaleTypet = 0;
     bool m_ido = false;
     bool m_haveSelect500 = false;
+    // A connection to the current scale is made or being made: its end is still to be told.
+    bool m_linkUnderWay = false;
     int m_loweng = 0;
     int m_reconnectDelay = 3000;
 };

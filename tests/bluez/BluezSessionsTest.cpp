@@ -1,0 +1,139 @@
+// The bluetoothd stand-in keeps discovery and notifications per client, as BlueZ does: what the
+// road tests of a run that ends and of other programs stand on.
+#include "BluezStandIn.h"
+
+#include "support/QtPrinters.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSessionScale = QStringLiteral("C8:FD:19:A1:B2:C3");
+const QString kSessionAdapter = QStringLiteral("/org/bluez/hci0");
+const QString kSessionDevice = QStringLiteral("/org/bluez/hci0/dev_C8_FD_19_A1_B2_C3");
+
+QDBusMessage sessionCall(const QDBusConnection& client, const QString& path, const QString& interface, const QString& member,
+                  const QList<QVariant>& arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), path, interface, member);
+    message.setArguments(arguments);
+    return client.call(message, QDBus::Block, 5000);
+}
+
+QDBusMessage adapterCall(const QDBusConnection& client, const QString& member)
+{
+    return sessionCall(client, kSessionAdapter, QStringLiteral("org.bluez.Adapter1"), member);
+}
+
+// The property's value, or an invalid one when the object does not have it now.
+QVariant deviceProperty(const QString& path, const QString& interface, const QString& name)
+{
+    const QDBusMessage reply = sessionCall(QDBusConnection::systemBus(), path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("Get"), {interface, name});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return {};
+    return qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant();
+}
+
+// The path of the scale's characteristic with this short uuid ("ffe1").
+QString characteristicPath(const QString& shortUuid)
+{
+    const QDBusMessage reply = sessionCall(QDBusConnection::systemBus(), QStringLiteral("/"),
+                                    QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects"));
+    const QDBusArgument objects = reply.arguments().value(0).value<QDBusArgument>();
+    QMap<QDBusObjectPath, QMap<QString, QVariantMap>> all;
+    objects >> all;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        const QString uuid = it.value().value(QStringLiteral("org.bluez.GattCharacteristic1")).value(QStringLiteral("UUID")).toString();
+        if (uuid.startsWith(QStringLiteral("0000") + shortUuid))
+            return it.key().path();
+    }
+    return {};
+}
+
+class BluezSessionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!BluezStandIn::available())
+            GTEST_SKIP() << "no dbus-daemon on this machine";
+        ASSERT_TRUE(bluez.start()) << bluez.report();
+        ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kSessionScale));
+        other = QDBusConnection::connectToBus(QDBusConnection::SystemBus, QStringLiteral("another-client"));
+        ASSERT_TRUE(other.isConnected());
+    }
+
+    void TearDown() override
+    {
+        otherLeavesTheBus();
+        if (HasFailure())
+            std::cerr << "bluetoothd stand-in:\n" << bluez.report() << std::endl;
+    }
+
+    // Its last reference gone, the connection closes.
+    void otherLeavesTheBus()
+    {
+        other = QDBusConnection(QString());
+        QDBusConnection::disconnectFromBus(QStringLiteral("another-client"));
+    }
+
+    // This program's connection, made once the private bus is there.
+    static QDBusConnection own() { return QDBusConnection::systemBus(); }
+
+    BluezStandIn bluez;
+    QDBusConnection other{QString()};
+};
+
+} // namespace
+
+TEST_F(BluezSessionsTest, EachClientDiscoversOnItsOwnAndTheSignalStrengthLastsUntilTheLastOneEnds)
+{
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).errorName(), QStringLiteral("org.bluez.Error.InProgress"));
+    ASSERT_EQ(adapterCall(other, QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 5000));
+
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).errorMessage(), QStringLiteral("No discovery started"));
+    EXPECT_TRUE(bluez.isDiscovering());
+    EXPECT_TRUE(deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid());
+
+    otherLeavesTheBus();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !bluez.isDiscovering(); }, 5000));
+    EXPECT_FALSE(deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid());
+}
+
+TEST_F(BluezSessionsTest, NotificationsLastWhileAnyClientKeepsItsSession)
+{
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 5000));
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(sessionCall(own(), kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect")).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !characteristicPath(QStringLiteral("ffe1")).isEmpty(); }, 5000));
+    const QString reply = characteristicPath(QStringLiteral("ffe1"));
+    const QString gatt = QStringLiteral("org.bluez.GattCharacteristic1");
+
+    ASSERT_EQ(sessionCall(own(), reply, gatt, QStringLiteral("StartNotify")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(sessionCall(other, reply, gatt, QStringLiteral("StartNotify")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(sessionCall(own(), reply, gatt, QStringLiteral("StopNotify")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(sessionCall(own(), reply, gatt, QStringLiteral("StopNotify")).errorMessage(), QStringLiteral("No notify session started"));
+    EXPECT_EQ(bluez.notifying(kSessionScale), QStringList{QStringLiteral("ffe1")});
+
+    otherLeavesTheBus();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bluez.notifying(kSessionScale).isEmpty(); }, 5000));
+    EXPECT_TRUE(bluez.isConnected(kSessionScale)) << "the link outlives the clients that used it";
+
+    // The link down, the GATT objects stay, unusable until the next link.
+    ASSERT_TRUE(bluez.dropLink(kSessionScale));
+    EXPECT_EQ(characteristicPath(QStringLiteral("ffe1")), reply);
+    EXPECT_EQ(sessionCall(own(), reply, gatt, QStringLiteral("StartNotify")).errorMessage(), QStringLiteral("Not connected"));
+}
