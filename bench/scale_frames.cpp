@@ -214,7 +214,7 @@ int main(int argc, char** argv)
     }
     RatioReport report(pairs);
     benchmark::RunSpecifiedBenchmarks(&report);
-    report.printRatios();
+    report.runInTurnsAndPrint();
     printRatiosInTurns();
     benchmark::Shutdown();
     return 0;
