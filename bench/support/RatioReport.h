@@ -5,7 +5,10 @@
 // given. The ratio comes from runs in turns: each pair's case and baseline are run again, one
 // after the other, for several rounds, the order switched every round, and the median of the
 // rounds' ratios stands for the pair. A slow spell of a shared machine then slows both sides of a
-// round alike, where runs timed one after the other in the table differ by a fifth and more. A
+// round alike, where runs timed one after the other in the table differ by a fifth and more. The
+// clock is the one the cases are registered with: real time for those whose work runs on other
+// threads or waits (UseRealTime, UseManualTime), else the benchmark thread's CPU time, which a
+// busy machine's other programs do not lengthen; the other clock's ratio is shown beside it. A
 // case that stopped with an error (its work was refused or came out wrong) measured nothing worth
 // a ratio: its line says why and misses its goal.
 #include <benchmark/benchmark.h>
@@ -44,8 +47,14 @@ public:
     bool runInTurnsAndPrint()
     {
         bool met = true;
-        for (const Pair& pair : m_pairs)
-            met = printPair(pair, measureInTurns(pair)) && met;
+        for (const Pair& pair : m_pairs) {
+            // A pair whose cases this run left out (a filter, a size not registered) has no ratio.
+            const auto ran = [this](const std::string& name) {
+                return m_times.seconds.count(name) != 0 || m_times.errors.count(name) != 0;
+            };
+            if (ran(pair.measured) && ran(pair.baseline))
+                met = printPair(pair, measureInTurns(pair)) && met;
+        }
         std::fflush(stdout);
         return met;
     }
@@ -56,6 +65,7 @@ private:
     struct Times {
         std::map<std::string, double> seconds;
         std::map<std::string, double> cpuSeconds;
+        std::map<std::string, bool> realClock;  // registered to be timed by real time
         std::map<std::string, std::string> errors;
 
         void take(const std::vector<Run>& runs)
@@ -71,6 +81,7 @@ private:
                     const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
                     seconds[run.run_name.str()] = run.GetAdjustedRealTime() / unit;
                     cpuSeconds[run.run_name.str()] = run.GetAdjustedCPUTime() / unit;
+                    realClock[run.run_name.str()] = !run.run_name.time_type.empty();
                 }
             }
         }
@@ -89,8 +100,9 @@ private:
     };
 
     struct InTurns {
-        std::vector<double> ratios;
-        std::vector<double> cpuRatios;  // of the benchmark thread's CPU time: for comparison
+        bool realClock = false;
+        std::vector<double> realRatios;
+        std::vector<double> cpuRatios;  // of the benchmark thread's CPU time
         std::string error;  // "name: why" of a run that stopped with an error
     };
 
@@ -132,6 +144,9 @@ private:
     InTurns measureInTurns(const Pair& pair) const
     {
         InTurns result;
+        result.realClock = m_times.realClock.count(pair.measured) != 0 && m_times.realClock.at(pair.measured);
+        result.realClock = result.realClock
+                           || (m_times.realClock.count(pair.baseline) != 0 && m_times.realClock.at(pair.baseline));
         for (const std::string& run : {pair.measured, pair.baseline}) {
             const auto error = m_times.errors.find(run);
             if (error != m_times.errors.end()) {
@@ -150,38 +165,42 @@ private:
                 (isMeasured ? measured : baseline) = seconds;
             }
             if (baseline.real > 0)
-                result.ratios.push_back(measured.real / baseline.real);
+                result.realRatios.push_back(measured.real / baseline.real);
             if (baseline.cpu > 0)
                 result.cpuRatios.push_back(measured.cpu / baseline.cpu);
         }
         return result;
     }
 
+    static double medianOf(std::vector<double>& values)
+    {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    }
+
     static bool printPair(const Pair& pair, InTurns turns)
     {
         static bool headed = false;
         if (!std::exchange(headed, true))
-            std::printf("\n%-58s %10s %8s\n", "measured / baseline (in turns, median of 5 rounds, real time)", "ratio",
-                        "goal");
+            std::printf("\n%-58s %10s %8s\n", "measured / baseline (in turns, median of 5 rounds)", "ratio", "goal");
         const std::string name = pair.measured + " / " + pair.baseline;
-        if (!turns.error.empty() || turns.ratios.empty()) {
+        std::vector<double>& ratios = turns.realClock ? turns.realRatios : turns.cpuRatios;
+        std::vector<double>& others = turns.realClock ? turns.cpuRatios : turns.realRatios;
+        if (!turns.error.empty() || ratios.empty()) {
             std::printf("%-58s %10s %8s MISSED  %s\n", name.c_str(), "-", "-",
                         turns.error.empty() ? "the baseline took no time" : turns.error.c_str());
             return false;
         }
-        std::sort(turns.ratios.begin(), turns.ratios.end());
-        std::sort(turns.cpuRatios.begin(), turns.cpuRatios.end());
-        const double ratio = turns.ratios[turns.ratios.size() / 2];
-        const double cpuRatio = turns.cpuRatios.empty() ? 0 : turns.cpuRatios[turns.cpuRatios.size() / 2];
+        const double ratio = medianOf(ratios);
+        const double other = medianOf(others);
         const bool ok = pair.goal <= 0 || ratio <= pair.goal;
-        const std::string floor = pair.floor.empty() ? std::string() : "  floor: " + pair.floor;
+        char goal[32] = "-";
         if (pair.goal > 0)
-            std::printf("%-58s %10.2f %7.1fx %s (rounds %.2f-%.2f; the thread's CPU %.2f)%s\n", name.c_str(), ratio,
-                        pair.goal, ok ? "met" : "MISSED", turns.ratios.front(), turns.ratios.back(), cpuRatio,
-                        floor.c_str());
-        else
-            std::printf("%-58s %10.2f %8s (rounds %.2f-%.2f; the thread's CPU %.2f)%s\n", name.c_str(), ratio, "-",
-                        turns.ratios.front(), turns.ratios.back(), cpuRatio, floor.c_str());
+            std::snprintf(goal, sizeof goal, "%.1fx %s", pair.goal, ok ? "met" : "MISSED");
+        const std::string floor = pair.floor.empty() ? std::string() : "  floor: " + pair.floor;
+        std::printf("%-58s %10.2f %8s (%s; rounds %.2f-%.2f; %s %.2f)%s\n", name.c_str(), ratio, goal,
+                    turns.realClock ? "real time" : "the thread's CPU", ratios.front(), ratios.back(),
+                    turns.realClock ? "the thread's CPU" : "real time", other, floor.c_str());
         return ok;
     }
 
