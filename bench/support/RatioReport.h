@@ -59,6 +59,9 @@ public:
         return met;
     }
 
+    // The same, by the name benchmarks written before the runs in turns call.
+    bool printRatios() { return runInTurnsAndPrint(); }
+
 private:
     // Each run's real time and its thread's CPU time in seconds, by name, and the error of a run
     // that stopped with one.
