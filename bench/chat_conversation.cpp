@@ -151,7 +151,7 @@ int main(int argc, char** argv)
                           {"BM_ChatPull", "BM_RowsAlone40", 10, rowsAlone},
                           {"BM_ChatThousandArrivals/iterations:5", "BM_RowsAloneThousand/iterations:5", 25, rowsAlone}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.runInTurnsAndPrint();
     benchmark::Shutdown();
-    reporter.printRatios();
     return 0;
 }

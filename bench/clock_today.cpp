@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     // Rows and redraws ask for today all the time: it should cost a few clock reads at most.
     RatioReport report({{"BM_ClockToday", "BM_ReadSystemClock", 3, "the system clock read and nothing else"}});
     benchmark::RunSpecifiedBenchmarks(&report);
-    report.printRatios();
+    report.runInTurnsAndPrint();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,10 +1,12 @@
-// Start-up to the first painted window: the real program against a bare Qt window with one
-// label, started alternately in fresh processes. The app is measured on its first launch (a new
-// home: the welcome pages) and on two later launches: signed out (the sign-in screen, which wipes
-// the last account) and signed in (the main tabs). Prints the medians, their ratios and each
-// program's peak resident memory, and the same launches as whole processes: wall time from fork
-// to exit and the CPU time of all the process's threads, which the first-window figure leaves
-// out.
+// Start-up: the real program against a bare Qt window with one label, started alternately in
+// fresh processes. The app is measured on its first launch (a new home: the welcome pages) and on
+// two later launches: signed out (the sign-in screen, which wipes the last account) and signed in
+// (the main tabs). Prints the medians to the first painted window, their ratios and each
+// program's peak resident memory, and the same launches as whole processes: the app runs until
+// the work its start set going has ended (the requests held for the first paint, the preferences
+// written, the scale link started) and quits, the bare window quits at its first paint; wall time
+// from fork to exit, less the quiet spell the app waits to tell that its start has ended, and the
+// CPU time of all the process's threads.
 //
 // The bare window reads the font configuration the program reads (the one installed beside it):
 // with the system's, whose several hundred rules fontconfig parses and applies, the window alone
@@ -40,7 +42,8 @@ const int kRounds = 24;
 
 struct Launch {
     double seconds = -1;  // from fork to the first painted window; negative when it failed
-    double wallSeconds = 0;  // from fork to exit
+    double startSeconds = 0;  // from fork to the end of the start's work (the bare window: its paint)
+    double wallSeconds = 0;  // from fork to exit, less the quiet spell before the quit
     double cpuSeconds = 0;   // user and system time of every thread
     long peakKilobytes = 0;
 };
@@ -57,8 +60,19 @@ qint64 monotonicNanoseconds()
     return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Runs the program until it quits by itself at its first window.
-// `fontConfiguration` is the fontconfig file the program reads, or empty for the system's.
+// The number printed after `name` on a line of its own; -1 when none is.
+qint64 printedTime(const QByteArray& printed, const char* name)
+{
+    const QByteArray start = QByteArray(name) + ' ';
+    const int at = printed.lastIndexOf(start);
+    if (at < 0 || (at > 0 && printed.at(at - 1) != '\n'))
+        return -1;
+    return printed.mid(at + start.size()).trimmed().split('\n').first().toLongLong();
+}
+
+// Runs the program until it quits by itself: the app once its start's work has ended, the bare
+// window at its first window. `fontConfiguration` is the fontconfig file the program reads, or
+// empty for the system's.
 Launch launch(const char* program, const QString& home, const QByteArray& fontConfiguration = {})
 {
     int out[2];
@@ -70,7 +84,7 @@ Launch launch(const char* program, const QString& home, const QByteArray& fontCo
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        setenv("QUENVAR_QUIT_AT_FIRST_WINDOW", "1", 1);
+        setenv(program == std::string(QUENVAR_PROGRAM) ? "QUENVAR_QUIT_WHEN_STARTED" : "QUENVAR_QUIT_AT_FIRST_WINDOW", "1", 1);
         setenv("QUENVAR_HOME", home.toLocal8Bit().constData(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         if (fontConfiguration.isEmpty())
@@ -96,12 +110,16 @@ Launch launch(const char* program, const QString& home, const QByteArray& fontCo
 
     Launch result;
     result.peakKilobytes = usage.ru_maxrss;
-    result.wallSeconds = double(exited - start) / 1e9;
     result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    const int at = printed.lastIndexOf("first-window ");
-    if (at >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        const qint64 shown = printed.mid(at + 13).trimmed().split('\n').first().toLongLong();
+    const qint64 shown = printedTime(printed, "first-window");
+    qint64 startEnded = printedTime(printed, "start-ended");
+    qint64 quit = printedTime(printed, "quit");
+    if (startEnded < 0 || quit < startEnded)
+        startEnded = quit = shown;
+    result.wallSeconds = double(exited - start - (quit - startEnded)) / 1e9;
+    if (shown >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         result.seconds = double(shown - start) / 1e9;
+        result.startSeconds = double(startEnded - start) / 1e9;
     }
     return result;
 }
@@ -129,6 +147,7 @@ struct Road {
 
     const char* name;
     std::vector<double> seconds;
+    std::vector<double> startSeconds;
     std::vector<double> wallSeconds;
     std::vector<double> cpuSeconds;
     std::vector<double> peakKilobytes;
@@ -136,6 +155,7 @@ struct Road {
     void add(const Launch& launch)
     {
         seconds.push_back(launch.seconds);
+        startSeconds.push_back(launch.startSeconds);
         wallSeconds.push_back(launch.wallSeconds);
         cpuSeconds.push_back(launch.cpuSeconds);
         peakKilobytes.push_back(double(launch.peakKilobytes));
@@ -197,10 +217,16 @@ void BM_ColdStart(benchmark::State& state)
         const double m = median(road->seconds);
         std::printf("  %-26s %8.1f ms   %5.2fx (goal 1.5x)\n", road->name, m * 1e3, m / b);
     }
+    std::printf("\nmedians to the end of the start's work (the app's requests, preferences and scale link set "
+                "going; the bare window's is its first paint):\n");
+    for (const Road* road : {&first, &signedOut, &signedIn}) {
+        const double m = median(road->startSeconds);
+        std::printf("  %-26s %8.1f ms   %5.2fx\n", road->name, m * 1e3, m / b);
+    }
     const double bareWall = median(bare.wallSeconds), bareCpu = median(bare.cpuSeconds),
                  barePeak = median(bare.peakKilobytes);
-    std::printf("\nwhole processes, medians (fork to exit at the first window; CPU of every thread; peak "
-                "resident memory):\n");
+    std::printf("\nwhole processes, medians (fork to exit, the app's after its start's work, less the quiet "
+                "spell it waits for; CPU of every thread; peak resident memory):\n");
     std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB\n", bare.name, bareWall * 1e3, bareCpu * 1e3,
                 barePeak / 1024.0);
     for (const Road* road : {&first, &signedOut, &signedIn}) {

@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     RatioReport report({{"BM_SubmissionKeysDescending", "BM_SubmissionKeysAscending", 1.2,
                          "the same accepted submission with its keys in ascending order"}});
     benchmark::RunSpecifiedBenchmarks(&report);
+    report.runInTurnsAndPrint();
     benchmark::Shutdown();
-    report.printRatios();
     return 0;
 }

@@ -1,10 +1,10 @@
 // How one client's heavy use of the dev server holds up everyone else. Four clients ask for
 // their accounts (a session sign-in) again and again while one more client does one of the heavy
-// things a client may do: uploads of 40,000 rows, uploads as large as the server reads, forty
-// pipelined 8 MB downloads on a socket it never reads, 16 MB feedback posts, sixteen clients
-// signing in at once, and pages of a large circle read anew. The floor is the same four clients
-// with the server otherwise idle; the goal is their p99 under 100 ms whatever the heavy client
-// does. Then throughputs against their floors: a lone uploader while sixteen clients sign in,
+// things the server accepts and works through: downloads of a history of 40,000 weighings,
+// uploads as large as the server reads, forty pipelined 8 MB downloads on a socket it never reads,
+// 1 MB pictures stored in the cloud store, sixteen clients signing in at once, and pages of a
+// large circle read anew. The floor is the same four clients with the server otherwise idle, run
+// in turns with each case; the goal is their p99 under 100 ms whatever the heavy client does. Then throughputs against their floors: a lone uploader while sixteen clients sign in,
 // against the uploader alone (goal: at least half), on the server in this process and on the
 // server program given three processors of its own after 100,000 earlier sign-ins, its clients
 // on the other processors; a page of the topic list against one measurement upload (goal: at
@@ -59,17 +59,26 @@ std::atomic<qint64> heavyAnswers{0};
 std::mutex heavyStatusLock;
 QByteArray heavyStatus;
 
-// Counts an answer of the heavy client; the first one's envelope code stands for the rest.
+// Counts an answer of the heavy client; the first one's envelope code (or the cloud store's
+// "stored") stands for the rest.
 void countHeavy(const QByteArray& reply)
 {
     if (heavyAnswers++ == 0) {
         const std::lock_guard<std::mutex> guard(heavyStatusLock);
         const qsizetype at = reply.indexOf("\"code\":");
-        heavyStatus = at < 0 ? QByteArray("none") : reply.mid(at + 7, 5);
+        heavyStatus = at >= 0 ? reply.mid(at + 7, 5) : reply.contains("\"key\":") ? QByteArray("stored") : QByteArray("none");
     }
 }
-std::map<std::string, OthersOutcome> othersWhile;
+// The others beside the heavy client and, in turns with it, beside the idle server, their floor.
+struct OthersInTurns
+{
+    OthersOutcome beside;
+    OthersOutcome floor;
+};
+std::map<std::string, OthersInTurns> othersWhile;
 std::map<std::string, double> ratePerSecond;
+// Cases that could not run on this machine, and why.
+std::map<std::string, std::string> notRun;
 
 QByteArray loginOf(int account)
 {
@@ -191,21 +200,26 @@ QByteArray sessionForm(const BenchAccount& account)
     return form({{"terminal_user_session_key", account.sessionKey}});
 }
 
-// The four others ask for their accounts for `kSeconds` while `heavy` runs beside them on its
-// own threads (until told to stop); their p99 and requests a second.
-OthersOutcome measureOthers(const std::function<void(const std::atomic<bool>& stop)>& heavy, int heavyThreads)
+// The four others ask for their accounts for `seconds` while `heavy` runs beside them on its own
+// threads (until told to stop), or alone when it is empty; their latencies in milliseconds.
+struct OthersRun
+{
+    std::vector<double> latencies;
+    qint64 refused = 0;
+    qint64 peakGrownKb = 0;
+};
+
+OthersRun runOthers(const std::function<void(const std::atomic<bool>& stop)>& heavy, int heavyThreads, double seconds)
 {
     LoadRun& load = loadRun();
     std::atomic<bool> stop{false};
     std::vector<std::thread> heavies;
     const qint64 before = residentKb();
     qint64 peak = before;
-    heavyAnswers = 0;
-    heavyStatus = "none";
     for (int i = 0; i < heavyThreads; ++i)
         heavies.emplace_back([&] { heavy(stop); });
     std::mutex lock;
-    std::vector<double> latencies;
+    OthersRun run;
     std::atomic<qint64> refused{0};
     std::vector<std::thread> others;
     for (int i = 0; i < kOthers; ++i) {
@@ -215,7 +229,7 @@ OthersOutcome measureOthers(const std::function<void(const std::atomic<bool>& st
             std::vector<double> mine;
             QElapsedTimer whole;
             whole.start();
-            while (whole.elapsed() < qint64(kSeconds * 1000)) {
+            while (whole.elapsed() < qint64(seconds * 1000)) {
                 QElapsedTimer one;
                 one.start();
                 if (succeeded(client.request("POST", "/api/v5/users/session_sign_in.json",
@@ -225,10 +239,10 @@ OthersOutcome measureOthers(const std::function<void(const std::atomic<bool>& st
                     ++refused;
             }
             const std::lock_guard<std::mutex> guard(lock);
-            latencies.insert(latencies.end(), mine.begin(), mine.end());
+            run.latencies.insert(run.latencies.end(), mine.begin(), mine.end());
         });
     }
-    for (int i = 0; i < int(kSeconds * 10); ++i) {
+    for (int i = 0; i < int(seconds * 10); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         peak = std::max(peak, residentKb());
     }
@@ -237,24 +251,55 @@ OthersOutcome measureOthers(const std::function<void(const std::atomic<bool>& st
     stop = true;
     for (std::thread& thread : heavies)
         thread.join();
+    run.refused = refused;
+    run.peakGrownKb = peak - before;
+    return run;
+}
+
+OthersOutcome outcomeOf(std::vector<double> latencies, qint64 refused, qint64 grownKb, double seconds)
+{
     std::sort(latencies.begin(), latencies.end());
     OthersOutcome outcome;
     if (!latencies.empty())
         outcome.p99Ms = latencies[std::min(latencies.size() - 1, size_t(double(latencies.size()) * 0.99))];
-    outcome.perSecond = double(latencies.size()) / kSeconds;
+    outcome.perSecond = double(latencies.size()) / seconds;
     outcome.refused = refused;
-    outcome.grownKb = peak - before;
-    outcome.heavyAnswers = heavyAnswers;
-    outcome.heavyStatus = heavyStatus;
+    outcome.grownKb = grownKb;
     return outcome;
 }
 
-void recordOthers(benchmark::State& state, const char* name, const OthersOutcome& outcome)
+// The others beside `heavy` and, in turns with it, beside the idle server: rounds of a second
+// each, so that a slow spell of this shared machine slows both alike.
+OthersInTurns measureOthers(const std::function<void(const std::atomic<bool>& stop)>& heavy, int heavyThreads)
+{
+    constexpr int kRounds = 3;
+    const double seconds = kSeconds / kRounds;
+    heavyAnswers = 0;
+    heavyStatus = "none";
+    std::vector<double> beside, idle;
+    qint64 besideRefused = 0, idleRefused = 0, grownKb = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const OthersRun alone = runOthers({}, 0, seconds);
+        idle.insert(idle.end(), alone.latencies.begin(), alone.latencies.end());
+        idleRefused += alone.refused;
+        const OthersRun withHeavy = runOthers(heavy, heavyThreads, seconds);
+        beside.insert(beside.end(), withHeavy.latencies.begin(), withHeavy.latencies.end());
+        besideRefused += withHeavy.refused;
+        grownKb = std::max(grownKb, withHeavy.peakGrownKb);
+    }
+    OthersInTurns result{outcomeOf(beside, besideRefused, grownKb, kSeconds), outcomeOf(idle, idleRefused, 0, kSeconds)};
+    result.beside.heavyAnswers = heavyAnswers;
+    result.beside.heavyStatus = heavyStatus;
+    return result;
+}
+
+void recordOthers(benchmark::State& state, const char* name, const OthersInTurns& outcome)
 {
     othersWhile[name] = outcome;
-    state.counters["others_p99_ms"] = outcome.p99Ms;
-    state.counters["others_per_s"] = outcome.perSecond;
-    state.counters["grown_MB"] = double(outcome.grownKb) / 1024;
+    state.counters["others_p99_ms"] = outcome.beside.p99Ms;
+    state.counters["floor_p99_ms"] = outcome.floor.p99Ms;
+    state.counters["others_per_s"] = outcome.beside.perSecond;
+    state.counters["grown_MB"] = double(outcome.beside.grownKb) / 1024;
 }
 
 // The heavy client's requests, each on a connection of its own when the server closes it.
@@ -271,23 +316,52 @@ QByteArray uploadForm(const BenchAccount& account, int rows, qint64 serial)
     return form({{"terminal_user_session_key", account.sessionKey}, {"json", measurementJson(account.userId, serial, rows)}});
 }
 
-void BM_OthersWhileTheServerIsIdle(benchmark::State& state)
-{
-    for (auto _ : state)
-        recordOthers(state, "idle", measureOthers([](const std::atomic<bool>&) {}, 0));
-}
-BENCHMARK(BM_OthersWhileTheServerIsIdle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+constexpr int kHistoryRows = 40000;
 
-void BM_OthersWhileOneUploads40000Rows(benchmark::State& state)
+// The heavy client's account given a history of kHistoryRows weighings, an hour apart: one
+// uploaded through the server, the others copies of it as the upload stores them.
+void giveHeavyClientAHistory()
 {
-    const QByteArray body = uploadForm(loadRun().accounts.back(), 40000, 1);
-    for (auto _ : state)
-        recordOthers(state, "uploads of 40,000 rows",
-                     measureOthers([&](const std::atomic<bool>& stop) {
-                         repeatedly(stop, "/api/v5/measurements/synchronize.json", body);
-                     }, 1));
+    const BenchAccount& heavy = loadRun().accounts.back();
+    Client client(loadRun().run.server.port);
+    client.request("POST", "/api/v5/measurements/synchronize.json", "application/x-www-form-urlencoded",
+                   uploadForm(heavy, 1, 7777));
+    onThread(&loadRun().run.server.context, [&heavy] {
+        DevServerDatabase& database = static_cast<DevServer*>(loadRun().run.server.server.get())->context().database;
+        if (!database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                                             " INSERT INTO measurements (user_id, account_id, uuid, local_updated_at, entry)"
+                                             " SELECT m.user_id, m.account_id, m.uuid || '-' || i,"
+                                             " datetime(m.local_updated_at, '-' || i || ' hours'), m.entry FROM n,"
+                                             " (SELECT * FROM measurements WHERE user_id = ? ORDER BY id DESC LIMIT 1) m"),
+                              {kHistoryRows - 1, heavy.userId}))
+            std::fprintf(stderr, "the history was not written: %s\n", qPrintable(database.lastError()));
+    });
 }
-BENCHMARK(BM_OthersWhileOneUploads40000Rows)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_OthersWhileOneDownloadsA40000RowHistory(benchmark::State& state)
+{
+    giveHeavyClientAHistory();
+    const BenchAccount& heavy = loadRun().accounts.back();
+    const QByteArray query = form({{"terminal_user_session_key", heavy.sessionKey},
+                                   {"user_id", QByteArray::number(heavy.userId)},
+                                   {"local_updated_at", "2000-01-01 00:00:00"}});
+    Client client(loadRun().run.server.port);
+    const QByteArray answer = client.request("GET", "/api/v5/measurements.json?" + query, {}, {});
+    const int rows = QJsonDocument::fromJson(answer).object().value("data").toObject().value("data_nums").toInt();
+    if (rows < kHistoryRows) {
+        state.SkipWithError("the history's download did not answer every row");
+        return;
+    }
+    for (auto _ : state)
+        recordOthers(state, "downloads of a 40,000-row history",
+                     measureOthers([&](const std::atomic<bool>& stop) {
+                         Client downloader(loadRun().run.server.port);
+                         while (!stop)
+                             countHeavy(downloader.request("GET", "/api/v5/measurements.json?" + query, {}, {}));
+                     }, 1));
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_OthersWhileOneDownloadsA40000RowHistory)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_OthersWhileOneUploadsTheLargestBodyRead(benchmark::State& state)
 {
@@ -332,14 +406,39 @@ void BM_OthersWhileOneNeverReadsFortyPipelinedDownloads(benchmark::State& state)
 }
 BENCHMARK(BM_OthersWhileOneNeverReadsFortyPipelinedDownloads)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_OthersWhileOnePosts16MBFeedback(benchmark::State& state)
+// A picture as the phone posts it to the cloud store with its upload token.
+QByteArray pictureForm(const QByteArray& token, const QByteArray& picture, const QByteArray& boundary)
 {
-    const QByteArray body = form({{"content", QByteArray(16 * 1024 * 1024 - 1024, 'x')}});
-    for (auto _ : state)
-        recordOthers(state, "16 MB feedback posts",
-                     measureOthers([&](const std::atomic<bool>& stop) { repeatedly(stop, "/api/v5/feedbacks", body); }, 1));
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n" + token + "\r\n--" + boundary
+           + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"photo.jpg\"\r\nContent-Type: image/jpeg\r\n\r\n"
+           + picture + "\r\n--" + boundary + "--\r\n";
 }
-BENCHMARK(BM_OthersWhileOnePosts16MBFeedback)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_OthersWhileOneStores1MBPictures(benchmark::State& state)
+{
+    const BenchAccount& heavy = loadRun().accounts.back();
+    Client client(loadRun().run.server.port);
+    const QByteArray token = QJsonDocument::fromJson(
+                                 client.request("GET", "/api/v5/files/uptoken.json?" + sessionForm(heavy), {}, {}))
+                                 .object().value("data").toObject().value("uptoken").toString().toUtf8();
+    const QByteArray boundary = "----quenvar-bench-picture";
+    QByteArray picture(1024 * 1024, '\0');
+    for (qsizetype i = 0; i < picture.size(); ++i)
+        picture[i] = char((i * 131 + i / 977) & 0xff);
+    const QByteArray body = pictureForm(token, picture, boundary);
+    if (!client.request("POST", "/upload", "multipart/form-data; boundary=" + boundary, body).contains("\"key\":")) {
+        state.SkipWithError("the cloud store did not take the picture");
+        return;
+    }
+    for (auto _ : state)
+        recordOthers(state, "1 MB pictures stored",
+                     measureOthers([&](const std::atomic<bool>& stop) {
+                         Client uploader(loadRun().run.server.port);
+                         while (!stop)
+                             countHeavy(uploader.request("POST", "/upload", "multipart/form-data; boundary=" + boundary, body));
+                     }, 1));
+}
+BENCHMARK(BM_OthersWhileOneStores1MBPictures)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Sixteen clients, each signing in to an account of its own again and again.
 std::function<void(const std::atomic<bool>&)> signingIn(quint16 port = loadRun().run.server.port)
@@ -441,6 +540,7 @@ struct ProcessRun
         for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
             if (CPU_ISSET(cpu, &allowed))
                 processors.push_back(cpu);
+        this->processors = int(processors.size());
         if (processors.size() < size_t(kServerProcessors) + 2)
             return;
         CPU_ZERO(&serverProcessors);
@@ -494,6 +594,7 @@ struct ProcessRun
     QTemporaryDir folder;
     QProcess server;
     quint16 port = 0;
+    int processors = 0;  // this process may run on
     cpu_set_t serverProcessors;
     cpu_set_t clientProcessors;
     std::vector<BenchAccount> accounts;
@@ -503,7 +604,11 @@ void BM_RealServerLoneUploaderAndBesideSixteenSignIns(benchmark::State& state)
 {
     ProcessRun process;
     if (process.port == 0) {
-        state.SkipWithError("the server program did not start, or fewer than five processors");
+        const char* why = process.processors < ProcessRun::kServerProcessors + 2
+                              ? "the server program on 3 processors of its own and its clients on others need five"
+                              : "the server program did not start";
+        notRun["the server program on 3 processors"] = why;
+        state.SkipWithError(why);
         return;
     }
     static qint64 serial = 3000000;
@@ -608,18 +713,18 @@ void printReport()
 {
     std::printf("\nOther clients' p99 while one client does each (floor: the same clients, server otherwise idle; goal: p99 under %.0f ms)\n",
                 kGoalMs);
-    const auto floor = othersWhile.find("idle");
-    for (const auto& [name, outcome] : othersWhile) {
-        if (name == "idle" || floor == othersWhile.end())
-            continue;
+    for (const auto& [name, turns] : othersWhile) {
+        const OthersOutcome& outcome = turns.beside;
+        const OthersOutcome& floor = turns.floor;
         const bool met = outcome.p99Ms < kGoalMs && outcome.refused == 0;
-        std::printf("%-42s p99 %8.2f ms vs idle %6.2f ms: %6.2fx the floor, %s; others refused %lld; the process (server and "
-                    "clients) grew %.0f MB; its requests answered %lld (code %s)\n",
-                    name.c_str(), outcome.p99Ms, floor->second.p99Ms,
-                    floor->second.p99Ms > 0 ? outcome.p99Ms / floor->second.p99Ms : 0.0, met ? "met" : "MISSED",
-                    static_cast<long long>(outcome.refused), double(outcome.grownKb) / 1024,
+        std::printf("%-42s p99 %8.2f ms vs idle %6.2f ms (in turns): %6.2fx the floor, %s; others refused %lld; the process "
+                    "(server and clients) grew %.0f MB; its requests answered %lld (code %s)\n",
+                    name.c_str(), outcome.p99Ms, floor.p99Ms, floor.p99Ms > 0 ? outcome.p99Ms / floor.p99Ms : 0.0,
+                    met ? "met" : "MISSED", static_cast<long long>(outcome.refused), double(outcome.grownKb) / 1024,
                     static_cast<long long>(outcome.heavyAnswers), outcome.heavyStatus.constData());
     }
+    for (const auto& [name, why] : notRun)
+        std::printf("%-42s not run here: %s\n", name.c_str(), why.c_str());
     const auto ratio = [](const char* what, const char* of, const char* floorName, double atLeast) {
         if (!ratePerSecond.count(of) || !ratePerSecond.count(floorName) || ratePerSecond[floorName] <= 0)
             return;

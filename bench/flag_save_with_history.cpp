@@ -170,7 +170,7 @@ int main(int argc, char** argv)
                           {"BM_FlagSaveThroughQSettings", "BM_AtomicWriteOfTheSameBytes", 0},
                           {"BM_FlagSaveWithTenYearsInThePreferences", "BM_FlagSaveWithNoHistory", 0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.runInTurnsAndPrint();
     benchmark::Shutdown();
-    reporter.printRatios();
     return 0;
 }

@@ -284,7 +284,7 @@ int main(int argc, char** argv)
                           {"BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears", "BM_SamePolylinesDrawnWithQPainter", 12,
                            "the same polylines drawn with QPainter"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.runInTurnsAndPrint();
     benchmark::Shutdown();
-    reporter.printRatios();
     return 0;
 }

@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     RatioReport report({{"BM_SearchPagesToRows/iterations:5", "BM_ParseSearchPagesAlone/iterations:5", 6,
                          "the same replies parsed and nothing else"}});
     benchmark::RunSpecifiedBenchmarks(&report);
-    report.printRatios();
+    report.runInTurnsAndPrint();
     benchmark::Shutdown();
     return 0;
 }

@@ -16,7 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -138,18 +138,26 @@ void BM_CopyFrameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_CopyFrameBytes)->DenseRange(0, kFamilies - 1);
 
-// The receive path and its baseline in turns, a block of each, so that a slow spell of this
-// shared machine slows both: separate runs of a few hundred nanoseconds each differ by a fifth
-// and more. The median of the blocks' ratios stands for the family.
+// The receive path and its baseline in turns, a block of each, timed by the thread's CPU, so that
+// a slow spell of this shared machine slows both: separate runs of a few hundred nanoseconds each
+// differ by a fifth and more. The median of the blocks' ratios stands for the family.
 std::map<int, double>& ratiosInTurns()
 {
     static std::map<int, double> ratios;
     return ratios;
 }
 
+// This thread's CPU time, in seconds: all of either side's work runs on it, and other programs of
+// a busy machine do not lengthen it as they lengthen the real time of a block.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 void BM_ReceiveAndCopyInTurns(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const int family = int(state.range(0));
     BLEAPI link(ScaleLinkServices().setUsers(std::make_shared<BenchUsers>()));
     KeepingListener listener;
@@ -158,19 +166,19 @@ void BM_ReceiveAndCopyInTurns(benchmark::State& state)
     const int block = 2000;
     std::vector<double> ratios;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const double start = threadSeconds();
         for (int i = 0; i < block; ++i) {
             benchmark::DoNotOptimize(link.didReceiveBytes(frame));
             benchmark::DoNotOptimize(listener.data);
         }
-        const Clock::time_point received = Clock::now();
+        const double received = threadSeconds();
         for (int i = 0; i < block; ++i) {
             QByteArray copy(frame.constData(), frame.size());
             benchmark::DoNotOptimize(copy);
         }
-        const Clock::time_point copied = Clock::now();
-        ratios.push_back(std::chrono::duration<double>(received - start).count()
-                         / std::chrono::duration<double>(copied - received).count());
+        const double copied = threadSeconds();
+        if (copied > received)
+            ratios.push_back((received - start) / (copied - received));
     }
     if (!listener.data)
         state.SkipWithError("no reading reached the listener");
@@ -185,7 +193,8 @@ BENCHMARK(BM_ReceiveAndCopyInTurns)->DenseRange(0, kFamilies - 1);
 bool printRatiosInTurns()
 {
     bool met = true;
-    std::printf("\n%-58s %10s %8s\n", "receive path / copy, in turns (median of blocks)", "ratio", "goal");
+    std::printf("\n%-58s %10s %8s\n", "receive path / copy, in turns (median of blocks, the thread's CPU)", "ratio",
+                "goal");
     for (const auto& [family, ratio] : ratiosInTurns()) {
         if (computesComposition(family)) {
             std::printf("%-58s %10.2f %8s\n", kNames[family], ratio, "-");
@@ -214,7 +223,7 @@ int main(int argc, char** argv)
     }
     RatioReport report(pairs);
     benchmark::RunSpecifiedBenchmarks(&report);
-    report.printRatios();
+    report.runInTurnsAndPrint();
     printRatiosInTurns();
     benchmark::Shutdown();
     return 0;

@@ -421,7 +421,7 @@ int main(int argc, char** argv)
                         {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYears", 1.0},
                         {"BM_StoreReadBackTenYearsAsDictionaries", "BM_RawReadBackTenYears", 0}});
     benchmark::RunSpecifiedBenchmarks(&report);
-    report.printRatios();
+    report.runInTurnsAndPrint();
     printRatiosInTurns();
     benchmark::Shutdown();
     return 0;

@@ -780,7 +780,7 @@ int main(int argc, char** argv)
          {"BM_KeptFilesAndScreenOfAWeighing", "BM_RawInsertOfTheRowAndBareWindow", 0,
           "a raw row insert and a bare window with one label grabbed"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.runInTurnsAndPrint();
     benchmark::Shutdown();
-    reporter.printRatios();
     return 0;
 }

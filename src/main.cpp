@@ -3,6 +3,7 @@
 #include "app/ApplicationLifeCycle.h"
 #include "app/FirstWindowQuit.h"
 #include "app/ScreenReport.h"
+#include "app/StartWorkQuit.h"
 #include "app/WelcomeViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
@@ -69,8 +70,12 @@ int main(int argc, char** argv)
     delegate->applicationDidFinishLaunchingWithOptions();
     // Installed last, so it sees the first painted window before the work the life cycle holds
     // back until then.
-    if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW")))
+    if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW"))) {
         FirstWindowQuit::install();
+    } else if (AppSettings::isSet(QStringLiteral("quit-when-started"), QStringLiteral("QUENVAR_QUIT_WHEN_STARTED"))) {
+        FirstWindowQuit::install(FirstWindowQuit::Then::Run);
+        StartWorkQuit::install();
+    }
 
     // A link from another app (QQ, QQ Health, WeChat, Weibo) given as --open-url URL.
     const QString link = AppSettings::value(QStringLiteral("open-url"));

@@ -18,7 +18,7 @@ inline int runWidgetBenchmarks(int argc, char** argv, std::vector<RatioReport::P
         return 1;
     RatioReport reporter(std::move(pairs));
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.runInTurnsAndPrint();
     benchmark::Shutdown();
-    reporter.printRatios();
     return 0;
 }

@@ -1,14 +1,23 @@
 #pragma once
 
-// Prints, after the usual table, how many times slower each measured case ran than its baseline
-// from the same run, and whether that meets its goal, one line a pair, naming what the baseline
-// does when it is given. A case that stopped with an error (its work was refused or came out
-// wrong) measured nothing worth a ratio: its line says why and misses its goal.
+// Prints, after the usual table, how many times slower each measured case ran than its baseline,
+// and whether that meets its goal, one line a pair, naming what the baseline does when it is
+// given. The ratio comes from runs in turns: each pair's case and baseline are run again, one
+// after the other, for several rounds, the order switched every round, and the median of the
+// rounds' ratios stands for the pair. A slow spell of a shared machine then slows both sides of a
+// round alike, where runs timed one after the other in the table differ by a fifth and more. The
+// clock is the one the cases are registered with: real time for those whose work runs on other
+// threads or waits (UseRealTime, UseManualTime), else the benchmark thread's CPU time, which a
+// busy machine's other programs do not lengthen; the other clock's ratio is shown beside it. A
+// case that stopped with an error (its work was refused or came out wrong) measured nothing worth
+// a ratio: its line says why and misses its goal.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RatioReport : public benchmark::ConsoleReporter
@@ -22,58 +31,182 @@ public:
         std::string floor = {};
     };
 
+    // Rounds of a pair in turns: odd, so that a median is one round's.
+    static constexpr int kRounds = 5;
+
     explicit RatioReport(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                m_errors[run.run_name.str()] = run.error_message;
-                continue;
-            }
-            // With repetitions the median stands for the case; else its one run.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                m_seconds[run.run_name.str()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
+        m_times.take(runs);
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Returns false when a goal is missed.
-    bool printRatios() const
+    // Runs every pair in turns and prints their ratios. Call it after the benchmarks' own run and
+    // before benchmark::Shutdown(). Returns false when a goal is missed.
+    bool runInTurnsAndPrint()
     {
         bool met = true;
-        std::printf("\n%-58s %10s %8s\n", "measured / baseline (same run, real time)", "ratio", "goal");
         for (const Pair& pair : m_pairs) {
-            const std::string name = pair.measured + " / " + pair.baseline;
-            for (const std::string& run : {pair.measured, pair.baseline}) {
-                const auto error = m_errors.find(run);
-                if (error == m_errors.end())
-                    continue;
-                met = false;
-                std::printf("%-58s %10s %8s MISSED  %s: %s\n", name.c_str(), "-", "-", run.c_str(), error->second.c_str());
-            }
-            const auto measured = m_seconds.find(pair.measured);
-            const auto baseline = m_seconds.find(pair.baseline);
-            if (measured == m_seconds.end() || baseline == m_seconds.end() || baseline->second <= 0)
-                continue;
-            const double ratio = measured->second / baseline->second;
-            const bool ok = pair.goal <= 0 || ratio <= pair.goal;
-            met = met && ok;
-            const std::string floor = pair.floor.empty() ? std::string() : "  floor: " + pair.floor;
-            if (pair.goal > 0)
-                std::printf("%-58s %10.2f %7.1fx %s%s\n", name.c_str(), ratio, pair.goal, ok ? "met" : "MISSED",
-                            floor.c_str());
-            else
-                std::printf("%-58s %10.2f %8s%s\n", name.c_str(), ratio, "-", floor.c_str());
+            // A pair whose cases this run left out (a filter, a size not registered) has no ratio.
+            const auto ran = [this](const std::string& name) {
+                return m_times.seconds.count(name) != 0 || m_times.errors.count(name) != 0;
+            };
+            if (ran(pair.measured) && ran(pair.baseline))
+                met = printPair(pair, measureInTurns(pair)) && met;
         }
         std::fflush(stdout);
         return met;
     }
 
+    // The same, by the name benchmarks written before the runs in turns call.
+    bool printRatios() { return runInTurnsAndPrint(); }
+
 private:
+    // Each run's real time and its thread's CPU time in seconds, by name, and the error of a run
+    // that stopped with one.
+    struct Times {
+        std::map<std::string, double> seconds;
+        std::map<std::string, double> cpuSeconds;
+        std::map<std::string, bool> realClock;  // registered to be timed by real time
+        std::map<std::string, std::string> errors;
+
+        void take(const std::vector<Run>& runs)
+        {
+            for (const Run& run : runs) {
+                if (run.error_occurred) {
+                    errors[run.run_name.str()] = run.error_message;
+                    continue;
+                }
+                // With repetitions the median stands for the case; else its one run.
+                const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+                if (run.run_type == Run::RT_Iteration || median) {
+                    const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+                    seconds[run.run_name.str()] = run.GetAdjustedRealTime() / unit;
+                    cpuSeconds[run.run_name.str()] = run.GetAdjustedCPUTime() / unit;
+                    realClock[run.run_name.str()] = !run.run_name.time_type.empty();
+                }
+            }
+        }
+    };
+
+    // Takes the runs' times without printing them.
+    class QuietReporter : public benchmark::BenchmarkReporter
+    {
+    public:
+        explicit QuietReporter(Times& times) : m_times(times) {}
+        bool ReportContext(const Context&) override { return true; }
+        void ReportRuns(const std::vector<Run>& runs) override { m_times.take(runs); }
+
+    private:
+        Times& m_times;
+    };
+
+    struct InTurns {
+        bool realClock = false;
+        std::vector<double> realRatios;
+        std::vector<double> cpuRatios;  // of the benchmark thread's CPU time
+        std::string error;  // "name: why" of a run that stopped with an error
+    };
+
+    static std::string exactly(const std::string& name)
+    {
+        std::string pattern = "^";
+        for (char c : name) {
+            if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+                pattern += '\\';
+            pattern += c;
+        }
+        return pattern + "$";
+    }
+
+    struct Seconds {
+        double real = -1;
+        double cpu = 0;
+    };
+
+    // Runs one case alone; its times, the real one negative with `error` set when it failed.
+    static Seconds runAlone(const std::string& name, std::string& error)
+    {
+        Times times;
+        QuietReporter quiet(times);
+        benchmark::RunSpecifiedBenchmarks(&quiet, exactly(name));
+        const auto failed = times.errors.find(name);
+        if (failed != times.errors.end()) {
+            error = name + ": " + failed->second;
+            return {};
+        }
+        const auto found = times.seconds.find(name);
+        if (found == times.seconds.end()) {
+            error = name + ": no such case ran";
+            return {};
+        }
+        return {found->second, times.cpuSeconds[name]};
+    }
+
+    InTurns measureInTurns(const Pair& pair) const
+    {
+        InTurns result;
+        result.realClock = m_times.realClock.count(pair.measured) != 0 && m_times.realClock.at(pair.measured);
+        result.realClock = result.realClock
+                           || (m_times.realClock.count(pair.baseline) != 0 && m_times.realClock.at(pair.baseline));
+        for (const std::string& run : {pair.measured, pair.baseline}) {
+            const auto error = m_times.errors.find(run);
+            if (error != m_times.errors.end()) {
+                result.error = run + ": " + error->second;
+                return result;
+            }
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            const bool measuredFirst = round % 2 == 0;
+            Seconds measured, baseline;
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool isMeasured = (turn == 0) == measuredFirst;
+                const Seconds seconds = runAlone(isMeasured ? pair.measured : pair.baseline, result.error);
+                if (seconds.real < 0)
+                    return result;
+                (isMeasured ? measured : baseline) = seconds;
+            }
+            if (baseline.real > 0)
+                result.realRatios.push_back(measured.real / baseline.real);
+            if (baseline.cpu > 0)
+                result.cpuRatios.push_back(measured.cpu / baseline.cpu);
+        }
+        return result;
+    }
+
+    static double medianOf(std::vector<double>& values)
+    {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    }
+
+    static bool printPair(const Pair& pair, InTurns turns)
+    {
+        static bool headed = false;
+        if (!std::exchange(headed, true))
+            std::printf("\n%-58s %10s %8s\n", "measured / baseline (in turns, median of 5 rounds)", "ratio", "goal");
+        const std::string name = pair.measured + " / " + pair.baseline;
+        std::vector<double>& ratios = turns.realClock ? turns.realRatios : turns.cpuRatios;
+        std::vector<double>& others = turns.realClock ? turns.cpuRatios : turns.realRatios;
+        if (!turns.error.empty() || ratios.empty()) {
+            std::printf("%-58s %10s %8s MISSED  %s\n", name.c_str(), "-", "-",
+                        turns.error.empty() ? "the baseline took no time" : turns.error.c_str());
+            return false;
+        }
+        const double ratio = medianOf(ratios);
+        const double other = medianOf(others);
+        const bool ok = pair.goal <= 0 || ratio <= pair.goal;
+        char goal[32] = "-";
+        if (pair.goal > 0)
+            std::snprintf(goal, sizeof goal, "%.1fx %s", pair.goal, ok ? "met" : "MISSED");
+        const std::string floor = pair.floor.empty() ? std::string() : "  floor: " + pair.floor;
+        std::printf("%-58s %10.2f %8s (%s; rounds %.2f-%.2f; %s %.2f)%s\n", name.c_str(), ratio, goal,
+                    turns.realClock ? "real time" : "the thread's CPU", ratios.front(), ratios.back(),
+                    turns.realClock ? "the thread's CPU" : "real time", other, floor.c_str());
+        return ok;
+    }
+
     std::vector<Pair> m_pairs;
-    std::map<std::string, double> m_seconds;
-    std::map<std::string, std::string> m_errors;
+    Times m_times;
 };

@@ -4,6 +4,7 @@
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
@@ -132,13 +133,16 @@ bool RootScreenChoice::isCircleManager(const QVariantMap& user)
 void RootScreenChoice::restoreAccountOwner()
 {
     const QVariantMap owner = DBUser().findWithUid(QStringLiteral("1"));
-    // Most launches find the owner already current: rewriting the same file would cost a file
-    // sync before the first window. The stored copy holds an emptied password.
+    // Most launches find the owner already current: rewriting the same file would cost a write
+    // before the first window. The stored copy holds an emptied password.
     QVariantMap asStored = owner;
     if (asStored.contains(QStringLiteral("password")))
         asStored.insert(QStringLiteral("password"), QStringLiteral(""));
-    if (owner.isEmpty() || QuenvarUserDefault::GetCurrentUser() != asStored)
+    if (owner.isEmpty() || QuenvarUserDefault::GetCurrentUser() != asStored) {
+        // Kept on the disk by the flush thread: the first window does not wait for it.
+        const AtomicFile::KeptOffThisThread keptOffThisThread;
         QuenvarUserDefault::SaveCurrentUser(owner);
+    }
 }
 
 ViewController* RootScreenChoice::signInRoot(bool plainNavigation)

@@ -4,6 +4,7 @@
 #include "body/CommonHelpBody.h"
 #include "measure/CurrentUser.h"
 #include "measure/WeighingState.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -26,9 +27,10 @@ QString text(const QVariant& value)
     return value.isValid() && !NullMarker::is(value) ? NumberText::describe(value) : QString(QLatin1String(""));
 }
 
+// Says only whether a request of this run is out: nobody waits for the disk for it.
 void setGetting(bool getting)
 {
-    UserDefaults::standard().setBool(getting, LatestMeasurementDownload::gettingKey());
+    UserDefaults::standard().setBool(getting, LatestMeasurementDownload::gettingKey(), UserDefaults::Lasting::ThisRun);
     UserDefaults::standard().synchronize();
 }
 
@@ -161,6 +163,9 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
     QuenvarClient::sharedClient()->GetMeasurement(
         requestFor(user, DBUser().getUserSession()),
         [screen, user, userId](const QVariant& result, const std::optional<ClientError>& error) {
+            // The files the answer changes are kept on the disk by the flush thread: the screen
+            // does not wait for them.
+            const AtomicFile::KeptOffThisThread keptOffThisThread;
             setGetting(false);
             if (QuenvarUserDefault::NeedToLoad())
                 return;
@@ -233,6 +238,7 @@ void LatestMeasurementDownload::getCurrentUserLastMeasurementData(std::function<
     QuenvarClient::sharedClient()->GetMeasurement(
         requestFor(user, DBUser().getUserSession()),
         [sessionKicked, userId, serverId](const QVariant& result, const std::optional<ClientError>& error) {
+            const AtomicFile::KeptOffThisThread keptOffThisThread;
             setGetting(false);
             if (QuenvarUserDefault::NeedToLoad())
                 return;

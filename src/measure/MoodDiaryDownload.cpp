@@ -26,6 +26,18 @@ void setFlag(const QString& key, bool value)
     UserDefaults::standard().synchronize();
 }
 
+// A flag of work under way in this process: absent while none is, and never waited on to reach
+// the disk, as the next start clears it anyway.
+void setUnderWay(const QString& key, bool underWay)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    if (underWay)
+        defaults.setBool(true, key, UserDefaults::Lasting::ThisRun);
+    else
+        defaults.removeObjectForKey(key, UserDefaults::Lasting::ThisRun);
+    defaults.synchronize();
+}
+
 // Saves that ended on the worker and whose flags the main thread has not written yet (user id,
 // saved or not). The quit writes them too, so no flag says "saving" for ever.
 struct EndedSaves {
@@ -49,7 +61,7 @@ void writeEndedSaves()
     for (const auto& [uid, saved] : ended) {
         if (saved)
             setFlag(MoodDiarySyncFlags::hasSavedKey(uid), true);
-        setFlag(MoodDiarySyncFlags::savingKey(uid), false);
+        setUnderWay(MoodDiarySyncFlags::savingKey(uid), false);
     }
 }
 } // namespace
@@ -67,11 +79,11 @@ void MoodDiaryDownload::start(const QString& uid, std::function<void()> sessionK
 {
     if (!QuenvarClient::isReachable())
         return;
-    setFlag(MoodDiarySyncFlags::downloadingKey(uid), true);
+    setUnderWay(MoodDiarySyncFlags::downloadingKey(uid), true);
     QVariantMap params{{QStringLiteral("user_id"), uid}};
     QuenvarClient::sharedClient()->downloadAllMoodDiary(
         params, [uid, sessionKicked](const QVariant& result, const std::optional<ClientError>& error) {
-            setFlag(MoodDiarySyncFlags::downloadingKey(uid), false);
+            setUnderWay(MoodDiarySyncFlags::downloadingKey(uid), false);
             if (error) {
                 if (ServerErrorText::isSessionKicked(error) && sessionKicked)
                     sessionKicked();
@@ -82,7 +94,7 @@ void MoodDiaryDownload::start(const QString& uid, std::function<void()> sessionK
                 MoodDiaryManager(uid).forgetSentUploads();
                 return;
             }
-            setFlag(MoodDiarySyncFlags::savingKey(uid), true);
+            setUnderWay(MoodDiarySyncFlags::savingKey(uid), true);
             saveWorker()->start([uid, diaries] {
                 const bool saved = MoodDiaryManager(uid).saveAllMoodDiaries(diaries);
                 {
@@ -108,7 +120,7 @@ void MoodDiaryDownload::forgetUnfinished()
     bool forgotten = false;
     for (const QString& key : defaults.allKeys()) {
         if (key.startsWith(downloading) || key.startsWith(saving)) {
-            defaults.removeObjectForKey(key);
+            defaults.removeObjectForKey(key, UserDefaults::Lasting::ThisRun);
             forgotten = true;
         }
     }

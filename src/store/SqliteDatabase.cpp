@@ -458,11 +458,8 @@ bool SqliteDatabase::commit()
 
 const char* SqliteDatabase::toTheDiskSetting() { return "PRAGMA synchronous=FULL"; }
 
-bool SqliteDatabase::beginTransactionToTheDisk()
+int SqliteDatabase::synchronousSetting() const
 {
-    if (!m_handle)
-        return beginTransaction();
-    // The setting cannot change within a transaction: it is set before, and read at the commit.
     int setting = -1;
     sqlite3_exec(
         m_handle, "PRAGMA synchronous",
@@ -471,6 +468,15 @@ bool SqliteDatabase::beginTransactionToTheDisk()
             return 0;
         },
         &setting, nullptr);
+    return setting;
+}
+
+bool SqliteDatabase::beginTransactionToTheDisk()
+{
+    if (!m_handle)
+        return beginTransaction();
+    // The setting cannot change within a transaction: it is set before, and read at the commit.
+    const int setting = synchronousSetting();
     if (sqlite3_exec(m_handle, toTheDiskSetting(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     m_settingAfterTransaction = setting;
@@ -535,7 +541,7 @@ bool SqliteDatabase::checkpointLog()
     return startLog();
 }
 
-bool SqliteDatabase::startLog()
+bool SqliteDatabase::startLog(bool waitingForTheDisk)
 {
     if (!m_handle || inTransaction())
         return false;
@@ -554,5 +560,13 @@ bool SqliteDatabase::startLog()
     if (!version)
         return true;  // the log is back in the file; the next commit starts it again
     const std::string same = "PRAGMA user_version=" + std::to_string(*version);
-    return sqlite3_exec(m_handle, same.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (waitingForTheDisk)
+        return sqlite3_exec(m_handle, same.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const int setting = synchronousSetting();
+    if (setting < 0 || sqlite3_exec(m_handle, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    const bool started = sqlite3_exec(m_handle, same.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const std::string back = "PRAGMA synchronous=" + std::to_string(setting);
+    sqlite3_exec(m_handle, back.c_str(), nullptr, nullptr, nullptr);
+    return started;
 }

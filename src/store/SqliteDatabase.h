@@ -112,10 +112,14 @@ public:
     // Starts the write-ahead log, for a log that is empty (new, or copied back): the first commit
     // into it waits for the log's header to reach the disk (and a new log's folder entry), which
     // a commit that changes nothing does here, at a moment the caller chooses, instead of
-    // whatever commit comes first. Outside a transaction only.
-    bool startLog();
+    // whatever commit comes first. Outside a transaction only. Without `waitingForTheDisk` that
+    // commit waits for nothing: its caller keeps the log's header and folder entry on the disk
+    // before anything may copy the log back into the file.
+    bool startLog(bool waitingForTheDisk = true);
 
 private:
+    // PRAGMA synchronous as a number; -1 when it cannot be read.
+    int synchronousSetting() const;
     // The statement kept for the SQL text, or a new one; `kept` as SqliteStatementCache::take()
     // tells it.
     sqlite3_stmt* statementFor(const QString& sql, quint64& kept);

@@ -85,7 +85,9 @@ void StoreDurability::startTheLog()
     // Started by an earlier run: its first weighing keeps its folder's entry with it.
     if (::stat(log.constData(), &status) == 0 && status.st_size > 0)
         return;
-    // SQLite keeps a new log's header and folder entry at its first commit.
-    if (QuenvarDBManager::defaultDBManager()->dataBase()->startLog() && ::stat(log.constData(), &status) == 0)
-        rememberKept(status);
+    // SQLite would keep a new log's header and folder entry at its first commit, waiting for the
+    // disk: started without a wait, they are kept by the flush thread (and a copy of the log back
+    // into the file flushes the log first in any case, as SQLite's checkpoint does).
+    if (QuenvarDBManager::defaultDBManager()->dataBase()->startLog(false))
+        DiskFlush::later([database] { return keepLogOf(database); }, nullptr);
 }

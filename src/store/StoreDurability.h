@@ -16,8 +16,8 @@ public:
     static void afterCommitsKept(std::function<void(bool kept)> kept);
     // The same, waiting here: for the end of the program.
     static bool keepCommitsNow();
-    // The store's log, new at each start, is started now (its header and its folder's entry on
-    // the disk, on this thread): the first commit into it would wait for them. For a moment
-    // nobody waits for, before the first weighing.
+    // The store's log, new at each start, is started now without a wait, and its header and its
+    // folder's entry are kept on the disk by the flush thread: the first commit into it would
+    // wait for them. Before the first weighing.
     static void startTheLog();
 };

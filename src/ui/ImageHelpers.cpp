@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -61,9 +62,13 @@ QImage luminosityTint(const QImage& source, const QColor& color)
     std::vector<bool> known(kSteps + 1, false);
     const int width = src.width();
     const int height = src.height();
-    // Icons are mostly runs of one pixel value: the last one's result is kept.
-    QRgb lastSource = 0;
-    QRgb lastResult = 0;
+    // An icon has few pixel values (runs of one colour, the rings of a shade): each value's
+    // result is kept, by its hash, and blended once. A transparent pixel, key 0, never asks.
+    struct Blended {
+        QRgb source = 0;
+        QRgb result = 0;
+    };
+    std::array<Blended, 512> blended{};
     for (int y = 0; y < height; ++y) {
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(result.scanLine(y));
@@ -71,8 +76,9 @@ QImage luminosityTint(const QImage& source, const QColor& color)
             const int alpha = qAlpha(s[x]);
             if (alpha == 0)
                 continue;
-            if (s[x] == lastSource) {
-                d[x] = lastResult;
+            Blended& kept = blended[(s[x] * 2654435761u) >> 23];
+            if (kept.source == s[x]) {
+                d[x] = kept.result;
                 continue;
             }
             const float as = alpha / 255.0f;
@@ -92,8 +98,7 @@ QImage luminosityTint(const QImage& source, const QColor& color)
             const int a = qRound(std::clamp(ao * as, 0.0f, 1.0f) * 255);
             d[x] = qRgba(std::min(channel(cs.r, cb.r, m.r), a), std::min(channel(cs.g, cb.g, m.g), a),
                          std::min(channel(cs.b, cb.b, m.b), a), a);
-            lastSource = s[x];
-            lastResult = d[x];
+            kept = {s[x], d[x]};
         }
     }
     return result;

@@ -1,12 +1,12 @@
 #include "ui/StartUpPictures.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "ui/StartUpPixelFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <condition_variable>
 #include <mutex>
@@ -97,11 +97,11 @@ void StartUpPictures::finishRecording()
     const bool listChanged = s.loaded != s.previous;
     if (listChanged) {
         QDir().mkpath(QFileInfo(s.listFile).path());
-        QSaveFile file(s.listFile);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(s.loaded.join(u'\n').toUtf8());
-            file.commit();
-        }
+        // A cache the next launch reads ahead: lost in a power cut, that launch reads its
+        // pictures as the first one did. Nobody waits for the disk for it.
+        const AtomicFile::NoDiskWait noWait;
+        const QByteArray list = s.loaded.join(u'\n').toUtf8();
+        AtomicFile::write(s.listFile, list.constData(), list.size());
     }
     // Kept once a second launch shows the same pictures: a first launch's pictures (a new home's
     // welcome page) would cost it the writing and seldom come back.

@@ -1,10 +1,11 @@
 #include "ui/StartUpPixelFile.h"
 
+#include "platform/foundation/AtomicFile.h"
+
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -159,17 +160,17 @@ bool StartUpPixelFile::write(const QString& path, const QList<Picture>& pictures
         offset = aligned(offset + image.sizeInBytes());
     }
 
-    QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    qint64 at = file.write(header);
+    QByteArray bytes = header;
+    bytes.reserve(offset);
     for (qsizetype i = 0; i < kept.size(); ++i) {
-        const QByteArray padding(offsets[i] - at, '\0');
-        at += file.write(padding);
-        at += file.write(reinterpret_cast<const char*>(kept[i].image.constBits()), kept[i].image.sizeInBytes());
+        bytes.append(offsets[i] - bytes.size(), '\0');
+        bytes.append(reinterpret_cast<const char*>(kept[i].image.constBits()), kept[i].image.sizeInBytes());
     }
-    return file.commit();
+    QDir().mkpath(QFileInfo(path).path());
+    // A cache: lost in a power cut, the next launch decodes its pictures again. Nobody waits for
+    // the disk for it.
+    const AtomicFile::NoDiskWait noWait;
+    return AtomicFile::write(path, bytes.constData(), bytes.size());
 }
 
 QHash<QString, QImage> StartUpPixelFile::read(const QString& path, const SourceKey& key)

@@ -111,6 +111,18 @@ TEST_P(AppStartSmokeTest, ShowsItsFirstWindowAndKeepsRunningWithoutFaults)
     EXPECT_TRUE(app.endedWell()) << "the quit after the first window did not end well; " << app.report();
     EXPECT_TRUE(app.log().contains(QLatin1String("first-window"))) << app.report();
 
+    // Measuring a start to its end, the program quits by itself once its start's work is done.
+    ASSERT_TRUE(app.start(scale + QStringList{QStringLiteral("--quit-when-started")})) << app.report();
+    ASSERT_TRUE(app.waitForEnd(firstWindowWait))
+        << "waited " << firstWindowWait << " ms for the start's end and the quit; " << app.report() << serverLog();
+    EXPECT_TRUE(app.endedWell()) << "the quit after the start did not end well; " << app.report();
+    const QRegularExpression times(QStringLiteral("first-window (\\d+)\n.*start-ended (\\d+)\nquit (\\d+)\n"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch printed = times.match(app.log());
+    ASSERT_TRUE(printed.hasMatch()) << app.report();
+    EXPECT_LE(printed.captured(1).toLongLong(), printed.captured(2).toLongLong()) << "the start ends after its first window";
+    EXPECT_LT(printed.captured(2).toLongLong(), printed.captured(3).toLongLong()) << "and the quit follows its end";
+
     // Started again, it runs on: the notice poll, the version check, the scale link and, signed
     // in, one weighing on the bound scale, saved.
     ASSERT_TRUE(app.start(scale)) << app.report();

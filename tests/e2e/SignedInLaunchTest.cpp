@@ -17,20 +17,27 @@
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/PreferencesText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "store/QuenvarUserDefault.h"
 
+#include "support/DiskWaitLog.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+
+// The disk waits of this program are counted, with the thread that waited.
+#include "probes/DiskWaitCount.h"
 
 namespace {
 
@@ -149,6 +156,40 @@ TEST_F(SignedInLaunchTest, MoodDiariesTheLastRunLeftDownloadingAreAskedForAgain)
     EXPECT_TRUE(serverWasAsked(QStringLiteral("diaries/list.json"))) << server->log().toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !UserDefaults::standard().boolForKey(MoodDiarySyncFlags::downloadingKey(owner)); }, 10000));
+}
+
+// A start never makes the screen wait for the disk: the first paint, the measuring tab's
+// requests and their answers, the scale link's report of Bluetooth. The preferences it changes
+// are in their file at once, the link's "Bluetooth was on" among them, and kept on the disk by
+// the flush thread.
+TEST_F(SignedInLaunchTest, AStartWaitsForTheDiskOnlyOffTheMainThread)
+{
+    const DiskWaitLog log;
+    MainViewController* container = launch();
+    ASSERT_TRUE(container);
+    auto* measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
+    ASSERT_TRUE(measuring);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
+        << "shown: " << weightShown(measuring).toStdString();
+    const QString preferences = UserDefaults::filePath();
+    const auto inTheFile = [&preferences](const char* key) {
+        QFile file(preferences);
+        const std::optional<QVariantMap> values =
+            file.open(QIODevice::ReadOnly) ? PreferencesText::read(file.readAll()) : std::nullopt;
+        return values ? values->value(QLatin1String(key)).toString() : QStringLiteral("unreadable");
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inTheFile("Default_OpenYourBLE") == QLatin1String("true"); }, 10000))
+        << "the file says " << inTheFile("Default_OpenYourBLE").toStdString();
+    std::vector<DiskWait> waits;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<DiskWait> seen = DiskWaitLog::take();
+            waits.insert(waits.end(), seen.begin(), seen.end());
+            return std::any_of(seen.begin(), seen.end(), [&](const DiskWait& wait) { return wait.path == preferences; });
+        },
+        10000))
+        << "the preferences were never kept on the disk";
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(waits), QStringList());
 }
 
 } // namespace

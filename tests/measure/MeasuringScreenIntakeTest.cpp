@@ -12,6 +12,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "probes/DiskWaitCounter.h"
+#include "support/DiskWaitLog.h"
 #include "store/ChartSeriesCache.h"
 #include "store/DBSaveSteps.h"
 #include "store/HistoryCacheFiles.h"
@@ -19,6 +20,7 @@
 #include <QThread>
 
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -174,50 +176,6 @@ TEST_F(MeasuringScreenIntakeTest, AWeighingWhoseUploadTimedOutGoesAgainWhenTheSe
     EXPECT_EQ(uploads.size(), 2) << "once more, and only once";
 }
 
-namespace {
-
-// Every wait for the disk: the file or folder it flushed, and whether the main thread waited.
-struct DiskWait {
-    QString path;
-    bool onTheMainThread = false;
-};
-
-struct DiskWaits {
-    std::mutex mutex;
-    std::vector<DiskWait> seen;
-};
-
-DiskWaits& diskWaitsSeen()
-{
-    static DiskWaits waits;
-    return waits;
-}
-
-void recordDiskWait(int fd)
-{
-    const bool main = QThread::currentThread() == QCoreApplication::instance()->thread();
-    const QString path = QString::fromStdString(pathOfDescriptor(fd));
-    std::lock_guard<std::mutex> lock(diskWaitsSeen().mutex);
-    diskWaitsSeen().seen.push_back({path, main});
-}
-
-std::vector<DiskWait> takeDiskWaits()
-{
-    std::lock_guard<std::mutex> lock(diskWaitsSeen().mutex);
-    return std::exchange(diskWaitsSeen().seen, {});
-}
-
-QStringList pathsOf(const std::vector<DiskWait>& waits)
-{
-    QStringList paths;
-    for (const DiskWait& wait : waits)
-        paths.append(wait.path);
-    paths.sort();
-    return paths;
-}
-
-} // namespace
-
 // A weighing, its upload answered, never makes the screen wait for the disk: the row with its
 // steps and its upload identifier is kept in one wait for the store's log, the health samples in
 // one of their store's, both on threads of their own. Only what it wrote is flushed, nothing of
@@ -241,17 +199,17 @@ TEST_F(MeasuringScreenIntakeTest, AWeighingWaitsForTheDiskOffTheScreenAndForWhat
     const qsizetype requestsBefore = server->requests().size();
 
     server->on("POST", intakeUploadPath, uploadReply("902", "2015-06-01 09:00:00"));
-    diskWaitFileListener() = &recordDiskWait;
+    std::optional<DiskWaitLog> log(std::in_place);
     Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(9, 0)));
     ASSERT_TRUE(intake->savaMeasuremrnt(reading, std::nullopt, user("1"), true));
     rankings.clear();
     ASSERT_TRUE(waitFor([&] { return !rankings.isEmpty() && MeasurementUpload::unanswered() == 0; }));
     drain(store);
-    const std::vector<DiskWait> weighing = takeDiskWaits();
+    const std::vector<DiskWait> weighing = DiskWaitLog::take();
     EXPECT_EQ(server->requests().size(), requestsBefore + 1);
     EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "902");
     const QString home = AppHome::path();
-    EXPECT_EQ(pathsOf(weighing), (QStringList{AppHome::documentFilePath("quenvar3.1.1.sqlite-wal"),
+    EXPECT_EQ(DiskWaitLog::pathsOf(weighing), (QStringList{AppHome::documentFilePath("quenvar3.1.1.sqlite-wal"),
                                               home + "/healthStore.sqlite-wal"}));
     for (const DiskWait& wait : weighing)
         EXPECT_FALSE(wait.onTheMainThread) << wait.path.toStdString();
@@ -259,14 +217,14 @@ TEST_F(MeasuringScreenIntakeTest, AWeighingWaitsForTheDiskOffTheScreenAndForWhat
     MeasurementSaveSteps::keepWritten();
     DiskFlush::finish();
     settle();
-    diskWaitFileListener() = nullptr;
-    const std::vector<DiskWait> kept = takeDiskWaits();
+    const std::vector<DiskWait> kept = DiskWaitLog::take();
+    log.reset();
     const QString history = HistoryCacheFiles::folderPath() + "/Default_HaveHistoryMeasurement42";
     const QString series = AppHome::documentFilePath("1");
     QStringList expected{history, history + "/2015-06", series, series + "/BMIDataDownloadWeek",
                          series + "/FatDataDownloadWeek", series + "/WeightDataDownloadWeek"};
     expected.sort();
-    EXPECT_EQ(pathsOf(kept), expected);
+    EXPECT_EQ(DiskWaitLog::pathsOf(kept), expected);
     for (const DiskWait& wait : kept)
         EXPECT_FALSE(wait.onTheMainThread) << wait.path.toStdString();
     EXPECT_TRUE(DBSaveSteps().owed().isEmpty());

@@ -1,6 +1,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BackgroundClose.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include "support/DiskWaitLog.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +302,45 @@ TEST(AtomicFile, WritesWithoutADiskWaitAreReplacedAtOnceAndJoinAnEnclosingFlush)
     before = diskWaits();
     ASSERT_TRUE(AtomicFile::write(path, "alone", 5));
     EXPECT_EQ(diskWaits() - before, 2) << "after it, a write waits for itself again";
+}
+
+// Writes kept off the writer's thread replace their files at once and wait for nothing there;
+// once the outermost scope ends, the flush thread keeps each file written, the same one once, and
+// each folder that gained an entry. A DurableLater inside one still keeps its own writes itself.
+TEST(AtomicFile, WritesKeptOffTheirThreadAreFlushedOnceEachByTheFlushThread)
+{
+    const QString folder = AppHome::documentsPath();
+    const QString series = folder + QStringLiteral("/1");
+    ASSERT_TRUE(QDir().mkpath(series));
+    DiskFlush::finish();
+    const DiskWaitLog log;
+    {
+        const AtomicFile::KeptOffThisThread kept;
+        ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/currentUser"), "first", 5));
+        {
+            const AtomicFile::KeptOffThisThread inner;
+            ASSERT_TRUE(AtomicFile::write(series + QStringLiteral("/WeightDataDownloadWeek"), "week", 4));
+        }
+        ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/currentUser"), "second", 6));
+        EXPECT_EQ(contentsOf(folder + QStringLiteral("/currentUser")), QByteArray("second"));
+        EXPECT_EQ(DiskWaitLog::count(), 0u) << "an inner scope's end keeps nothing yet";
+    }
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(DiskWaitLog::take()), QStringList());
+    DiskFlush::finish();
+    const std::vector<DiskWait> waits = DiskWaitLog::take();
+    EXPECT_EQ(DiskWaitLog::pathsOf(waits), (QStringList{folder, series, series + QStringLiteral("/WeightDataDownloadWeek"),
+                                                        folder + QStringLiteral("/currentUser")}));
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(waits), QStringList());
+
+    {
+        const AtomicFile::KeptOffThisThread kept;
+        AtomicFile::DurableLater later;
+        ASSERT_TRUE(AtomicFile::write(folder + QStringLiteral("/currentUser"), "third", 5));
+    }
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(DiskWaitLog::take()), (QStringList{folder, folder + QStringLiteral("/currentUser")}))
+        << "the DurableLater keeps its write itself";
+    DiskFlush::finish();
+    EXPECT_EQ(DiskWaitLog::count(), 0u);
 }
 
 // A flush that fails, or a write that fails within a DurableLater, may have lost any of the

@@ -77,6 +77,12 @@ TEST(UserDefaults, SynchronizeWritesTheFileOnlyForAChange)
         {"the same flag", [](UserDefaults& d) { d.setBool(true, QStringLiteral("DoReceivePush")); }, false},
         {"the same text", [](UserDefaults& d) { d.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit")); }, false},
         {"removing an absent key", [](UserDefaults& d) { d.removeObjectForKey(QStringLiteral("DefaultSession")); }, false},
+        {"a value set and set back",
+         [](UserDefaults& d) {
+             d.setBool(false, QStringLiteral("DoReceivePush"));
+             d.setBool(true, QStringLiteral("DoReceivePush"));
+         },
+         false},
         {"another flag", [](UserDefaults& d) { d.setBool(false, QStringLiteral("DoReceivePush")); }, true},
         {"another text", [](UserDefaults& d) { d.setObject(QStringLiteral("kJ"), QStringLiteral("heatQuantityUnit")); }, true},
         {"a new key", [](UserDefaults& d) { d.setInteger(2, QStringLiteral("startViewControllerIndex")); }, true},

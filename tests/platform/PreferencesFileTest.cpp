@@ -2,10 +2,12 @@
 // QSettings' INI form): each reads the other's values alike, a damaged file is moved aside, and a
 // write cut off by a kill leaves the previous file whole.
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/PreferencesText.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "support/DiskWaitLog.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
@@ -16,9 +18,11 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,6 +169,9 @@ TEST(PreferencesText, TellsDamagedBytesAndLeavesOutALineCutShort)
 class PreferencesFile : public ::testing::Test
 {
 protected:
+    // The values the file holds now, read without a copy (QFile's copy waits for the disk).
+    static QVariantMap inTheFile() { return PreferencesText::read(bytesOfFile(file())).value_or(QVariantMap()); }
+
     void TearDown() override { AppHome::setPath(TestEnvironment::homePath()); }
 
     // A new launch on the same home.
@@ -255,6 +262,81 @@ TEST_F(PreferencesFile, AKillDuringSavesLeavesTheLastWholeFile)
         EXPECT_EQ(values->value(QStringLiteral("count")), values->value(QStringLiteral("count copy"), QStringLiteral("0")))
             << round;
     }
+}
+
+// Saving never makes the caller wait for the disk: the file is replaced at once (a kill of the
+// app keeps it), and the flush thread keeps it on the disk a moment later, the file's bytes and
+// the home's entry for it, once for a whole burst of saves.
+TEST_F(PreferencesFile, SavesWaitForNoDiskHereAndABurstIsKeptOnceOnTheFlushThread)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
+    defaults.synchronize();
+    ASSERT_TRUE(defaults.keepNow());
+    DiskFlush::finish();
+    const DiskWaitLog log;
+    for (qint64 round = 1; round <= 5; ++round) {
+        defaults.setInteger(round, QStringLiteral("startViewControllerIndex"));
+        defaults.setBool(round % 2 == 0, QStringLiteral("Default_OpenYourBLE"));
+        defaults.synchronize();
+        EXPECT_EQ(inTheFile().value("startViewControllerIndex"), QString::number(round)) << round;
+    }
+    EXPECT_EQ(DiskWaitLog::count(), 0u) << "the saves waited for the disk";
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return DiskWaitLog::count() >= 2; }, 10000)) << "the saves were never kept";
+    DiskFlush::finish();
+    const std::vector<DiskWait> waits = DiskWaitLog::take();
+    EXPECT_EQ(DiskWaitLog::pathsOf(waits), (QStringList{QFileInfo(file()).absolutePath(), file()}));
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(waits), QStringList());
+    EXPECT_TRUE(defaults.keepNow());
+    EXPECT_EQ(DiskWaitLog::count(), 0u) << "kept twice";
+}
+
+// A flag of work under way in this run reaches the file at once like any other value, but nobody
+// waits for the disk for it, set or removed; a value that must last is still kept when such a
+// flag follows it.
+TEST_F(PreferencesFile, AFlagOfThisRunIsWrittenButNeverKept)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    const QString flag = QStringLiteral("isDownloadingMoodDiary42");
+    ASSERT_TRUE(defaults.keepNow());
+    const DiskWaitLog log;
+
+    defaults.setBool(true, flag, UserDefaults::Lasting::ThisRun);
+    defaults.synchronize();
+    EXPECT_EQ(inTheFile().value(flag), QStringLiteral("true"));
+    EXPECT_TRUE(defaults.keepNow());
+    defaults.removeObjectForKey(flag, UserDefaults::Lasting::ThisRun);
+    defaults.synchronize();
+    EXPECT_FALSE(inTheFile().contains(flag));
+    EXPECT_TRUE(defaults.keepNow());
+    EXPECT_EQ(DiskWaitLog::count(), 0u);
+
+    defaults.setObject(QStringLiteral("green"), QStringLiteral("globalThemeColor"));
+    defaults.synchronize();
+    defaults.setBool(true, flag, UserDefaults::Lasting::ThisRun);
+    defaults.synchronize();
+    EXPECT_TRUE(defaults.keepNow());
+    EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), (QStringList{QFileInfo(file()).absolutePath(), file()}));
+}
+
+// A flush the disk refused is owed again: the next keeps it, and a power cut in between is
+// announced rather than passed over.
+TEST_F(PreferencesFile, AFlushTheDiskRefusedIsOwedAgain)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(QStringLiteral("kJ"), QStringLiteral("heatQuantityUnit"));
+    defaults.synchronize();
+    {
+        const FailingDisk failing = FailingDisk::waits(EIO);
+        EXPECT_FALSE(defaults.keepNow());
+    }
+    EXPECT_EQ(inTheFile().value("heatQuantityUnit"), QStringLiteral("kJ")) << "the file is written all the same";
+    const DiskWaitLog log;
+    EXPECT_TRUE(defaults.keepNow());
+    EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), (QStringList{QFileInfo(file()).absolutePath(), file()}));
+    EXPECT_TRUE(defaults.keepNow());
+    EXPECT_EQ(DiskWaitLog::count(), 0u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ScaleLinkFixture.h"
 
+#include "platform/ble/SimulatedScaleFrames.h"
 #include "platform/kit/AlertView.h"
 #include "scale/AlertViewScaleAlerts.h"
 
@@ -31,6 +32,16 @@ protected:
         connectTo(scale);
         return scale;
     }
+
+    // Waits until the link has handled every frame the scale sent so far: frames arrive in the
+    // order they were sent, so once a live weight sent after them reaches the listener, they are
+    // through, however long this machine keeps the test's thread waiting.
+    bool linkHandledSentFrames(SimulatedScale* scale)
+    {
+        listener->calls.clear();
+        scale->sendRaw(SimulatedScaleFrames::classic(0x10, 0x01, 653, 1, 0));
+        return waitFor([this] { return !listener->calls.isEmpty(); });
+    }
 };
 
 TEST_F(ScaleLinkAlertsTest, LowBatteryShowsTheAppsAlertOnceUntilItIsAnswered)
@@ -44,7 +55,7 @@ TEST_F(ScaleLinkAlertsTest, LowBatteryShowsTheAppsAlertOnceUntilItIsAnswered)
     EXPECT_EQ(alert->buttonTitles(), QStringList{"确定"});
 
     scale->sendLowBattery();
-    QTest::qWait(30);
+    ASSERT_TRUE(linkHandledSentFrames(scale));
     EXPECT_EQ(TestUi::alertMessages().size(), 1) << "a second frame while the alert shows adds none";
 
     ASSERT_TRUE(TestUi::answerAlert(0));
@@ -61,7 +72,7 @@ TEST_F(ScaleLinkAlertsTest, WithoutInstalledAlertViewsTheLinkShowsNothingAndKeep
 
     SimulatedScale* scale = connectedScale();
     scale->sendLowBattery();
-    QTest::qWait(30);
+    ASSERT_TRUE(linkHandledSentFrames(scale));
     EXPECT_EQ(TestUi::shownAlert(), nullptr);
 
     listener->calls.clear();

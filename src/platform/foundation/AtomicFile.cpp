@@ -1,10 +1,12 @@
 #include "platform/foundation/AtomicFile.h"
 
 #include "platform/foundation/BackgroundClose.h"
+#include "platform/foundation/DiskFlush.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 #include <atomic>
 #include <cerrno>
@@ -154,6 +156,23 @@ struct LaterWrites {
 
 thread_local LaterWrites laterWrites;
 thread_local int noDiskWaitDepth = 0;
+
+// The writes of this thread's outermost KeptOffThisThread, for the flush thread.
+struct OffThreadWrites {
+    int depth = 0;
+    DiskFlush::Files files;
+};
+thread_local OffThreadWrites offThreadWrites;
+
+void rememberForTheFlushThread(const QByteArray& target)
+{
+    const QString file = QFile::decodeName(target);
+    if (!offThreadWrites.files.files.contains(file))
+        offThreadWrites.files.files.append(file);
+    const QString folder = QFile::decodeName(folderOf(target));
+    if (!offThreadWrites.files.folders.contains(folder))
+        offThreadWrites.files.folders.append(folder);
+}
 // Every write of this thread that failed, for NoDiskWait::allWritten().
 thread_local unsigned failedWrites = 0;
 
@@ -245,7 +264,8 @@ bool replace(const QByteArray& target, const char* data, qsizetype size, QString
         return fail(error, "cannot create the file", code);
     }
     const bool later = laterWrites.depth > 0;
-    const bool waits = !later && noDiskWaitDepth == 0;
+    const bool offThread = !later && offThreadWrites.depth > 0;
+    const bool waits = !later && !offThread && noDiskWaitDepth == 0;
     if (!writeAll(fd, data, size) || (waits && ::fdatasync(fd) != 0)) {
         const int code = errno;
         ::close(fd);
@@ -268,6 +288,8 @@ bool replace(const QByteArray& target, const char* data, qsizetype size, QString
         return fail(error, "cannot replace the file", code);
     }
     old.letGo();
+    if (offThread)
+        rememberForTheFlushThread(target);
     // The new name is an entry of the folder: until the folder is on the disk too, a power loss
     // may bring back the old file, or none.
     if (waits && !syncFolder(folderOf(target), ::fsync))
@@ -303,6 +325,8 @@ bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QStr
     bool kept = true;
     if (laterWrites.depth > 0)
         rememberForLater(old.fd, target);
+    else if (offThreadWrites.depth > 0)
+        rememberForTheFlushThread(target);
     else if (noDiskWaitDepth == 0)
         kept = ::fdatasync(old.fd) == 0 && syncFolder(folderOf(target), ::fsync);
     const int code = errno;
@@ -322,6 +346,20 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
 DurableLater::DurableLater() { ++laterWrites.depth; }
 
 NoDiskWait::NoDiskWait() : m_failedBefore(failedWrites) { ++noDiskWaitDepth; }
+
+KeptOffThisThread::KeptOffThisThread() { ++offThreadWrites.depth; }
+
+KeptOffThisThread::~KeptOffThisThread()
+{
+    if (--offThreadWrites.depth > 0 || offThreadWrites.files.files.isEmpty())
+        return;
+    const QStringList files = offThreadWrites.files.files;
+    DiskFlush::later(std::exchange(offThreadWrites.files, {}), [files](bool kept) {
+        if (!kept)
+            QTextStream(stderr) << "quenvar: " << files.join(QStringLiteral(", "))
+                                << " may not outlive a power cut: the disk did not take them\n";
+    });
+}
 
 NoDiskWait::~NoDiskWait() { --noDiskWaitDepth; }
 

@@ -68,6 +68,20 @@ private:
     unsigned m_failedBefore;
 };
 
+// While one lives, the writes on its thread wait for no disk: each file is replaced at once (a
+// reader, or the next launch after a kill of the app, finds the new bytes), and once the
+// outermost ends the flush thread (DiskFlush) keeps them all, their bytes and then their folders'
+// entries. For files that must outlive a power cut but whose writer must not wait for it: the
+// screen's thread. A DurableLater within it keeps its own writes itself.
+class KeptOffThisThread
+{
+public:
+    KeptOffThisThread();
+    ~KeptOffThisThread();
+    KeptOffThisThread(const KeptOffThisThread&) = delete;
+    KeptOffThisThread& operator=(const KeptOffThisThread&) = delete;
+};
+
 // Whether a file name is one of the new files write() makes beside its target
 // ("<name>.<process>.<count>", or "<name>.<process>.<six letters or digits>"). A kill between the
 // write and the rename leaves one behind: a reader listing a folder passes over these.

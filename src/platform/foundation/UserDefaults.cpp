@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/PreferencesText.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTextStream>
 #include <QTimer>
@@ -17,6 +19,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -53,6 +56,10 @@ std::recursive_mutex& preferencesLock()
     return lock;
 }
 
+// How long the changes wait to be kept on the disk after the first of them: the ones that come in
+// a burst (the start sets several, the link reports Bluetooth twice) are kept by one flush.
+constexpr int kKeepDelayMilliseconds = 1000;
+
 bool isAtOrBelow(const QString& candidate, const QString& key)
 {
     return candidate == key || (candidate.size() > key.size() && candidate.startsWith(key) && candidate.at(key.size()) == u'/');
@@ -70,6 +77,9 @@ struct UserDefaults::Home {
     bool damaged = false;            // the file last taken in had lost entries
     QVariantMap set;                 // changed here and not written yet
     QSet<QString> removed;           // removed here and not written yet
+    // A change that must outlive a power cut was made and its file is not yet on the disk for
+    // sure.
+    bool keepOwed = false;
 
     explicit Home(const QString& path) : path(path), encodedPath(QFile::encodeName(path)) { takeInFile(); }
 
@@ -101,17 +111,41 @@ struct UserDefaults::Home {
             values.insert(it.key(), it.value());
     }
 
+    // Replaces the file, unless it already holds these very bytes (a value set and set back),
+    // without waiting for the disk: keep() or the flush thread does that.
     void write()
     {
         QString error;
         const QByteArray bytes = PreferencesText::write(values);
-        if (!AtomicFile::write(path, bytes.constData(), bytes.size(), &error)) {
+        const AtomicFile::NoDiskWait noWait;
+        if (!AtomicFile::writeUnlessHeld(path, bytes.constData(), bytes.size(), &error)) {
             QTextStream(stderr) << "quenvar: the preferences were not saved (" << error << ")\n";
             return;
         }
         set.clear();
         removed.clear();
         stamp = stampOf(encodedPath);
+    }
+
+    // The file's bytes, then its folder's entry for it.
+    DiskFlush::Files files() const { return {{path}, {QFileInfo(path).absolutePath()}}; }
+
+    // Waits here until the file is on the disk, when a change owes it. False when it may not be.
+    bool keep()
+    {
+        if (!std::exchange(keepOwed, false))
+            return true;
+        if (DiskFlush::now(files()))
+            return true;
+        notKept(path);
+        keepOwed = true;
+        return false;
+    }
+
+    static void notKept(const QString& path)
+    {
+        QTextStream(stderr) << "quenvar: the preferences may not outlive a power cut (" << path
+                            << " could not be flushed to the disk)\n";
     }
 };
 
@@ -123,9 +157,11 @@ UserDefaults& UserDefaults::standard()
         auto* d = new UserDefaults;
         AppHome::addResetHandler([d] {
             const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
-            // What was changed in the home left behind is written there first.
+            // What was changed in the home left behind is written and kept there first.
             if (d->m_home && d->m_home->changed())
                 d->m_home->write();
+            if (d->m_home)
+                d->m_home->keep();
             d->m_home.reset();
         });
         return d;
@@ -210,7 +246,7 @@ bool UserDefaults::holds(const QString& key, const QVariant& value) const
     return false;
 }
 
-void UserDefaults::store(const QVariant& value, const QString& key)
+void UserDefaults::store(const QVariant& value, const QString& key, Lasting lasting)
 {
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     // The same value again leaves the file alone, so synchronize() writes nothing.
@@ -220,6 +256,7 @@ void UserDefaults::store(const QVariant& value, const QString& key)
     h.values.insert(key, value);
     h.set.insert(key, value);
     h.removed.remove(key);
+    h.keepOwed = h.keepOwed || lasting == Lasting::Kept;
     writeSoon();
 }
 
@@ -229,14 +266,14 @@ void UserDefaults::setObject(const QVariant& value, const QString& key)
     if (!value.isValid() || NullMarker::is(value))
         removeObjectForKey(key);
     else
-        store(value, key);
+        store(value, key, Lasting::Kept);
 }
 
-void UserDefaults::setBool(bool value, const QString& key) { store(value, key); }
-void UserDefaults::setInteger(qint64 value, const QString& key) { store(value, key); }
-void UserDefaults::setDouble(double value, const QString& key) { store(value, key); }
+void UserDefaults::setBool(bool value, const QString& key, Lasting lasting) { store(value, key, lasting); }
+void UserDefaults::setInteger(qint64 value, const QString& key) { store(value, key, Lasting::Kept); }
+void UserDefaults::setDouble(double value, const QString& key) { store(value, key, Lasting::Kept); }
 
-void UserDefaults::removeObjectForKey(const QString& key)
+void UserDefaults::removeObjectForKey(const QString& key, Lasting lasting)
 {
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     Home& h = home();
@@ -251,8 +288,10 @@ void UserDefaults::removeObjectForKey(const QString& key)
             ++it;
         }
     }
-    if (any)
+    if (any) {
+        h.keepOwed = h.keepOwed || lasting == Lasting::Kept;
         writeSoon();
+    }
 }
 
 void UserDefaults::synchronize()
@@ -261,8 +300,64 @@ void UserDefaults::synchronize()
     Home& h = home();
     if (stampOf(h.encodedPath) != h.stamp)
         h.takeInFile();
-    if (h.changed())
-        h.write();
+    if (!h.changed())
+        return;
+    h.write();
+    if (h.keepOwed && !h.changed())
+        keepSoon();
+}
+
+bool UserDefaults::keepNow()
+{
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+    if (!m_home)
+        return true;
+    synchronize();
+    return m_home->keep();
+}
+
+void UserDefaults::keepSoon()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    // Nobody draws, or the program ends: nothing is left for later.
+    if (!app || m_quitting) {
+        m_home->keep();
+        return;
+    }
+    if (std::exchange(m_keepQueued, true))
+        return;
+    static QCoreApplication* watched = nullptr;
+    if (watched != app) {
+        watched = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] {
+            m_quitting = true;
+            keepNow();
+        });
+    }
+    QTimer::singleShot(kKeepDelayMilliseconds, app, [this] {
+        const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+        m_keepQueued = false;
+        if (!m_home)
+            return;
+        if (m_home->changed())
+            synchronize();
+        if (std::exchange(m_home->keepOwed, false))
+            keepLater(m_home->path);
+    });
+}
+
+// Keeps the file on the flush thread; a flush that failed is owed again, to the next change's
+// flush or the quit's.
+void UserDefaults::keepLater(const QString& path)
+{
+    DiskFlush::later(m_home->files(), [this, path](bool kept) {
+        if (kept)
+            return;
+        Home::notKept(path);
+        const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+        if (m_home && m_home->path == path)
+            m_home->keepOwed = true;
+    });
 }
 
 void UserDefaults::writeSoon()

@@ -7,11 +7,17 @@
 #include <memory>
 
 // The app's preferences: preferences.ini in the app's home, read once per home and replaced
-// whole (and synced once) when a value changed. Meant for the main thread; a call from another
-// thread is serialised with it.
+// whole when a value changed. Replacing the file never waits for the disk: the replaced files are
+// kept on it by the flush thread, one flush for the changes of a second or so, and at the quit.
+// Meant for the main thread; a call from another thread is serialised with it.
 class UserDefaults
 {
 public:
+    // How long a change must last. Most outlive the process; a flag of work under way in this
+    // process (cleared again at the next start) reaches the file like any other, but nobody
+    // waits for the disk for it.
+    enum class Lasting { Kept, ThisRun };
+
     static UserDefaults& standard();
     // The file they are kept in, in the app's current home.
     static QString filePath();
@@ -29,15 +35,19 @@ public:
     bool lostEntriesWhenRead() const;
 
     void setObject(const QVariant& value, const QString& key);
-    void setBool(bool value, const QString& key);
+    void setBool(bool value, const QString& key, Lasting lasting = Lasting::Kept);
     void setInteger(qint64 value, const QString& key);
     void setDouble(double value, const QString& key);
     // Removes the key and every key below it ("key/...").
-    void removeObjectForKey(const QString& key);
+    void removeObjectForKey(const QString& key, Lasting lasting = Lasting::Kept);
     // Takes in what another process wrote to the file since it was last read, and writes the
     // file when something changed here since the last write. A change not synchronized is
     // written from the event loop soon after, or when the home moves.
     void synchronize();
+    // Writes what changed and waits here until the file holds on the disk whatever must outlive
+    // a power cut: for the end of the program (the quit does it), when nobody waits for the
+    // screen. False when the disk did not take it: it is owed again.
+    bool keepNow();
 
     ~UserDefaults();
 
@@ -47,8 +57,12 @@ private:
     UserDefaults();
     Home& home() const;
     bool holds(const QString& key, const QVariant& value) const;
-    void store(const QVariant& value, const QString& key);
+    void store(const QVariant& value, const QString& key, Lasting lasting);
     void writeSoon();
+    void keepSoon();
+    void keepLater(const QString& path);
     mutable std::unique_ptr<Home> m_home;
     bool m_writeQueued = false;
+    bool m_keepQueued = false;
+    bool m_quitting = false;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+// For measuring a start to its end: once the first window has been painted and the work held
+// back until then has started, waits until the main thread has had nothing to do for a while,
+// then prints "start-ended <CLOCK_MONOTONIC nanoseconds>" (when its last work ended) and
+// "quit <nanoseconds>" (now) on standard output and quits. What the quit does (the files kept on
+// the disk) follows, as at every quit.
+class StartWorkQuit : public QObject
+{
+public:
+    // Watches the main thread from now on.
+    static void install();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit StartWorkQuit(QObject* parent);
+    void startWatching();
+    void look();
+    void quit();
+
+    QTimer m_look;
+    QElapsedTimer m_sincePaint;
+    qint64 m_lastWorkEnded = 0;  // CLOCK_MONOTONIC nanoseconds
+    bool m_busy = false;
+};
