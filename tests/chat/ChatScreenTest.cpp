@@ -306,7 +306,7 @@ TEST_F(ChatScreenTest, MessagesOfThisPartnerArriveInTheListAndOthersStayOut)
 
 // Messages that waited in the service while the account was signed out come at its sign-in: an open
 // conversation shows them, and they count as unread until it is left.
-TEST_F(ChatScreenTest, MessagesThatWaitedForTheSignInJoinTheOpenConversationAsUnread)
+TEST_F(ChatScreenTest, MessagesThatWaitedForTheSignInJoinTheOpenConversationAndAreReadThere)
 {
     ChatClient* client = ChatClient::sharedClient();
     open();
@@ -326,7 +326,7 @@ TEST_F(ChatScreenTest, MessagesThatWaitedForTheSignInJoinTheOpenConversationAsUn
     settleRows();
     EXPECT_EQ(shownRows().mid(shownRows().size() - 2), (QStringList{"< 第一条", "< 第二条"}));
     ASSERT_EQ(client->conversations().size(), 1);
-    EXPECT_EQ(client->conversations().first().unreadMessagesCount, 2);
+    EXPECT_EQ(client->conversations().first().unreadMessagesCount, 0) << "read as they show, not once the screen goes";
 
     stack->popViewController(false);
     TestUi::settle();
