@@ -1,6 +1,7 @@
 #include "CircleRoutes.h"
 
 #include "AccountRecords.h"
+#include "CommunityEntries.h"
 #include "JsonText.h"
 
 #include <QDate>
@@ -111,9 +112,7 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
 
 qint64 CircleRoutes::makerOf(qint64 clubId) const
 {
-    return m_context.database.row(QStringLiteral("SELECT manager_id FROM admin_circles WHERE club_id = ?"), {clubId})
-        .value(QStringLiteral("manager_id"))
-        .toLongLong();
+    return CommunityEntries(m_context).makerOf(clubId);
 }
 
 QJsonObject CircleRoutes::makerJson(qint64 maker) const

@@ -1,5 +1,6 @@
 #include "CommunityEntries.h"
 
+#include "AccountRecords.h"
 #include "CircleModes.h"
 #include "DevServerContext.h"
 #include "DevServerDatabase.h"
@@ -20,17 +21,29 @@ QJsonObject CommunityEntries::circle(const QVariantMap& row)
                              .value(QStringLiteral("club_code"))
                              .toString();
     const QString name = row.value(QStringLiteral("name")).toString();
-    return {{QStringLiteral("club_id"), id},
+    const int type = row.value(QStringLiteral("club_type")).toInt();
+    QJsonObject json{{QStringLiteral("club_id"), id},
             {QStringLiteral("user_id"), id},
             {QStringLiteral("role_type"), 2},
             {QStringLiteral("club_name"), name},
             {QStringLiteral("account_name"), name},
-            {QStringLiteral("club_type"), row.value(QStringLiteral("club_type")).toInt()},
+            {QStringLiteral("club_type"), type},
             {QStringLiteral("club_code"), code},
             {QStringLiteral("description"), row.value(QStringLiteral("description")).toString()},
             {QStringLiteral("avatar"), m_context.addressOf(row.value(QStringLiteral("avatar")).toString())},
             {QStringLiteral("category_ico"), QString()},
             {QStringLiteral("member_count"), members}};
+    // A user's circle is written to at its maker's chat account, in every list as in its details.
+    if (const qint64 maker = type == 0 ? makerOf(id) : 0)
+        json.insert(QStringLiteral("username_im"), AccountRecords::chatAccountOfUser(maker));
+    return json;
+}
+
+qint64 CommunityEntries::makerOf(qint64 clubId) const
+{
+    return m_context.database.row(QStringLiteral("SELECT manager_id FROM admin_circles WHERE club_id = ?"), {clubId})
+        .value(QStringLiteral("manager_id"))
+        .toLongLong();
 }
 
 QJsonArray CommunityEntries::memberCircles(qint64 userId, std::optional<qint64> viewerId)

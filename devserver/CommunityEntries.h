@@ -21,6 +21,8 @@ public:
     QJsonArray columnBoards();
     // The experts the user follows, by id.
     QJsonArray followedExperts(qint64 userId);
+    // The account that made and manages a circle; 0 for the server's own circles.
+    qint64 makerOf(qint64 clubId) const;
 
 private:
     QJsonObject circle(const QVariantMap& row);

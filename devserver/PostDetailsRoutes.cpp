@@ -133,11 +133,10 @@ ApiReply PostDetailsRoutes::saveTopic(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     const qint64 clubId = request.value(QStringLiteral("club_id")).toLongLong();
     // Only members post in a circle; a column board of the column community is open to every account.
-    const bool columnBoard =
-        m_context.database.row(QStringLiteral("SELECT is_column FROM community_clubs WHERE id = ?"), {clubId})
-            .value(QStringLiteral("is_column"))
-            .toInt()
-        == 1;
+    const QVariantMap club = m_context.database.row(QStringLiteral("SELECT is_column FROM community_clubs WHERE id = ?"), {clubId});
+    if (club.isEmpty())
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不存在！"));
+    const bool columnBoard = club.value(QStringLiteral("is_column")).toInt() == 1;
     if (!columnBoard
         && m_context.database.row(QStringLiteral("SELECT club_id FROM community_club_members WHERE club_id = ? AND user_id = ?"),
                                   {clubId, asked.accountId})

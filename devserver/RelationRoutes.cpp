@@ -117,18 +117,20 @@ ApiReply RelationRoutes::relationList(const ApiRequest& request)
         return *session.refusal;
     const qint64 account = session.accountId;
     QJsonArray family{heading(QStringLiteral("家人"))};
-    // The members kept under the account, then the remote family members.
+    // The members kept under the account, then the remote family members; each entry says which
+    // relation it is, as the phone keeps the remarks of these two kinds.
+    const auto related = [&](qint64 other, int group) {
+        QJsonObject person = personJson(account, other);
+        person.insert(QStringLiteral("group_flag"), group);
+        return person;
+    };
     for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT id FROM users WHERE owner_id = ? ORDER BY id"), {account}))
-        family.append(personJson(account, row.value(QStringLiteral("id")).toLongLong()));
+        family.append(related(row.value(QStringLiteral("id")).toLongLong(), 1));
     QJsonArray friends{heading(QStringLiteral("好友"))};
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT other_id, group_flag FROM relations WHERE user_id = ? ORDER BY rowid"), {account})) {
-        const qint64 other = row.value(QStringLiteral("other_id")).toLongLong();
-        QJsonObject person = personJson(account, other);
-        if (row.value(QStringLiteral("group_flag")).toInt() == 1)
-            family.append(person);
-        else
-            friends.append(person);
+        const int group = row.value(QStringLiteral("group_flag")).toInt() == 1 ? 1 : 2;
+        (group == 1 ? family : friends).append(related(row.value(QStringLiteral("other_id")).toLongLong(), group));
     }
     // The experts the account follows and the circles it is a member of, after their headings.
     CommunityEntries community(m_context);

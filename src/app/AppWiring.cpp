@@ -10,6 +10,7 @@
 #include "app/FoodSubmissionWiring.h"
 #include "app/CircleWiring.h"
 #include "app/CommunityWiring.h"
+#include "app/ChatTakeOverWatch.h"
 #include "app/ChatWiring.h"
 #include "app/CircleAdminWiring.h"
 #include "app/LockViewController.h"
@@ -78,6 +79,7 @@ void installScaleLink()
 void install()
 {
     installScaleLink();
+    ChatTakeOverWatch::install();
     AppContext::setHealthStoreSource([] { return AppDelegate::sharedAppDelegate()->healthStore(); });
     AppContext::setLatestMeasurementRefresh(&CommonHelp::getCurrentUserLastMeasurementData);
     Destinations::signInScreen.install(&makeScreen<ChoiceViewController>);

@@ -9,9 +9,15 @@
 
 namespace {
 
+struct Notice {
+    QString message;
+    QString kind;
+};
+
 struct Queue {
     QPointer<AlertView> shown;
-    QStringList waiting;
+    QString shownKind;
+    QList<Notice> waiting;
 };
 
 Queue& queue()
@@ -30,14 +36,37 @@ Queue& queue()
 void NotificationAlertQueue::show(const QString& message)
 {
     Queue& q = queue();
-    q.waiting.append(message);
+    q.waiting.append({message, QString()});
+    if (!q.shown)
+        showNext();
+}
+
+void NotificationAlertQueue::showInPlaceOfItsKind(const QString& message, const QString& kind)
+{
+    Queue& q = queue();
+    for (Notice& notice : q.waiting) {
+        if (notice.kind == kind) {
+            notice.message = message;
+            return;
+        }
+    }
+    if (q.shown && q.shownKind == kind) {
+        // The newer one comes up where the older was, before anything waiting behind it.
+        q.waiting.prepend({message, kind});
+        q.shown->dismiss();
+        return;
+    }
+    q.waiting.append({message, kind});
     if (!q.shown)
         showNext();
 }
 
 QStringList NotificationAlertQueue::waiting()
 {
-    return queue().waiting;
+    QStringList texts;
+    for (const Notice& notice : queue().waiting)
+        texts << notice.message;
+    return texts;
 }
 
 void NotificationAlertQueue::showNext()
@@ -45,8 +74,10 @@ void NotificationAlertQueue::showNext()
     Queue& q = queue();
     if (q.waiting.isEmpty())
         return;
-    AlertView* alert = CommonHelp::alertWithMessage(q.waiting.takeFirst());
+    const Notice next = q.waiting.takeFirst();
+    AlertView* alert = CommonHelp::alertWithMessage(next.message);
     q.shown = alert;
+    q.shownKind = next.kind;
     // Answered or taken away with its window: the next one comes up.
     QObject::connect(alert, &QObject::destroyed, [] {
         queue().shown = nullptr;

@@ -10,6 +10,9 @@ class NotificationAlertQueue
 {
 public:
     static void show(const QString& message);
+    // A notice of a kind where only the newest matters (a chat message's): it takes the place of
+    // the one of its kind on screen or waiting, so a burst of them asks for one answer.
+    static void showInPlaceOfItsKind(const QString& message, const QString& kind);
     // The texts waiting behind the one shown.
     static QStringList waiting();
 

@@ -5,6 +5,7 @@
 #include "app/RootScreenChoice.h"
 #include "platform/sdk/PushClient.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/ChatMessageNotification.h"
 
 bool PushMessageRouter::isChatNotice(const QString& text)
 {
@@ -45,7 +46,11 @@ bool PushMessageRouter::didReceiveLocalNotification(const LocalNotification& not
 {
     if (isChatNotice(notification.alertBody))
         return false;
-    NotificationAlertQueue::show(notification.alertBody);
+    const QString chatKind = ChatMessageNotification::chatNoticeKey();
+    if (notification.userInfo.contains(chatKind))
+        NotificationAlertQueue::showInPlaceOfItsKind(notification.alertBody, chatKind);
+    else
+        NotificationAlertQueue::show(notification.alertBody);
     return true;
 }
 

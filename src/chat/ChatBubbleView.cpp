@@ -2,6 +2,7 @@
 
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/LinkLabel.h"
 #include "platform/kit/WebAddressDetector.h"
 #include "ui/ConvertToCommonEmoticonsHelper.h"
 #include "ui/ImageLibrary.h"
@@ -30,21 +31,6 @@ QFont bubbleFont()
     return font;
 }
 
-QString htmlWithLinks(const QString& text)
-{
-    QString html;
-    int at = 0;
-    for (const TextLink& link : WebAddressDetector::find(text)) {
-        html += text.mid(at, link.location - at).toHtmlEscaped();
-        html += QStringLiteral("<a href=\"%1\">%2</a>")
-                    .arg(link.url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.mid(link.location, link.length).toHtmlEscaped());
-        at = link.end();
-    }
-    html += text.mid(at).toHtmlEscaped();
-    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return html;
-}
-
 QSize pictureSize(const QString& path)
 {
     const QSize size = path.isEmpty() ? QSize() : QImageReader(path).size();
@@ -66,13 +52,16 @@ QString thumbnailOf(const ChatRow& model)
 ChatBubbleView::ChatBubbleView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("bubbleView"));
-    m_text = new Label(this);
+    // Words wrap, and a word longer than the bubble breaks inside: the bubble never grows past
+    // its width whatever was sent.
+    m_text = new LinkLabel(this);
     m_text->setObjectName(QStringLiteral("bubbleText"));
     m_text->setFont(bubbleFont());
-    m_text->setWordWrap(true);
-    m_text->setTextFormat(Qt::RichText);
-    m_text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(m_text, &QLabel::linkActivated, this, &ChatBubbleView::linkTapped);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_text->setDetectsWebAddresses(true);
+    connect(m_text, &LinkLabel::tapped, this, &ChatBubbleView::tapped);
+    connect(m_text, &LinkLabel::linkTapped, this,
+            [this](const TextLink& link) { emit linkTapped(link.url.toString(QUrl::FullyEncoded)); });
     m_picture = new ImageView(this);
     m_picture->setObjectName(QStringLiteral("bubblePicture"));
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -89,10 +78,9 @@ QSize ChatBubbleView::sizeFor(const ChatRow& model)
     const int inner = 2 * padding + kTailWidth;
     switch (model.kind()) {
     case ChatMessageBody::Kind::Text: {
-        const QRect bounds = QFontMetrics(bubbleFont()).boundingRect(
-            QRect(0, 0, textWidth, 10000), Qt::TextWordWrap,
-            ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(model.textContent()));
-        return QSize(qMax(bounds.width(), 20) + inner, qMax(bounds.height(), 20) + 2 * padding);
+        const QSize text = LinkLabel::sizeThatFits(
+            ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(model.textContent()), bubbleFont(), textWidth);
+        return QSize(qMax(text.width(), 20) + inner, qMax(text.height(), 20) + 2 * padding);
     }
     case ChatMessageBody::Kind::Image:
     case ChatMessageBody::Kind::Video:
@@ -123,7 +111,7 @@ void ChatBubbleView::setModel(const ChatRow& model)
     switch (model.kind()) {
     case ChatMessageBody::Kind::Text:
         // Sent with bracket codes; shown as the faces they stand for.
-        m_text->setText(htmlWithLinks(ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(body.text)));
+        m_text->setText(ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(body.text));
         m_text->setGeometry(inside);
         m_text->show();
         break;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class ImageView;
+class LinkLabel;
 class QLabel;
 
 // The bubble of one message: a rounded box pointing at the head image, holding the text, the
@@ -22,7 +23,7 @@ public:
     void setModel(const ChatRow& model);
     static QSize sizeFor(const ChatRow& model);
 
-    QLabel* textLabel() const { return m_text; }
+    LinkLabel* textLabel() const { return m_text; }
     ImageView* pictureView() const { return m_picture; }
     QLabel* detailLabel() const { return m_detail; }
 
@@ -37,7 +38,7 @@ protected:
 
 private:
     ChatRow m_model;
-    QLabel* m_text;
+    LinkLabel* m_text;
     ImageView* m_picture;
     QLabel* m_detail;
 };

@@ -247,6 +247,8 @@ void ChatViewController::toolBarHeightChanged()
 void ChatViewController::viewWillAppear(bool animated)
 {
     QuenvarBaseViewController::viewWillAppear(animated);
+    m_inSight = true;
+    markShownMessagesRead();
     if (m_isScrollToBottom)
         scrollViewToBottom(true);
     else
@@ -256,6 +258,12 @@ void ChatViewController::viewWillAppear(bool animated)
 void ChatViewController::viewWillDisappear(bool animated)
 {
     QuenvarBaseViewController::viewWillDisappear(animated);
+    m_inSight = false;
+    markShownMessagesRead();
+}
+
+void ChatViewController::markShownMessagesRead()
+{
     ChatClient::sharedClient()->markAllMessagesAsRead(m_chatter, m_isGroup);
 }
 
@@ -418,8 +426,11 @@ int ChatViewController::heightForRow(TableView*, const IndexPath& indexPath)
 
 void ChatViewController::didReceiveMessage(const ChatMessage& message)
 {
-    if (message.conversationChatter == m_chatter && message.isGroup == m_isGroup)
-        addChatDataToMessage(message);
+    if (message.conversationChatter != m_chatter || message.isGroup != m_isGroup)
+        return;
+    addChatDataToMessage(message);
+    if (m_inSight)
+        markShownMessagesRead();
 }
 
 // Messages that waited in the service while the account was signed out, taken at its sign-in:

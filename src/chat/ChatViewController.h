@@ -111,12 +111,17 @@ private:
     std::optional<ChatRow> rowOfMessage(const QString& messageId) const;
     void replaceRow(const ChatRow& row);
     QString outboxPath(const QString& suffix) const;
+    // What the screen shows is read: marked in the client at once, so it stays read however the
+    // app ends.
+    void markShownMessagesRead();
 
     QString m_chatter;
     bool m_isGroup;
     QString m_isAdmin = QStringLiteral("0");
     bool m_isScrollToBottom = true;
     bool m_isPlayingAudio = false;
+    // From appearing to disappearing: the conversation is in sight.
+    bool m_inSight = false;
     QString m_playingMessageId;
     QList<ChatRow> m_rows;
     std::optional<int> m_longPressRow;

@@ -638,6 +638,11 @@ void UserInfoViewController::saved(const QVariant& result, bool writesHeight, co
     user.remove(QStringLiteral("password"));
     QuenvarUserDefault::SaveVistorUser(std::nullopt);
     DBUser users;
+    // The answer speaks for the profile alone: the person's row keeps the session it signed in
+    // with, or every later request would go without it.
+    const QVariantMap stored = users.findWithServerId(user.value(QStringLiteral("serverID")).toString());
+    if (stored.contains(QStringLiteral("id")))
+        user.insert(QStringLiteral("terminal_user_session_key"), stored.value(QStringLiteral("terminal_user_session_key")));
     users.saveUserInfo(user, NumberText::intValue(_usertype));
     // Names need not be unique across case or after a rename; the server id is.
     const QVariantMap current = users.findWithServerId(user.value(QStringLiteral("serverID")).toString());

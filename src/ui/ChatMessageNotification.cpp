@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
+#include "ui/ChatPartnerNames.h"
 
 #include <QStringList>
 
@@ -15,9 +16,8 @@ QString ChatMessageNotification::textForMessage(const ChatMessage& message)
 
 QString ChatMessageNotification::titleForMessage(const ChatMessage& message, const QList<ChatGroup>& joinedGroups)
 {
-    QString title = message.from;
-    if (title == QLatin1String("admin"))
-        title = QStringLiteral("[Telvoria]");
+    QString title = message.from == QLatin1String("admin") ? QStringLiteral("[Telvoria]")
+                                                            : ChatPartnerNames::shownName(message.from);
     if (message.isGroup) {
         for (const ChatGroup& group : joinedGroups) {
             if (group.groupId == message.conversationChatter) {
@@ -37,6 +37,8 @@ LocalNotification ChatMessageNotification::notificationForMessage(const ChatMess
     notification.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     notification.alertBody = titleForMessage(message, joinedGroups) + u':' + textForMessage(message);
     notification.alertAction = QStringLiteral("打开");
+    // Shown by the app itself, a message's notice takes the place of the one before it.
+    notification.userInfo.insert(chatNoticeKey(), message.from);
     return notification;
 }
 

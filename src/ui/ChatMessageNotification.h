@@ -15,9 +15,12 @@ class ChatMessageNotification
 public:
     // The text, or "[图片]", "[视频]", "[位置]", "[音频]"; empty for other kinds.
     static QString textForMessage(const ChatMessage& message);
-    // The sender; "[Telvoria]" for the service account "admin"; "<nickname>(<subject>)" for a
-    // message of a group found among the joined groups.
+    // The sender by the name the user knows him by (ChatPartnerNames); "[Telvoria]" for the
+    // service account "admin"; "<nickname>(<subject>)" for a message of a group found among the
+    // joined groups.
     static QString titleForMessage(const ChatMessage& message, const QList<ChatGroup>& joinedGroups);
+    // The user-info key that marks a message's notification (its value: the sender's account).
+    static QString chatNoticeKey() { return QStringLiteral("chatSender"); }
     // Fires now, in the phone's time zone, with the action "打开".
     static LocalNotification notificationForMessage(const ChatMessage& message, const QList<ChatGroup>& joinedGroups);
 

@@ -3,6 +3,11 @@
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
+#include "store/DBCircle.h"
+#include "store/DBFriend.h"
+#include "ui/ChatMessageNotification.h"
+
+#include <QUuid>
 #include "ui/Destinations.h"
 #include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
@@ -340,3 +345,56 @@ TEST_F(PushNotificationTest, OlderRemoteEntryAndDeviceTokenReachBothClients)
 }
 
 } // namespace
+
+// Chat messages that arrive while the window is not in front, with no desktop to show them: one
+// notice asks for one answer however many came, naming the sender as the user knows him (a
+// friend's remark, a circle manager's circle), never by his chat account.
+TEST_F(PushNotificationTest, ABurstOfChatMessagesIsOneNoticeNamingTheSenderAsTheUserKnowsHim)
+{
+    Friend schoolmate;
+    schoolmate.setAccountName(QStringLiteral("xiaobei"));
+    schoolmate.setRemark(QStringLiteral("老同学"));
+    schoolmate.setUsernameIm(QStringLiteral("quenvar2"));
+    DBFriend().saveFriendList({schoolmate});
+    Circle runners;
+    runners.setClubId(QStringLiteral("12"));
+    runners.setClubName(QStringLiteral("夜跑团"));
+    runners.setUsernameIm(QStringLiteral("quenvar7"));
+    DBCircle().saveCircleList({runners});
+    const auto arrives = [](const QString& from, const QString& text) {
+        ChatMessage message;
+        message.from = from;
+        message.messageId = QUuid::createUuid().toString();
+        message.messageBodies = {ChatMessageBody::textBody(text)};
+        LocalNotificationCenter::presentLocalNotificationNow(ChatMessageNotification::notificationForMessage(message, {}));
+    };
+
+    for (int i = 1; i <= 5; ++i)
+        arrives(QStringLiteral("quenvar2"), QStringLiteral("第%1条").arg(i));
+    TestUi::settle();
+    ASSERT_EQ(AlertView::shownAlerts().size(), 1);
+    EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("老同学:第5条"));
+    ASSERT_TRUE(TestUi::answerAlert(0));
+    TestUi::settle();
+    EXPECT_TRUE(AlertView::shownAlerts().isEmpty()) << "one answer for the burst";
+
+    // Another kind of notice keeps its turn; the newest message takes the older's place before it.
+    arrives(QStringLiteral("quenvar7"), QStringLiteral("周六集合"));
+    LocalNotification reminder;
+    reminder.alertBody = "称重时间到了";
+    LocalNotificationCenter::presentLocalNotificationNow(reminder);
+    arrives(QStringLiteral("quenvar9"), QStringLiteral("你好"));
+    TestUi::settle();
+    QStringList seen;
+    while (!AlertView::shownAlerts().isEmpty()) {
+        ASSERT_EQ(AlertView::shownAlerts().size(), 1) << TestUi::alertMessages().join("|").toStdString();
+        seen << AlertView::topAlert()->message();
+        ASSERT_TRUE(TestUi::answerAlert(0));
+        TestUi::settle();
+    }
+    EXPECT_EQ(seen, (QStringList{"quenvar9:你好", "称重时间到了"}))
+        << "an account the phone knows nobody behind keeps its own name";
+    ChatMessage fromTheManager;
+    fromTheManager.from = QStringLiteral("quenvar7");
+    EXPECT_EQ(ChatMessageNotification::titleForMessage(fromTheManager, {}), QStringLiteral("夜跑团"));
+}

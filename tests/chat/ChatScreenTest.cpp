@@ -24,6 +24,7 @@
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/TextHint.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/LinkLabel.h"
 #include "platform/kit/MediaDevices.h"
 #include "platform/sdk/ChatClientService.h"
 #include "platform/sdk/ChatMailbox.h"
@@ -306,7 +307,7 @@ TEST_F(ChatScreenTest, MessagesOfThisPartnerArriveInTheListAndOthersStayOut)
 
 // Messages that waited in the service while the account was signed out come at its sign-in: an open
 // conversation shows them, and they count as unread until it is left.
-TEST_F(ChatScreenTest, MessagesThatWaitedForTheSignInJoinTheOpenConversationAsUnread)
+TEST_F(ChatScreenTest, MessagesThatWaitedForTheSignInJoinTheOpenConversationAndAreReadThere)
 {
     ChatClient* client = ChatClient::sharedClient();
     open();
@@ -326,7 +327,7 @@ TEST_F(ChatScreenTest, MessagesThatWaitedForTheSignInJoinTheOpenConversationAsUn
     settleRows();
     EXPECT_EQ(shownRows().mid(shownRows().size() - 2), (QStringList{"< 第一条", "< 第二条"}));
     ASSERT_EQ(client->conversations().size(), 1);
-    EXPECT_EQ(client->conversations().first().unreadMessagesCount, 2);
+    EXPECT_EQ(client->conversations().first().unreadMessagesCount, 0) << "read as they show, not once the screen goes";
 
     stack->popViewController(false);
     TestUi::settle();
@@ -809,6 +810,53 @@ TEST_F(LocationPageTest, Pictures)
         stack->pushViewController(page, false);
         TestUi::settle();
         TestUi::saveScreenshot(&window, height == 568 ? "location_page" : "location_page_480");
+        window.close();
+        delete stack;
+        TestUi::settle();
+    }
+}
+
+// A text with a run of letters longer than a bubble is wide: the run breaks inside the bubble,
+// every bubble stays inside the window, and every character of the text is on screen, the words
+// after the run included.
+TEST_F(ChatScreenTest, ALongUnbrokenRunWrapsInsideItsBubbleAndTheWholeTextShows)
+{
+    const QString run = QString(100, QLatin1Char('w'));
+    const QString hebrew = QStringLiteral("שלום לכולם, מה שלומכם היום? ");
+    QString text = run + QLatin1Char(' ');
+    while (text.size() < 300)
+        text += hebrew;
+    text.truncate(300);
+    partnerSends(text);
+    ChatClient::sharedClient()->sendMessage("bob", false, ChatMessageBody::textBody(text));
+    QTRY_COMPARE_WITH_TIMEOUT(aliceStored(), 2, 10000);
+
+    for (int height : {568, 480}) {
+        useScreenHeight(height);
+        open();
+        ASSERT_EQ(messageRows(), 2);
+        for (int row = 0; row < int(chat->dataSource().size()); ++row) {
+            auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
+            if (!cell)
+                continue;
+            SCOPED_TRACE(cell->messageModel().isSender ? "sent" : "received");
+            QWidget* bubble = cell->bubbleView();
+            const QRect onScreen(bubble->mapTo(&window, QPoint(0, 0)), bubble->size());
+            EXPECT_GE(onScreen.left(), 0);
+            EXPECT_LE(onScreen.right(), window.width() - 1) << "the bubble ends inside the window";
+            LinkLabel* label = cell->bubbleView()->textLabel();
+            EXPECT_EQ(label->text(), text);
+            EXPECT_FALSE(label->isTruncated());
+            EXPECT_LE(label->sizeThatFits(label->width()).width(), label->width()) << "no line runs past the bubble";
+            EXPECT_LE(label->sizeThatFits(label->width()).height(), label->height()) << "every line shows";
+            EXPECT_TRUE(bubble->rect().contains(label->geometry())) << "the text lies inside its bubble";
+        }
+        chat->tableView()->setContentOffset(QPointF(0, 0));
+        TestUi::settle();
+        TestUi::saveScreenshot(&window, height == 568 ? "chat_long_run_top" : "chat_long_run_top_480");
+        chat->scrollViewToBottom(false);
+        TestUi::settle();
+        TestUi::saveScreenshot(&window, height == 568 ? "chat_long_run_bottom" : "chat_long_run_bottom_480");
         window.close();
         delete stack;
         TestUi::settle();

@@ -173,6 +173,43 @@ TEST_F(CircleHomesTest, SettingsButtonComesWithTheFirstPageAndOpensTheLatestCirc
     EXPECT_FALSE(fresh->segmentControl()->isVisible());
 }
 
+// A circle that was deleted since its tile was drawn: the home shows the server's words and
+// offers nothing to do in it, neither publishing nor the games; a later first page brings both back.
+TEST_F(CircleHomesTest, ACircleTheServerNoLongerHasOffersNoPublishingAndNoGames)
+{
+    PostsCache::shareCache().setDic(feedReply(7, "夜跑团"), "CreatedCircleHomePostsCache_7");
+    refuse(kFeedPath, QStringLiteral("该圈子不存在！"));
+    CreatedCircleHomeViewController* home = nullptr;
+    CreatedCircleHomePostsListViewController* feed = nullptr;
+    for (const int height : {480, 568}) {
+        useScreenHeight(height);
+        home = new CreatedCircleHomeViewController;
+        home->setCircle(circleOf(7, 0));
+        pushOnOpener(home);
+        feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->currentSelectedController());
+        ASSERT_NE(feed, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return feed->requestFailView()->isVisible() && !feed->isBusy(); }));
+        TestUi::settle();
+        EXPECT_FALSE(feed->releaseTopicButton()->isVisible()) << "no publishing over the failure";
+        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_user_home_gone")
+                                                           : QString("circles_user_home_gone_480"));
+    }
+    tapSegment(home->segmentControl(), 2);
+    auto* games = qobject_cast<CreatedCircleHomeEntertainmentViewController*>(home->entertainment());
+    ASSERT_NE(games, nullptr);
+    ASSERT_TRUE(games->isVisible());
+    EXPECT_FALSE(games->compareButton()->isVisible()) << "no game in a circle that is gone";
+    tapSegment(home->segmentControl(), 0);
+
+    answer(kFeedPath, feedReply(7, "夜跑团"));
+    feed->requestAgain();
+    ASSERT_TRUE(waitUntil([&] { return !feed->requestFailView()->isVisible() && !feed->isBusy(); }));
+    TestUi::settle();
+    EXPECT_TRUE(feed->releaseTopicButton()->isVisible());
+    tapSegment(home->segmentControl(), 2);
+    EXPECT_TRUE(games->compareButton()->isVisible());
+}
+
 TEST_F(CircleHomesTest, PicturesOfBothHomes)
 {
     for (const int height : {568, 480}) {

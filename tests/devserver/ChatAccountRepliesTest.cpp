@@ -81,6 +81,46 @@ TEST_F(ChatAccountRepliesTest, FriendsAndMembersAreNamedByTheChatAccountOfTheirO
     EXPECT_EQ(everyone.at(1).toMap().value(QStringLiteral("username_im")).toString(), runnersChat);
 }
 
+// A member writes to a user's circle at its maker's account wherever the circle is listed, as its
+// details name it; the server's own circles have nobody to write to.
+TEST_F(ChatAccountRepliesTest, AUsersCircleIsNamedByItsMakersChatAccountInEveryListAsInItsDetails)
+{
+    const DevServerMember manager = member(QStringLiteral("13800000064"));
+    const DevServerMember runner = member(QStringLiteral("13800000065"));
+    const ApiReply made = post(QStringLiteral("v5/healths/user_club_create.json"),
+                               as(manager, {{"club_name", "夜跑团"}, {"description", "一起跑"}, {"club_purview", "1"},
+                                            {"back_images", ""}}));
+    ASSERT_EQ(made.code(), ApiReply::Success) << made.body().toStdString();
+    const qint64 circle = data(made).value(QStringLiteral("club_id")).toLongLong();
+    sideExecute(QStringLiteral("INSERT INTO community_club_members VALUES (?, ?), (9002, ?)"),
+                {circle, runner.id, runner.id});
+
+    const QString managersChat = chatAccountOf(manager);
+    const QString inDetails = data(get(QStringLiteral("v5/healths/club_detail.json"),
+                                       as(runner, {{"club_id", QString::number(circle)}})))
+                                  .value(QStringLiteral("username_im"))
+                                  .toString();
+    EXPECT_EQ(inDetails, managersChat);
+
+    const auto chatAccountsListed = [](const QVariantList& circles) {
+        QMap<qint64, QString> named;
+        for (const QVariant& entry : circles)
+            if (entry.toMap().contains(QStringLiteral("club_id")))
+                named.insert(entry.toMap().value(QStringLiteral("club_id")).toLongLong(),
+                             entry.toMap().value(QStringLiteral("username_im")).toString());
+        return named;
+    };
+    const QMap<qint64, QString> expected{{circle, managersChat}, {9002, QString()}};
+    const QVariantList relations = data(get(QStringLiteral("v5/healths/user_relation.json"), as(runner)))
+                                       .value(QStringLiteral("group_names"))
+                                       .toList();
+    EXPECT_EQ(chatAccountsListed(relations.value(3).toList()), expected) << "the relation list";
+    const QVariantList home = data(get(QStringLiteral("v5/healths/health_main.json"), as(runner)))
+                                  .value(QStringLiteral("my_club"))
+                                  .toList();
+    EXPECT_EQ(chatAccountsListed(home), expected) << "the community home";
+}
+
 TEST_F(ChatAccountRepliesTest, AnExpertHasOneChatAccountInEveryReplyAboutHimAndNoAccountHasIt)
 {
     const DevServerMember reader = member(QStringLiteral("13800000063"));

@@ -321,6 +321,40 @@ TEST_F(CommunityRoutesTest, TheRelationListNamesTheFollowedExpertsAndTheJoinedCi
     EXPECT_EQ(groups(b).at(3).toList().size(), 1);
 }
 
+// The phone keeps the remarks of the family and the friends the list names by their relation
+// kind: each entry of those two groups says which it is.
+TEST_F(CommunityRoutesTest, TheRelationListSaysWhichRelationEveryFamilyMemberAndFriendIs)
+{
+    befriend(a, b);
+    const Member c = member(QStringLiteral("13800000034"));
+    const ApiReply asked = post(QStringLiteral("v5/healths/user_relation_request.json"),
+                                {{"terminal_user_session_key", a.key}, {"request_account_name", c.login},
+                                 {"group_flag", "1"}, {"my_info", "1"}});
+    ASSERT_TRUE(envelope(asked).isSuccess()) << asked.body().toStdString();
+    ASSERT_TRUE(envelope(post(QStringLiteral("v5/healths/user_request_check.json"),
+                              {{"terminal_user_session_key", c.key},
+                               {"id", data(asked).value(QStringLiteral("id")).toString()},
+                               {"request_flag", "1"}, {"my_info", "1"}}))
+                    .isSuccess());
+    const ApiReply kept = post(QStringLiteral("v5/user_profiles/save.json"),
+                               {{"terminal_user_session_key", a.key}, {"user_id", ""}, {"nick_name", "妈妈"},
+                                {"gender", "0"}, {"height", "160"}, {"birthday", "1965-01-02"}});
+    ASSERT_TRUE(envelope(kept).isSuccess()) << kept.body().toStdString();
+    const qint64 keptId = data(kept).value("user").toMap().value("id").toLongLong();
+
+    const QVariantList groups = data(get(QStringLiteral("v5/healths/user_relation.json"),
+                                         {{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)}}))
+                                    .value("group_names")
+                                    .toList();
+    ASSERT_EQ(groups.size(), 4);
+    QMap<qint64, int> kinds;
+    for (int group = 0; group < 2; ++group)
+        for (const QVariant& entry : groups.at(group).toList().mid(1))
+            kinds.insert(entry.toMap().value("user_id").toLongLong(), entry.toMap().value("group_flag").toInt());
+    const QMap<qint64, int> expected{{keptId, 1}, {c.id, 1}, {b.id, 2}};
+    EXPECT_EQ(kinds, expected) << "a member kept on the phone and a remote one are family, b a friend";
+}
+
 TEST_F(CommunityRoutesTest, AReminderOfATopicReachesTheRemindedAsAnUnreadNotice)
 {
     befriend(a, b);

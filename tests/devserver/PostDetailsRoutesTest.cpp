@@ -136,6 +136,10 @@ TEST_F(PostDetailsRoutesTest, OnlyMembersPostInACircleAndEveryonePostsOnAColumnB
     };
     const auto save = [&](const DevServerMember& who, const RemindFields& fields) { return saveIn("9001", who, fields); };
     EXPECT_EQ(save(author, {{"content", "我来了"}}).code(), ApiReply::Forbidden);
+    // A circle that is no more says so, to a member as to anyone.
+    const ApiReply gone = saveIn("9999", author, {{"content", "还在吗"}});
+    EXPECT_EQ(gone.code(), ApiReply::Forbidden);
+    EXPECT_EQ(envelope(gone).refusalText(), QStringLiteral("该圈子不存在！"));
     // The product-experience board of a column circle takes any account's post, and lists it.
     const ApiReply onBoard = saveIn("9101", author, {{"content", "秤很准"}});
     ASSERT_TRUE(envelope(onBoard).isSuccess()) << onBoard.body().toStdString();

@@ -11,12 +11,15 @@
 
 #include "account/rules/ChatAccountCredentials.h"
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "api/ReplyEnvelope.h"
 #include "app/AppDelegate.h"
 #include "chat/ChatToolBar.h"
 #include "chat/ChatViewController.h"
 #include "chat/MyPersonalMessagesViewController.h"
 #include "chat/SystemMessagesCell.h"
+#include "community/ZazAzozuvMainViewController.h"
 #include "community/admin/CircleTheMainViewController.h"
+#include "community/posts/PostsTableViewCell.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyListTableViewCell.h"
 #include "people/MyViewController.h"
@@ -32,8 +35,10 @@
 #include "platform/kit/TextField.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/ChatClient.h"
+#include "store/DBCircle.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
+#include "store/RelationRemarks.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -60,6 +65,11 @@ using ChatRoadSteps::settleRows;
 using ChatRoadSteps::typeAndSend;
 using ChatRoadSteps::unreadFrom;
 using ChatRoadSteps::waitUntil;
+
+// The chat client of another phone of the same machine.
+class AnotherPhonesChat : public ChatClient
+{
+};
 
 class ChatBetweenTwoPeopleRoadTest : public ::testing::Test
 {
@@ -136,6 +146,29 @@ protected:
     }
 
     QString chatAccountOfOwner() const { return ChatAccountCredentials::username(); }
+
+    // "xiaomei" registers on phone B and "guanli" on phone A; the keeper makes A the manager of a
+    // circle B is a member of (not his friend), and A signs out and in again: the sign-in lands on
+    // the manager's home, which signs him in to chat.
+    void aManagerTheKeeperMadeAndHisMember(QString& chatA, QString& chatB, CircleTheMainViewController*& home)
+    {
+        ChatClient* chat = ChatClient::sharedClient();
+        chatB = newUserOn(phoneB, kPhoneB, "xiaomei");
+        ASSERT_FALSE(HasFatalFailure());
+        const QString serverIdB = DBUser().findWithUid("1").value("serverID").toString();
+        chatA = newUserOn(phoneA, kPhoneA, "guanli");
+        ASSERT_FALSE(HasFatalFailure());
+        const QString circle = ChatRoadSteps::makeManager(data.path(), kPhoneA);
+        ASSERT_FALSE(circle.isEmpty());
+        serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                       {circle.toLongLong(), serverIdB.toLongLong()});
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::signOutAndInAgain(window.get(), kPhoneA, QStringLiteral("pass-5678")));
+        ASSERT_TRUE(waitUntil([&] { return (home = TestUi::find<CircleTheMainViewController>(nullptr, "CircleTheMainViewController")); }))
+            << TestUi::alertMessage().toStdString() << server->log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }))
+            << "the manager's home signs him in to chat";
+    }
 
     QTemporaryDir data;
     QTemporaryDir phoneA;
@@ -307,26 +340,10 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
 TEST_F(ChatBetweenTwoPeopleRoadTest, AManagerTheKeeperMadeAndAMemberWriteToEachOtherAcrossRestarts)
 {
     ChatClient* chat = ChatClient::sharedClient();
-    const QString chatB = newUserOn(phoneB, kPhoneB, "xiaomei");
-    ASSERT_FALSE(HasFatalFailure());
-    const QString serverIdB = DBUser().findWithUid("1").value("serverID").toString();
-    const QString chatA = newUserOn(phoneA, kPhoneA, "guanli");
-    ASSERT_FALSE(HasFatalFailure());
-
-    // ---- The keeper makes A a manager; B is a member of his circle ----
-    const QString circle = ChatRoadSteps::makeManager(data.path(), kPhoneA);
-    ASSERT_FALSE(circle.isEmpty());
-    serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
-                   {circle.toLongLong(), serverIdB.toLongLong()});
-    ASSERT_FALSE(HasFatalFailure());
-
-    // ---- A signs out and in again: the sign-in lands on the manager's home ----
-    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::signOutAndInAgain(window.get(), kPhoneA, QStringLiteral("pass-5678")));
+    QString chatA;
+    QString chatB;
     CircleTheMainViewController* home = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (home = TestUi::find<CircleTheMainViewController>(nullptr, "CircleTheMainViewController")); }))
-        << TestUi::alertMessage().toStdString() << server->log().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }))
-        << "the manager's home signs him in to chat";
+    ASSERT_NO_FATAL_FAILURE(aManagerTheKeeperMadeAndHisMember(chatA, chatB, home));
 
     // ---- 会员 → 全部会员 → B → 会话 ----
     ChatViewController* aChat = openMemberChat(home);
@@ -395,4 +412,188 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, AManagerTheKeeperMadeAndAMemberWriteToEachO
         settleRows(bChat);
         return messageLines(bChat) == QStringList({"< 周六早上七点集合", "> 好的，准时到", "< 明天见"});
     }));
+}
+
+// A message that showed in the open conversation was read: the phone keeps it read at once, so
+// however the app ends, its next start shows no badge for it.
+TEST_F(ChatBetweenTwoPeopleRoadTest, MessagesThatArriveInTheOpenChatStayReadWhateverEndsTheApp)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    const QString chatB = newUserOn(phoneB, kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString chatA = newUserOn(phoneA, kPhoneA, "xiaoan");
+    ASSERT_FALSE(HasFatalFailure());
+    showMyPage();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::askForAFriend(myPage, kPhoneB));
+    startOn(phoneB);
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::agreeToTheFirstRequest(window.get()));
+
+    // ---- B opens A's conversation from his friend's row; two messages arrive there ----
+    startOn(phoneB);
+    showMyPage();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatB; }));
+    TestUi::tap(TestUi::find(myPage, "tab1"));
+    ASSERT_TRUE(waitUntil([&] { return friendRow("xiaoan") != nullptr; })) << server->log().toStdString();
+    myNavigation->pushViewController(Destinations::chat.make(chatA, "xiaoan", "0"), false);
+    auto* bChat = qobject_cast<ChatViewController*>(myNavigation->topViewController());
+    ASSERT_NE(bChat, nullptr);
+    settleRows(bChat);
+    for (const char* text : {"到楼下了", "带伞"}) {
+        ChatMessage message;
+        message.from = chatA;
+        message.to = chatB;
+        message.messageBodies = {ChatMessageBody::textBody(QString::fromUtf8(text))};
+        chat->receiveMessage(message);
+    }
+    ASSERT_TRUE(ChatRoadSteps::waitForLines(bChat, {"< 到楼下了", "< 带伞"}));
+    EXPECT_TRUE(waitUntil([&] { return unreadFrom(chatA) == 0; }))
+        << "read as they show, not only once the screen is left: " << unreadFrom(chatA);
+
+    // ---- The app ends with the conversation open; the next start shows no badge ----
+    startOn(phoneB);
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatB; }));
+    EXPECT_EQ(unreadFrom(chatA), 0);
+    showMyPage();
+    TestUi::tap(TestUi::find(myPage, "tab1"));
+    ASSERT_TRUE(waitUntil([&] { return friendRow("xiaoan") != nullptr; }));
+    EXPECT_EQ(ChatRoadSteps::badgeOf(myPage, "xiaoan"), 0);
+}
+
+// A circle's manager writes to a member who is not his friend: the member's circle row carries
+// the badge, as the circle is written to at its maker's chat account.
+TEST_F(ChatBetweenTwoPeopleRoadTest, AManagersMessageBadgesTheCircleOfAMemberWhoIsNotHisFriend)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    QString chatA;
+    QString chatB;
+    CircleTheMainViewController* home = nullptr;
+    ASSERT_NO_FATAL_FAILURE(aManagerTheKeeperMadeAndHisMember(chatA, chatB, home));
+
+    // ---- The manager writes from his member list ----
+    ChatViewController* aChat = openMemberChat(home);
+    ASSERT_NE(aChat, nullptr);
+    settleRows(aChat);
+    typeAndSend(aChat, "周六早上七点集合");
+    ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
+
+    // ---- The member's my page: 圈子 shows the badge on the manager's circle ----
+    startOn(phoneB);
+    showMyPage();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatB; }));
+    ASSERT_TRUE(waitUntil([&] { return unreadFrom(chatA) == 1; }));
+    TestUi::tap(TestUi::find(myPage, "tab2"));
+    const QString circleName = QStringLiteral("guanli的圈子");
+    ASSERT_TRUE(waitUntil([&] { return friendRow(circleName) != nullptr; })) << server->log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return ChatRoadSteps::badgeOf(myPage, circleName) == 1; }))
+        << "badge " << ChatRoadSteps::badgeOf(myPage, circleName);
+    EXPECT_EQ(DBCircle().getAllCircles().value(0).usernameIm(), chatA) << "the circle is written to at its maker's";
+    savePicture("chat_member_circle_badge_568");
+}
+
+// A remark the user gives a friend names the friend in the community too, also after the
+// community home took the relation list again.
+TEST_F(ChatBetweenTwoPeopleRoadTest, ARemarkGivenAFriendNamesHimOnHisPostsInTheCommunity)
+{
+    newUserOn(phoneB, kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString serverIdB = DBUser().findWithUid("1").value("serverID").toString();
+    newUserOn(phoneA, kPhoneA, "xiaoan");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString serverIdA = DBUser().findWithUid("1").value("serverID").toString();
+    showMyPage();
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::askForAFriend(myPage, kPhoneB));
+    startOn(phoneB);
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::agreeToTheFirstRequest(window.get()));
+
+    // ---- B posts on a column board from his phone ----
+    QVariantMap topic{{"user_id", serverIdB}, {"club_id", "9101"}, {"content", "今天称了一下，掉了两斤"}};
+    bool answered = false;
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_save(
+        topic, [&](const QVariant&, const std::optional<ClientError>& error) {
+            EXPECT_FALSE(error) << (error ? error->domain().toStdString() : std::string());
+            answered = true;
+        });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+
+    // ---- A calls B "老同学" on B's page ----
+    startOn(phoneA);
+    showMyPage();
+    TestUi::tap(TestUi::find(myPage, "tab1"));
+    ASSERT_TRUE(waitUntil([&] { return friendRow("xiaobei") != nullptr; })) << server->log().toStdString();
+    ASSERT_TRUE(TestUi::tap(friendRow("xiaobei")));
+    FamilyAndFriendInfoViewController* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = qobject_cast<FamilyAndFriendInfoViewController*>(myNavigation->topViewController())); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(page->nickNameTextField()));
+    QTest::keyClick(page->nickNameTextField(), Qt::Key_A, Qt::ControlModifier);
+    TestUi::type(page->nickNameTextField(), QStringLiteral("老同学"));
+    QTest::keyClick(page->nickNameTextField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return DBFriend().getAllFriends().value(0).remark() == QStringLiteral("老同学"); }))
+        << server->log().toStdString();
+    myNavigation->popToRootViewController(false);
+    TestUi::settle();
+
+    // ---- The community home takes the relation list again; B's posts show the remark ----
+    NavigationController* community = showRoot(new ZazAzozuvMainViewController);
+    ASSERT_TRUE(waitUntil([&] { return RelationRemarks::getRemarkWithUserId(serverIdA, QString()) == "xiaoan"; }))
+        << "the relation list was written to the remarks";
+    community->pushViewController(Destinations::postsList.make(QStringLiteral("user_topic"), serverIdB), false);
+    PostsTableViewCell* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto rows = community->topViewController()->findChildren<PostsTableViewCell*>(QStringLiteral("postRow0"));
+        row = rows.isEmpty() ? nullptr : rows.first();
+        return row && row->isVisible();
+    })) << server->log().toStdString();
+    EXPECT_EQ(TestUi::text(TestUi::find(row, "accountName")), QStringLiteral("老同学"));
+    savePicture("remark_on_friends_posts_568");
+}
+
+// The account signs in on another phone: the chat service ends this phone's session and this
+// phone learns it at once, signing out as after a session the server took over, before anything
+// more goes out as the account.
+TEST_F(ChatBetweenTwoPeopleRoadTest, ASignInOnAnotherPhoneSignsThisOneOutBeforeItWritesAgain)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    const QString chatB = newUserOn(phoneB, kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString chatA = newUserOn(phoneA, kPhoneA, "xiaoan");
+    ASSERT_FALSE(HasFatalFailure());
+    // A phone A signed in on, as every later launch is.
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::signOutAndInAgain(window.get(), kPhoneA, QStringLiteral("pass-5678")));
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") == nullptr; })) << TestUi::alertMessage().toStdString();
+    TestUi::dismissAlerts();
+    const QString chatPasswordA = ChatAccountCredentials::password();
+    showMyPage();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
+    myNavigation->pushViewController(Destinations::chat.make(chatB, "xiaobei", "0"), false);
+    auto* aChat = qobject_cast<ChatViewController*>(myNavigation->topViewController());
+    ASSERT_NE(aChat, nullptr);
+    typeAndSend(aChat, "我先走了");
+    ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
+
+    // ---- The other phone signs A's chat account in ----
+    AnotherPhonesChat otherPhone;
+    bool signedIn = false;
+    otherPhone.asyncLoginWithUsername(chatA, chatPasswordA,
+                                      [&](const QVariantMap&, const std::optional<ChatError>& error) { signedIn = !error; });
+    ASSERT_TRUE(waitUntil([&] { return signedIn; }));
+
+    // ---- This phone: signed out at once, the sign-in screen and the take-over's words ----
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }))
+        << "signed out without waiting for a request";
+    EXPECT_FALSE(chat->isLoggedIn());
+    EXPECT_TRUE(waitUntil([] { return TestUi::alertMessage() == SessionKickedMessage; })) << TestUi::alertMessage().toStdString();
+    EXPECT_TRUE(DBUser().getUserSession().isEmpty());
+    savePicture("chat_taken_over_568");
+
+    // ---- B hears only what A wrote before ----
+    TestUi::dismissAlerts();
+    startOn(phoneB);
+    showMyPage();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatB; }));
+    ASSERT_TRUE(waitUntil([&] { return unreadFrom(chatA) == 1; }));
+    TestUi::settle();
+    EXPECT_EQ(unreadFrom(chatA), 1);
 }

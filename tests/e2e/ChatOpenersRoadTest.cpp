@@ -308,7 +308,7 @@ TEST_F(ChatOpenersRoadTest, FriendsAndThenAManagerAndHisMemberReadAndAnswerWhere
     ASSERT_TRUE(waitUntil([&] { return (aChat = qobject_cast<ChatViewController*>(aStack->topViewController())); }));
     EXPECT_EQ(aChat->chatter(), chatB);
     ASSERT_TRUE(waitForLines(aChat, {"> 周末一起跑步吗", "> 早上七点", "< 好啊，七点见", "> 周六早上七点集合", "< 好的，准时到"}));
-    EXPECT_EQ(ChatRoadSteps::unreadFrom(chatB), 1) << "unread until the conversation is left";
+    EXPECT_TRUE(waitUntil([&] { return ChatRoadSteps::unreadFrom(chatB) == 0; })) << "read once the open conversation shows it";
     typeAndSend(aChat, "明天见");
     ASSERT_TRUE(waitUntil(allDelivered));
     ASSERT_TRUE(ChatRoadSteps::waitForTheNewestInSight(aChat));

@@ -140,7 +140,11 @@ TEST_F(PostListRoadTest, MyTopicsLikeAndDeleteThenTheEmptyCollection)
     ASSERT_TRUE(TestUi::answerAlert(1));
     ASSERT_TRUE(waitUntil([&] { return published->list()->count() == 0 && !published->list()->isBusy(); }));
     EXPECT_EQ(scalar("SELECT count(*) FROM community_topics WHERE id = 9901"), 0);
-    EXPECT_TRUE(TestUi::alertMessage().isEmpty()) << TestUi::alertMessage().toStdString();
+    // The list is empty now, and says so as it does when it opens without a post.
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "您还没有发表过任何话题哦！"; }))
+        << TestUi::alertMessage().toStdString();
+    ASSERT_TRUE(TestUi::answerAlert(0));
+    EXPECT_EQ(stack->topViewController(), topics);
 
     // Back on the home, "我的收藏": nothing collected yet, and the alert's button leaves.
     stack->popToRootViewController(false);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,13 @@ public:
     QList<ChatMessage> offline;
     QList<ChatMessage> sent;
     QList<std::optional<ChatError>> sendErrors;
+};
+
+class TakeOverListener : public ChatClientDelegate
+{
+public:
+    void didLoginFromOtherDevice() override { ++takenOver; }
+    int takenOver = 0;
 };
 
 // Two accounts on one machine, each with a client of its own, meeting in one service folder.
@@ -366,3 +374,45 @@ TEST_F(ChatTwoClientsTest, AKeyNamingAnotherPlaceMakesNoFolderThereAndTheFetchFa
 }
 
 } // namespace
+
+// The same account signed in on a second client ends the first one's session, as the real
+// service does: the first learns it at once, signs out, and nothing it sends goes out as the
+// account; the new client goes on.
+TEST_F(ChatTwoClientsTest, ASignInElsewhereSignsTheEarlierClientOutBeforeItSendsAnythingMore)
+{
+    TakeOverListener aliceTakenOver;
+    alice.addDelegate(&aliceTakenOver);
+    alice.enableAutoLogin();
+    alice.sendMessage("bob", false, ChatMessageBody::textBody("still mine"));
+    alice.waitForDeliveries();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bobHears.received.size() == 1; }, 5000));
+
+    OwnChatClient elsewhere;
+    SendAndReceiveListener elsewhereHears;
+    elsewhere.addDelegate(&elsewhereHears);
+    signIn(elsewhere, "alice");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aliceTakenOver.takenOver == 1; }, 5000))
+        << "told as soon as the service knows, before it sends again";
+    EXPECT_FALSE(alice.isLoggedIn());
+    EXPECT_FALSE(alice.isAutoLoginEnabled()) << "the next launch signs nobody in";
+
+    // A send from the signed-out client reaches nobody.
+    alice.sendMessage("bob", false, ChatMessageBody::textBody("sent by the signed-out one"));
+    alice.waitForDeliveries();
+    elsewhere.sendMessage("bob", false, ChatMessageBody::textBody("from the new phone"));
+    elsewhere.waitForDeliveries();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bobHears.received.size() == 2; }, 5000));
+    TestUi::settle();
+    ASSERT_EQ(bobHears.received.size(), 2);
+    EXPECT_EQ(bobHears.received.last().messageBodies.first().text, "from the new phone");
+    EXPECT_TRUE(elsewhere.isLoggedIn());
+    EXPECT_EQ(aliceTakenOver.takenOver, 1);
+
+    // The same client signing in again is no take-over.
+    TakeOverListener elsewhereTakenOver;
+    elsewhere.addDelegate(&elsewhereTakenOver);
+    signIn(elsewhere, "alice");
+    TestUi::settle();
+    EXPECT_EQ(elsewhereTakenOver.takenOver, 0);
+    EXPECT_TRUE(elsewhere.isLoggedIn());
+}

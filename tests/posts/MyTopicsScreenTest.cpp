@@ -185,4 +185,25 @@ TEST_F(MyTopicsScreenTest, DeletingAsksFirstAndTakesTheRowAndItsCachedCopy)
     EXPECT_EQ(published->list()->count(), 1);
 }
 
+// The last post deleted, the list says it is empty as it does when it opens without one, and
+// stays open.
+TEST_F(MyTopicsScreenTest, DeletingTheLastPostSaysTheListIsEmpty)
+{
+    answerList(page({topic(0)}));
+    MyTopicsViewController* topics = openTopics();
+    MyPublishedTopicsViewController* published = topics->publishedTopics();
+    ASSERT_TRUE(waitUntil([&] { return rowOf(published, 0) != nullptr; }));
+
+    answer("POST", kDeletePath, QVariantMap{{"topic_id", 900}});
+    ASSERT_TRUE(TestUi::tap(rowOf(published, 0)->deleteButton()));
+    ASSERT_TRUE(waitUntil([] { return TestUi::shownAlert() != nullptr; }));
+    ASSERT_TRUE(TestUi::answerAlert(1));  // 删除
+    ASSERT_TRUE(waitUntil([&] { return published->list()->count() == 0; }));
+    ASSERT_TRUE(waitUntil([] { return TestUi::shownAlert() != nullptr; }));
+    EXPECT_EQ(TestUi::alertMessage(), "您还没有发表过任何话题哦！");
+    TestUi::dismissAlerts();
+    EXPECT_EQ(topScreen(), topics);
+    EXPECT_EQ(rowOf(published, 0), nullptr);
+}
+
 } // namespace

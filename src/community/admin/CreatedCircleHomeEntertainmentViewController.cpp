@@ -28,12 +28,20 @@ void CreatedCircleHomeEntertainmentViewController::viewDidLoad()
     m_compareButton->setBackgroundColor(ThemeColor::gloablTextColor());
     m_compareButton->setCornerRadius(8);
     connect(m_compareButton, &Button::clicked, this, [this] { compare(); });
+    m_compareButton->setVisible(m_playable);
+}
+
+void CreatedCircleHomeEntertainmentViewController::setPlayable(bool playable)
+{
+    m_playable = playable;
+    if (m_compareButton)
+        m_compareButton->setVisible(playable);
 }
 
 void CreatedCircleHomeEntertainmentViewController::compare()
 {
     NavigationController* navigation = navigationController();
-    if (!navigation)
+    if (!navigation || !m_playable)
         return;
     navigation->pushViewController(new CreatedCircleEntertainmentCompareViewController(m_circle), true);
 }

@@ -12,6 +12,8 @@ class CreatedCircleHomeEntertainmentViewController : public QuenvarBaseViewContr
     Q_OBJECT
     // The home hands over the circle its feed read last; the games play with it.
     Q_PROPERTY(QVariantMap circle READ circleDic WRITE setCircleDic)
+    // Whether the circle can be played in: not while the server shows no such circle.
+    Q_PROPERTY(bool playable READ isPlayable WRITE setPlayable)
 public:
     explicit CreatedCircleHomeEntertainmentViewController(const Circle& circle, QWidget* parent = nullptr);
 
@@ -20,6 +22,8 @@ public:
     QVariantMap circleDic() const { return m_circle.toDic(); }
     void setCircleDic(const QVariantMap& circle) { m_circle = Circle(circle); }
     Button* compareButton() const { return m_compareButton; }
+    bool isPlayable() const { return m_playable; }
+    void setPlayable(bool playable);
 
     // Opens the compare game of the page's circle.
     void compare();
@@ -27,4 +31,5 @@ public:
 private:
     Circle m_circle;
     Button* m_compareButton = nullptr;
+    bool m_playable = true;
 };

@@ -90,6 +90,17 @@ void CircleTopicFeed::requestEnded(PostList::Load load)
     finishRequest();
 }
 
+void CircleTopicFeed::failed(PostList::Load load, const QString& failure)
+{
+    PostListScreen::failed(load, failure);
+    if (load != PostList::Load::FirstPage)
+        return;
+    // Over the failure's words nothing can be published: a topic needs the circle the server
+    // would not show.
+    m_releaseTopicButton->hide();
+    firstPageRefused();
+}
+
 void CircleTopicFeed::finishRequest()
 {
     if (isBusy() || !m_firstPageWaiting)
@@ -102,6 +113,8 @@ void CircleTopicFeed::headPageSeen(const QVariantMap& page)
 {
     if (page.isEmpty())
         return;
+    if (m_releaseTopicButton)
+        m_releaseTopicButton->show();
     m_headCircle = Circle(page);
     firstPageHandled(*m_headCircle);
 }

@@ -61,6 +61,9 @@ protected:
     virtual QString cacheKey() const = 0;
     // A first page, cached or fresh, was handled; its head circle is `head`.
     virtual void firstPageHandled(const Circle& head) { Q_UNUSED(head); }
+    // The server gave no first page (the circle is gone, or not to be seen): nothing may be done
+    // in it until one comes.
+    virtual void firstPageRefused() {}
     // The head row was tapped and the server sent the circle's details.
     virtual void openCircleDetails(const Circle& details);
 
@@ -70,6 +73,7 @@ protected:
     void showEmptyPage(PostList::Load) override {}
     int tableRowOfListRow(int listRow) const override { return listRow + (m_headCircle ? 1 : 0); }
     void requestEnded(PostList::Load load) override;
+    void failed(PostList::Load load, const QString& failure) override;
 
     int numberOfRows(TableView* table, int section) override;
     TableViewCell* cellForRow(TableView* table, const IndexPath& indexPath) override;

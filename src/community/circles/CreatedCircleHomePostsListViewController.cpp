@@ -30,6 +30,12 @@ void CreatedCircleHomePostsListViewController::firstPageHandled(const Circle& he
     }
 }
 
+void CreatedCircleHomePostsListViewController::firstPageRefused()
+{
+    if (auto* home = qobject_cast<CreatedCircleHomeViewController*>(parentViewController()))
+        home->getCircleRefused();
+}
+
 void CreatedCircleHomePostsListViewController::openCircleDetails(const Circle& details)
 {
     NavigationController* navigation = navigationController();

@@ -42,6 +42,14 @@ void CreatedCircleHomeViewController::getCircleSuccess()
     for (ViewController* child : {m_member.data(), m_entertainment.data()})
         if (child)
             child->setProperty("circle", circle);
+    if (m_entertainment)
+        m_entertainment->setProperty("playable", true);
+}
+
+void CreatedCircleHomeViewController::getCircleRefused()
+{
+    if (m_entertainment)
+        m_entertainment->setProperty("playable", false);
 }
 
 void CreatedCircleHomeViewController::set()

@@ -15,6 +15,8 @@ public:
 
     // The feed built a new circle from a first page and set it here.
     void getCircleSuccess();
+    // The server showed no first page of the circle: its games are not offered.
+    void getCircleRefused();
     ViewController* member() const { return m_member; }
     ViewController* entertainment() const { return m_entertainment; }
 

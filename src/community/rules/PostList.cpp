@@ -186,6 +186,9 @@ void PostList::deleteTopic(const QString& topicId)
             }
             forgetCachedTopic(topicId);
             tell([](Observer& o) { o.rowsChanged(); });
+            // The last one gone: the list says it is empty, as a first page without posts does.
+            if (m_rows.isEmpty())
+                tell([](Observer& o) { o.emptyPage(Load::Delete); });
         }
         tell([](Observer& o) { o.requestEnded(Load::Delete); });
     });

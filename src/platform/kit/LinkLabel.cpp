@@ -2,11 +2,13 @@
 
 #include "platform/kit/WebAddressDetector.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineF>
 #include <QtMath>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLine>
 #include <QTimer>
 
@@ -386,6 +388,19 @@ QSize LinkLabel::sizeThatFits(int width) const
 {
     const QSizeF size = layoutFor(width).size;
     return QSize(qCeil(size.width()), qCeil(size.height()));
+}
+
+QSize LinkLabel::sizeThatFits(const QString& text, const QFont& font, int width)
+{
+    // One off-screen label, made again when something cleared away the top-level widgets.
+    static QPointer<LinkLabel> measuring;
+    if (!measuring) {
+        measuring = new LinkLabel;
+        qAddPostRoutine([] { delete measuring.data(); });
+    }
+    measuring->setFont(font);
+    measuring->setText(text);
+    return measuring->sizeThatFits(width);
 }
 
 int LinkLabel::heightForWidth(int width) const

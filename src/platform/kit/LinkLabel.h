@@ -78,6 +78,9 @@ public:
     int lineCount() const;
     // The size the text takes at a width (the line limit applies).
     QSize sizeThatFits(int width) const;
+    // The size plain `text` takes at `width` in a label of that font without a line limit, as a
+    // row measures a label before it is made. Main thread only.
+    static QSize sizeThatFits(const QString& text, const QFont& font, int width);
     // The index of the character under a point, or -1 off the text.
     int characterIndexAt(const QPointF& point) const;
     std::optional<TextLink> linkAt(const QPointF& point) const;

@@ -193,6 +193,11 @@ void ChatClient::signIn(const QString& username)
         m_store = storeOf(username);
     }
     failSendsLeftByAnEarlierRun();
+    m_session = m_service.startSession(username);
+    delete m_sessionWatcher;
+    m_sessionWatcher = new QFileSystemWatcher(this);
+    m_sessionWatcher->addPath(m_service.stateFolder());
+    connect(m_sessionWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { keepsSession(); });
     delete m_mailboxWatcher;
     m_mailboxWatcher = new QFileSystemWatcher(this);
     const QString mailbox = ChatMailbox(username).folder();
@@ -226,8 +231,24 @@ void ChatClient::startDelivery(const QString& messageId)
     });
 }
 
+bool ChatClient::keepsSession()
+{
+    if (!isLoggedIn() || m_service.holdsSession(m_username, m_session))
+        return true;
+    // Taken over: this client signs out at once, and the next launch signs nobody in again.
+    m_writingAccount.clear();
+    ++m_signOutCount;
+    QFile::remove(autoLoginPath());
+    signOut();
+    forEachDelegate([](ChatClientDelegate* d) { d->didLoginFromOtherDevice(); });
+    return false;
+}
+
 void ChatClient::signOut()
 {
+    delete m_sessionWatcher;
+    m_sessionWatcher = nullptr;
+    m_session.clear();
     delete m_mailboxWatcher;
     m_mailboxWatcher = nullptr;
     m_username.clear();
@@ -503,11 +524,12 @@ void ChatClient::deliver(const QString& messageId)
         m_deliveriesUnderWay.remove(messageId);
         return;
     }
+    const std::shared_ptr<ChatMessageStore> store = m_store;
     std::optional<ChatError> error = unreachable();
-    if (!error && (!isLoggedIn() || stored->from != m_username))
+    if (!error && (!isLoggedIn() || stored->from != m_username || !keepsSession()))
         error = notSignedIn();
     if (error) {
-        finishDelivery(m_store, *stored, error);
+        finishDelivery(store, *stored, error);
         return;
     }
     if (!m_serviceWorker)

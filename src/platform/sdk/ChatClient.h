@@ -164,6 +164,8 @@ private:
     QString localFolder() const { return accountFolder(m_username); }
     static QString accountFolder(const QString& username);
     void forEachDelegate(const std::function<void(ChatClientDelegate*)>& call);
+    // False, once the client signed out and said so, when the account signed in elsewhere since.
+    bool keepsSession();
 
     ChatClientService m_service;
     QString m_appKey;
@@ -176,6 +178,9 @@ private:
     QString m_apnsNickname;
     std::shared_ptr<ChatMessageStore> m_store;
     QFileSystemWatcher* m_mailboxWatcher = nullptr;
+    // The session this client's sign-in started, and the watch that learns when another ended it.
+    QString m_session;
+    QFileSystemWatcher* m_sessionWatcher = nullptr;
     QList<ChatClientDelegate*> m_delegates;
     // The messages this run handed to delivery and has not heard the outcome of.
     QSet<QString> m_deliveriesUnderWay;

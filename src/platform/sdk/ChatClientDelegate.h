@@ -22,6 +22,9 @@ public:
     virtual void didFinishedReceiveOfflineMessages(const QList<ChatMessage>& offlineMessages) {}
     // A sent or resent message was delivered, or failed (with the error).
     virtual void didSendMessage(const ChatMessage&, const std::optional<ChatError>&) {}
+    // The account signed in on another client, which ended this client's session: it has signed
+    // out, and nothing more is sent as the account from here.
+    virtual void didLoginFromOtherDevice() {}
     // A received message's attachment or thumbnail was fetched, or its fetch failed.
     virtual void didMessageAttachmentsStatusChanged(const ChatMessage&, const std::optional<ChatError>&) {}
 };

@@ -167,6 +167,29 @@ bool ChatClientService::acceptsAutoLoginToken(const QString& username, const QSt
     return tokens.contains(username) && fits(tokens.value(username).toMap(), token);
 }
 
+QString ChatClientService::startSession(const QString& username)
+{
+    ServiceFileLock lock(filePath(QStringLiteral("service.json")));
+    const QString session = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QVariantMap state = load();
+    QVariantMap sessions = section(state, "sessions");
+    sessions.insert(username, session);
+    state.insert(QStringLiteral("sessions"), sessions);
+    save(state);
+    return session;
+}
+
+bool ChatClientService::holdsSession(const QString& username, const QString& session) const
+{
+    const QVariantMap sessions = section(load(), "sessions");
+    return !sessions.contains(username) || sessions.value(username).toString() == session;
+}
+
+QString ChatClientService::stateFolder() const
+{
+    return QFileInfo(filePath(QStringLiteral("service.json"))).absolutePath();
+}
+
 void ChatClientService::addGroupMember(const ChatGroup& group, const QString& username)
 {
     ServiceFileLock lock(filePath(QStringLiteral("service.json")));

@@ -33,6 +33,14 @@ public:
     QString issueAutoLoginToken(const QString& username);
     bool acceptsAutoLoginToken(const QString& username, const QString& token) const;
 
+    // One signed-in client an account, as on the real service: a sign-in starts a session that
+    // ends the one before it, wherever that client runs. The id names the new session.
+    QString startSession(const QString& username);
+    // Whether the account's session is still this one (also when no session was ever recorded).
+    bool holdsSession(const QString& username, const QString& session) const;
+    // The folder whose entries change when a session starts.
+    QString stateFolder() const;
+
     void addGroupMember(const ChatGroup& group, const QString& username);
     QList<ChatGroup> groupsOf(const QString& username) const;
     QStringList membersOf(const QString& groupId) const;
