@@ -12,6 +12,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/RelocationTable.h"
 #include "platform/foundation/SqlitePageCache.h"
+#include "platform/foundation/TerminationSignal.h"
 #include "platform/kit/QtTranslations.h"
 #include "platform/kit/ScreenProfile.h"
 #include "scale/AlertViewScaleAlerts.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         pictures = {WelcomeViewController::firstPageImageName()};
     StartUpWarmUp::start(pictures);
     QApplication app(argc, argv);
+    TerminationSignal::quitOnTerminate();
     StyleTokens::useFontsInPixels();
     StartUpWarmUp::applicationCreated();
     NumberText::installCLocale();

@@ -11,10 +11,11 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/StatusBar.h"
 #include "platform/sdk/LocalNotificationCenter.h"
+#include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
-#include "store/StoreSchema.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/Localizable.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -36,6 +38,14 @@ bool& accountDamagedAtStart()
     return damaged;
 }
 
+// Set when this start found the database without the account's owner: what else it lost is not
+// known, so the alert says only what it still holds.
+bool& ownerLostAtStart()
+{
+    static bool lost = false;
+    return lost;
+}
+
 // An account is on the phone, but the preferences hold no version record: a first start has no
 // account, and every start after it keeps the record, so the preferences were damaged (garbage,
 // cut short, emptied, of another kind) and the account's stored session went with them.
@@ -46,6 +56,23 @@ bool preferencesLostUnderAnAccount()
     return !versionKept && !QuenvarUserDefault::GetCurrentUser().isEmpty() && !QuenvarUserDefault::NeedToLoad();
 }
 
+void showWarmAlert(const QString& message)
+{
+    QTimer::singleShot(0, qApp, [message] {
+        (new AlertView(Localizable::text(QStringLiteral("warm_alert")), message, Localizable::text(QStringLiteral("ok")), {}))
+            ->show();
+    });
+}
+
+// What the alert over the sign-in screen says of a store set aside as damaged: exactly how many
+// weighings never uploaded the new store holds, and nothing of keeping where it holds none.
+QString storeDamagedMessage(std::optional<int> kept)
+{
+    if (kept.value_or(0) > 0)
+        return Localizable::text(QStringLiteral("storeDamagedWeighingsKept")).arg(*kept);
+    return Localizable::text(QStringLiteral("storeDamaged"));
+}
+
 // The stored account could not be read: its file, the preferences or the database was damaged
 // (and set aside) since the last look, or the database lost the account's owner at this start.
 // Told over the sign-in screen that follows, once for each such find.
@@ -53,19 +80,40 @@ void tellOfDamagedAccount()
 {
     static qsizetype looked = 0;
     bool damaged = std::exchange(accountDamagedAtStart(), false);
+    const bool ownerLost = std::exchange(ownerLostAtStart(), false);
     const QStringList moved = UnreadableFile::movedByThisProcess();
     const QString account = AppHome::documentFilePath(QStringLiteral("currentUser"));
-    const QString database = AppHome::documentFilePath(StoreSchema::databaseFileName);
     for (qsizetype i = looked; i < moved.size(); ++i)
-        damaged = damaged || moved.at(i) == account || moved.at(i) == database;
+        damaged = damaged || moved.at(i) == account;
     looked = moved.size();
-    if (!damaged)
+    // The store's own take-over, done at this start or owed since a kill interrupted it.
+    if (const std::optional<int> kept = QuenvarDBManager::defaultDBManager()->takeOverToTell()) {
+        showWarmAlert(storeDamagedMessage(kept));
         return;
-    QTimer::singleShot(0, qApp, [] {
-        (new AlertView(Localizable::text(QStringLiteral("warm_alert")),
-                       Localizable::text(QStringLiteral("accountFilesDamaged")), Localizable::text(QStringLiteral("ok")), {}))
-            ->show();
-    });
+    }
+    if (ownerLost)
+        showWarmAlert(storeDamagedMessage(DBData().countNotUploaded()));
+    else if (damaged)
+        showWarmAlert(Localizable::text(QStringLiteral("accountFilesDamaged")));
+}
+
+// The store could not be read at this start: the account stays signed in, as its files are, and
+// the user learns why his data does not show.
+void tellOfUnreadableStore()
+{
+    showWarmAlert(Localizable::text(QStringLiteral("storeUnreadable")));
+}
+
+// The account owner as the store holds him, read again when a read fails; nothing when every
+// read failed.
+std::optional<QVariantMap> readOwner()
+{
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (std::optional<QVariantMap> owner = DBUser().readWithUid(QStringLiteral("1")))
+            return owner;
+    }
+    return std::nullopt;
 }
 
 NavigationController* stackAround(ViewController* root, bool plain)
@@ -130,9 +178,12 @@ bool RootScreenChoice::isCircleManager(const QVariantMap& user)
     return NumberText::intValue(user.value(QStringLiteral("role_type"))) == kCircleManager;
 }
 
-void RootScreenChoice::restoreAccountOwner()
+bool RootScreenChoice::restoreAccountOwner()
 {
-    const QVariantMap owner = DBUser().findWithUid(QStringLiteral("1"));
+    const std::optional<QVariantMap> read = readOwner();
+    if (!read)
+        return false;
+    const QVariantMap& owner = *read;
     // Most launches find the owner already current: rewriting the same file would cost a write
     // before the first window. The stored copy holds an emptied password.
     QVariantMap asStored = owner;
@@ -143,6 +194,7 @@ void RootScreenChoice::restoreAccountOwner()
         const AtomicFile::KeptOffThisThread keptOffThisThread;
         QuenvarUserDefault::SaveCurrentUser(owner);
     }
+    return true;
 }
 
 ViewController* RootScreenChoice::signInRoot(bool plainNavigation)
@@ -188,9 +240,14 @@ ViewController* RootScreenChoice::chooseAtStart()
     if (current.isEmpty())
         return signInRoot();
     if (!isCircleManager(current)) {
-        accountDamagedAtStart() = DBUser().findWithUid(QStringLiteral("1")).isEmpty();
-        restoreAccountOwner();
+        // A store that cannot be read says nothing of the account: it stays as stored.
+        if (QuenvarDBManager::defaultDBManager()->unreadable() || !restoreAccountOwner())
+            tellOfUnreadableStore();
+        else
+            ownerLostAtStart() = QuenvarUserDefault::GetCurrentUser().isEmpty();
     }
+    if (QuenvarDBManager::defaultDBManager()->lastCommitsUnread())
+        showWarmAlert(Localizable::text(QStringLiteral("storeLastCommitsUnread")));
     if (QuenvarUserDefault::NeedToLoad())
         return signInRoot();
     return signedInRoot();

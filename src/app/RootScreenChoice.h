@@ -35,7 +35,9 @@ public:
     // A current user is stored and it is usable.
     static bool isSignedIn();
     static bool isCircleManager(const QVariantMap& user);
-    static void restoreAccountOwner();
+    // Makes the account owner the current user again. False when the store could not be read:
+    // the current user then stays as stored.
+    static bool restoreAccountOwner();
 
     // `plainNavigation`: the splash and welcome pages put these in the platform's own stack.
     static ViewController* signInRoot(bool plainNavigation = false);

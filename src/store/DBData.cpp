@@ -746,3 +746,9 @@ QString DBData::getTheFloat(const QString& number)
 {
     return NumberText::oneDecimal(NumberText::doubleValue(number));
 }
+
+int DBData::countNotUploaded()
+{
+    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("SELECT count(*) FROM Data WHERE serverID = '0'"));
+    return rs.next() ? rs.intForColumnIndex(0) : -1;
+}

@@ -80,6 +80,8 @@ public:
     QStringList findUserDataWithFieldForChart(const QString& startDay, const QString& endDay,
                                               const QString& column, const QString& userId);
     QVariantList findUserDataForHistory(const QString& userId);
+    // How many measurements the store holds that were never uploaded; -1 when it could not be read.
+    int countNotUploaded();
     static QString getTheFloat(const QString& number);
 
 private:

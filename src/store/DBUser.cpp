@@ -138,6 +138,15 @@ QVariantMap DBUser::findWithUid(const QString& uid)
     return loadOne(QStringLiteral("SELECT * FROM User WHERE id = ?"), {uid});
 }
 
+std::optional<QVariantMap> DBUser::readWithUid(const QString& uid)
+{
+    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("SELECT * FROM User WHERE id = ?"), {uid});
+    getDicFromResult(rs);
+    if (rs.failed())
+        return std::nullopt;
+    return recordFromFields();
+}
+
 QVariantMap DBUser::findWithServerId(const QString& serverId)
 {
     return loadOne(QStringLiteral("SELECT * FROM User WHERE serverID = ?"), {serverId});

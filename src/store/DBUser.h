@@ -33,6 +33,8 @@ public:
 
     // Lookups. A lookup that matches no row repeats the fields as they were.
     QVariantMap findWithUid(const QString& uid);
+    // The same, but nothing when the store could not be read (not when no row has the id).
+    std::optional<QVariantMap> readWithUid(const QString& uid);
     QVariantMap findWithServerId(const QString& serverId);
     // Empty when no row has exactly that nick name.
     QVariantMap findWithNickName(const QString& nickName);

@@ -2,17 +2,12 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UnreadableFile.h"
-#include "store/DBSaveSteps.h"
-#include "store/StoreLog.h"
+#include "store/StoreLogIndex.h"
+#include "store/StoreTakeOver.h"
 #include "store/StoreSchema.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
-#include <QPair>
-#include <QVariantList>
-#include <QStringList>
 
 #include <mutex>
 #include <utility>
@@ -31,107 +26,31 @@ QuenvarDBManager*& instanceSlot()
     return instance;
 }
 
-// The file is no database, or a page of it is damaged: every read of it could fail. Checked
-// once at opening, over the whole file.
-bool isDamaged(SqliteDatabase& database)
+enum class Reading { Sound, Damaged, Failed };
+
+// What SQLite reads of the store and its log, checked once at opening over the whole file: a
+// page of it damaged (or no database at all), or a read that failed (a disk error, a log that
+// cannot be opened), which may well succeed the next time and loses nothing.
+Reading readingOf(SqliteDatabase& database)
 {
+    if (!database.isOpen() && !database.open())
+        return Reading::Failed;
     SqliteResultSet check = database.executeQuery(QStringLiteral("PRAGMA quick_check(1)"));
     const bool answered = check.next();
     const bool fine = answered && check.stringForColumnIndex(0) == QLatin1String("ok");
     check.close();
-    return answered ? !fine : database.lastErrorIsDamage();
+    if (answered)
+        return fine ? Reading::Sound : Reading::Damaged;
+    return database.lastErrorIsDamage() ? Reading::Damaged : Reading::Failed;
 }
+
+// A failed read is tried again on a new connection before the store is given up for the run.
+constexpr int kOpeningAttempts = 3;
 
 bool isNoFile(const QString& path)
 {
     const QFileInfo found(path);
     return found.exists() && !found.isFile();
-}
-
-// The damaged file and its logs, set aside together; the file's new name, empty when it could
-// not be moved.
-QString moveAside(const QString& path)
-{
-    return UnreadableFile::moveDatabaseAside(path);
-}
-
-// A copy of the damaged file to read from, with the commits its log holds written in: SQLite
-// would read a damaged log only up to the damage. A file cut short names more pages in its
-// header than it holds, and SQLite then refuses to read any of it; with the header's page count
-// marked stale it counts the pages that are there, so the tables on them can still be read.
-QString readableCopy(const QString& aside)
-{
-    QFile damaged(aside);
-    if (!damaged.open(QIODevice::ReadOnly))
-        return QString();
-    QByteArray bytes = damaged.readAll();
-    StoreLog::besideDatabase(aside).applyTo(bytes);
-    if (bytes.size() < 100 || !bytes.startsWith(QByteArrayLiteral("SQLite format 3")))
-        return QString();
-    // "Version valid for" no longer matches the change counter: the page count is not trusted.
-    bytes[92] = char(~bytes.at(24));
-    const QString copy = aside + QStringLiteral("-reading");
-    for (const char* part : {"-wal", "-shm"})
-        QFile::remove(copy + QLatin1String(part));
-    QFile out(copy);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
-        return QString();
-    return copy;
-}
-
-// Measurements never uploaded that can still be read from the damaged file come into the new one,
-// one by one until the damage stops the reading, detached from their person as the sign-out wipe
-// leaves them (its user rows are gone with it). Each keeps the identifier its upload goes under,
-// where its row's journal still holds one: the server may hold the weighing under it already.
-void takeOverNotUploaded(SqliteDatabase& database, const QString& aside)
-{
-    const QString copy = readableCopy(aside);
-    if (copy.isEmpty())
-        return;
-    if (database.executeUpdate(QStringLiteral("ATTACH DATABASE ? AS damaged"), {copy})) {
-        QStringList old;
-        SqliteResultSet columns = database.executeQuery(QStringLiteral("PRAGMA damaged.table_info(Data)"));
-        while (columns.next())
-            old.append(columns.stringForColumn(QStringLiteral("name")));
-        columns.close();
-        const StoreSchema::Table& data = StoreSchema::table(QStringLiteral("Data"));
-        database.executeUpdate(StoreSchema::createStatement(data));
-        database.executeUpdate(StoreSchema::createStatement(StoreSchema::table(QStringLiteral("SaveStep"))));
-        QStringList shared;
-        for (const StoreSchema::Column& column : data.columns) {
-            if (column.name != QLatin1String("userid") && old.contains(column.name))
-                shared.append(u'"' + column.name + u'"');
-        }
-        if (!shared.isEmpty()) {
-            const QString list = shared.join(u',');
-            // Each row's id in the damaged file, and its values.
-            QList<QPair<qint64, QVariantList>> rows;
-            SqliteResultSet found = database.executeQuery(
-                QStringLiteral("SELECT id, %1 FROM damaged.Data WHERE serverID IS '0'").arg(list));
-            while (found.next()) {
-                QVariantList row;
-                for (int i = 0; i < shared.size(); ++i)
-                    row.append(found.objectForColumnIndex(i + 1));
-                rows.append({found.longLongForColumnIndex(0), row});
-            }
-            found.close();
-            QString markers = QStringLiteral("?");
-            for (int i = 0; i < shared.size(); ++i)
-                markers += QStringLiteral(", ?");
-            const QString insert = QStringLiteral("INSERT INTO main.Data (userid, %1) VALUES (%2)").arg(list, markers);
-            for (auto [damagedId, row] : std::as_const(rows)) {
-                row.prepend(QStringLiteral("0"));
-                if (!database.executeUpdate(insert, row))
-                    continue;
-                database.executeUpdate(QStringLiteral("INSERT INTO main.SaveStep (data_id, step, detail) SELECT ?, step, "
-                                                      "detail FROM damaged.SaveStep WHERE data_id = ? AND step = ?"),
-                                       {database.lastInsertRowId(), damagedId, DBSaveSteps::uploadStep()});
-            }
-        }
-        database.executeUpdate(QStringLiteral("DETACH DATABASE damaged"));
-    }
-    for (const char* part : {"", "-wal", "-shm"})
-        QFile::remove(copy + QLatin1String(part));
 }
 
 } // namespace
@@ -171,9 +90,10 @@ int QuenvarDBManager::initializeDBWithName(const QString& name)
         return -1;
     m_name = AppHome::documentsPath() + u'/' + name;
     const bool existed = QFile::exists(m_name);
-    // The app's database is never empty once made (its log holds what the file does not yet): a
-    // file found empty without a log lost everything it held.
-    m_foundEmptied = existed && QFileInfo(m_name).size() == 0 && QFileInfo(m_name + QStringLiteral("-wal")).size() == 0;
+    // The app's database is never empty once made, and its log never there without it: a file
+    // found empty, or gone with its log left, lost what it held, except what the log may still
+    // hold (SQLite would delete that log on opening).
+    m_foundEmptied = existed ? QFileInfo(m_name).size() == 0 : QFileInfo::exists(m_name + QStringLiteral("-wal"));
     connect();
     if (existed)
         return 1;
@@ -185,18 +105,36 @@ void QuenvarDBManager::connect()
 {
     if (!m_dataBase)
         m_dataBase = std::make_shared<SqliteDatabase>(m_name);
-    // Looked at before SQLite reads the log, which it would read only up to any damage and then
-    // overwrite: the commits after the damage could not be read from it any more. A folder or
-    // anything else in the file's place cannot be opened at all.
-    const bool damagedUnopened = !m_dataBase->isOpen()
-                                 && (std::exchange(m_foundEmptied, false) || isNoFile(m_name)
-                                     || StoreLog::besideDatabase(m_name).isDamaged());
-    if (damagedUnopened || (m_dataBase->open() && isDamaged(*m_dataBase))) {
-        m_dataBase->close();
-        const QString aside = moveAside(m_name);
+    const StoreTakeOver takeOver(m_name);
+    QString aside = takeOver.owed();
+    // Looked at before SQLite opens it: it deletes the log of an empty file. A folder or anything
+    // else in the file's place cannot be opened at all.
+    const bool damagedUnopened = std::exchange(m_foundEmptied, false) || isNoFile(m_name);
+    if (aside.isEmpty() && !m_dataBase->isOpen()) {
+        const std::optional<quint32> committedByTheLastRun = StoreLogIndex::committedFrames(m_name);
+        Reading reading = damagedUnopened ? Reading::Damaged : readingOf(*m_dataBase);
+        for (int attempt = 1; reading == Reading::Failed && attempt < kOpeningAttempts; ++attempt) {
+            m_dataBase->close();
+            reading = readingOf(*m_dataBase);
+        }
+        m_unreadable = reading == Reading::Failed;
+        if (reading == Reading::Sound && committedByTheLastRun)
+            keepLogOfCommitsUnread(*committedByTheLastRun);
+        if (reading == Reading::Damaged) {
+            m_dataBase->close();
+            aside = takeOver.setAside();
+            // It could not be moved: it stays, what can be read of it is read, and nothing it
+            // holds is taken as gone.
+            if (aside.isEmpty()) {
+                m_unreadable = true;
+                if (!damagedUnopened)
+                    m_dataBase->open();
+            }
+        }
+    }
+    if (!aside.isEmpty()) {
         m_dataBase = std::make_shared<SqliteDatabase>(m_name);
-        if (m_dataBase->open() && !aside.isEmpty())
-            takeOverNotUploaded(*m_dataBase, aside);
+        m_dataBase->open();
     }
     if (m_dataBase->isOpen()) {
         // The owner's session key lives in this file: readable by the user only. SQLite gives
@@ -207,8 +145,22 @@ void QuenvarDBManager::connect()
         // only a power loss or system crash can take back the last commits, never corrupt the file.
         m_dataBase->executeUpdate(QStringLiteral("PRAGMA journal_mode=WAL"));
         m_dataBase->executeUpdate(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        if (!aside.isEmpty())
+            m_takeOverToTell = m_keptAtTakeOver = takeOver.carryInto(*m_dataBase, aside);
         m_logCheckpoint = std::make_unique<StoreLogCheckpoint>(m_dataBase);
     }
+}
+
+void QuenvarDBManager::keepLogOfCommitsUnread(quint32 committedByTheLastRun)
+{
+    // Asked of SQLite, never read from its index while it has that open: closing another
+    // descriptor of the file would drop SQLite's locks on it.
+    const int read = m_dataBase->committedFramesInLog();
+    if (read < 0 || quint32(read) >= committedByTheLastRun)
+        return;
+    // What SQLite could not read stays in the log only until the next commit writes over it.
+    m_lastCommitsUnread = true;
+    QFile::copy(m_name + QStringLiteral("-wal"), UnreadableFile::freeAsidePath(m_name) + QStringLiteral("-wal"));
 }
 
 bool QuenvarDBManager::checkpointLogNow()

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 // The one open connection to the main database in Documents. Main thread only; the connection
 // has no lock of its own. When the app home moves the manager is let go, so the next
@@ -35,13 +37,34 @@ public:
     // Whether a commit left the open store's log long enough for a copy once the app is idle.
     static bool logCheckpointPending();
 
+    // Whether the store could not be read at opening, though nothing showed it damaged (a disk
+    // error, a log that cannot be opened): what it holds is still there, and a read may succeed
+    // later. Never taken for a store without an account.
+    bool unreadable() const { return m_unreadable; }
+    // How many weighings never uploaded of a store set aside as damaged this store holds, when
+    // its opening took them over (-1 when they could not be committed); nothing when it took over
+    // none.
+    std::optional<int> keptAtTakeOver() const { return m_keptAtTakeOver; }
+    // The same, given once: for the one alert that tells of it.
+    std::optional<int> takeOverToTell() { return std::exchange(m_takeOverToTell, std::nullopt); }
+    // Whether SQLite read fewer commits of the store's log than the run that wrote them (killed,
+    // or stopped by a power cut) counted as made: the log was torn or damaged at its end. The
+    // store SQLite reads is kept; a copy of the log is set aside for a look.
+    bool lastCommitsUnread() const { return m_lastCommitsUnread; }
+
     // Shared so that table objects created before a home move keep a valid (old) connection.
     std::shared_ptr<SqliteDatabase> dataBase() const { return m_dataBase; }
     const QString& name() const { return m_name; }
 
 private:
+    void keepLogOfCommitsUnread(quint32 committedByTheLastRun);
+
     std::shared_ptr<SqliteDatabase> m_dataBase;
     std::unique_ptr<StoreLogCheckpoint> m_logCheckpoint;
     QString m_name;
     bool m_foundEmptied = false;
+    bool m_unreadable = false;
+    bool m_lastCommitsUnread = false;
+    std::optional<int> m_keptAtTakeOver;
+    std::optional<int> m_takeOverToTell;
 };

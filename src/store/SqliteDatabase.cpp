@@ -541,6 +541,17 @@ bool SqliteDatabase::checkpointLog()
     return startLog();
 }
 
+int SqliteDatabase::committedFramesInLog()
+{
+    if (!m_handle || inTransaction())
+        return -1;
+    int inLog = -1;
+    int copied = -1;
+    if (sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inLog, &copied) != SQLITE_OK)
+        return -1;
+    return inLog;
+}
+
 bool SqliteDatabase::startLog(bool waitingForTheDisk)
 {
     if (!m_handle || inTransaction())

@@ -25,6 +25,7 @@ SqliteResultSet::SqliteResultSet(SqliteResultSet&& other) noexcept
       m_cache(std::move(other.m_cache)),
       m_sql(std::move(other.m_sql)),
       m_onRow(std::exchange(other.m_onRow, false)),
+      m_failed(std::exchange(other.m_failed, false)),
       m_columnIndex(std::move(other.m_columnIndex)),
       m_sortedColumns(std::move(other.m_sortedColumns)),
       m_emptyRow(std::move(other.m_emptyRow)),
@@ -40,6 +41,7 @@ SqliteResultSet& SqliteResultSet::operator=(SqliteResultSet&& other) noexcept
         m_cache = std::move(other.m_cache);
         m_sql = std::move(other.m_sql);
         m_onRow = std::exchange(other.m_onRow, false);
+        m_failed = std::exchange(other.m_failed, false);
         m_columnIndex = std::move(other.m_columnIndex);
         m_sortedColumns = std::move(other.m_sortedColumns);
         m_emptyRow = std::move(other.m_emptyRow);
@@ -50,9 +52,13 @@ SqliteResultSet& SqliteResultSet::operator=(SqliteResultSet&& other) noexcept
 
 bool SqliteResultSet::next()
 {
-    if (!m_statement)
+    if (!m_statement) {
+        m_failed = true;
         return false;
-    m_onRow = sqlite3_step(m_statement) == SQLITE_ROW;
+    }
+    const int stepped = sqlite3_step(m_statement);
+    m_onRow = stepped == SQLITE_ROW;
+    m_failed = !m_onRow && stepped != SQLITE_DONE;
     return m_onRow;
 }
 

@@ -32,6 +32,9 @@ public:
 
     // Steps to the next row; false at the end, on an error and for a failed query.
     bool next();
+    // Whether the query could not be run or a step ended in an error rather than at the end of
+    // the rows: a read that failed, not one that found nothing.
+    bool failed() const { return m_failed; }
     void close();
 
     int columnCount() const;
@@ -64,6 +67,7 @@ private:
     std::weak_ptr<SqliteStatementCache> m_cache;
     QString m_sql;
     bool m_onRow = false;
+    bool m_failed = false;
     mutable QHash<QString, int> m_columnIndex;
     // Column names with their index, in name order, read once for every row's dictionary.
     mutable std::vector<std::pair<QString, int>> m_sortedColumns;

@@ -22,6 +22,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -218,14 +219,15 @@ void saveUnsentMeasurement()
 
 // The start ended on the real sign-in screen, whose alert says the account's files were damaged
 // (pictured when named); the alert is answered.
-void expectSignInSayingTheAccountWasDamaged(const QString& picture = QString())
+void expectSignInSayingTheAccountWasDamaged(const QString& picture = QString(),
+                                            const QString& message = Localizable::text("accountFilesDamaged"))
 {
     auto* stack = qobject_cast<NavigationController*>(StartupTest::root());
     ASSERT_TRUE(stack) << StartupTest::rootDescription().toStdString();
     EXPECT_TRUE(qobject_cast<ChoiceViewController*>(stack->rootViewController()));
     ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
     EXPECT_EQ(AlertView::topAlert()->title(), Localizable::text("warm_alert"));
-    EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("accountFilesDamaged"));
+    EXPECT_EQ(AlertView::topAlert()->message(), message);
     EXPECT_EQ(AlertView::topAlert()->buttonTitles(), QStringList{Localizable::text("ok")});
     if (!picture.isEmpty())
         TestUi::saveScreenshot(StartupTest::app()->window(), picture);
@@ -256,34 +258,41 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
     const auto accountFile = [](const QByteArray& bytes) {
         return [bytes] { ASSERT_TRUE(TestFiles::write(AppHome::documentFilePath("currentUser"), bytes)); };
     };
-    // The store as the app killed after its last commit leaves it, the log then damaged.
-    const auto storeLog = [](std::function<void(QByteArray&)> damage) {
-        return [damage] {
-            const QString store = QuenvarDBManager::defaultDBManager()->name();
-            const QByteArray file = TestFiles::bytes(store);
-            QByteArray log = TestFiles::bytes(store + "-wal");
-            ASSERT_GT(log.size(), 32) << "the app's last commits are in the log";
-            AppHome::setPath(AppHome::path());
-            damage(log);
-            ASSERT_TRUE(TestFiles::write(store, file) && TestFiles::write(store + "-wal", log));
-        };
+    // The store's pages copied back from the log, the owner's page then damaged.
+    const auto ownerPageDamaged = [] {
+        const QString store = QuenvarDBManager::defaultDBManager()->name();
+        ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
+        SqliteResultSet root = QuenvarDBManager::defaultDBManager()->dataBase()->executeQuery(
+            QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'User'"));
+        ASSERT_TRUE(root.next());
+        const qsizetype page = root.longLongForColumnIndex(0);
+        root.close();
+        QByteArray file = TestFiles::bytes(store);
+        ASSERT_GE(file.size(), page * 4096);
+        AppHome::setPath(AppHome::path());
+        file.replace((page - 1) * 4096, 4096, QByteArray(4096, '\xa7'));
+        ASSERT_TRUE(TestFiles::write(store, file));
     };
     const QStringList unsent{"2024-02-09 07:30:00 61.5 0"};
+    const QString accountDamaged = Localizable::text("accountFilesDamaged");
+    const QString storeDamaged = Localizable::text("storeDamaged");
     const struct {
         const char* name;
         std::function<void()> damage;
         QStringList kept;
+        QString message;
         QString picture;
     } damages[] = {
         {"the account cut short", accountFile("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>id</key><str"),
-         unsent, "startup_damaged_account"},
-        {"the account garbage bytes", accountFile(QByteArray(300, '\xa7')), unsent, {}},
-        {"the account nested 100000 deep", accountFile(deep), unsent, {}},
-        {"the account empty", accountFile(QByteArray()), unsent, {}},
+         unsent, accountDamaged, "startup_damaged_account"},
+        {"the account garbage bytes", accountFile(QByteArray(300, '\xa7')), unsent, accountDamaged, {}},
+        {"the account nested 100000 deep", accountFile(deep), unsent, accountDamaged, {}},
+        {"the account empty", accountFile(QByteArray()), unsent, accountDamaged, {}},
         {"the account an array at the root",
-         accountFile("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</string></array></plist>"), unsent, {}},
-        {"the store's log with its header garbled", storeLog([](QByteArray& log) { log.replace(0, 32, QByteArray(32, '\x5c')); }),
-         unsent, "startup_damaged_store_log"},
+         accountFile("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</string></array></plist>"), unsent,
+         accountDamaged, {}},
+        {"the store's owner page damaged", ownerPageDamaged, unsent,
+         Localizable::text("storeDamagedWeighingsKept").arg(1), "startup_damaged_store"},
         {"a folder in the store's place",
          [] {
              const QString store = QuenvarDBManager::defaultDBManager()->name();
@@ -291,7 +300,7 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
              ASSERT_TRUE(QFile::remove(store));
              ASSERT_TRUE(QDir().mkpath(store + "/inside"));
          },
-         {}, {}},
+         {}, storeDamaged, {}},
     };
     SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
     storeThisVersion();
@@ -307,8 +316,8 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
 
             launch();
 
-            expectSignInSayingTheAccountWasDamaged(damage.picture.isEmpty() || height == 568 ? damage.picture
-                                                                                             : damage.picture + "_480");
+            expectSignInSayingTheAccountWasDamaged(
+                damage.picture.isEmpty() || height == 568 ? damage.picture : damage.picture + "_480", damage.message);
             if (HasFatalFailure())
                 return;
             EXPECT_TRUE(QFileInfo(QuenvarDBManager::defaultDBManager()->name()).isFile()) << "a store to go on with";
@@ -316,6 +325,80 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
             QuenvarDBManager::defaultDBManager()->dataBase()->executeUpdate(QStringLiteral("DELETE FROM Data"));
         }
     }
+}
+
+// The app killed after its last weighing, the end of the store's log then torn (a power cut
+// before the log reached the disk): SQLite reads the store as it was before, which is kept with
+// the account signed in, and the user is told that the last saves could not be read.
+TEST_F(StartupTest, ALogTornAtItsEndKeepsTheAccountAndSaysTheLastSavesWereNotRead)
+{
+    storeThisVersion();
+    signInAsOwner();
+    saveUnsentMeasurement();
+    ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
+    DBData().saveUserData({{"userid", "1"}, {"user_serverID", "1024"}, {"date", "2024-02-10 07:30:00"},
+                           {"weight", "61.0"}, {"serverID", "0"}},
+                          "1");
+    const QString store = QuenvarDBManager::defaultDBManager()->name();
+    const QByteArray file = TestFiles::bytes(store);
+    QByteArray log = TestFiles::bytes(store + "-wal");
+    const QByteArray index = TestFiles::bytes(store + "-shm");
+    ASSERT_FALSE(index.isEmpty());
+    AppHome::setPath(AppHome::path());
+    // The last frame the app committed (its index counts them) cut short: its commit is the last
+    // weighing.
+    quint32 committed = 0;
+    std::memcpy(&committed, index.constData() + 16, sizeof committed);
+    const qsizetype frame = 24 + 4096;
+    ASSERT_GE(log.size(), 32 + qsizetype(committed) * frame);
+    log.truncate(32 + (qsizetype(committed) - 1) * frame + 100);
+    ASSERT_TRUE(TestFiles::write(store, file) && TestFiles::write(store + "-wal", log) && TestFiles::write(store + "-shm", index));
+
+    launch();
+
+    EXPECT_EQ(rootDescription(), "mainScreen");
+    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("storeLastCommitsUnread"));
+    EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id"), "1");
+    EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"});
+}
+
+// The store cannot be read at the start (here its log's place is taken by a folder after a clean
+// exit; a disk error does the same): that is no account gone. The account stays signed in with
+// its files, the user is told why nothing shows, and once the store can be read everything is
+// there.
+TEST_F(StartupTest, AStoreThatCannotBeReadKeepsTheAccountSignedInAndSaysWhy)
+{
+    SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+    storeThisVersion();
+    signInAsOwner();
+    saveUnsentMeasurement();
+    const QString account = AppHome::documentFilePath("currentUser");
+    const QByteArray accountBytes = TestFiles::bytes(account);
+    ASSERT_FALSE(accountBytes.isEmpty());
+    const QString store = QuenvarDBManager::defaultDBManager()->name();
+    AppHome::setPath(AppHome::path());
+    ASSERT_TRUE(QDir().mkpath(store + "-wal"));
+
+    launch();
+
+    EXPECT_EQ(rootDescription(), "mainScreen");
+    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("storeUnreadable"));
+    TestUi::saveScreenshot(app()->window(), "startup_store_unreadable");
+    AlertView::topAlert()->pressButton(0);
+    TestUi::settle();
+    EXPECT_EQ(TestFiles::bytes(account), accountBytes) << "the account is not signed out";
+    EXPECT_FALSE(QFileInfo::exists(store + ".unreadable"));
+
+    ASSERT_TRUE(QDir(store + "-wal").removeRecursively());
+    AppHome::setPath(AppHome::path());
+    launch();
+
+    EXPECT_EQ(rootDescription(), "mainScreen");
+    EXPECT_EQ(AlertView::topAlert(), nullptr);
+    EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id"), "1");
+    EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"});
 }
 
 // preferences.ini damaged under a signed-in account (the version record and the stored session

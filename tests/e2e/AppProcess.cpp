@@ -48,6 +48,11 @@ bool AppProcess::endedWell() const
     return !isRunning() && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
 }
 
+void AppProcess::terminate()
+{
+    m_process.terminate();
+}
+
 void AppProcess::kill()
 {
     if (!isRunning())

@@ -32,6 +32,8 @@ public:
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     // Kills it at once.
     void kill();
+    // Sends it SIGTERM, as a session's end or a shutdown does.
+    void terminate();
     // What it printed so far, both streams.
     QString log();
     // For a failure message: how it ended (exit code, or the signal that ended it) or that it

@@ -12,6 +12,7 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,9 +134,20 @@ TEST_P(AppStartSmokeTest, ShowsItsFirstWindowAndKeepsRunningWithoutFaults)
     else
         QTest::qWait(3000);
     EXPECT_TRUE(app.isRunning()) << app.report();
-    app.kill();
-    if (!signedIn)
+    if (signedIn) {
+        // SIGTERM ends it as quitting does: its end copies the store's log back into the file.
+        app.terminate();
+        ASSERT_TRUE(app.waitForEnd(firstWindowWait)) << app.report();
+        EXPECT_TRUE(app.endedWell()) << app.report();
+        const QString database = QDir(home.path()).filePath(QStringLiteral("Documents/") + StoreSchema::databaseFileName);
+        QTemporaryDir fileAlone;
+        ASSERT_TRUE(QFile::copy(database, fileAlone.filePath(QStringLiteral("alone.sqlite"))));
+        EXPECT_EQ(querySqliteFile(fileAlone.filePath(QStringLiteral("alone.sqlite")), "SELECT weight FROM Data").size(), 1)
+            << "the weighing is in the store's file itself";
+    } else {
+        app.kill();
         EXPECT_EQ(savedWeighings(), 0) << app.report();
+    }
 
     EXPECT_EQ(faultLines(app.log()), QStringList()) << app.report();
 }

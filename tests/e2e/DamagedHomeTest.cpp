@@ -244,10 +244,8 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
     } else {
         writeHomeFile(path, bytes);
     }
-    // What SQLite can still read; a log's later commits hold every weighing past its flipped bit.
-    const QStringList notUploaded = c.file == File::DatabaseLog && c.damage == Damage::BitFlipped
-                                        ? loggedRows
-                                        : measurementRowsOf(database, true);
+    // What SQLite can still read: of a damaged log, the commits before the damage.
+    const QStringList notUploaded = measurementRowsOf(database, true);
     if (c.file != File::Database && c.file != File::DatabaseLog)
         ASSERT_EQ(notUploaded, QStringList{kUnsentDay + " 07:30:00 61.5"});
 
@@ -258,8 +256,10 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
         << app.report();
     const QString screen = c.screen == Reached::Main ? QStringLiteral("screen MainViewController")
                                                     : QStringLiteral("screen ChoiceViewController");
-    const QString why = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
-                        + Localizable::text(QStringLiteral("accountFilesDamaged"));
+    // A damaged store's alert says how many weighings the new store holds: looked at once the app is gone.
+    const bool storeTakenOver = c.file == File::Database;
+    const QString whyStart = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ");
+    const QString why = whyStart + (storeTakenOver ? QString() : Localizable::text(QStringLiteral("accountFilesDamaged")));
     const QString diaryWhy = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
                              + Localizable::text(QStringLiteral("moodDiaryFilesDamaged"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(screen) || !app.isRunning(); }, 30000)) << app.report();
@@ -268,7 +268,7 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
     if (c.file == File::DiaryNotUploaded)
         EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(diaryWhy) || !app.isRunning(); }, 10000)) << app.report();
     // The history months are read when the history is shown, not at start.
-    if (c.file != File::Database && c.file != File::HistoryMonth && c.screen == Reached::Main
+    if (c.file != File::Database && c.file != File::DatabaseLog && c.file != File::HistoryMonth && c.screen == Reached::Main
         && c.damage != Damage::KilledWriteLeftover)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(path) || homeFileBytes(path) != bytes; }, 10000))
             << "the damaged file is set aside as the app reads it";
@@ -279,6 +279,12 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
     EXPECT_EQ(app.log().contains(QStringLiteral("accountFilesDamaged")) || app.log().contains(why),
               c.screen == Reached::SignInSayingWhy)
         << app.report();
+    if (storeTakenOver) {
+        const qsizetype carried = measurementRowsOf(database, true).size();
+        const QString told = carried > 0 ? Localizable::text(QStringLiteral("storeDamagedWeighingsKept")).arg(carried)
+                                         : Localizable::text(QStringLiteral("storeDamaged"));
+        EXPECT_TRUE(app.log().contains(whyStart + told)) << "told exactly what was kept\n" << app.report();
+    }
 
     // Every measurement not uploaded before the start is still on the phone: in the database, or
     // in the damaged one set aside where the app could not read it.
@@ -295,7 +301,7 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
         EXPECT_EQ(homeFileBytes(folder.filePath(asides.first())), bytes) << "the damaged database is kept as it was";
     }
     if (c.file == File::DatabaseLog)
-        EXPECT_EQ(homeFileBytes(database + QStringLiteral(".unreadable-wal")), bytes) << "the damaged log is kept as it was";
+        EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral(".unreadable"))) << "never set aside for its log";
     if (c.file == File::DiaryNotUploaded) {
         EXPECT_EQ(homeFileBytes(path + QStringLiteral(".unreadable")), bytes) << "the damaged file is kept as it was";
         QStringList listed;
@@ -399,8 +405,9 @@ std::vector<DamagedHome> damagedHomes()
     homes.push_back({File::Database, Damage::Garbage, Reached::SignInSayingWhy, "DatabaseGarbageBytes"});
     homes.push_back({File::Database, Damage::Empty, Reached::SignInSayingWhy, "DatabaseEmpty"});
     homes.push_back({File::Database, Damage::Folder, Reached::SignInSayingWhy, "DatabaseReplacedByAFolder"});
-    homes.push_back({File::DatabaseLog, Damage::Garbage, Reached::SignInSayingWhy, "DatabaseLogGarbageBytes"});
-    homes.push_back({File::DatabaseLog, Damage::BitFlipped, Reached::SignInSayingWhy, "DatabaseLogBitFlipped"});
+    // SQLite reads a damaged log up to the damage: the store it reads is kept, with its account.
+    homes.push_back({File::DatabaseLog, Damage::Garbage, Reached::Main, "DatabaseLogGarbageBytes"});
+    homes.push_back({File::DatabaseLog, Damage::BitFlipped, Reached::Main, "DatabaseLogBitFlipped"});
     homes.push_back({File::DiaryNotUploaded, Damage::Garbage, Reached::Main, "DiaryNotUploadedGarbageBytes"});
     homes.push_back({File::DiaryNotUploaded, Damage::Truncated, Reached::Main, "DiaryNotUploadedTruncated"});
     return homes;

@@ -1,7 +1,10 @@
-// The main database found damaged when the app opens it (the file, or the log of commits not yet
-// written back into it): set aside with what it held, a new one in its place, and the
-// measurements never uploaded that can still be read carried over.
+// The main database as the app finds it when it opens it: what SQLite reads of the store and its
+// log is kept in place; a store SQLite finds damaged is set aside with what it held, a new one in
+// its place, and the measurements never uploaded that SQLite can still read of it carried over,
+// each once, in one take-over that a kill anywhere on the way does not lose or double; a store
+// that cannot be read now is neither set aside nor taken for empty.
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "store/DBData.h"
 #include "store/DBSaveSteps.h"
@@ -9,7 +12,6 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
-#include "store/SignOutWipe.h"
 #include "store/StoreSchema.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
@@ -17,11 +19,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QtEndian>
 
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <tuple>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace StoreTestSupport;
 
@@ -32,8 +43,35 @@ QString databasePath()
     return AppHome::documentFilePath(StoreSchema::databaseFileName);
 }
 
+QString asidePath()
+{
+    return databasePath() + QStringLiteral(".unreadable");
+}
+
 // What a new process of the app finds: the database opened again.
 void reopenDatabase() { AppHome::setPath(AppHome::path()); }
+
+QuenvarDBManager& store() { return *QuenvarDBManager::defaultDBManager(); }
+
+QString integrity()
+{
+    SqliteResultSet rs = db().executeQuery(QStringLiteral("PRAGMA integrity_check"));
+    return rs.next() ? rs.stringForColumnIndex(0) : QStringLiteral("unread");
+}
+
+// Every file of the store and its set-aside copies, as a later look at the home finds them.
+void removeStoreFiles()
+{
+    const QDir folder(AppHome::documentsPath());
+    for (const QString& name : folder.entryList({StoreSchema::databaseFileName + QStringLiteral("*")},
+                                                QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = folder.filePath(name);
+        if (QFileInfo(path).isDir())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+}
 
 // An owner with two measurements never uploaded and one uploaded, and a large table written
 // after them, so that the file's second half holds none of the measurements.
@@ -54,7 +92,7 @@ void fillDatabase()
 struct Damage {
     const char* name;
     std::function<void(QByteArray&)> apply;
-    QStringList carriedOver;  // the dates of the rows in the new database
+    QStringList kept;  // the dates of the rows in the store afterwards
 };
 
 void saveWeighing(const char* date, const char* serverId)
@@ -63,32 +101,111 @@ void saveWeighing(const char* date, const char* serverId)
                           "1");
 }
 
+// The store, its log and SQLite's index of the log, as a killed app leaves them.
+struct KilledFiles {
+    QByteArray store;
+    QByteArray log;
+    QByteArray index;
+};
+
+// The files as they are on the disk now, with the app still running: what a kill would leave.
+KilledFiles filesNow()
+{
+    return {TestFiles::bytes(databasePath()), TestFiles::bytes(databasePath() + QStringLiteral("-wal")),
+            TestFiles::bytes(databasePath() + QStringLiteral("-shm"))};
+}
+
+// Puts back the files a killed app left, the app closed first (its close would have copied the
+// log back into the file).
+void leaveAsKilled(const KilledFiles& files)
+{
+    reopenDatabase();
+    removeStoreFiles();
+    EXPECT_TRUE(TestFiles::write(databasePath(), files.store));
+    if (!files.log.isEmpty())
+        EXPECT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), files.log));
+    if (!files.index.isEmpty())
+        EXPECT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-shm"), files.index));
+}
+
 // The files as the app killed after its last save leaves them: an owner and a weighing never
 // uploaded written back into the file, then what `commits` writes in the log.
-std::pair<QByteArray, QByteArray> killedAfter(const std::function<void()>& commits)
+KilledFiles killedAfter(const std::function<void()>& commits)
 {
-    QFile::remove(databasePath());
-    QFile::remove(databasePath() + QStringLiteral("-wal"));
+    removeStoreFiles();
     reopenDatabase();
     QuenvarDB().createDataBase();
     DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
     saveWeighing("2026-12-01 07:30:00", "0");
     EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
     commits();
-    const std::pair<QByteArray, QByteArray> files{TestFiles::bytes(databasePath()), TestFiles::bytes(databasePath() + QStringLiteral("-wal"))};
-    reopenDatabase();
-    EXPECT_TRUE(TestFiles::write(databasePath(), files.first));
+    const KilledFiles files = filesNow();
+    leaveAsKilled(files);
     return files;
 }
 
-// Two more never uploaded and one uploaded in the log.
-std::pair<QByteArray, QByteArray> killedWithCommitsInTheLog()
+// Two more never uploaded and one uploaded in the log, each its own commit.
+KilledFiles killedWithCommitsInTheLog()
 {
     return killedAfter([] {
         saveWeighing("2026-12-02 07:30:00", "0");
         saveWeighing("2026-12-03 07:30:00", "41");
         saveWeighing("2026-12-04 07:30:00", "0");
     });
+}
+
+// The log's layout, for damaging it where a test means to: a 32-byte header, then frames of a
+// 24-byte header and a page; a frame whose header names the database's size ends a commit.
+constexpr qsizetype kLogHeader = 32;
+constexpr qsizetype kFrameHeader = 24;
+
+qsizetype frameSize(const QByteArray& log)
+{
+    return kFrameHeader + qFromBigEndian<quint32>(log.constData() + 8);
+}
+
+qsizetype frameAt(const QByteArray& log, qsizetype frame)
+{
+    return kLogHeader + frame * frameSize(log);
+}
+
+// The frames of the log's generation, by commit: the first and last frame of each. Frames of an
+// earlier generation (other salts) may follow them in the file.
+QList<std::pair<qsizetype, qsizetype>> commitsIn(const QByteArray& log)
+{
+    QList<std::pair<qsizetype, qsizetype>> commits;
+    qsizetype first = 0;
+    for (qsizetype frame = 0; frameAt(log, frame + 1) <= log.size(); ++frame) {
+        const char* header = log.constData() + frameAt(log, frame);
+        if (std::memcmp(header + 8, log.constData() + 16, 8) != 0)
+            break;
+        if (qFromBigEndian<quint32>(header + 4) != 0) {
+            commits.append({first, frame});
+            first = frame + 1;
+        }
+    }
+    return commits;
+}
+
+// The page a table or an index of the open store starts on.
+qsizetype rootPageOf(const QString& name)
+{
+    SqliteResultSet rs = db().executeQuery(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name});
+    return rs.next() ? rs.longLongForColumnIndex(0) : 0;
+}
+
+QByteArray withPageGarbled(QByteArray store, qsizetype page)
+{
+    const qsizetype pageSize = 4096;
+    EXPECT_GE(store.size(), page * pageSize);
+    store.replace((page - 1) * pageSize, pageSize, QByteArray(pageSize, '\xa7'));
+    return store;
+}
+
+void flipBitOfFrame(QByteArray& log, qsizetype frame)
+{
+    const qsizetype at = frameAt(log, frame) + kFrameHeader + 1000;
+    log[at] = char(log.at(at) ^ 0x04);
 }
 
 } // namespace
@@ -105,37 +222,31 @@ TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
-        QFile::remove(databasePath());
+        removeStoreFiles();
         reopenDatabase();
         fillDatabase();
         reopenDatabase();  // closed: everything is in the file itself
         QByteArray bytes = TestFiles::bytes(databasePath());
         ASSERT_GT(bytes.size(), 100000);
         damage.apply(bytes);
-        {
-            QFile file(databasePath());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(bytes);
-        }
-        const QString aside = databasePath() + QStringLiteral(".unreadable");
-        QFile::remove(aside);
+        ASSERT_TRUE(TestFiles::write(databasePath(), bytes));
 
         QuenvarDB().createDataBase();
 
-        EXPECT_EQ(TestFiles::bytes(aside), bytes) << "the damaged file is kept as it was";
+        EXPECT_EQ(TestFiles::bytes(asidePath()), bytes) << "the damaged file is kept as it was";
         EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(databasePath()));
-        EXPECT_EQ(column("Data", "date"), damage.carriedOver);
-        EXPECT_EQ(column("Data", "serverID"), QStringList(damage.carriedOver.size(), QStringLiteral("0")));
-        EXPECT_EQ(column("Data", "userid"), QStringList(damage.carriedOver.size(), QStringLiteral("0")))
+        EXPECT_EQ(column("Data", "date"), damage.kept);
+        EXPECT_EQ(column("Data", "serverID"), QStringList(damage.kept.size(), QStringLiteral("0")));
+        EXPECT_EQ(column("Data", "userid"), QStringList(damage.kept.size(), QStringLiteral("0")))
             << "nobody's until their person is saved again";
+        EXPECT_EQ(store().keptAtTakeOver(), std::optional<int>(int(damage.kept.size()))) << "what the user is told";
         EXPECT_EQ(rowCount("User"), 0);
         // The new database works, and the sign-out wipe keeps the damaged one.
         DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
         EXPECT_EQ(DBData().findTheLastData("1", 1).value("date"),
-                  damage.carriedOver.isEmpty() ? QVariant() : QVariant(damage.carriedOver.last()));
+                  damage.kept.isEmpty() ? QVariant() : QVariant(damage.kept.last()));
         QuenvarUserDefault::ClearAll();
-        EXPECT_EQ(TestFiles::bytes(aside), bytes);
-        QFile::remove(aside);
+        EXPECT_EQ(TestFiles::bytes(asidePath()), bytes);
     }
 }
 
@@ -144,40 +255,141 @@ TEST(DamagedDatabase, AHealthyDatabaseIsOpenedAsItIs)
     fillDatabase();
     reopenDatabase();
     QuenvarDB().createDataBase();
-    EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".unreadable")));
+    EXPECT_FALSE(QFileInfo::exists(asidePath()));
     EXPECT_EQ(rowCount("Data"), 3);
     EXPECT_EQ(rowCount("notes"), 40);
+    EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
 }
 
-TEST(DamagedDatabase, ADamagedLogIsSetAsideWithTheStoreAndTheWeighingsItStillHoldsAreCarriedOver)
+// SQLite reads a log up to its first frame that fails its check and drops the rest, as it drops
+// a log whose header fails: the store it reads is one that existed, and it is kept in place with
+// its account, never set aside for a damaged or torn log.
+TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlace)
 {
-    const QStringList fromTheFile{"2026-12-01 07:30:00"};
-    const QStringList fromTheLog{"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-04 07:30:00"};
+    const QStringList fileOnly{"2026-12-01 07:30:00"};
+    const auto flipInCommit = [](int commit) {
+        return [commit](QByteArray& log) { flipBitOfFrame(log, commitsIn(log).at(commit).first); };
+    };
     const Damage damages[] = {
-        {"its header garbled", [](QByteArray& log) { log.replace(0, 32, QByteArray(32, '\x5c')); }, fromTheLog},
-        {"a bit of its first commit flipped", [](QByteArray& log) { log[32 + 24 + 1000] = char(log.at(32 + 24 + 1000) ^ 0x04); },
-         fromTheLog},
-        {"garbage all through", [](QByteArray& log) { log.fill('\xa7'); }, fromTheFile},
+        {"its header garbled", [](QByteArray& log) { log.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c')); }, fileOnly},
+        {"garbage all through", [](QByteArray& log) { log.fill('\xa7'); }, fileOnly},
+        {"a bit of its first commit flipped", flipInCommit(0), fileOnly},
+        {"a bit of the first weighing's commit flipped", flipInCommit(1), fileOnly},
+        {"a bit of the second weighing's commit flipped", flipInCommit(2), {"2026-12-01 07:30:00", "2026-12-02 07:30:00"}},
+        {"a bit of its last commit flipped", flipInCommit(3),
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}},
+        {"cut in its last frame", [](QByteArray& log) { log.truncate(frameAt(log, commitsIn(log).last().second) + 100); },
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}},
+        {"intact", [](QByteArray&) {},
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00", "2026-12-04 07:30:00"}},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
-        const auto [database, intactLog] = killedWithCommitsInTheLog();
-        ASSERT_GT(intactLog.size(), 32 + 3 * (24 + 4096)) << "the later weighings are in the log";
-        QByteArray log = intactLog;
+        const KilledFiles killed = killedWithCommitsInTheLog();
+        ASSERT_EQ(commitsIn(killed.log).size(), 4) << "the log's start, then a commit a weighing";
+        ASSERT_FALSE(killed.index.isEmpty()) << "the killed app's index of its log";
+        QByteArray log = killed.log;
         damage.apply(log);
         ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
-        const QString aside = databasePath() + QStringLiteral(".unreadable");
-        for (const QString& part : {aside, aside + QStringLiteral("-wal")})
-            QFile::remove(part);
+        const bool intact = log == killed.log;
 
         QuenvarDB().createDataBase();
 
-        EXPECT_EQ(TestFiles::bytes(aside), database) << "the store is kept as it was";
-        EXPECT_EQ(TestFiles::bytes(aside + QStringLiteral("-wal")), log) << "and its log with it, not overwritten";
-        EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(databasePath()));
+        EXPECT_FALSE(QFileInfo::exists(asidePath()));
+        EXPECT_FALSE(store().unreadable());
+        // The killed app's index counted commits SQLite could not read: said, and the log kept.
+        EXPECT_EQ(store().lastCommitsUnread(), !intact);
+        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), intact ? QByteArray() : log);
+        EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
+        EXPECT_EQ(rowCount("User"), 1) << "still signed in";
+        EXPECT_EQ(column("Data", "date"), damage.kept);
+        EXPECT_EQ(integrity(), "ok");
+    }
+}
+
+// One commit that splits the table's pages, one bit flipped in any one of its frames: the store
+// is as it was before that commit, every row of it once, never older pages of the table beside
+// newer ones.
+TEST(DamagedDatabase, ADamagedFrameOfACommitOverManyPagesLeavesTheStoreAsBeforeIt)
+{
+    const auto weighingAt = [](int i) { return QStringLiteral("2026-11-01 07:00:%1").arg(i, 3, 10, QLatin1Char('0')); };
+    const KilledFiles killed = killedAfter([&weighingAt] {
+        db().beginTransaction();
+        for (int i = 0; i < 199; ++i)
+            db().executeUpdate(QStringLiteral("INSERT INTO Data (userid, user_serverID, date, weight, serverID) VALUES "
+                                              "('1', '100', ?, '61.5', '0')"),
+                               {weighingAt(i)});
+        db().commit();
+    });
+    const QList<std::pair<qsizetype, qsizetype>> commits = commitsIn(killed.log);
+    ASSERT_EQ(commits.size(), 2) << "the log's start, then the weighings' commit";
+    const auto [first, last] = commits.last();
+    ASSERT_GE(last - first + 1, 4) << "the commit spans several pages";
+    for (qsizetype frame = first; frame <= last; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        KilledFiles damaged = killed;
+        flipBitOfFrame(damaged.log, frame);
+        leaveAsKilled(damaged);
+
+        QuenvarDB().createDataBase();
+
+        EXPECT_EQ(column("Data", "date"), QStringList{"2026-12-01 07:30:00"});
+        EXPECT_EQ(integrity(), "ok");
+        EXPECT_FALSE(QFileInfo::exists(asidePath()));
+        EXPECT_TRUE(store().lastCommitsUnread());
+    }
+    leaveAsKilled(killed);
+    QuenvarDB().createDataBase();
+    EXPECT_EQ(rowCount("Data"), 200) << "the commit itself is read whole";
+}
+
+// The store's file emptied, gone or replaced by a folder while its log stayed: SQLite would
+// delete the log of an empty file. The log is set aside with it, and what SQLite reads of the
+// log alone is carried over, exactly as much as the user is told.
+TEST(DamagedDatabase, AStoreLostBesideItsLogIsSetAsideAndWhatTheLogHoldsCarriedOver)
+{
+    const QStringList unsent{"2026-12-01 07:30:00", "2026-12-03 07:30:00"};
+    const struct {
+        const char* name;
+        std::function<void()> lose;
+        QStringList kept;
+    } losses[] = {
+        {"emptied", [] { ASSERT_TRUE(TestFiles::write(databasePath(), {})); }, unsent},
+        {"gone", [] { ASSERT_TRUE(QFile::remove(databasePath())); }, unsent},
+        {"a folder in its place",
+         [] { ASSERT_TRUE(QFile::remove(databasePath()) && QDir().mkpath(databasePath() + QStringLiteral("/inside"))); },
+         unsent},
+        // SQLite reads no log whose header fails: nothing is kept, and the user is told so.
+        {"emptied, its log's header garbled",
+         [] {
+             QByteArray log = TestFiles::bytes(databasePath() + QStringLiteral("-wal"));
+             log.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c'));
+             ASSERT_TRUE(TestFiles::write(databasePath(), {}) && TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
+         },
+         {}},
+    };
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        removeStoreFiles();
+        reopenDatabase();
+        QuenvarDB().createDataBase();
+        DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
+        for (const auto& [date, serverId] : {std::pair{"2026-12-01 07:30:00", "0"}, std::pair{"2026-12-02 07:30:00", "41"},
+                                             std::pair{"2026-12-03 07:30:00", "0"}})
+            saveWeighing(date, serverId);
+        const KilledFiles files = filesNow();
+        ASSERT_GT(files.log.size(), kLogHeader);
+        leaveAsKilled(files);
+        loss.lose();
+        const QByteArray log = TestFiles::bytes(databasePath() + QStringLiteral("-wal"));
+
+        QuenvarDB().createDataBase();
+
+        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), log) << "the log is kept as it was";
+        EXPECT_EQ(column("Data", "date"), loss.kept);
+        EXPECT_EQ(store().keptAtTakeOver(), std::optional<int>(int(loss.kept.size())));
         EXPECT_EQ(rowCount("User"), 0);
-        EXPECT_EQ(column("Data", "date"), damage.carriedOver);
-        EXPECT_EQ(column("Data", "serverID"), QStringList(damage.carriedOver.size(), QStringLiteral("0")));
+        EXPECT_EQ(integrity(), "ok");
     }
 }
 
@@ -187,16 +399,16 @@ TEST(DamagedDatabase, ADamagedLogIsSetAsideWithTheStoreAndTheWeighingsItStillHol
 TEST(DamagedDatabase, AWeighingCarriedOverKeepsTheIdentifierItsUploadGoesUnder)
 {
     const QVariantMap journaled{{"user_serverID", "100"}, {"date", "2026-12-02 07:30:00"}, {"identifier", "uuid-sent-once"}};
-    QByteArray log = killedAfter([&journaled] {
+    qsizetype ownerPage = 0;
+    const KilledFiles killed = killedAfter([&journaled, &ownerPage] {
         EXPECT_NE(DBSaveSteps().saveRowOwing({{"userid", "1"}, {"user_serverID", "100"}, {"date", "2026-12-02 07:30:00"},
                                               {"weight", "61.5"}, {"serverID", "0"}},
                                              "1", {{0, DBSaveSteps::uploadStep(), journaled}}),
                   0);
-    }).second;
-    log.replace(0, 32, QByteArray(32, '\x5c'));
-    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
-    for (const char* part : {"", "-wal"})
-        QFile::remove(databasePath() + QStringLiteral(".unreadable") + QLatin1String(part));
+        ownerPage = rootPageOf(QStringLiteral("User"));
+    });
+    // The owner's page damaged in the file; the log holds the weighing and its journal.
+    ASSERT_TRUE(TestFiles::write(databasePath(), withPageGarbled(killed.store, ownerPage)));
 
     QuenvarDB().createDataBase();
 
@@ -210,26 +422,207 @@ TEST(DamagedDatabase, AWeighingCarriedOverKeepsTheIdentifierItsUploadGoesUnder)
     EXPECT_EQ(steps.first().detail, journaled);
 }
 
-TEST(DamagedDatabase, TheLogAKilledAppLeftIsReadAsItIs)
-{
-    const auto [database, log] = killedWithCommitsInTheLog();
-    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
-    QuenvarDB().createDataBase();
-    EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".unreadable")));
-    EXPECT_EQ(rowCount("User"), 1);
-    EXPECT_EQ(column("Data", "date"),
-              (QStringList{"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00", "2026-12-04 07:30:00"}));
-}
-
 TEST(DamagedDatabase, AFolderInTheStoresPlaceIsSetAsideAndANewStoreMade)
 {
-    QFile::remove(databasePath());
+    removeStoreFiles();
     reopenDatabase();
     ASSERT_TRUE(QDir().mkpath(databasePath() + QStringLiteral("/inside")));
     QuenvarDB().createDataBase();
     EXPECT_TRUE(QFileInfo(databasePath()).isFile());
-    EXPECT_TRUE(QFileInfo(databasePath() + QStringLiteral(".unreadable/inside")).isDir()) << "kept as it was";
+    EXPECT_TRUE(QFileInfo(asidePath() + QStringLiteral("/inside")).isDir()) << "kept as it was";
     EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(databasePath()));
+    EXPECT_EQ(store().keptAtTakeOver(), std::optional<int>(0));
     DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
     EXPECT_EQ(rowCount("User"), 1);
+}
+
+// A store whose log cannot be opened now, after a clean exit: nothing in it is
+// known to be lost. It is tried again and then said to be unreadable, never set aside or taken
+// for a store without an account; once the disk lets it be read, everything is there.
+TEST(DamagedDatabase, AStoreThatCannotBeReadNowIsNeitherSetAsideNorTakenForEmpty)
+{
+    fillDatabase();
+    reopenDatabase();
+    const QString blocker = databasePath() + QStringLiteral("-wal");
+    ASSERT_FALSE(QFileInfo::exists(blocker)) << "a clean exit leaves no log";
+    ASSERT_TRUE(QDir().mkpath(blocker));
+
+    QuenvarDB().createDataBase();
+
+    EXPECT_TRUE(store().unreadable());
+    EXPECT_EQ(DBUser().readWithUid(QStringLiteral("1")), std::nullopt) << "a failed read, not a missing owner";
+    EXPECT_EQ(DBData().countNotUploaded(), -1);
+    EXPECT_FALSE(QFileInfo::exists(asidePath()));
+    EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    reopenDatabase();
+    QuenvarDB().createDataBase();
+    EXPECT_FALSE(store().unreadable());
+    EXPECT_EQ(DBUser().readWithUid(QStringLiteral("1")).value_or(QVariantMap()).value("account_name"), "owner");
+    EXPECT_EQ(rowCount("Data"), 3);
+}
+
+namespace {
+
+// A home of 1,000 weighings never uploaded, each journaled with the identifier its upload goes
+// under, saved in one commit.
+constexpr int kUnsent = 1000;
+
+QString unsentDate(int i)
+{
+    return QDateTime(QDate(2024, 1, 1), QTime(7, 0)).addSecs(qint64(i) * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString identifierOf(const QString& date)
+{
+    return QStringLiteral("uuid-") + date;
+}
+
+struct UnsentHome {
+    QByteArray store;
+    QByteArray log;
+    qsizetype indexPage = 0;  // the first page of the index on the weighings' times
+};
+
+// `copiedBack`: the commit copied from the log into the file before the app was killed.
+UnsentHome homeOfUnsentWeighings(bool copiedBack)
+{
+    removeStoreFiles();
+    reopenDatabase();
+    QuenvarDB().createDataBase();
+    DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
+    db().beginTransaction();
+    for (int i = 0; i < kUnsent; ++i) {
+        db().executeUpdate(QStringLiteral("INSERT INTO Data (userid, user_serverID, date, weight, serverID) VALUES "
+                                          "('1', '100', ?, '61.5', '0')"),
+                           {unsentDate(i)});
+        const QVariantMap journal{{"user_serverID", "100"}, {"date", unsentDate(i)}, {"identifier", identifierOf(unsentDate(i))}};
+        db().executeUpdate(QStringLiteral("INSERT INTO SaveStep (data_id, step, detail) VALUES (?, ?, ?)"),
+                           {db().lastInsertRowId(), DBSaveSteps::uploadStep(), QString::fromUtf8(Json::serialize(journal))});
+    }
+    EXPECT_TRUE(db().commit());
+    if (copiedBack)
+        EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+    UnsentHome home;
+    home.indexPage = rootPageOf(QStringLiteral("Data_userid_date"));
+    const KilledFiles files = filesNow();
+    home.store = files.store;
+    home.log = files.log;
+    reopenDatabase();
+    return home;
+}
+
+// Each weighing's date with the identifier its journal holds, as "date identifier"; a weighing
+// journaled twice, or not at all, shows so.
+QStringList weighingsWithIdentifiers()
+{
+    QStringList rows;
+    SqliteResultSet rs = db().executeQuery(
+        QStringLiteral("SELECT d.date, group_concat(json_extract(s.detail, '$.identifier')) FROM Data d "
+                       "LEFT JOIN SaveStep s ON s.data_id = d.id AND s.step = ? GROUP BY d.id ORDER BY d.date"),
+        {DBSaveSteps::uploadStep()});
+    while (rs.next())
+        rows.append(rs.stringForColumnIndex(0) + u' ' + rs.stringForColumnIndex(1));
+    return rows;
+}
+
+// Opens the store in a child process that is killed at `step`.
+void openKilledAt(const char* step)
+{
+    // No connection is open here: the child must not close one of this process's.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        qputenv("QUENVAR_KILL_AT", step);
+        QuenvarDB().createDataBase();
+        ::_exit(3);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed at " << step;
+}
+
+} // namespace
+
+// Every shape of damage the take-over starts from, crossed with a kill at every step of it: the
+// next start finishes it, and the new store holds every weighing SQLite can read of the damaged
+// one once, with the identifier its upload goes under, exactly as many as the user is told.
+TEST(DamagedDatabase, ATakeOverKilledAtAnyStepIsFinishedAtTheNextStartWithEachWeighingOnce)
+{
+    const char* steps[] = {"", "store-take-over-owed", "database-moved-before-its-logs", "store-set-aside",
+                           "store-take-over-carried", "store-take-over-committed"};
+    const UnsentHome inFile = homeOfUnsentWeighings(true);
+    const UnsentHome inLog = homeOfUnsentWeighings(false);
+    const auto put = [](const QString& path, const QByteArray& bytes) { ASSERT_TRUE(TestFiles::write(path, bytes)); };
+    const QString log = databasePath() + QStringLiteral("-wal");
+    const struct {
+        const char* name;
+        std::function<void()> lay;
+        bool allReadable;  // else: as many as the take-over uninterrupted keeps
+        bool storeAtItsPath;
+    } shapes[] = {
+        {"an index page damaged", [&] { put(databasePath(), withPageGarbled(inFile.store, inFile.indexPage)); }, true, true},
+        {"cut in half", [&] { put(databasePath(), inFile.store.left(inFile.store.size() / 2)); }, false, true},
+        {"emptied, its log intact",
+         [&] {
+             put(databasePath(), {});
+             put(log, inLog.log);
+         },
+         true, true},
+        {"a folder in its place, its log intact",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(databasePath() + QStringLiteral("/inside")));
+             put(log, inLog.log);
+         },
+         true, true},
+        {"gone, its log intact", [&] { put(log, inLog.log); }, true, false},
+    };
+    for (const auto& shape : shapes) {
+        QStringList uninterrupted;
+        for (const char* step : steps) {
+            SCOPED_TRACE(std::string(shape.name) + ", killed at " + (*step ? step : "no step"));
+            if (!shape.storeAtItsPath && std::strcmp(step, "database-moved-before-its-logs") == 0)
+                continue;
+            reopenDatabase();
+            removeStoreFiles();
+            shape.lay();
+            if (HasFatalFailure())
+                return;
+
+            if (*step) {
+                openKilledAt(step);
+                reopenDatabase();
+            }
+            QuenvarDB().createDataBase();
+
+            const QStringList kept = weighingsWithIdentifiers();
+            if (!*step)
+                uninterrupted = kept;
+            if (shape.allReadable) {
+                ASSERT_EQ(kept.size(), kUnsent);
+                for (int i = 0; i < kUnsent; i += 97)
+                    EXPECT_EQ(kept.at(i), unsentDate(i) + u' ' + identifierOf(unsentDate(i)));
+            } else {
+                EXPECT_GT(uninterrupted.size(), 0);
+                EXPECT_EQ(kept, uninterrupted);
+            }
+            // Each with its own identifier, once; a step on a page the damage took, without one.
+            for (const QString& row : kept) {
+                const QString date = row.section(u' ', 0, 1);
+                if (shape.allReadable || row != date + u' ')
+                    EXPECT_EQ(row, date + u' ' + identifierOf(date));
+            }
+            const QStringList serverIds = column("Data", "serverID");
+            EXPECT_EQ(QSet<QString>(serverIds.begin(), serverIds.end()), QSet<QString>{"0"});
+            EXPECT_EQ(store().keptAtTakeOver(), std::optional<int>(int(kept.size()))) << "what the user is told";
+            EXPECT_EQ(integrity(), "ok");
+
+            // Nothing is owed any more: the start after changes nothing.
+            reopenDatabase();
+            QuenvarDB().createDataBase();
+            EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
+            EXPECT_EQ(weighingsWithIdentifiers(), kept);
+        }
+    }
 }

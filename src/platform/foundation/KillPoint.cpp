@@ -7,7 +7,8 @@
 
 void KillPoint::reach(const char* step)
 {
-    static const QByteArray wanted = qgetenv("QUENVAR_KILL_AT");
+    // Read at every step, so that a test's child process can set it after its parent reached one.
+    const QByteArray wanted = qgetenv("QUENVAR_KILL_AT");
     if (!wanted.isEmpty() && wanted == step)
         std::raise(SIGKILL);
 }

@@ -1,7 +1,10 @@
 #include "platform/foundation/UnreadableFile.h"
 
+#include "platform/foundation/KillPoint.h"
+
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 
 namespace UnreadableFile {
@@ -19,31 +22,57 @@ Moved& moved()
     static Moved m;
     return m;
 }
+
+void noteMoved(const QString& path)
+{
+    Moved& m = moved();
+    QMutexLocker lock(&m.mutex);
+    m.paths.append(path);
+}
 } // namespace
 
-QString moveAside(const QString& path)
+QString freeAsidePath(const QString& path)
 {
     QString aside = path + kSuffix;
     if (QFile::exists(aside))
         aside += QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch());
+    return aside;
+}
+
+QString moveAside(const QString& path)
+{
+    const QString aside = freeAsidePath(path);
     if (!QFile::rename(path, aside))
         return QString();
-    Moved& m = moved();
-    QMutexLocker lock(&m.mutex);
-    m.paths.append(path);
+    noteMoved(path);
     return aside;
+}
+
+bool moveDatabaseAsideTo(const QString& path, const QString& aside)
+{
+    const auto isThere = [](const QString& file) { return QFile::exists(file) || QFileInfo(file).isSymLink(); };
+    const auto movedThere = [&] { return isThere(aside) || isThere(aside + QStringLiteral("-wal")); };
+    if (!movedThere() && isThere(path)) {
+        if (!QFile::rename(path, aside))
+            return false;
+        noteMoved(path);
+        KillPoint::reach("database-moved-before-its-logs");
+    }
+    // Logs beside a database at the path are its own: only those left without one are moved.
+    if (!isThere(path)) {
+        for (const char* log : {"-wal", "-shm", "-journal"}) {
+            const QString found = path + QLatin1String(log);
+            if (isThere(found) && !isThere(aside + QLatin1String(log)))
+                QFile::rename(found, aside + QLatin1String(log));
+        }
+    }
+    return movedThere();
 }
 
 QString moveDatabaseAside(const QString& path)
 {
-    const QString aside = moveAside(path);
-    if (aside.isEmpty())
-        return aside;
-    for (const char* log : {"-wal", "-shm", "-journal"}) {
-        if (QFile::exists(path + QLatin1String(log)))
-            QFile::rename(path + QLatin1String(log), aside + QLatin1String(log));
-    }
-    return aside;
+    const QString aside = freeAsidePath(path);
+    return moveDatabaseAsideTo(path, aside) ? aside : QString();
 }
 
 QStringList movedByThisProcess()

@@ -13,6 +13,14 @@ QString moveAside(const QString& path);
 // The same for an SQLite database: its logs ("-wal", "-shm", "-journal") go aside with it, so that
 // a new file at the path does not take them for its own.
 QString moveDatabaseAside(const QString& path);
+// The path moveAside() would give the file now, for a caller that notes it before the move.
+QString freeAsidePath(const QString& path);
+// moveDatabaseAside() to that path. The database goes first, its logs after it: logs found at
+// the path without a database beside them are those a move left behind (or those of a database
+// that is gone), and a second call moves them too; a database found at the path once something
+// is at `aside` is a new one and stays. False when neither a database nor a log is at `aside`
+// after the call.
+bool moveDatabaseAsideTo(const QString& path, const QString& aside);
 // Whether a file name is one moveAside() gave: a reader listing a folder passes over these.
 bool isAsideName(const QString& fileName);
 // The files this process has moved aside, by their old paths, oldest first.

@@ -1,6 +1,8 @@
 #include "platform/sdk/ChatMessageStore.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/SqliteReadingCopy.h"
+#include "platform/foundation/UnreadableFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,17 +58,84 @@ ChatMessage messageFromRow(sqlite3_stmt* statement)
 
 const char kMessageColumns[] = "SELECT document FROM messages ";
 
+bool isDamageCode(int code)
+{
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+// Whether SQLite finds the file no database, or a page of it damaged (a read that failed for
+// another reason, a disk error, is no damage: the file is kept as it is).
+bool isDamaged(sqlite3* db)
+{
+    bool damaged = false;
+    const bool read = step(db, "PRAGMA quick_check(1)", {}, [&damaged](sqlite3_stmt* row) {
+        damaged = columnText(row, 0) != QLatin1String("ok");
+    });
+    return read ? damaged : isDamageCode(sqlite3_errcode(db));
+}
+
+// The messages SQLite can still read of a damaged store's copy, one by one by their row, so that
+// a damaged page loses only the messages on it.
+QStringList readableDocuments(const QString& copy)
+{
+    QStringList documents;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return documents;
+    }
+    // A store cut short names more pages in its header than it holds: SQLite reads the pages that
+    // are there only with this switch.
+    step(db, "PRAGMA writable_schema=ON", {}, nullptr);
+    qint64 highest = 0;
+    step(db, "SELECT max(rowid) FROM messages", {}, [&highest](sqlite3_stmt* row) { highest = sqlite3_column_int64(row, 0); });
+    QList<qint64> rows;
+    const bool walked = step(db, "SELECT rowid FROM messages NOT INDEXED ORDER BY rowid", {},
+                             [&rows](sqlite3_stmt* row) { rows.append(sqlite3_column_int64(row, 0)); });
+    if (!walked) {
+        for (qint64 rowid = rows.isEmpty() ? 1 : rows.last() + 1; rowid <= highest; ++rowid)
+            rows.append(rowid);
+    }
+    for (const qint64 rowid : std::as_const(rows))
+        step(db, "SELECT document FROM messages WHERE rowid = ?", {rowid},
+             [&documents](sqlite3_stmt* row) { documents.append(columnText(row, 0)); });
+    sqlite3_close(db);
+    return documents;
+}
+
 } // namespace
 
 ChatMessageStore::ChatMessageStore(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // Looked at before SQLite opens it: a folder in its place cannot be opened, and SQLite would
+    // delete the log of an empty file.
+    const QFileInfo found(path);
+    const bool lostBesideItsLog = found.exists() && (!found.isFile() || (found.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() > 0));
+    if (!lostBesideItsLog && open(path) && !isDamaged(m_db))
+        return;
+    // Damaged: set aside as it is, and what SQLite can still read of it comes into a new store.
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    const QString aside = UnreadableFile::moveDatabaseAside(path);
+    if (aside.isEmpty() || !open(path))
+        return;
+    const QString copy = SqliteReadingCopy::make(aside);
+    if (!copy.isEmpty()) {
+        for (const QString& document : readableDocuments(copy))
+            save(ChatMessage::fromMap(Json::parse(document.toUtf8()).toMap()));
+    }
+    SqliteReadingCopy::remove(copy);
+}
+
+bool ChatMessageStore::open(const QString& path)
+{
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
         != SQLITE_OK) {
         sqlite3_close(m_db);
         m_db = nullptr;
-        return;
+        return false;
     }
     sqlite3_busy_timeout(m_db, 5000);
     run("PRAGMA journal_mode=WAL", {});
@@ -74,6 +143,7 @@ ChatMessageStore::ChatMessageStore(const QString& path)
         " is_group INTEGER NOT NULL, stamp INTEGER NOT NULL, unread INTEGER NOT NULL, document TEXT NOT NULL)",
         {});
     run("CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, is_group, stamp)", {});
+    return true;
 }
 
 ChatMessageStore::~ChatMessageStore()

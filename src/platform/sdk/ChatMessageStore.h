@@ -12,7 +12,9 @@
 struct sqlite3;
 
 // One account's messages in an SQLite file. Every call is safe from any thread: the chat screen
-// reads history on a worker of its own while the client writes on the main thread.
+// reads history on a worker of its own while the client writes on the main thread. A file found
+// damaged (or something else in its place) is set aside as it is, and the messages SQLite can
+// still read of it come into a new one.
 class ChatMessageStore
 {
 public:
@@ -41,6 +43,8 @@ public:
     QList<ChatConversation> conversations() const;
 
 private:
+    // Opens the file, creating it and its table when missing. False when it cannot be opened.
+    bool open(const QString& path);
     QList<ChatMessage> select(const char* sql, const QVariantList& values) const;
     bool run(const char* sql, const QVariantList& values) const;
 

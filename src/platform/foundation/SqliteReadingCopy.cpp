@@ -1,0 +1,33 @@
+#include "platform/foundation/SqliteReadingCopy.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+constexpr qsizetype kEmptyPage = 4096;
+}
+
+QString SqliteReadingCopy::make(const QString& aside)
+{
+    const QString copy = aside + QStringLiteral("-reading");
+    remove(copy);
+    const QFileInfo database(aside);
+    if (database.isFile() && database.size() > 0) {
+        if (!QFile::copy(aside, copy))
+            return QString();
+    } else {
+        QFile empty(copy);
+        if (!empty.open(QIODevice::WriteOnly) || empty.write(QByteArray(kEmptyPage, '\0')) != kEmptyPage)
+            return QString();
+    }
+    if (QFileInfo(aside + QStringLiteral("-wal")).isFile() && !QFile::copy(aside + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
+        return QString();
+    return copy;
+}
+
+void SqliteReadingCopy::remove(const QString& copy)
+{
+    for (const char* part : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(copy + QLatin1String(part));
+}
