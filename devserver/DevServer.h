@@ -47,9 +47,9 @@ public:
 
 private:
     ApiReply dispatch(const ApiRequest& request);
-    void answerOverHttp(const HttpRequestReader::Request& request, const HttpListener::Deliver& deliver);
-    HttpAnswer answerNow(const HttpRequestReader::Request& request);
-    HttpAnswer refusalOverHttp(int status);
+    void answerOverHttp(const HttpListener::Request& request, const HttpListener::Deliver& deliver);
+    HttpAnswer answerNow(const HttpListener::Request& request);
+    static HttpAnswer refusalOverHttp(int status);
 
     DevServerDatabase m_database;
     Sessions m_sessions;
