@@ -231,7 +231,7 @@ quint16 HttpListener::listen(quint16 port)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const unsigned idleSeconds = unsigned((m_limits.idleTimeoutMs + 999) / 1000);
     m_daemon = MHD_start_daemon(
-        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, port, nullptr,
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, port, nullptr,
         nullptr, &EngineCallbacks::request, this, MHD_OPTION_EXTERNAL_LOGGER, &EngineCallbacks::message, this,
         MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE,
         unsigned(m_limits.threads > 1 ? m_limits.threads : 0), MHD_OPTION_CONNECTION_LIMIT, unsigned(m_limits.maxConnections),
