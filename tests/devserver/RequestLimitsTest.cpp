@@ -77,6 +77,9 @@ TEST_F(RequestLimitsTest, ARequestHoldsAtMostFiveThousandFields)
          true},
         {"a multipart body of the most parts", "/api/v5/users/sign_up.json", "multipart/form-data; boundary=b",
          manyParts(most), false},
+        // Refused at the part past the most, before anything after it is read.
+        {"parts past the most, then a broken one", "/api/v5/users/sign_up.json", "multipart/form-data; boundary=b",
+         manyParts(most + 1).replace("--b--\r\n", "--b\r\nbroken\r\n\r\n1\r\n--b--\r\n"), true},
     };
     for (const auto& sample : cases) {
         const ApiReply reply = server->answer("POST", sample.target, sample.contentType, sample.body);
