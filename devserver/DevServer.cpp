@@ -209,12 +209,27 @@ void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpL
         deliver(answerNow(request));
         return;
     }
+    // One address waits for a few hashes at most: past them it is told to come back later, and
+    // the line to the hashing threads holds no more of its requests.
+    int& queued = m_passwordWorkByAddress[request.client];
+    if (queued >= kPasswordWorkPerAddress) {
+        m_log.line(QStringLiteral("%1 %2 -> %3 (%4 password checks of this address wait already)")
+                       .arg(QString::fromLatin1(request.verb), QString::fromUtf8(request.target.split('?').first()))
+                       .arg(ApiReply::TooManyRequests)
+                       .arg(queued));
+        const ApiReply busy = ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooBusy);
+        deliver(HttpAnswer{busy.httpStatus(), busy.contentType(), busy.body()});
+        return;
+    }
+    ++queued;
     // The hashing runs on a worker; the answer is made here once it is done, with the results
     // in place of hashing again. The listener holds the connection's next request back meanwhile.
     m_passwordThreads.start([this, work, request, deliver] {
         runBelowTheAnsweringThread();
         auto prepared = std::make_shared<PreparedPasswords>(work.run());
         QMetaObject::invokeMethod(this, [this, prepared, request, deliver] {
+            if (--m_passwordWorkByAddress[request.client] <= 0)
+                m_passwordWorkByAddress.remove(request.client);
             PreparedPasswords::Scope scope(*prepared);
             deliver(answerNow(request));
         }, Qt::QueuedConnection);
