@@ -68,6 +68,20 @@ public:
                               form(fields), client);
     }
 
+    // Asks for a reset code for `login` and resets its password with it; the reset's answer.
+    ApiReply resetPassword(const QString& login, const QString& password)
+    {
+        EXPECT_TRUE(envelope(get(QStringLiteral("v5/users/identifying_code.json"), {{"login", login}, {"send_type", "0"}}))
+                        .isSuccess());
+        QString code;
+        const QRegularExpression texted(QStringLiteral("SMS to %1: verification code ([0-9]{4})$").arg(login));
+        for (const QString& line : std::as_const(logLines))
+            if (const QRegularExpressionMatch match = texted.match(line); match.hasMatch())
+                code = match.captured(1);
+        EXPECT_FALSE(code.isEmpty());
+        return put(QStringLiteral("v5/users/reset_password.json"), {{"login", login}, {"password", password}, {"code", code}});
+    }
+
     static QString tokenOf(const ApiReply& reply)
     {
         return data(reply).value(QStringLiteral("user")).toMap().value(QStringLiteral("device_token")).toString();
@@ -228,16 +242,7 @@ TEST_F(SignInThrottleTest, ANewPasswordEndsTheOtherPhonesTokensAndWhatWasCounted
 
         QString newPassword = QStringLiteral("after-change");
         if (c.byReset) {
-            ASSERT_TRUE(envelope(get(QStringLiteral("v5/users/identifying_code.json"), {{"login", phone.login}, {"send_type", "0"}}))
-                            .isSuccess());
-            QString code;
-            const QRegularExpression texted(QStringLiteral("SMS to %1: verification code ([0-9]{4})$").arg(phone.login));
-            for (const QString& line : std::as_const(logLines))
-                if (const QRegularExpressionMatch match = texted.match(line); match.hasMatch())
-                    code = match.captured(1);
-            ASSERT_EQ(put(QStringLiteral("v5/users/reset_password.json"), {{"login", phone.login}, {"password", newPassword}, {"code", code}})
-                          .code(),
-                      ApiReply::Success);
+            ASSERT_EQ(resetPassword(phone.login, newPassword).code(), ApiReply::Success);
         } else {
             // A phone that never signed in is new again; the owner's keeps its token.
             const QString ownersKey = sessionKeyOf(signIn(phone.login, kPassword, kHome, phone.deviceToken));
@@ -331,17 +336,7 @@ TEST_F(SignInThrottleTest, AResetByTextedCodeLetsANewPhoneInWithTheNewPassword)
         passSeconds(2);
     }
     ASSERT_EQ(signIn(phone.login, kPassword, kHome).code(), ApiReply::TooManyRequests);
-    ASSERT_TRUE(envelope(get(QStringLiteral("v5/users/identifying_code.json"), {{"login", phone.login}, {"send_type", "0"}}))
-                    .isSuccess());
-    QString code;
-    const QRegularExpression texted(QStringLiteral("SMS to %1: verification code ([0-9]{4})$").arg(phone.login));
-    for (const QString& line : std::as_const(logLines))
-        if (const QRegularExpressionMatch match = texted.match(line); match.hasMatch())
-            code = match.captured(1);
-    ASSERT_FALSE(code.isEmpty());
-    ASSERT_EQ(put(QStringLiteral("v5/users/reset_password.json"), {{"login", phone.login}, {"password", "after-reset"}, {"code", code}})
-                  .code(),
-              ApiReply::Success);
+    ASSERT_EQ(resetPassword(phone.login, QStringLiteral("after-reset")).code(), ApiReply::Success);
     EXPECT_EQ(signIn(phone.login, QStringLiteral("after-reset"), kHome).code(), ApiReply::Success);
 }
 
