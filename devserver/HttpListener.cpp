@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -409,7 +410,9 @@ void HttpListener::sweep()
             const qint64 allowed = full                  ? m_limits.pressedWindowMs
                                    : peer->answeredBefore ? m_limits.idleTimeoutMs
                                                           : m_limits.windowMs;
-            late = now - peer->headSince > allowed;
+            // Bytes the engine has not read yet are its delay, not the client's.
+            int atTheDoor = 0;
+            late = now - peer->headSince > allowed && !(::ioctl(peer->fd, FIONREAD, &atTheDoor) == 0 && atTheDoor > 0);
         } else if (peer->stage == Peer::Stage::Body) {
             // A body that still comes meets its judgement with its next bytes.
             const qint64 window = full ? m_limits.pressedWindowMs : m_limits.windowMs;

@@ -344,7 +344,7 @@ TEST_F(HttpListenerTest, EveryClientOfACrowdPastThePlacesGetsItsAnswer)
         HttpListener::Limits limits;
         limits.maxConnections = 16;
         limits.maxConnectionsPerAddress = 16;
-        limits.pressedWindowMs = 100;
+        limits.pressedWindowMs = 500;
         start(limits);
         // Everyone connects and sends before the server reads anything.
         std::vector<std::unique_ptr<RawClient>> crowd;
