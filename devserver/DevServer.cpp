@@ -119,7 +119,11 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_passwordThreads.setMaxThreadCount(2);
 }
 
-DevServer::~DevServer() = default;
+DevServer::~DevServer()
+{
+    // The engine's thread asks the routes about bodies until the listener stops it: it goes first.
+    delete m_listener;
+}
 
 bool DevServer::openData(const QString& publicBaseUrl, QString* error)
 {
