@@ -1,9 +1,12 @@
-// How the dev server holds up for honest clients while others attack it over HTTP. Honest clients
-// ask for their accounts (a session sign-in) again and again: two on connections they keep, two
-// on a new connection every 50 ms; meanwhile a crowd attacks: a thousand connections that trickle
-// their request heads a byte every 0.3 s, a thousand that send whole heads and trickle their
-// bodies so, a hundred that send 16 MB bodies at once and again, a hundred that pipeline
-// requests and never read. Each attacker connects again whenever the server closes it. The floor
+// How the dev server holds up for honest clients while one attacker, from an address of its own,
+// attacks it over HTTP. Honest clients ask for their accounts (a session sign-in) again and again:
+// two on connections they keep, two on a new connection every 50 ms; meanwhile a crowd attacks: a
+// thousand connections that trickle their request heads a byte every 0.3 s, a thousand that send
+// whole heads and trickle their bodies so, a hundred that send 16 MB bodies at once and again, a
+// hundred that pipeline requests and never read, two thousand heads announcing 16 MB bodies that
+// never come beside four that trickle theirs, a hundred and twenty that ask for a 16 MB picture
+// twice and never read, and bodies of 340,000 tiny parts. Each attacker connects again whenever
+// the server closes it. The floor
 // is the same honest clients with the server otherwise idle; the goal is their p99 under 100 ms
 // with not one request refused, and an upload over a link of 64 kB/s that completes beside the
 // trickles. Then the time thirty pipelined 4 MB answers take to reach their client, against the
@@ -43,6 +46,8 @@ constexpr int kSettleMs = 1500;   // the attack sets in before the honest client
 constexpr int kMeasureMs = 5000;  // how long they are timed
 constexpr qsizetype kUploadBytes = 256 * 1024;
 constexpr int kUploadBytesPerSecond = 64 * 1024;
+// The attacker's own loopback address; honest clients come from 127.0.0.1.
+constexpr quint32 kAttackerAddress = 0x7f000002;
 
 sockaddr_in loopback(quint16 port)
 {
@@ -78,6 +83,7 @@ public:
         bool reads = true;         // takes in what the server sends (else never reads)
         bool burstAgain = false;   // sends the burst again once it is all sent
         bool reconnects = true;    // connects again when the server closes it
+        quint32 source = kAttackerAddress;
     };
 
     Crowd(quint16 port, Behaviour behaviour) : m_port(port), m_behaviour(std::move(behaviour))
@@ -108,6 +114,9 @@ private:
     {
         peer = Peer();
         peer.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in from = loopback(0);
+        from.sin_addr.s_addr = htonl(m_behaviour.source);
+        ::bind(peer.fd, reinterpret_cast<const sockaddr*>(&from), sizeof from);
         const sockaddr_in address = loopback(m_port);
         peer.connecting = ::connect(peer.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0;
         if (!peer.connecting)
@@ -265,13 +274,24 @@ double uploadOverASlowLink(const AttackRun& run, qsizetype size, int bytesPerSec
 }
 
 // The honest clients' p99 while `attack` runs, and the upload beside it when asked for.
-Outcome measure(const std::function<std::unique_ptr<Crowd>(AttackRun&)>& attack, bool withUpload)
+using Crowds = std::vector<std::unique_ptr<Crowd>>;
+
+Crowds together(std::unique_ptr<Crowd> first, std::unique_ptr<Crowd> second = {})
+{
+    Crowds crowds;
+    crowds.push_back(std::move(first));
+    if (second)
+        crowds.push_back(std::move(second));
+    return crowds;
+}
+
+Outcome measure(const std::function<Crowds(AttackRun&)>& attack, bool withUpload)
 {
     AttackRun run;
     const quint16 port = run.run.server.port;
     const QByteArray body = form({{"terminal_user_session_key", run.account.sessionKey}});
     const qint64 before = residentKb();
-    std::unique_ptr<Crowd> crowd = attack(run);
+    Crowds crowds = attack(run);
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
 
     std::mutex lock;
@@ -323,8 +343,9 @@ Outcome measure(const std::function<std::unique_ptr<Crowd>(AttackRun&)>& attack,
     sampler.join();
     if (upload.joinable())
         upload.join();
-    outcome.attackerConnects = crowd->connects();
-    crowd.reset();
+    for (const auto& crowd : crowds)
+        outcome.attackerConnects += crowd->connects();
+    crowds.clear();
     outcome.keptP99Ms = p99(kept);
     outcome.freshP99Ms = p99(fresh);
     outcome.answered = answered;
@@ -342,9 +363,9 @@ void record(benchmark::State& state, const char* name, const Outcome& outcome)
     state.counters["grown_MB"] = double(outcome.grownKb) / 1024;
 }
 
-std::unique_ptr<Crowd> noAttack(AttackRun&)
+Crowds noAttack(AttackRun&)
 {
-    return std::make_unique<Crowd>(0, Crowd::Behaviour());
+    return together(std::make_unique<Crowd>(0, Crowd::Behaviour()));
 }
 
 void BM_HonestClientsWhileTheServerIsIdle(benchmark::State& state)
@@ -362,7 +383,7 @@ void BM_HonestClientsWhileAThousandTrickleTheirHeads(benchmark::State& state)
             trickling.connections = 1000;
             // A head far longer than a trickle brings in the time measured.
             trickling.trickle = "POST /api/v5/users/sign_in.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(4000, 'p');
-            return std::make_unique<Crowd>(run.run.server.port, trickling);
+            return together(std::make_unique<Crowd>(run.run.server.port, trickling));
         }, true));
     }
 }
@@ -377,7 +398,7 @@ void BM_HonestClientsWhileAThousandTrickleTheirBodies(benchmark::State& state)
             trickling.connections = 1000;
             trickling.burst = head;
             trickling.trickle = body;
-            return std::make_unique<Crowd>(run.run.server.port, trickling);
+            return together(std::make_unique<Crowd>(run.run.server.port, trickling));
         }, true));
     }
 }
@@ -393,7 +414,7 @@ void BM_HonestClientsWhileAHundredSend16MBBodies(benchmark::State& state)
             Crowd::Behaviour sending;
             sending.connections = 100;
             sending.burst = QByteArray(head).replace("Host: 127.0.0.1\r\n", "Host: 127.0.0.1\r\nConnection: close\r\n") + body;
-            return std::make_unique<Crowd>(run.run.server.port, sending);
+            return together(std::make_unique<Crowd>(run.run.server.port, sending));
         }, false));
     }
 }
@@ -408,16 +429,113 @@ void BM_HonestClientsWhileAHundredPipelineAndNeverRead(benchmark::State& state)
             pipelining.burst = QByteArray("GET /api/v5/nothing.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").repeated(1000);
             pipelining.burstAgain = true;
             pipelining.reads = false;
-            return std::make_unique<Crowd>(run.run.server.port, pipelining);
+            return together(std::make_unique<Crowd>(run.run.server.port, pipelining));
         }, false));
     }
 }
 BENCHMARK(BM_HonestClientsWhileAHundredPipelineAndNeverRead)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+void BM_HonestClientsWhileTwoThousandHeadsWaitFor16MBBodies(benchmark::State& state)
+{
+    for (auto _ : state) {
+        record(state, "2,044 silent 16 MB heads", measure([](AttackRun& run) {
+            const auto [head, body] = uploadRequest(run.uploadToken, 16 * 1024 * 1024 - 4096);
+            Crowd::Behaviour silent;
+            silent.connections = 2044;
+            silent.burst = head;
+            Crowd::Behaviour trickling;
+            trickling.connections = 4;
+            trickling.burst = head;
+            trickling.trickle = body;
+            trickling.trickleEveryMs = 1;
+            return together(std::make_unique<Crowd>(run.run.server.port, silent),
+                            std::make_unique<Crowd>(run.run.server.port, trickling));
+        }, true));
+    }
+}
+BENCHMARK(BM_HonestClientsWhileTwoThousandHeadsWaitFor16MBBodies)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_HonestClientsWhile120AskForA16MBPictureAndNeverRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        record(state, "120 never read 16 MB pictures", measure([](AttackRun& run) {
+            QString key;
+            onThread(&run.run.server.context, [&] {
+                key = static_cast<DevServer*>(run.run.server.server.get())
+                          ->context().files.store(QByteArray(16 * 1024 * 1024, 'p'), "image/jpeg", QStringLiteral("bench/"));
+            });
+            Crowd::Behaviour hoarding;
+            hoarding.connections = 120;
+            hoarding.burst = QByteArray("GET /files/" + key.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").repeated(2);
+            hoarding.reads = false;
+            return together(std::make_unique<Crowd>(run.run.server.port, hoarding));
+        }, false));
+    }
+}
+BENCHMARK(BM_HonestClientsWhile120AskForA16MBPictureAndNeverRead)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_HonestClientsWhileBodiesOfTinyPartsCome(benchmark::State& state)
+{
+    for (auto _ : state) {
+        record(state, "340,000 tiny parts a body", measure([](AttackRun& run) {
+            QByteArray body;
+            const QByteArray part = "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n\r\n";
+            body.reserve(16 * 1024 * 1024);
+            while (body.size() + part.size() < 16 * 1024 * 1024 - 16)
+                body += part;
+            body += "--b--\r\n";
+            const QByteArray head = "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                    "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: "
+                                    + QByteArray::number(body.size()) + "\r\n\r\n";
+            Crowd::Behaviour sending;
+            sending.connections = 4;
+            sending.burst = head + body;
+            return together(std::make_unique<Crowd>(run.run.server.port, sending));
+        }, false));
+    }
+}
+BENCHMARK(BM_HonestClientsWhileBodiesOfTinyPartsCome)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // Thirty pipelined answers of a 4 MB file, read as fast as they come, against the same bytes
 // written to a plain loopback connection and read.
 constexpr int kPipelined = 30;
 constexpr qsizetype kAnswerBytes = 4 * 1024 * 1024;
+
+// Reads `count` whole answers from `fd`, their bodies not kept; false when the connection ended
+// first.
+bool readAnswers(int fd, int count)
+{
+    static thread_local char buffer[1 << 16];
+    QByteArray head;
+    qint64 bodyLeft = -1;  // -1: reading a head
+    for (int done = 0; done < count;) {
+        const ssize_t read = ::recv(fd, buffer, sizeof buffer, 0);
+        if (read <= 0)
+            return false;
+        qsizetype at = 0;
+        while (at < read && done < count) {
+            if (bodyLeft < 0) {
+                head.append(buffer + at, qsizetype(read) - at);
+                const qsizetype end = head.indexOf("\r\n\r\n");
+                if (end < 0)
+                    break;
+                const QByteArray fields = head.left(end).toLower();
+                const qsizetype field = fields.indexOf("content-length:");
+                bodyLeft = fields.mid(field + 15, fields.indexOf("\r\n", field) - field - 15).trimmed().toLongLong();
+                at = qsizetype(read) - (head.size() - end - 4);
+                head.clear();
+            }
+            const qint64 taken = std::min<qint64>(bodyLeft, qsizetype(read) - at);
+            at += taken;
+            bodyLeft -= taken;
+            if (bodyLeft == 0) {
+                ++done;
+                bodyLeft = -1;
+            }
+        }
+    }
+    return true;
+}
 
 // Reads from `fd` until `bytes` came; false when the connection ended first.
 bool readBytes(int fd, qint64 bytes)
@@ -444,8 +562,6 @@ void BM_ThirtyPipelined4MBAnswers(benchmark::State& state)
                   ->context().files.store(QByteArray(kAnswerBytes, 'f'), "application/octet-stream", QStringLiteral("bench/"));
     });
     const QByteArray request = "GET /files/" + key.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-                            + QByteArray::number(kAnswerBytes) + "\r\nConnection: keep-alive\r\n\r\n";
     for (auto _ : state) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const sockaddr_in address = loopback(run.run.server.port);
@@ -454,7 +570,7 @@ void BM_ThirtyPipelined4MBAnswers(benchmark::State& state)
         took.start();
         const QByteArray all = request.repeated(kPipelined);
         ::send(fd, all.constData(), size_t(all.size()), MSG_NOSIGNAL);
-        if (!readBytes(fd, qint64(kPipelined) * (head.size() + kAnswerBytes)))
+        if (!readAnswers(fd, kPipelined))
             state.SkipWithError("the answers did not all come");
         pipelinedSeconds = took.nsecsElapsed() / 1e9;
         ::close(fd);

@@ -202,7 +202,9 @@ ApiReply AccountRoutes::changePassword(const ApiRequest& request)
         return m_context.database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
                                           {hash, session.accountId})
                && m_context.sessions.endSessions(session.accountId, session.key)
-               && throttle.recordSuccess(attempt, standing);
+               && throttle.recordSuccess(attempt, standing)
+               // Only the phone that changed it keeps its token.
+               && throttle.endDeviceTokens(session.accountId, standing.deviceId);
     });
     return changed ? ApiReply::success() : failed();
 }
@@ -236,8 +238,10 @@ ApiReply AccountRoutes::resetPassword(const ApiRequest& request)
                && m_context.database.execute(
                    QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0'"), {request.value(kLogin)})
                && m_context.sessions.endSessions(idOf(user))
-               // The guesses were at the old password: a phone signs in with the new one at once.
-               && m_context.throttle.forgetLoginFailures(request.value(kLogin));
+               // The guesses were at the old password: a phone signs in with the new one at once,
+               // and every phone proves the new one before it holds a token again.
+               && m_context.throttle.forgetLoginFailures(request.value(kLogin))
+               && m_context.throttle.endDeviceTokens(idOf(user));
     });
     return reset ? ApiReply::success() : failed();
 }

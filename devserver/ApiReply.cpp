@@ -1,5 +1,6 @@
 #include "ApiReply.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,6 +56,13 @@ ApiReply ApiReply::raw(int httpStatus, const QByteArray& contentType, const QByt
     return reply;
 }
 
+ApiReply ApiReply::file(const QByteArray& contentType, const QString& path)
+{
+    ApiReply reply = raw(200, contentType, QByteArray());
+    reply.m_filePath = path;
+    return reply;
+}
+
 ApiReply& ApiReply::withHttpStatus(int status)
 {
     m_httpStatus = status;
@@ -63,6 +71,10 @@ ApiReply& ApiReply::withHttpStatus(int status)
 
 QByteArray ApiReply::body() const
 {
+    if (!m_filePath.isEmpty()) {
+        QFile file(m_filePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     if (m_isRaw)
         return m_rawBody;
     const auto statusOf = [](int code, const QString& message) {

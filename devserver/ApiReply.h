@@ -40,6 +40,9 @@ public:
     static ApiReply forbidden();
     // A body outside the envelope (the file store, a picture).
     static ApiReply raw(int httpStatus, const QByteArray& contentType, const QByteArray& body);
+    // A stored file's content as the body: sent over HTTP from the file itself, read only when
+    // asked for as `body()`.
+    static ApiReply file(const QByteArray& contentType, const QString& path);
 
     bool isSuccess() const { return m_code == Success; }
     int code() const { return m_code; }
@@ -47,6 +50,8 @@ public:
     int httpStatus() const { return m_httpStatus; }
     const QByteArray& contentType() const { return m_contentType; }
     QByteArray body() const;
+    // The file whose content is the body, or empty.
+    const QString& filePath() const { return m_filePath; }
     // The "data" of an envelope reply.
     QJsonValue data() const;
     // The same as written by successWithJson(); empty for any other reply.
@@ -62,6 +67,7 @@ private:
     int m_httpStatus = 200;
     QByteArray m_contentType = "application/json; charset=utf-8";
     QByteArray m_rawBody;
+    QString m_filePath;
     bool m_isRaw = false;
 };
 

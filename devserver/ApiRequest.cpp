@@ -94,11 +94,11 @@ ApiRequest::Parsed ApiRequest::parse(const QByteArray& verb, const QByteArray& t
 
     const QByteArray mime = contentType.split(';').first().trimmed().toLower();
     if (mime == "multipart/form-data") {
-        const MultipartBody::Parsed multipart = MultipartBody::parse(contentType, body);
+        const MultipartBody::Parsed multipart = MultipartBody::parse(contentType, body, maxFields - request.fields.size());
+        if (multipart.tooManyParts)
+            return {std::nullopt, kTooManyFields, true};
         if (!multipart.error.isEmpty())
             return {std::nullopt, multipart.error};
-        if (request.fields.size() + multipart.parts.size() > maxFields)
-            return {std::nullopt, kTooManyFields, true};
         for (const MultipartBody::Part& part : multipart.parts) {
             if (!part.isFile)
                 request.fields.append({part.name, QString::fromUtf8(part.content)});

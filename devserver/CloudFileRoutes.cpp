@@ -3,6 +3,7 @@
 #include "Credentials.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace {
@@ -74,8 +75,8 @@ ApiReply CloudFileRoutes::upload(const ApiRequest& request)
 
 ApiReply CloudFileRoutes::download(const ApiRequest& request)
 {
-    const auto object = m_context.files.load(request.path.mid(QStringLiteral("/files/").size()));
-    if (!object)
+    const auto object = m_context.files.locate(request.path.mid(QStringLiteral("/files/").size()));
+    if (!object || !QFileInfo::exists(object->path))
         return storeError(404, QStringLiteral("no such file"));
-    return ApiReply::raw(200, object->contentType, object->content);
+    return ApiReply::file(object->contentType, object->path);
 }

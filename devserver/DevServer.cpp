@@ -28,16 +28,17 @@
 #include "SystemTabRoutes.h"
 #include "UserCircleRoutes.h"
 #include "VerificationCodeRoutes.h"
-#include "ListeningSocket.h"
 
 #include <QDir>
-#include <QHostAddress>
+#include <QFile>
 #include <QUrl>
 
 #include <exception>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -118,7 +119,11 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_passwordThreads.setMaxThreadCount(2);
 }
 
-DevServer::~DevServer() = default;
+DevServer::~DevServer()
+{
+    // The engine's thread asks the routes about bodies until the listener stops it: it goes first.
+    delete m_listener;
+}
 
 bool DevServer::openData(const QString& publicBaseUrl, QString* error)
 {
@@ -137,19 +142,20 @@ quint16 DevServer::start(quint16 port, QString* error, const HttpListener::Limit
     m_files.removeUnlisted();
     m_listener = new HttpListener(
         limits,
-        [this](const HttpRequestReader::Request& request, const HttpListener::Deliver& deliver) {
-            answerOverHttp(request, deliver);
-        },
-        [this](int status) { return refusalOverHttp(status); }, this);
+        [this](const HttpListener::Request& request, const HttpListener::Deliver& deliver) { answerOverHttp(request, deliver); },
+        &DevServer::refusalOverHttp, this);
     m_listener->setBodyLimit([this](const QByteArray& verb, const QByteArray& target) {
         return m_routes.bodyLimit(verb, QUrl::fromPercentEncoding(target.split('?').first()));
     });
-    connect(&m_listener->listeningSocket(), &ListeningSocket::ranOutOfDescriptors, this, [this] {
-        m_log.line(QStringLiteral("no file descriptor left: new connections wait until one is free"));
+    connect(m_listener, &HttpListener::refused, this, [this](int status) {
+        m_log.line(QStringLiteral("refused before reading: HTTP %1").arg(status));
     });
-    connect(&m_listener->listeningSocket(), &ListeningSocket::descriptorsAvailable, this,
-            [this] { m_log.line(QStringLiteral("taking new connections again")); });
-    const quint16 chosen = m_listener->listen(QHostAddress::LocalHost, port);
+    connect(m_listener, &HttpListener::engineSaid, this, [this](const QString& said) {
+        m_log.line(said.contains(QLatin1String("Too many open files"))
+                       ? QStringLiteral("no file descriptor left: new connections wait until one is free (%1)").arg(said)
+                       : QStringLiteral("http engine: %1").arg(said));
+    });
+    const quint16 chosen = m_listener->listen(port);
     if (chosen == 0) {
         if (error)
             *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
@@ -195,7 +201,7 @@ ApiReply DevServer::answer(const QByteArray& verb, const QByteArray& target, con
     return reply;
 }
 
-void DevServer::answerOverHttp(const HttpRequestReader::Request& request, const HttpListener::Deliver& deliver)
+void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpListener::Deliver& deliver)
 {
     PasswordWork work;
     if (PasswordWork::mayNeedAny(QUrl::fromPercentEncoding(request.target.split('?').first()))) {
@@ -207,35 +213,58 @@ void DevServer::answerOverHttp(const HttpRequestReader::Request& request, const 
         deliver(answerNow(request));
         return;
     }
+    // One address waits for a few hashes at most: past them it is told to come back later, and
+    // the line to the hashing threads holds no more of its requests.
+    int& queued = m_passwordWorkByAddress[request.client];
+    if (queued >= kPasswordWorkPerAddress) {
+        m_log.line(QStringLiteral("%1 %2 -> %3 (%4 password checks of this address wait already)")
+                       .arg(QString::fromLatin1(request.verb), QString::fromUtf8(request.target.split('?').first()))
+                       .arg(ApiReply::TooManyRequests)
+                       .arg(queued));
+        const ApiReply busy = ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooBusy);
+        deliver(HttpAnswer{busy.httpStatus(), busy.contentType(), busy.body()});
+        return;
+    }
+    ++queued;
     // The hashing runs on a worker; the answer is made here once it is done, with the results
     // in place of hashing again. The listener holds the connection's next request back meanwhile.
     m_passwordThreads.start([this, work, request, deliver] {
         runBelowTheAnsweringThread();
         auto prepared = std::make_shared<PreparedPasswords>(work.run());
         QMetaObject::invokeMethod(this, [this, prepared, request, deliver] {
+            if (--m_passwordWorkByAddress[request.client] <= 0)
+                m_passwordWorkByAddress.remove(request.client);
             PreparedPasswords::Scope scope(*prepared);
             deliver(answerNow(request));
         }, Qt::QueuedConnection);
     });
 }
 
-HttpAnswer DevServer::answerNow(const HttpRequestReader::Request& request)
+HttpAnswer DevServer::answerNow(const HttpListener::Request& request)
 {
     const ApiReply reply = answer(request.verb, request.target, request.contentType, request.body, request.client);
     // Test hook: a late answer to a change already made.
     m_replyDelay.holdBack(QString::fromUtf8(request.target.split('?').first()));
-    return HttpAnswer{reply.httpStatus(), reply.contentType(), reply.body()};
+    if (reply.filePath().isEmpty())
+        return HttpAnswer{reply.httpStatus(), reply.contentType(), reply.body()};
+    // A stored file goes out from the file, however many clients ask for it at once.
+    const int fd = ::open(QFile::encodeName(reply.filePath()).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status{};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        m_log.line(QStringLiteral("  cannot open %1").arg(reply.filePath()));
+        return HttpAnswer{500, "application/json", R"({"error":"cannot read the file"})"};
+    }
+    return HttpAnswer{reply.httpStatus(), reply.contentType(), QByteArray(), fd, qint64(status.st_size)};
 }
 
 HttpAnswer DevServer::refusalOverHttp(int status)
 {
-    const bool tooLarge = status == 413 || status == 431;
+    const bool tooLarge = status == 413;
     const ApiReply reply = status == 503   ? ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooBusy)
                            : status == 408 ? ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::tooSlow)
                                            : ApiReply::refusal(ApiReply::MalformedRequest,
                                                                tooLarge ? RefusalText::tooLarge : RefusalText::malformed);
-    // A full server refuses newcomers with one answer made once; it is logged once.
-    m_log.line(status == 503 ? QStringLiteral("refused before reading: HTTP 503 -> %1 (newcomers while the server is full)").arg(reply.code())
-                             : QStringLiteral("refused before reading: HTTP %1 -> %2").arg(status).arg(reply.code()));
     return HttpAnswer{status, reply.contentType(), reply.body()};
 }

@@ -12,6 +12,7 @@
 #include "RouteTable.h"
 #include "Sessions.h"
 
+#include <QHash>
 #include <QObject>
 #include <QThreadPool>
 
@@ -45,11 +46,14 @@ public:
     // Null until start().
     const HttpListener* listener() const { return m_listener; }
 
+    // Requests of one address whose passwords are being hashed or wait for it, at most.
+    static constexpr int kPasswordWorkPerAddress = 4;
+
 private:
     ApiReply dispatch(const ApiRequest& request);
-    void answerOverHttp(const HttpRequestReader::Request& request, const HttpListener::Deliver& deliver);
-    HttpAnswer answerNow(const HttpRequestReader::Request& request);
-    HttpAnswer refusalOverHttp(int status);
+    void answerOverHttp(const HttpListener::Request& request, const HttpListener::Deliver& deliver);
+    HttpAnswer answerNow(const HttpListener::Request& request);
+    static HttpAnswer refusalOverHttp(int status);
 
     DevServerDatabase m_database;
     Sessions m_sessions;
@@ -61,6 +65,7 @@ private:
     std::vector<std::unique_ptr<EndpointGroup>> m_groups;
     HttpListener* m_listener = nullptr;
     ReplyDelay m_replyDelay;
+    QHash<QString, int> m_passwordWorkByAddress;
     // Password hashing, off the thread that answers; last, so that it is done before the rest goes.
     QThreadPool m_passwordThreads;
 };

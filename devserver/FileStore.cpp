@@ -127,15 +127,23 @@ void FileStore::removeUnlisted() const
     }
 }
 
-std::optional<FileStore::Object> FileStore::load(const QString& key) const
+std::optional<FileStore::Located> FileStore::locate(const QString& key) const
 {
     if (!isSafeKey(key))
         return std::nullopt;
     const QVariantMap row = m_database.row(QStringLiteral("SELECT content_type FROM files WHERE key = ?"), {key});
     if (row.isEmpty())
         return std::nullopt;
-    QFile file(pathOf(key));
+    return Located{row.value(QStringLiteral("content_type")).toString().toLatin1(), pathOf(key)};
+}
+
+std::optional<FileStore::Object> FileStore::load(const QString& key) const
+{
+    const auto located = locate(key);
+    if (!located)
+        return std::nullopt;
+    QFile file(located->path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return Object{row.value(QStringLiteral("content_type")).toString().toLatin1(), file.readAll()};
+    return Object{located->contentType, file.readAll()};
 }

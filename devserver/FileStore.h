@@ -25,6 +25,13 @@ public:
         QByteArray content;
     };
     std::optional<Object> load(const QString& key) const;
+    // Where a stored object's file is, without reading it.
+    struct Located
+    {
+        QByteArray contentType;
+        QString path;
+    };
+    std::optional<Located> locate(const QString& key) const;
 
     // Keys are letters, digits, "-", "_", "." and "/" between names; nothing that climbs out.
     static bool isSafeKey(const QString& key);

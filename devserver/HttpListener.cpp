@@ -1,572 +1,428 @@
 #include "HttpListener.h"
 
-#include "ListeningSocket.h"
-#include "RequestPace.h"
-
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QTcpSocket>
 #include <QTimer>
 
-#include <algorithm>
+#include <microhttpd.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <optional>
 
 namespace {
 
-// How much Qt takes in of a connection before it is read, and the most read at once; a body
-// given its memory is taken in larger steps.
-constexpr qint64 kReadChunk = 16 * 1024;
-constexpr qint64 kLargeBodyReadBuffer = 256 * 1024;
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string addressOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (!info || !info->client_addr)
+        return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    const sockaddr* address = info->client_addr;
+    if (address->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+    else if (address->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+    return text;
+}
+
+QByteArray headerOf(MHD_Connection* connection, const char* name)
+{
+    return QByteArray(MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name));
+}
 
 } // namespace
 
-// One client connection; its socket is its child. Closed connections are deleted later, so a
-// queued signal of theirs never reaches a freed one.
-struct HttpListener::Connection : public QObject
+// A connection, from its arrival to its close.
+struct HttpListener::Peer
 {
-    Connection(QTcpSocket* s, const Limits& limits, const HttpRequestReader::BodyLimit& bodyLimit, QObject* parent)
-        : QObject(parent), socket(s), reader(limits.maxHeadBytes, limits.maxBodyBytes, bodyLimit),
-          client(s->peerAddress().toString()),
-          pace(RequestPace::Rule{limits.minBytesPerSecond, limits.windowMs, limits.pressedWindowMs})
-    {
-        socket->setParent(this);
-    }
-    QTcpSocket* socket;
-    HttpRequestReader reader;
-    QString client;
+    explicit Peer(const RequestPace::Rule& rule) : pace(rule) {}
+
+    enum class Stage { Head, Body, Answer };
+    int fd = -1;
+    std::string address;
+    Stage stage = Stage::Head;
+    bool answeredBefore = false;
+    qint64 headSince = 0;  // since when the head being read may come
     RequestPace pace;
-    qint64 lastActivity = 0;
-    qint64 arrivedAt = 0;
-    int requestsTaken = 0;
-    std::list<Connection*>* list = nullptr;
-    std::list<Connection*>::iterator place;
-    bool paceRuns = false;        // a request is being read, and the server reads on
-    bool inTurn = false;          // a whole request waits for its turn
-    bool answering = false;       // a request was taken and its answer is not out yet
-    bool waitsForMemory = false;  // its large body waits for memory, unread
-    qsizetype bodyMemory = 0;     // the memory given to its large body
-    bool refused = false;         // answered its refusal; what still arrives is dropped
-    bool closed = false;
+    qint64 lastBytesAt = 0;
+    bool cut = false;
 };
 
-namespace {
-
-QElapsedTimer& monotonicClock()
+// One request, from its head to its answer's last byte.
+struct HttpListener::Exchange
 {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return timer;
-}
+    Request request;
+    bool headSeen = false;
+    bool refused = false;
+    // A refusal that waits for the rest of the body, read and dropped: the engine answers only
+    // before a body or after it.
+    int refusalDue = 0;
+    bool handedOver = false;
+    qsizetype limit = 0;
+    qsizetype bodyHeld = 0;    // counted in the body memory
+    qsizetype answerHeld = 0;  // counted in the answer memory
+    // Set on the listener's thread before the connection is resumed.
+    std::optional<HttpAnswer> answer;
+};
 
-qint64 now()
+// The engine's callbacks, in its own signatures.
+struct EngineCallbacks
 {
-    return monotonicClock().elapsed();
-}
-
-QByteArray reasonOf(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 411: return "Length Required";
-    case 413: return "Payload Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    static void* uri(void* self, const char* uri, MHD_Connection*)
+    {
+        Q_UNUSED(self);
+        auto* exchange = new HttpListener::Exchange;
+        exchange->request.target = QByteArray(uri);
+        return exchange;
     }
-}
 
-// Bytes the kernel holds for the socket that have not been read yet.
-int unreadInKernel(const QTcpSocket* socket)
+    static HttpListener::Peer* peerOf(MHD_Connection* connection)
+    {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        return info ? static_cast<HttpListener::Peer*>(info->socket_context) : nullptr;
+    }
+
+    static MHD_Result request(void* self, MHD_Connection* connection, const char* url, const char* method,
+                              const char*, const char* uploadData, size_t* uploadSize, void** context)
+    {
+        auto* listener = static_cast<HttpListener*>(self);
+        auto* exchange = static_cast<HttpListener::Exchange*>(*context);
+        if (!exchange) {
+            exchange = static_cast<HttpListener::Exchange*>(uri(self, url, connection));
+            *context = exchange;
+        }
+        HttpListener::Peer* peer = peerOf(connection);
+        if (!peer)
+            return MHD_NO;
+        if (!exchange->headSeen)
+            return MHD_Result(listener->headRead(connection, peer, exchange, method));
+        if (exchange->refused) {
+            *uploadSize = 0;
+            return MHD_YES;
+        }
+        if (*uploadSize > 0) {
+            const size_t size = *uploadSize;
+            *uploadSize = 0;
+            return MHD_Result(listener->bodyArrived(connection, peer, exchange, uploadData, size));
+        }
+        return MHD_Result(listener->whole(connection, peer, exchange));
+    }
+
+    static void completed(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode)
+    {
+        auto* listener = static_cast<HttpListener*>(self);
+        auto* exchange = static_cast<HttpListener::Exchange*>(*context);
+        *context = nullptr;
+        if (!exchange)
+            return;
+        HttpListener::Peer* peer = peerOf(connection);
+        {
+            std::lock_guard<std::mutex> lock(listener->m_lock);
+            if (exchange->bodyHeld > 0 && peer) {
+                auto held = listener->m_bodyHeldByAddress.find(peer->address);
+                if (held != listener->m_bodyHeldByAddress.end() && (held->second -= exchange->bodyHeld) <= 0)
+                    listener->m_bodyHeldByAddress.erase(held);
+            }
+            listener->m_bodyHeld -= exchange->bodyHeld;
+            listener->m_handedOver.erase(exchange);
+            if (peer) {
+                peer->stage = HttpListener::Peer::Stage::Head;
+                peer->answeredBefore = true;
+                peer->headSince = nowMs();
+            }
+        }
+        listener->m_answerHeld -= exchange->answerHeld;
+        if (exchange->answer && exchange->answer->fileDescriptor >= 0)
+            ::close(exchange->answer->fileDescriptor);
+        delete exchange;
+    }
+
+    static void connection(void* self, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode what)
+    {
+        auto* listener = static_cast<HttpListener*>(self);
+        if (what == MHD_CONNECTION_NOTIFY_STARTED) {
+            auto* peer = new HttpListener::Peer(RequestPace::Rule{listener->m_limits.minBytesPerSecond,
+                                                                  listener->m_limits.windowMs,
+                                                                  listener->m_limits.pressedWindowMs});
+            const MHD_ConnectionInfo* fd = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            peer->fd = fd ? fd->connect_fd : -1;
+            peer->address = addressOf(connection);
+            peer->headSince = nowMs();
+            peer->pace.begin(peer->headSince);
+            *context = peer;
+            std::lock_guard<std::mutex> lock(listener->m_lock);
+            listener->m_peers.insert(peer);
+            ++listener->m_open;
+            return;
+        }
+        auto* peer = static_cast<HttpListener::Peer*>(*context);
+        *context = nullptr;
+        if (!peer)
+            return;
+        {
+            // The sweep no longer reaches its socket, before the engine closes it.
+            std::lock_guard<std::mutex> lock(listener->m_lock);
+            listener->m_peers.erase(peer);
+            --listener->m_open;
+        }
+        delete peer;
+    }
+
+    static void message(void* self, const char* format, va_list arguments)
+    {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        auto* listener = static_cast<HttpListener*>(self);
+        const QString said = QString::fromLocal8Bit(text).trimmed();
+        QMetaObject::invokeMethod(listener, [listener, said] {
+            const qint64 now = nowMs();
+            if (said == listener->m_lastEngineMessage && now - listener->m_lastEngineMessageAt < 1000)
+                return;
+            listener->m_lastEngineMessage = said;
+            listener->m_lastEngineMessageAt = now;
+            emit listener->engineSaid(said);
+        }, Qt::QueuedConnection);
+    }
+};
+
+HttpListener::HttpListener(const Limits& limits, Answer answer, const Refusal& refuse, QObject* parent)
+    : QObject(parent), m_limits(limits), m_answer(std::move(answer)), m_sweep(new QTimer(this))
 {
-    int unread = 0;
-    return ::ioctl(int(socket->socketDescriptor()), FIONREAD, &unread) == 0 ? unread : 0;
-}
-
-// The most connections a sweep ends at once; the rest are ended in the next turns.
-constexpr int kEndedAtOnce = 64;
-// How long a refused connection may go on sending before it is cut off.
-constexpr int kDrainMs = 2000;
-// How often waiting newcomers look for a place.
-constexpr int kAdmissionTickMs = 20;
-// Answers smaller than this go out with their head in one piece; larger ones after it, as they
-// are, not copied.
-constexpr qsizetype kCopiedBodyBytes = 64 * 1024;
-
-} // namespace
-
-HttpListener::HttpListener(const Limits& limits, Answer answer, Refusal refuse, QObject* parent)
-    : QObject(parent), m_limits(limits), m_answer(std::move(answer)), m_refuse(std::move(refuse)),
-      m_listening(new ListeningSocket([this](qintptr descriptor) { accept(descriptor); }, this)),
-      m_sweep(new QTimer(this)), m_admission(new QTimer(this))
-{
-    // A large body must fit its memory, or it would wait for ever.
-    m_limits.bodyMemoryBytes = std::max(m_limits.bodyMemoryBytes, m_limits.maxBodyBytes);
-    m_sweep->setInterval(std::clamp(std::min({m_limits.idleTimeoutMs, m_limits.windowMs, m_limits.pressedWindowMs}) / 8, 10, 250));
+    for (const int status : {411, 413, 503})
+        m_refusals.insert(status, refuse(status));
+    // The sweep looks a few times within the shortest time a request has.
+    m_sweep->setInterval(std::clamp(std::min(limits.windowMs, limits.pressedWindowMs) / 4, 20, 250));
     connect(m_sweep, &QTimer::timeout, this, &HttpListener::sweep);
-    m_admission->setInterval(kAdmissionTickMs);
-    connect(m_admission, &QTimer::timeout, this, &HttpListener::admitWaiting);
 }
 
 HttpListener::~HttpListener()
 {
-    // The sockets go with their connections, children of this object; none may call back now.
-    for (auto* list : {&m_connections, &m_waiting, &m_closing}) {
-        for (Connection* connection : *list)
-            connection->socket->disconnect();
+    m_sweep->stop();
+    {
+        // The engine stops only once no connection is suspended: the answers still being made
+        // are given up.
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const auto& [exchange, connection] : m_handedOver)
+            MHD_resume_connection(connection);
+        m_handedOver.clear();
     }
+    if (m_daemon)
+        MHD_stop_daemon(m_daemon);
 }
 
-quint16 HttpListener::listen(const QHostAddress& address, quint16 port)
+quint16 HttpListener::listen(quint16 port)
 {
-    const quint16 chosen = m_listening->listen(address, port, 4096);
-    if (chosen != 0)
-        m_sweep->start();
-    return chosen;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const unsigned idleSeconds = unsigned((m_limits.idleTimeoutMs + 999) / 1000);
+    m_daemon = MHD_start_daemon(
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, port, nullptr,
+        nullptr, &EngineCallbacks::request, this, MHD_OPTION_EXTERNAL_LOGGER, &EngineCallbacks::message, this,
+        MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE,
+        unsigned(m_limits.threads > 1 ? m_limits.threads : 0), MHD_OPTION_CONNECTION_LIMIT, unsigned(m_limits.maxConnections),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, unsigned(m_limits.maxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
+        idleSeconds,
+        // A connection's memory holds its head and what it reads next: a larger head is refused.
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(m_limits.maxHeadBytes), MHD_OPTION_LISTEN_BACKLOG_SIZE,
+        4096u, MHD_OPTION_URI_LOG_CALLBACK, &EngineCallbacks::uri, this, MHD_OPTION_NOTIFY_COMPLETED,
+        &EngineCallbacks::completed, this, MHD_OPTION_NOTIFY_CONNECTION, &EngineCallbacks::connection, this,
+        MHD_OPTION_END);
+    if (!m_daemon)
+        return 0;
+    m_sweep->start();
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
+    return info ? info->port : 0;
 }
 
 int HttpListener::answersBeingMade() const
 {
-    return int(std::count_if(m_connections.begin(), m_connections.end(),
-                             [](const Connection* connection) { return connection->answering; }));
+    std::lock_guard<std::mutex> lock(m_lock);
+    return int(m_handedOver.size());
 }
 
-qsizetype HttpListener::unsentBytes() const
+int HttpListener::headRead(MHD_Connection* connection, Peer* peer, Exchange* exchange, const char* method)
 {
-    qsizetype unsent = 0;
-    for (const Connection* connection : m_connections)
-        unsent += connection->socket->bytesToWrite();
-    return unsent;
-}
-
-void HttpListener::accept(qintptr descriptor)
-{
-    auto* socket = new QTcpSocket;
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        ::close(int(descriptor));
-        return;
+    exchange->headSeen = true;
+    exchange->request.verb = QByteArray(method);
+    exchange->request.contentType = headerOf(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
+    exchange->request.client = QString::fromStdString(peer->address);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        peer->stage = Peer::Stage::Body;
+        peer->lastBytesAt = nowMs();
+        peer->pace.headDone(peer->lastBytesAt);
     }
-    socket->setReadBufferSize(kReadChunk);
-    // An answer's head and body may go out as two writes: the body must not wait for the
-    // client's acknowledgement of the head.
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    auto* connection = new Connection(socket, m_limits, m_bodyLimit, this);
-    connection->arrivedAt = connection->lastActivity = now();
-    connect(socket, &QTcpSocket::readyRead, connection, [this, connection] { readFrom(connection); });
-    connect(socket, &QTcpSocket::bytesWritten, connection, [this, connection] {
-        touch(connection);
-        readFrom(connection);
-    });
-    connect(socket, &QTcpSocket::disconnected, connection, [this, connection] { close(connection); });
-    if (int(m_connections.size()) < m_limits.maxConnections && m_waiting.empty()) {
-        admit(connection);
-    } else {
-        moveTo(connection, &m_waiting);
-        if (!m_admission->isActive())
-            m_admission->start();
+    if (headerOf(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING).toLower().contains("chunked"))
+        return refuse(connection, exchange, 411);
+    exchange->limit = m_limits.maxBodyBytes;
+    if (m_bodyLimit) {
+        const qsizetype smaller = m_bodyLimit(exchange->request.verb, exchange->request.target);
+        if (smaller >= 0)
+            exchange->limit = std::min(exchange->limit, smaller);
     }
-    updateAccepting();
+    bool isNumber = false;
+    const qint64 announced = headerOf(connection, MHD_HTTP_HEADER_CONTENT_LENGTH).toLongLong(&isNumber);
+    if (isNumber && announced > exchange->limit)
+        return refuse(connection, exchange, 413);
+    return MHD_YES;
 }
 
-void HttpListener::updateAccepting()
+int HttpListener::bodyArrived(MHD_Connection* connection, Peer* peer, Exchange* exchange, const char* data,
+                              size_t size)
 {
-    // As many wait in line as are served; the rest wait in the system's queue.
-    m_listening->setAccepting(int(m_waiting.size()) < m_limits.maxConnections);
-}
-
-void HttpListener::admit(Connection* connection)
-{
-    // One that waited in line had that time to send its request: it is quiet since it came.
-    moveTo(connection, &m_connections);
-    ++m_placesByAddress[connection->client];
-    readFrom(connection);
-}
-
-void HttpListener::admitWaiting()
-{
-    std::vector<Connection*> spare;
-    bool spareLooked = false;
-    size_t nextSpare = 0;
-    while (!m_waiting.empty()) {
-        if (int(m_connections.size()) >= m_limits.maxConnections) {
-            if (!spareLooked) {
-                spare = spareConnections();
-                spareLooked = true;
+    Q_UNUSED(connection);
+    const qsizetype bytes = qsizetype(size);
+    const bool keep = exchange->refusalDue == 0 && exchange->request.body.size() + bytes <= exchange->limit;
+    bool fits = false;
+    bool behind = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (keep) {
+            qsizetype& byAddress = m_bodyHeldByAddress[peer->address];
+            fits = byAddress + bytes <= m_limits.bodyMemoryPerAddress && m_bodyHeld + bytes <= m_limits.bodyMemoryBytes;
+            if (fits) {
+                byAddress += bytes;
+                m_bodyHeld += bytes;
+                exchange->bodyHeld += bytes;
+            } else if (byAddress == 0) {
+                m_bodyHeldByAddress.erase(peer->address);
             }
-            if (nextSpare == spare.size())
-                break;
-            close(spare[nextSpare++]);
         }
-        admit(m_waiting.front());
+        const qint64 now = nowMs();
+        peer->lastBytesAt = now;
+        peer->pace.arrived(bytes);
+        behind = peer->pace.behind(now, pressed());
     }
-    // The line is let in in order, so its first has waited longest.
-    const qint64 tooLongAgo = now() - m_limits.admissionWaitMs;
-    while (!m_waiting.empty() && m_waiting.front()->arrivedAt < tooLongAgo)
-        refuseAndClose(m_waiting.front(), 503);
-    if (m_waiting.empty())
-        m_admission->stop();
-    updateAccepting();
-}
-
-std::vector<HttpListener::Connection*> HttpListener::spareConnections() const
-{
-    const qint64 quietSince = now() - m_limits.spareAfterMs;
-    std::vector<Connection*> spare;
-    for (Connection* connection : m_connections) {
-        const QTcpSocket* socket = connection->socket;
-        if (connection->lastActivity > quietSince || connection->paceRuns || connection->inTurn || connection->answering
-            || connection->waitsForMemory || connection->reader.hasPartialRequest() || socket->bytesToWrite() > 0
-            || socket->bytesAvailable() > 0 || unreadInKernel(socket) > 0)
-            continue;
-        spare.push_back(connection);
+    if (behind) {
+        // Closed at once: the engine has no way to answer in the middle of a body.
+        QMetaObject::invokeMethod(this, [this] { emit refused(408); }, Qt::QueuedConnection);
+        return MHD_NO;
     }
-    // From the address that holds the most places first, then the longest quiet.
-    std::sort(spare.begin(), spare.end(), [this](const Connection* a, const Connection* b) {
-        const int placesOfA = m_placesByAddress.value(a->client);
-        const int placesOfB = m_placesByAddress.value(b->client);
-        return placesOfA != placesOfB ? placesOfA > placesOfB : a->lastActivity < b->lastActivity;
-    });
-    return spare;
+    if (exchange->refusalDue == 0 && !keep)
+        exchange->refusalDue = 413;
+    else if (exchange->refusalDue == 0 && !fits)
+        exchange->refusalDue = 503;
+    if (exchange->refusalDue == 0)
+        exchange->request.body.append(data, bytes);
+    return MHD_YES;
 }
 
-bool HttpListener::pressed() const
+int HttpListener::whole(MHD_Connection* connection, Peer* peer, Exchange* exchange)
 {
-    return !m_waiting.empty() || !m_memoryLine.empty()
-           || (m_listening->outOfDescriptors() && m_listening->hasWaiting());
-}
-
-bool HttpListener::heldBack(const Connection* connection) const
-{
-    return connection->inTurn || connection->answering || connection->waitsForMemory
-           || connection->socket->bytesToWrite() > m_limits.maxUnsentBytes;
-}
-
-void HttpListener::runPace(Connection* connection)
-{
-    if (connection->paceRuns || !connection->reader.hasPartialRequest())
-        return;
-    connection->paceRuns = true;
-    if (connection->reader.headRead())
-        connection->pace.resume(now());
-    else
-        connection->pace.begin(now());
-}
-
-void HttpListener::readFrom(Connection* connection)
-{
-    QTcpSocket* socket = connection->socket;
-    if (connection->refused) {
-        // A refused connection goes on being read, and dropped, until it is cut off.
-        socket->skip(socket->bytesAvailable());
-        return;
+    if (exchange->answer)
+        return send(connection, *exchange->answer, exchange);
+    if (exchange->refusalDue != 0)
+        return refuse(connection, exchange, exchange->refusalDue);
+    if (exchange->handedOver)
+        return MHD_NO;  // resumed without an answer: the listener is going
+    exchange->handedOver = true;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        peer->stage = Peer::Stage::Answer;
+        m_handedOver.emplace(exchange, connection);
     }
-    // A waiting newcomer is read once it has a place.
-    if (connection->closed || connection->list != &m_connections)
-        return;
-    if (heldBack(connection)) {
-        connection->paceRuns = false;
-        return;
-    }
-    HttpRequestReader& reader = connection->reader;
-    HttpRequestReader::Status status = reader.status();
-    while (status == HttpRequestReader::Status::Incomplete) {
-        if (reader.headRead() && reader.bodyLength() > kSmallBodyBytes && connection->bodyMemory == 0
-            && !reserveBody(connection)) {
-            connection->paceRuns = false;
+    // Suspended before it is handed over, so that its answer never comes before its suspension.
+    MHD_suspend_connection(connection);
+    QMetaObject::invokeMethod(this, [this, exchange, connection] { hand(exchange, connection); }, Qt::QueuedConnection);
+    return MHD_YES;
+}
+
+void HttpListener::hand(Exchange* exchange, MHD_Connection* connection)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_handedOver.count(exchange) == 0)
             return;
+    }
+    m_answer(exchange->request, [listener = QPointer<HttpListener>(this), exchange, connection](const HttpAnswer& answer) {
+        if (listener) {
+            std::lock_guard<std::mutex> lock(listener->m_lock);
+            if (listener->m_handedOver.erase(exchange) == 1) {
+                exchange->answer = answer;
+                MHD_resume_connection(connection);
+                return;
+            }
         }
-        if (reader.takeContinueRequest())
-            socket->write("HTTP/1.1 100 Continue\r\n\r\n");
-        runPace(connection);
-        const qint64 take = std::min({socket->bytesAvailable(), qint64(reader.wanted()),
-                                      connection->bodyMemory > 0 ? kLargeBodyReadBuffer : kReadChunk});
-        if (take <= 0)
-            return;
-        const bool headWasRead = reader.headRead();
-        status = reader.append(socket->read(take));
-        touch(connection);
-        const qint64 at = now();
-        if (!connection->paceRuns) {
-            // Its first byte came; a connection's first request may have been sent as soon as
-            // it came, however long it then waited in line.
-            connection->paceRuns = true;
-            connection->pace.begin(connection->requestsTaken == 0 ? connection->arrivedAt : at);
-        }
-        if (!headWasRead && reader.headRead()) {
-            connection->pace.headDone(at);
-            connection->pace.arrived(reader.bodyReceived());
-        } else if (headWasRead) {
-            connection->pace.arrived(take);
-        }
-    }
-    connection->paceRuns = false;
-    switch (status) {
-    case HttpRequestReader::Status::Incomplete: break;
-    case HttpRequestReader::Status::Complete: queueTurn(connection); break;
-    case HttpRequestReader::Status::Malformed: refuseAndClose(connection, 400); break;
-    case HttpRequestReader::Status::HeadTooLarge: refuseAndClose(connection, 431); break;
-    case HttpRequestReader::Status::BodyTooLarge: refuseAndClose(connection, 413); break;
-    case HttpRequestReader::Status::NoLength: refuseAndClose(connection, 411); break;
-    }
-}
-
-bool HttpListener::reserveBody(Connection* connection)
-{
-    const qsizetype needed = connection->reader.bodyLength();
-    if (!connection->waitsForMemory && m_memoryLine.empty() && m_bodyMemoryHeld + needed <= m_limits.bodyMemoryBytes) {
-        giveBodyMemory(connection);
-        return true;
-    }
-    if (!connection->waitsForMemory) {
-        connection->waitsForMemory = true;
-        m_memoryLine.push_back(connection);
-    }
-    return false;
-}
-
-void HttpListener::giveBodyMemory(Connection* connection)
-{
-    connection->bodyMemory = connection->reader.bodyLength();
-    m_bodyMemoryHeld += connection->bodyMemory;
-    connection->reader.makeRoomForBody();
-    connection->socket->setReadBufferSize(kLargeBodyReadBuffer);
-}
-
-void HttpListener::releaseBody(Connection* connection)
-{
-    if (connection->bodyMemory == 0)
-        return;
-    m_bodyMemoryHeld -= connection->bodyMemory;
-    connection->bodyMemory = 0;
-    if (!connection->closed)
-        connection->socket->setReadBufferSize(kReadChunk);
-    if (!m_memoryLine.empty())
-        QMetaObject::invokeMethod(this, &HttpListener::grantWaitingBodies, Qt::QueuedConnection);
-}
-
-void HttpListener::grantWaitingBodies()
-{
-    // In the order they came: a large body is not passed over for ever by smaller ones.
-    while (!m_memoryLine.empty()) {
-        Connection* connection = m_memoryLine.front();
-        const qsizetype needed = connection->reader.bodyLength();
-        if (m_bodyMemoryHeld + needed > m_limits.bodyMemoryBytes)
-            return;
-        m_memoryLine.pop_front();
-        connection->waitsForMemory = false;
-        giveBodyMemory(connection);
-        readFrom(connection);
-    }
-}
-
-void HttpListener::queueTurn(Connection* connection)
-{
-    connection->inTurn = true;
-    m_turns.push_back(connection);
-    // With nobody before it, its turn is now; within a turn, the next waits for the next.
-    if (m_turns.size() == 1 && !m_turnRunning)
-        takeTurn();
-    else
-        queueNextTurn();
-}
-
-void HttpListener::queueNextTurn()
-{
-    if (m_turnQueued || m_turns.empty())
-        return;
-    m_turnQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_turnQueued = false;
-        takeTurn();
-    }, Qt::QueuedConnection);
-}
-
-void HttpListener::takeTurn()
-{
-    // One request a turn; the event loop runs between turns, so other clients' bytes are read
-    // and their requests join the turns.
-    if (m_turns.empty() || m_turnRunning)
-        return;
-    Connection* connection = m_turns.front();
-    m_turns.pop_front();
-    connection->inTurn = false;
-    m_turnRunning = true;
-    answerNext(connection);
-    m_turnRunning = false;
-    queueNextTurn();
-}
-
-void HttpListener::answerNext(Connection* connection)
-{
-    HttpRequestReader::Request request = connection->reader.take();
-    request.client = connection->client;
-    ++connection->requestsTaken;
-    connection->answering = true;
-    const bool keepAlive = request.keepAlive;
-    QPointer<Connection> alive(connection);
-    m_answer(request, [this, alive, keepAlive](const HttpAnswer& answer) {
-        if (alive && !alive->closed)
-            deliver(alive, answer, keepAlive);
+        if (answer.fileDescriptor >= 0)
+            ::close(answer.fileDescriptor);
     });
 }
 
-void HttpListener::deliver(Connection* connection, const HttpAnswer& answer, bool keepAlive)
+int HttpListener::send(MHD_Connection* connection, const HttpAnswer& answer, Exchange* exchange)
 {
-    connection->answering = false;
-    releaseBody(connection);
-    write(connection, answer, keepAlive);
-    touch(connection);
-    if (!keepAlive) {
-        connection->refused = true;
-        connection->socket->disconnectFromHost();
-        return;
-    }
-    // What the connection sent meanwhile is read now.
-    readFrom(connection);
-}
-
-QByteArray HttpListener::headOf(const HttpAnswer& answer, bool keepAlive)
-{
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
-    if (!answer.contentType.isEmpty())
-        head += "Content-Type: " + answer.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-    head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-    return head;
-}
-
-void HttpListener::write(Connection* connection, const HttpAnswer& answer, bool keepAlive)
-{
-    QTcpSocket* socket = connection->socket;
-    if (answer.body.size() < kCopiedBodyBytes) {
-        socket->write(headOf(answer, keepAlive) + answer.body);
-        return;
-    }
-    // The socket keeps a large body as it is, shared, until it is sent.
-    socket->write(headOf(answer, keepAlive));
-    socket->write(answer.body);
-}
-
-void HttpListener::refuseAndClose(Connection* connection, int status)
-{
-    connection->refused = true;
-    connection->paceRuns = false;
-    releaseBody(connection);
-    const bool hadPlace = connection->list == &m_connections;
-    moveTo(connection, &m_closing);
-    QTcpSocket* socket = connection->socket;
-    if (status == 503) {
-        // The same for every newcomer turned away: a flood is refused at the cost of a write.
-        if (m_busyRefusal.isEmpty()) {
-            const HttpAnswer busy = m_refuse(503);
-            m_busyRefusal = headOf(busy, false) + busy.body;
-        }
-        socket->write(m_busyRefusal);
+    MHD_Response* response = nullptr;
+    if (answer.fileDescriptor >= 0) {
+        // The engine closes the file with the response.
+        response = MHD_create_response_from_fd64(uint64_t(answer.fileSize), answer.fileDescriptor);
+        if (exchange->answer)
+            exchange->answer->fileDescriptor = -1;
     } else {
-        write(connection, m_refuse(status), false);
+        auto* body = new QByteArray(answer.body);
+        response = MHD_create_response_from_buffer_with_free_callback_cls(
+            size_t(body->size()), body->data(), [](void* bytes) { delete static_cast<QByteArray*>(bytes); }, body);
+        exchange->answerHeld = body->size();
+        m_answerHeld += body->size();
     }
-    // The client may still be sending its body. Closing now would reset the connection and
-    // could lose the answer: end the sending side once the answer is out, drop what still
-    // arrives, and cut the connection after a moment.
-    const auto endSending = [socket] {
-        if (socket->bytesToWrite() == 0)
-            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
-    };
-    connect(socket, &QTcpSocket::bytesWritten, connection, endSending);
-    endSending();
-    socket->skip(socket->bytesAvailable());
-    QTimer::singleShot(kDrainMs, connection, [this, connection] { close(connection); });
-    if (hadPlace && !m_waiting.empty())
-        QMetaObject::invokeMethod(this, &HttpListener::admitWaiting, Qt::QueuedConnection);
+    if (!response)
+        return MHD_NO;
+    if (!answer.contentType.isEmpty())
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.contentType.constData());
+    if (exchange->refused)
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued = MHD_queue_response(connection, unsigned(answer.status), response);
+    MHD_destroy_response(response);
+    return queued;
 }
 
-void HttpListener::moveTo(Connection* connection, std::list<Connection*>* list)
+int HttpListener::refuse(MHD_Connection* connection, Exchange* exchange, int status)
 {
-    if (connection->list) {
-        connection->list->erase(connection->place);
-        if (connection->list == &m_connections && --m_placesByAddress[connection->client] == 0)
-            m_placesByAddress.remove(connection->client);
-    }
-    connection->list = list;
-    if (list)
-        connection->place = list->insert(list->end(), connection);
-}
-
-void HttpListener::touch(Connection* connection)
-{
-    connection->lastActivity = now();
-}
-
-void HttpListener::close(Connection* connection)
-{
-    if (connection->closed)
-        return;
-    connection->closed = true;
-    const bool hadPlace = connection->list == &m_connections;
-    moveTo(connection, nullptr);
-    releaseBody(connection);
-    if (connection->inTurn)
-        m_turns.erase(std::find(m_turns.begin(), m_turns.end(), connection));
-    if (connection->waitsForMemory) {
-        m_memoryLine.erase(std::find(m_memoryLine.begin(), m_memoryLine.end(), connection));
-        // The bodies behind it may fit in the memory it waited for.
-        if (!m_memoryLine.empty())
-            QMetaObject::invokeMethod(this, &HttpListener::grantWaitingBodies, Qt::QueuedConnection);
-    }
-    connection->socket->disconnect(connection);
-    connection->socket->abort();
-    connection->deleteLater();
-    m_listening->descriptorFreed();
-    if (hadPlace && !m_waiting.empty())
-        QMetaObject::invokeMethod(this, &HttpListener::admitWaiting, Qt::QueuedConnection);
-    updateAccepting();
+    exchange->refused = true;
+    QMetaObject::invokeMethod(this, [this, status] { emit refused(status); }, Qt::QueuedConnection);
+    return send(connection, m_refusals.value(status), exchange);
 }
 
 void HttpListener::sweep()
 {
-    const qint64 at = now();
-    const bool othersWait = pressed();
-    // A request that trickles in is not idle, but it may not hold its place for ever; one whose
-    // answer is being made is not idle, however long that takes.
-    std::vector<Connection*> behind;
-    std::vector<Connection*> idle;
-    for (Connection* connection : m_connections) {
-        if (connection->paceRuns) {
-            // Judged by what has come to the door, read or not: a server that was busy a while
-            // does not blame the client for it.
-            const qint64 atTheDoor = connection->socket->bytesAvailable() + unreadInKernel(connection->socket);
-            if (connection->pace.behind(at, othersWait, atTheDoor))
-                behind.push_back(connection);
-        } else if (!connection->answering && !connection->inTurn && !connection->waitsForMemory
-                   && at - connection->lastActivity > m_limits.idleTimeoutMs) {
-            idle.push_back(connection);
+    const qint64 now = nowMs();
+    const bool full = pressed();
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (Peer* peer : m_peers) {
+        if (peer->cut || peer->fd < 0)
+            continue;
+        bool late = false;
+        if (peer->stage == Peer::Stage::Head) {
+            const qint64 allowed = full                  ? m_limits.pressedWindowMs
+                                   : peer->answeredBefore ? m_limits.idleTimeoutMs
+                                                          : m_limits.windowMs;
+            // Bytes the engine has not read yet are its delay, not the client's.
+            int atTheDoor = 0;
+            late = now - peer->headSince > allowed && !(::ioctl(peer->fd, FIONREAD, &atTheDoor) == 0 && atTheDoor > 0);
+        } else if (peer->stage == Peer::Stage::Body) {
+            // A body that still comes meets its judgement with its next bytes.
+            const qint64 window = full ? m_limits.pressedWindowMs : m_limits.windowMs;
+            late = now - peer->lastBytesAt > window / 4 && peer->pace.behind(now, full);
+        }
+        if (late) {
+            // The engine reads the end of the connection and closes it; its own close comes
+            // through `connection` under this lock, so the descriptor is still the peer's here.
+            ::shutdown(peer->fd, SHUT_RDWR);
+            peer->cut = true;
         }
     }
-    // A crowd that fell behind together is let go over several turns of the event loop, so
-    // those keeping their pace are served meanwhile.
-    int ended = 0;
-    for (Connection* connection : behind) {
-        if (ended++ < kEndedAtOnce)
-            refuseAndClose(connection, 408);
-    }
-    for (Connection* connection : idle) {
-        if (ended++ < kEndedAtOnce)
-            close(connection);
-    }
-    if (ended > kEndedAtOnce)
-        QMetaObject::invokeMethod(this, &HttpListener::sweep, Qt::QueuedConnection);
-    if (!m_waiting.empty())
-        admitWaiting();
 }

@@ -1,155 +1,155 @@
 #pragma once
 
-#include "HttpRequestReader.h"
+#include "RequestPace.h"
 
+#include <QByteArray>
 #include <QHash>
-#include <QHostAddress>
 #include <QObject>
+#include <QString>
 
-#include <deque>
+#include <atomic>
 #include <functional>
-#include <list>
-#include <vector>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
-class ListeningSocket;
 class QTimer;
+struct MHD_Connection;
+struct MHD_Daemon;
 
-// What the listener answers to a request: status, content type and body.
+// What the listener answers to a request: status, content type and body, or a file's content.
 struct HttpAnswer
 {
     int status = 200;
     QByteArray contentType;
     QByteArray body;
+    // An open file whose content is the body, sent from the file as the client takes it (never
+    // copied into memory); the listener closes it. -1: the body is `body`.
+    int fileDescriptor = -1;
+    qint64 fileSize = 0;
 };
 
-// The dev server's HTTP/1.1 connections over plain TCP, with the limits a server open to a
-// network needs.
+// The dev server's HTTP/1.1 connections over plain TCP on 127.0.0.1, served by libmicrohttpd on
+// a thread of its own; what reaches the thread that owns the listener is whole requests, one at
+// a time per connection, in order.
 //
-// Places: at most `maxConnections` connections are served. A newcomer past that waits in line,
-// unread, and the line is let in in the order it came; one that waits `admissionWaitMs` is
-// refused (503). Past a line as long again, newcomers wait in the system's queue; so do they
-// while the process has no file descriptor left.
+// The engine holds the places: at most `maxConnections` connections, `maxConnectionsPerAddress`
+// of one address (a newcomer past it is closed at once); past the first bound newcomers wait in
+// the system's queue, as they do while the process has no file descriptor left. A connection
+// that does nothing for `idleTimeoutMs` is closed, one that answers are written to too. A head
+// larger than `maxHeadBytes` (431) or that is not HTTP (400) is refused by the engine itself.
 //
-// Pace: a request must arrive at an honest pace: its head whole within `windowMs` of its first
-// byte (a connection's first request: of the connection's arrival), then its body at no less
-// than `minBytesPerSecond` over every `windowMs`. One that falls behind is refused (408) and
-// closed. While others wait (newcomers for a place, or bodies for memory) the same holds over
-// `pressedWindowMs`, and a place is made by closing a connection with nothing to do, quiet for
-// `spareAfterMs`, of the address that holds the most places first. A request that keeps the pace,
-// and an answer being made or written, keep their connection's place, whoever waits. A
-// connection with nothing to do is closed after `idleTimeoutMs`.
+// Ours on top: a request comes at an honest pace (RequestPace): a connection's first head whole
+// within `windowMs` of its arrival, a later one within `idleTimeoutMs` of the answer before it,
+// a body at `minBytesPerSecond` over every `windowMs`; while every place is taken the head's time
+// is `pressedWindowMs` and the body's pace is judged over that too. A connection that falls
+// behind is closed, when its bytes show it or at the next look when it sends none (the engine
+// answers only before a body or after it).
 //
-// Memory: a body over `kSmallBodyBytes` is read only once the whole of it fits within
-// `bodyMemoryBytes` beside the other large bodies being read or answered; until then it waits,
-// in the order the bodies came, unread, and its pace is not counted. A head or body over its
-// limit is answered by `refuse` at once and the connection closed, without keeping the body.
-//
-// Turns: each connection's requests are answered one at a time, in order, by `answer`, with the
-// peer's address as their client; connections with a whole request take turns, one request each.
-// A connection's next request is read only once less than `maxUnsentBytes` of the answers before
-// it wait for the client to take them.
+// Bodies are read as they come, never reserved ahead: a body over its limit (`maxBodyBytes`, or
+// the smaller one `setBodyLimit` gives its target) is refused (413) at its head, unread; a
+// chunked one (411) too. What bodies hold together stays within `bodyMemoryBytes`, and what the
+// bodies of one address hold within `bodyMemoryPerAddress`: a body that would pass either keeps
+// nothing more, is refused (503) once it has come, and its connection closed.
 class HttpListener : public QObject
 {
     Q_OBJECT
 public:
+    // A whole request as the listener read it.
+    struct Request
+    {
+        QByteArray verb;
+        QByteArray target;  // as sent: the path and query, still percent-encoded
+        QByteArray contentType;
+        QByteArray body;
+        QString client;  // the peer's address
+    };
+
     struct Limits
     {
         int maxConnections = 2048;
+        int maxConnectionsPerAddress = 64;
         int idleTimeoutMs = 30000;
-        int spareAfterMs = 500;
-        int admissionWaitMs = 5000;
         qint64 minBytesPerSecond = 1024;
         int windowMs = 10000;
         int pressedWindowMs = 2000;
         qsizetype maxHeadBytes = 64 * 1024;
         qsizetype maxBodyBytes = 16 * 1024 * 1024;
         qsizetype bodyMemoryBytes = 64 * 1024 * 1024;
-        qsizetype maxUnsentBytes = 1024 * 1024;
+        qsizetype bodyMemoryPerAddress = 16 * 1024 * 1024;
+        // The engine's threads, which read and write every connection. One: a thread of a pool
+        // that holds no connection when the process runs out of file descriptors spins until one
+        // is free, where a thread that holds some waits for one of them to close.
+        int threads = 1;
     };
-    // A body up to this size is read at once, without waiting for memory.
-    static constexpr qsizetype kSmallBodyBytes = 16 * 1024;
 
-    // Hands the answer to a request back; it may be called later, from the event loop.
+    // Hands the answer to a request back, once, on the listener's thread; it may be called later.
     using Deliver = std::function<void(const HttpAnswer& answer)>;
-    using Answer = std::function<void(const HttpRequestReader::Request& request, const Deliver& deliver)>;
-    // The answer to a request refused before it was read: its status (400, 408, 411, 413, 431
-    // or 503).
+    using Answer = std::function<void(const Request& request, const Deliver& deliver)>;
+    // The answer to a request refused unread: its status (411, 413 or 503).
+    // Asked once for each, when the listener is made.
     using Refusal = std::function<HttpAnswer(int status)>;
+    // A smaller body limit for a request, from its verb and target; a negative one keeps the
+    // listener's own. Asked on the engine's threads: it reads nothing that changes.
+    using BodyLimit = std::function<qsizetype(const QByteArray& verb, const QByteArray& target)>;
 
-    HttpListener(const Limits& limits, Answer answer, Refusal refuse, QObject* parent = nullptr);
+    HttpListener(const Limits& limits, Answer answer, const Refusal& refuse, QObject* parent = nullptr);
     ~HttpListener() override;
 
-    // A smaller body limit for some requests, asked with the request's target once its head is
-    // read.
-    void setBodyLimit(HttpRequestReader::BodyLimit limit) { m_bodyLimit = std::move(limit); }
+    void setBodyLimit(BodyLimit limit) { m_bodyLimit = std::move(limit); }
 
-    // The port listened on, or 0.
-    quint16 listen(const QHostAddress& address, quint16 port);
-    // The connections served, not counting newcomers waiting or being turned away.
-    int openConnections() const { return int(m_connections.size()); }
-    int waitingConnections() const { return int(m_waiting.size()); }
-    // Requests taken whose answers are still being made.
+    // Listens on 127.0.0.1:`port` (0: a free port); the port, or 0.
+    quint16 listen(quint16 port);
+
+    // The connections the engine serves now.
+    int openConnections() const { return m_open.load(); }
+    // Requests handed over whose answers are still being made.
     int answersBeingMade() const;
-    // Answer bytes written and not yet taken by the clients, over every connection served.
-    qsizetype unsentBytes() const;
-    // Memory given to large bodies being read or answered, and the bodies waiting for it.
-    qsizetype bodyMemoryHeld() const { return m_bodyMemoryHeld; }
-    int bodiesWaitingForMemory() const { return int(m_memoryLine.size()); }
-    const ListeningSocket& listeningSocket() const { return *m_listening; }
+    // Memory held by bodies being read or answered, and by answers not yet taken by their client
+    // (not counting those sent from a file).
+    qsizetype bodyMemoryHeld() const { return m_bodyHeld.load(); }
+    qsizetype answerMemoryHeld() const { return m_answerHeld.load(); }
+
+signals:
+    // A request was refused before it was read (the status), or the engine reported trouble;
+    // on the listener's thread.
+    void refused(int status);
+    void engineSaid(const QString& message);
 
 private:
-    struct Connection;
-    void accept(qintptr descriptor);
-    // Newcomers in line take the places there are, or that can be made, in order.
-    void admitWaiting();
-    void admit(Connection* connection);
-    // The served connections that may give their places away, those to go first first: nothing
-    // to do and quiet for a while.
-    std::vector<Connection*> spareConnections() const;
-    bool pressed() const;
-    void readFrom(Connection* connection);
-    // Whether the server holds the connection's reading back (so its pace does not run).
-    bool heldBack(const Connection* connection) const;
-    void runPace(Connection* connection);
-    // Gives the connection's large body its memory now, or puts it in line for it; whether given.
-    bool reserveBody(Connection* connection);
-    void giveBodyMemory(Connection* connection);
-    void releaseBody(Connection* connection);
-    void grantWaitingBodies();
-    void queueTurn(Connection* connection);
-    void takeTurn();
-    void queueNextTurn();
-    void answerNext(Connection* connection);
-    void deliver(Connection* connection, const HttpAnswer& answer, bool keepAlive);
-    void refuseAndClose(Connection* connection, int status);
-    void touch(Connection* connection);
-    void moveTo(Connection* connection, std::list<Connection*>* list);
-    void close(Connection* connection);
-    void updateAccepting();
-    // Closes idle connections and refuses requests that fell behind their pace.
+    struct Peer;
+    struct Exchange;
+
+    friend struct EngineCallbacks;
+
+    // The steps of a request on the engine's threads: its head is whole, body bytes came, it is
+    // whole (or answered).
+    int headRead(MHD_Connection* connection, Peer* peer, Exchange* exchange, const char* method);
+    int bodyArrived(MHD_Connection* connection, Peer* peer, Exchange* exchange, const char* data, size_t size);
+    int whole(MHD_Connection* connection, Peer* peer, Exchange* exchange);
+    int refuse(MHD_Connection* connection, Exchange* exchange, int status);
+    int send(MHD_Connection* connection, const HttpAnswer& answer, Exchange* exchange);
+    // On the listener's thread.
+    void hand(Exchange* exchange, MHD_Connection* connection);
     void sweep();
-    static QByteArray headOf(const HttpAnswer& answer, bool keepAlive);
-    void write(Connection* connection, const HttpAnswer& answer, bool keepAlive);
+    bool pressed() const { return m_open.load() >= m_limits.maxConnections; }
 
     Limits m_limits;
     Answer m_answer;
-    Refusal m_refuse;
-    HttpRequestReader::BodyLimit m_bodyLimit;
-    QByteArray m_busyRefusal;
-    ListeningSocket* m_listening;
+    BodyLimit m_bodyLimit;
+    QHash<int, HttpAnswer> m_refusals;
+    MHD_Daemon* m_daemon = nullptr;
     QTimer* m_sweep;
-    QTimer* m_admission;
-    // Served.
-    std::list<Connection*> m_connections;
-    QHash<QString, int> m_placesByAddress;
-    // Newcomers past the limit, oldest first; nothing is read from them yet.
-    std::list<Connection*> m_waiting;
-    // Refused: their refusal goes out, what still arrives is dropped, then they are closed.
-    std::list<Connection*> m_closing;
-    // Connections with a whole request (or a refusal) waiting for their turn, in order.
-    std::deque<Connection*> m_turns;
-    bool m_turnQueued = false;
-    bool m_turnRunning = false;
-    qsizetype m_bodyMemoryHeld = 0;
-    std::deque<Connection*> m_memoryLine;
+    std::atomic<int> m_open{0};
+    std::atomic<qsizetype> m_bodyHeld{0};
+    std::atomic<qsizetype> m_answerHeld{0};
+    // Guards the peers, their stages and paces, the body memory of each address and the
+    // requests handed over.
+    mutable std::mutex m_lock;
+    std::unordered_set<Peer*> m_peers;
+    std::unordered_map<std::string, qsizetype> m_bodyHeldByAddress;
+    std::unordered_map<Exchange*, MHD_Connection*> m_handedOver;
+    // The engine repeats itself under load: a message is passed on once a second at most.
+    QString m_lastEngineMessage;
+    qint64 m_lastEngineMessageAt = 0;
 };

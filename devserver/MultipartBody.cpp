@@ -39,7 +39,7 @@ QByteArray MultipartBody::boundaryOf(const QByteArray& contentType)
     return headerParameter(contentType, "boundary");
 }
 
-MultipartBody::Parsed MultipartBody::parse(const QByteArray& contentType, const QByteArray& body)
+MultipartBody::Parsed MultipartBody::parse(const QByteArray& contentType, const QByteArray& body, qsizetype maxParts)
 {
     const QByteArray boundary = boundaryOf(contentType);
     if (boundary.isEmpty())
@@ -57,6 +57,8 @@ MultipartBody::Parsed MultipartBody::parse(const QByteArray& contentType, const 
             return parsed;  // the closing delimiter
         if (body.mid(position, 2) != "\r\n")
             return {{}, QStringLiteral("broken multipart boundary line")};
+        if (maxParts >= 0 && parsed.parts.size() >= maxParts)
+            return {{}, QStringLiteral("more than %1 parts").arg(maxParts), true};
         position += 2;
         // The part ends at the next delimiter; its headers end at a blank line before it, whose
         // second line break may already be the one before the delimiter (the part is then empty).

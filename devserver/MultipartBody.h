@@ -21,9 +21,11 @@ public:
     {
         QList<Part> parts;
         QString error;  // empty when the body could be read
+        bool tooManyParts = false;
     };
 
-    // `contentType` is the request's whole header value, with its boundary parameter.
-    static Parsed parse(const QByteArray& contentType, const QByteArray& body);
+    // `contentType` is the request's whole header value, with its boundary parameter. A body of
+    // more than `maxParts` parts is refused at the part past them, before it is read.
+    static Parsed parse(const QByteArray& contentType, const QByteArray& body, qsizetype maxParts = -1);
     static QByteArray boundaryOf(const QByteArray& contentType);
 };

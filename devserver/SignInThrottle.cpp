@@ -12,7 +12,9 @@ namespace {
 
 // Conditions on sign_in_failures, each with one marker; the trusted road's rows name their token.
 const QString kLoginRoad = QStringLiteral("login = ? AND device_id = 0");
-const QString kAddressRoad = QStringLiteral("client = ? AND device_id = 0");
+// Only failures at logins no account holds count on the address.
+const QString kAddressRoad =
+    QStringLiteral("client = ? AND device_id = 0 AND login NOT IN (SELECT login FROM users WHERE login IS NOT NULL)");
 const QString kDeviceRoad = QStringLiteral("device_id = ?");
 
 } // namespace
@@ -94,7 +96,7 @@ SignInThrottle::Standing SignInThrottle::standing(const Attempt& attempt)
     const Count login = count(kLoginRoad, attempt.login, since);
     standing.failures = login.failures;
     standing.wait = waitFor(login, freeFailures, at);
-    if (!attempt.client.isEmpty())
+    if (!attempt.client.isEmpty() && standing.accountId == 0)
         standing.wait = std::max(standing.wait, waitFor(count(kAddressRoad, attempt.client, since), freeFailuresPerAddress, at));
     return standing;
 }
@@ -120,6 +122,15 @@ bool SignInThrottle::recordSuccess(const Attempt& attempt, const Standing& stand
 bool SignInThrottle::forgetLoginFailures(const QString& login)
 {
     return m_database.execute(QStringLiteral("DELETE FROM sign_in_failures WHERE ") + kLoginRoad, {login});
+}
+
+bool SignInThrottle::endDeviceTokens(qint64 accountId, qint64 keepDeviceId)
+{
+    return m_database.execute(QStringLiteral("DELETE FROM sign_in_failures WHERE device_id IN"
+                                             " (SELECT id FROM device_tokens WHERE account_id = ?1 AND id != ?2)"),
+                              {accountId, keepDeviceId})
+           && m_database.execute(QStringLiteral("DELETE FROM device_tokens WHERE account_id = ? AND id != ?"),
+                                 {accountId, keepDeviceId});
 }
 
 QString SignInThrottle::deviceTokenAfterSuccess(const Attempt& attempt, const Standing& standing)

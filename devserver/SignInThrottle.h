@@ -12,7 +12,9 @@ class DevServerDatabase;
 // - A phone that proved the account's password before holds the device token the server gave it
 //   then, and sends it along: its checks count only against that token, so guesses from
 //   elsewhere never hold the owner's phone back.
-// - Any other check counts against the login and against the address it came from.
+// - Any other check counts against the login; a check of a login no account holds counts against
+//   the address it came from as well, and waits on it too, so that guesses at unknown logins
+//   never hold back a phone signing in to a real one.
 // On each road the first few wrong passwords cost nothing (typing slips), then each one makes
 // the road wait before its next check, twice as long as the wait before, up to
 // `longestWaitSeconds`; a check within the wait is turned away unchecked and uncounted. An
@@ -75,6 +77,9 @@ public:
     // A proof other than the password (a texted code): the login's count starts again, so that
     // a new phone signs in with the new password.
     bool forgetLoginFailures(const QString& login);
+    // A new password: the account's device tokens but `keepDeviceId`'s end, with what was counted
+    // on them, so that a phone (or a copy of its token) sends no checked guess on them again.
+    bool endDeviceTokens(qint64 accountId, qint64 keepDeviceId = 0);
 
 private:
     struct Count

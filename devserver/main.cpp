@@ -90,10 +90,9 @@ int main(int argc, char** argv)
     // The limits of what clients may take.
     const QCommandLineOption maxConnections(QStringLiteral("max-connections"),
                                             QStringLiteral("Connections served at once (2048)."), QStringLiteral("N"));
-    const QCommandLineOption admissionWait(
-        QStringLiteral("admission-wait"),
-        QStringLiteral("How long a client past the connection limit waits for a place before it is refused with 503 (5000)."),
-        QStringLiteral("MS"));
+    const QCommandLineOption perAddress(QStringLiteral("max-connections-per-address"),
+                                        QStringLiteral("Connections served at once to one address (64)."),
+                                        QStringLiteral("N"));
     const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"),
                                          QStringLiteral("An idle connection is closed after this long (30000)."),
                                          QStringLiteral("MS"));
@@ -107,14 +106,14 @@ int main(int argc, char** argv)
         QStringLiteral("MS"));
     const QCommandLineOption pressedWindow(
         QStringLiteral("pressed-window"),
-        QStringLiteral("The request window while others wait for a place or for memory (2000)."), QStringLiteral("MS"));
+        QStringLiteral("The request window while every place is taken (2000)."), QStringLiteral("MS"));
     const QCommandLineOption bodyMemory(
         QStringLiteral("body-memory"),
-        QStringLiteral("Memory for the bodies over 16 kB being read or answered, together; the others wait (67108864)."),
+        QStringLiteral("Memory for the bodies being read or answered, together; a body past it is refused with 503 (67108864)."),
         QStringLiteral("BYTES"));
-    const QCommandLineOption maxUnsent(
-        QStringLiteral("max-unsent-bytes"),
-        QStringLiteral("Answer bytes a client has not taken yet before its next request waits (1048576)."),
+    const QCommandLineOption bodyMemoryPerAddress(
+        QStringLiteral("body-memory-per-address"),
+        QStringLiteral("Memory for the bodies one address sends, together; a body past it is refused with 503 (16777216)."),
         QStringLiteral("BYTES"));
     const QCommandLineOption maxUploadRows(QStringLiteral("max-upload-rows"),
                                            QStringLiteral("Measurement rows stored from one upload (100)."),
@@ -128,8 +127,8 @@ int main(int argc, char** argv)
     parser.addOption(chatService);
     parser.addOption(sessionLifetime);
     for (const QCommandLineOption& option :
-         {maxConnections, admissionWait, idleTimeout, minRate, requestWindow, pressedWindow, bodyMemory, maxUnsent,
-          maxUploadRows, feedbacksPerHour})
+         {maxConnections, perAddress, idleTimeout, minRate, requestWindow, pressedWindow, bodyMemory,
+          bodyMemoryPerAddress, maxUploadRows, feedbacksPerHour})
         parser.addOption(option);
     for (const QCommandLineOption& option : {makeManager, makeExpert, accept, refuse, reason, answerFeedback, answer})
         parser.addOption(option);
@@ -176,26 +175,29 @@ int main(int argc, char** argv)
         return outcome.done ? 0 : 1;
     }
     HttpListener::Limits limits;
-    qint64 connections = limits.maxConnections, waitMs = limits.admissionWaitMs, idleMs = limits.idleTimeoutMs,
-           rate = limits.minBytesPerSecond, windowMs = limits.windowMs, pressedMs = limits.pressedWindowMs,
-           memory = limits.bodyMemoryBytes, unsent = limits.maxUnsentBytes, rows = server.context().bounds.maxUploadRows,
+    qint64 connections = limits.maxConnections, addressConnections = limits.maxConnectionsPerAddress,
+           idleMs = limits.idleTimeoutMs, rate = limits.minBytesPerSecond, windowMs = limits.windowMs,
+           pressedMs = limits.pressedWindowMs, memory = limits.bodyMemoryBytes,
+           addressMemory = limits.bodyMemoryPerAddress, rows = server.context().bounds.maxUploadRows,
            feedbacks = server.context().bounds.feedbacksPerHour;
     const qint64 day = 24 * 3600 * 1000;
-    if (!readNumber(parser, maxConnections, 1, 100000, &connections) || !readNumber(parser, admissionWait, 0, day, &waitMs)
+    if (!readNumber(parser, maxConnections, 1, 100000, &connections)
+        || !readNumber(parser, perAddress, 1, 100000, &addressConnections)
         || !readNumber(parser, idleTimeout, 100, day, &idleMs) || !readNumber(parser, minRate, 0, qint64(1) << 40, &rate)
         || !readNumber(parser, requestWindow, 100, day, &windowMs) || !readNumber(parser, pressedWindow, 100, day, &pressedMs)
         || !readNumber(parser, bodyMemory, limits.maxBodyBytes, qint64(1) << 40, &memory)
-        || !readNumber(parser, maxUnsent, 0, qint64(1) << 40, &unsent) || !readNumber(parser, maxUploadRows, 1, 1000000, &rows)
+        || !readNumber(parser, bodyMemoryPerAddress, limits.maxBodyBytes, qint64(1) << 40, &addressMemory)
+        || !readNumber(parser, maxUploadRows, 1, 1000000, &rows)
         || !readNumber(parser, feedbacksPerHour, 0, 1000000, &feedbacks))
         return 2;
     limits.maxConnections = int(connections);
-    limits.admissionWaitMs = int(waitMs);
+    limits.maxConnectionsPerAddress = int(addressConnections);
     limits.idleTimeoutMs = int(idleMs);
     limits.minBytesPerSecond = rate;
     limits.windowMs = int(windowMs);
     limits.pressedWindowMs = int(pressedMs);
     limits.bodyMemoryBytes = memory;
-    limits.maxUnsentBytes = unsent;
+    limits.bodyMemoryPerAddress = addressMemory;
     server.context().bounds.maxUploadRows = int(rows);
     server.context().bounds.feedbacksPerHour = int(feedbacks);
     raiseOpenFileLimit();

@@ -19,7 +19,7 @@ PACKAGES=(
   build-essential clang libclang-rt-dev cmake ninja-build pkg-config ccache curl lld lld-15 python3
   qt6-base-dev qt6-base-dev-tools qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev
   qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins
-  libsqlite3-dev libplist-dev libfontconfig-dev libdbus-1-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libmicrohttpd-dev libplist-dev libfontconfig-dev libdbus-1-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-noto-color-emoji ffmpeg
   xvfb xauth qt6-translations-l10n
   dbus-daemon

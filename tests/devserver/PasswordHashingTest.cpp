@@ -4,6 +4,7 @@
 #include "Credentials.h"
 #include "DevServer.h"
 #include "DevServerDatabase.h"
+#include "PasswordWork.h"
 #include "RawHttpClient.h"
 
 #include <QJsonDocument>
@@ -199,6 +200,98 @@ TEST_F(PasswordHashingTest, AConnectionsRequestsAreAnsweredInTheOrderSent)
     EXPECT_EQ(codeOf(answers[2]), 50000);
     // The sign-in before replaced the first key.
     EXPECT_EQ(codeOf(answers[3]), 40101);
+}
+
+TEST_F(PasswordHashingTest, ARequestRefusedBeforeItStoresAPasswordCostsNoHash)
+{
+    const QString owner = QStringLiteral("13800000001");
+    const ApiReply signedUp = server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                                             "login=13800000001&password=first-pass");
+    ASSERT_EQ(signedUp.code(), 20000);
+    const QString key = signedUp.data().toObject().value("user").toObject().value("terminal_user_session_key").toString();
+    ASSERT_EQ(server->answer("GET", "/api/v5/users/identifying_code.json?login=13800000001&send_type=0", {}, {}).code(), 20000);
+    const QString code = side->row(QStringLiteral("SELECT code FROM sms_codes WHERE login = ?"), {owner}).value("code").toString();
+    const QString wrongCode = code == QLatin1String("0000") ? QStringLiteral("0001") : QStringLiteral("0000");
+    const auto workFor = [&](const QByteArray& path, const QList<QPair<QString, QString>>& fields) {
+        QByteArray body;
+        for (const auto& [name, value] : fields)
+            body += (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+        ApiRequest request = *ApiRequest::parse("POST", "/api/v5/users/" + path, "application/x-www-form-urlencoded", body).request;
+        request.client = QStringLiteral("127.0.0.1");
+        return PasswordWork::forRequest(request, server->context());
+    };
+    const struct {
+        const char* name;
+        QByteArray path;
+        QList<QPair<QString, QString>> fields;
+        bool hashes;
+    } cases[] = {
+        {"a sign-up with a taken login", "sign_up.json", {{"login", owner}, {"password", "p"}}, false},
+        {"a sign-up", "sign_up.json", {{"login", "13800000002"}, {"password", "p"}}, true},
+        {"a QQ sign-up with a taken login", "sign_up_for_qq.json", {{"qq_openid", "Q1"}, {"login", owner}, {"password", "p"}}, false},
+        {"a reset with a wrong code", "reset_password.json", {{"login", owner}, {"password", "p"}, {"code", wrongCode}}, false},
+        {"a reset of a login nobody holds", "reset_password.json", {{"login", "13800000009"}, {"password", "p"}, {"code", code}},
+         false},
+        {"a reset with the texted code", "reset_password.json", {{"login", owner}, {"password", "p"}, {"code", code}}, true},
+        {"a family member without a live session", "second_user_sign_up.json",
+         {{"login", "13800000003"}, {"password", "p"}, {"terminal_user_session_key", "not-a-key"}}, false},
+        {"a family member with a taken login", "second_user_sign_up.json",
+         {{"login", owner}, {"password", "p"}, {"terminal_user_session_key", key}}, false},
+        {"a family member", "second_user_sign_up.json",
+         {{"login", "13800000003"}, {"password", "p"}, {"terminal_user_session_key", key}}, true},
+        {"a phone bound to an account that has a password", "bind_phone.json",
+         {{"login", "13800000004"}, {"password", "p"}, {"qq_openid", "Q1"}, {"terminal_user_session_key", key}}, false},
+        {"a change without a live session", "update_password.json",
+         {{"old_password", "first-pass"}, {"password", "p"}, {"terminal_user_session_key", "not-a-key"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(workFor(c.path, c.fields).hashesNewPassword(), c.hashes);
+    }
+    // A change hashes its new password once the old one proved right, never before.
+    for (const auto& [old, hashed] : {std::pair{"wrong-pass", false}, std::pair{"first-pass", true}}) {
+        SCOPED_TRACE(old);
+        PreparedPasswords prepared =
+            workFor("update_password.json", {{"old_password", old}, {"password", "second-pass"}, {"terminal_user_session_key", key}})
+                .run();
+        EXPECT_EQ(prepared.takeHash(QStringLiteral("second-pass")).has_value(), hashed);
+    }
+}
+
+TEST_F(PasswordHashingTest, OneAddressWaitsForAFewPasswordChecksAtMostAndAnotherStillGetsInLine)
+{
+    ASSERT_EQ(server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                             "login=13800000001&password=first-pass")
+                  .code(),
+              20000);
+    // A stored password that takes long to check, so the checks queue up.
+    ASSERT_TRUE(side->execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE login = '13800000001'"),
+                              {QStringLiteral("pbkdf2-sha256$400000$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaA==")}));
+    const QByteArray signIn = request("POST", "v5/users/sign_in.json", {{"login", "13800000001"}, {"password", "guess"}});
+    std::vector<std::unique_ptr<RawHttpClient>> crowd;
+    for (int i = 0; i < DevServer::kPasswordWorkPerAddress + 3; ++i) {
+        crowd.push_back(std::make_unique<RawHttpClient>(port, 0x7f000002));
+        crowd.back()->send(signIn);
+    }
+    RawHttpClient other(port);
+    other.send(signIn);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        bool all = other.receive() || other.answered();
+        for (const auto& client : crowd)
+            all = (client->receive() || client->answered()) && all;
+        return all && other.answered();
+    }, 60000));
+    int busy = 0;
+    int checked = 0;
+    for (const auto& client : crowd) {
+        ASSERT_TRUE(client->answered());
+        const int code = codeOf(QJsonDocument::fromJson(client->answers().first().second).object());
+        busy += code == 42900;
+        checked += code == 50000;
+    }
+    EXPECT_EQ(checked, DevServer::kPasswordWorkPerAddress);
+    EXPECT_EQ(busy, 3);
+    EXPECT_EQ(codeOf(QJsonDocument::fromJson(other.answers().first().second).object()), 50000) << "another address";
 }
 
 } // namespace

@@ -77,6 +77,9 @@ TEST_F(RequestLimitsTest, ARequestHoldsAtMostFiveThousandFields)
          true},
         {"a multipart body of the most parts", "/api/v5/users/sign_up.json", "multipart/form-data; boundary=b",
          manyParts(most), false},
+        // Refused at the part past the most, before anything after it is read.
+        {"parts past the most, then a broken one", "/api/v5/users/sign_up.json", "multipart/form-data; boundary=b",
+         manyParts(most + 1).replace("--b--\r\n", "--b\r\nbroken\r\n\r\n1\r\n--b--\r\n"), true},
     };
     for (const auto& sample : cases) {
         const ApiReply reply = server->answer("POST", sample.target, sample.contentType, sample.body);
@@ -273,15 +276,13 @@ TEST_F(RequestLimitsTest, PasswordGuessesWaitLongerAndLongerButTheRightPasswordG
     EXPECT_EQ(signInAs(victim, QStringLiteral("secret1")).code(), ApiReply::Success);
     EXPECT_EQ(failures(victim), 0);
 
-    // Guesses spread over many logins from one address: each is checked until the address has
-    // had its free failures, then the address waits too (SignInThrottleTest: not for a phone
-    // that signed in before).
+    // Guesses spread over many unknown logins from one address: each is checked until the
+    // address has had its free failures, then the address's guesses at unknown logins wait too;
+    // a phone signing in to a real account from there does not.
     for (int i = 0; i < 120; ++i) {
         const int code = signInAs(QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("x")).code();
         ASSERT_EQ(code, i <= SignInThrottle::freeFailuresPerAddress ? ApiReply::SignInRefused : ApiReply::TooManyRequests) << i;
     }
-    EXPECT_EQ(signInAs(other, QStringLiteral("secret1")).code(), ApiReply::TooManyRequests);
-    passTime(SignInThrottle::longestWaitSeconds);
     EXPECT_EQ(signInAs(other, QStringLiteral("secret1")).code(), ApiReply::Success);
 
     // A day later old failures are forgotten.

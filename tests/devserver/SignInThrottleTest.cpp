@@ -68,6 +68,20 @@ public:
                               form(fields), client);
     }
 
+    // Asks for a reset code for `login` and resets its password with it; the reset's answer.
+    ApiReply resetPassword(const QString& login, const QString& password)
+    {
+        EXPECT_TRUE(envelope(get(QStringLiteral("v5/users/identifying_code.json"), {{"login", login}, {"send_type", "0"}}))
+                        .isSuccess());
+        QString code;
+        const QRegularExpression texted(QStringLiteral("SMS to %1: verification code ([0-9]{4})$").arg(login));
+        for (const QString& line : std::as_const(logLines))
+            if (const QRegularExpressionMatch match = texted.match(line); match.hasMatch())
+                code = match.captured(1);
+        EXPECT_FALSE(code.isEmpty());
+        return put(QStringLiteral("v5/users/reset_password.json"), {{"login", login}, {"password", password}, {"code", code}});
+    }
+
     static QString tokenOf(const ApiReply& reply)
     {
         return data(reply).value(QStringLiteral("user")).toMap().value(QStringLiteral("device_token")).toString();
@@ -180,10 +194,10 @@ TEST_F(SignInThrottleTest, EachRoadCountsOnlyItsOwnFailures)
     }
 }
 
-TEST_F(SignInThrottleTest, GuessesAtManyLoginsFromOneAddressSlowThatAddressButNoPhoneThatSignedInBefore)
+TEST_F(SignInThrottleTest, GuessesAtUnknownLoginsFromOneAddressSlowThoseGuessesButNoPhoneOfARealAccount)
 {
     const OwnersPhone phone = ownersPhone(QStringLiteral("13800000401"));
-    // One wrong password each at forty logins: no login reaches its own limit.
+    // One wrong password each at forty logins nobody holds.
     int checked = 0;
     for (int i = 0; i < 40; ++i) {
         const ApiReply guess = signIn(QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("x"), kHome);
@@ -191,12 +205,68 @@ TEST_F(SignInThrottleTest, GuessesAtManyLoginsFromOneAddressSlowThatAddressButNo
         passMs(10);
     }
     EXPECT_EQ(checked, SignInThrottle::freeFailuresPerAddress + 1) << "the address waits after its free failures";
-    EXPECT_EQ(signIn(phone.login, kPassword, kHome).code(), ApiReply::TooManyRequests) << "a new phone at that address";
+    // A phone that never signed in, a family member's without a token, gets in from that address.
+    EXPECT_EQ(signIn(phone.login, kPassword, kHome).code(), ApiReply::Success) << "a new phone at that address";
     EXPECT_EQ(signIn(phone.login, kPassword, kElsewhere).code(), ApiReply::Success) << "a new phone elsewhere";
     EXPECT_EQ(signIn(phone.login, kPassword, kHome, phone.deviceToken).code(), ApiReply::Success) << "the owner's phone";
+    EXPECT_EQ(signIn(QStringLiteral("13900009999"), QStringLiteral("x"), kHome).code(), ApiReply::TooManyRequests)
+        << "the next unknown login from there";
+    // A login that becomes an account leaves the address's count.
+    ownersPhone(QStringLiteral("13900000000"));
     // A day later the address is forgotten.
     passSeconds(SignInThrottle::memorySeconds);
-    EXPECT_EQ(signIn(phone.login, kPassword, kHome).code(), ApiReply::Success);
+    EXPECT_EQ(signIn(QStringLiteral("13900009999"), QStringLiteral("x"), kHome).code(), ApiReply::SignInRefused);
+}
+
+TEST_F(SignInThrottleTest, ANewPasswordEndsTheOtherPhonesTokensAndWhatWasCountedOnThem)
+{
+    const struct {
+        const char* name;
+        bool byReset;  // by a texted code, else changed on the owner's phone with the old password
+    } cases[] = {
+        {"a change on the owner's phone", false},
+        {"a reset by texted code", true},
+    };
+    int account = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OwnersPhone phone = ownersPhone(QStringLiteral("1380000%1").arg(900 + account++, 4, 10, QLatin1Char('0')));
+        // Before the change, a guesser signs in with the password once on ten phones of his own,
+        // and spends one token's free failures.
+        QStringList stolen;
+        for (int i = 0; i < 10; ++i)
+            stolen << tokenOf(signIn(phone.login, kPassword, kElsewhere));
+        for (int guess = 0; guess <= SignInThrottle::freeFailures; ++guess)
+            signIn(phone.login, QStringLiteral("guess%1").arg(guess), kElsewhere, stolen.first());
+        ASSERT_EQ(signIn(phone.login, kPassword, kElsewhere, stolen.first()).code(), ApiReply::TooManyRequests);
+
+        QString newPassword = QStringLiteral("after-change");
+        if (c.byReset) {
+            ASSERT_EQ(resetPassword(phone.login, newPassword).code(), ApiReply::Success);
+        } else {
+            // A phone that never signed in is new again; the owner's keeps its token.
+            const QString ownersKey = sessionKeyOf(signIn(phone.login, kPassword, kHome, phone.deviceToken));
+            ASSERT_EQ(changePassword(ownersKey, kPassword, kHome, phone.deviceToken).code(), ApiReply::Success);
+            newPassword = QStringLiteral("new-pass-1");
+            EXPECT_EQ(tokenOf(signIn(phone.login, newPassword, kHome, phone.deviceToken)), phone.deviceToken);
+        }
+        // Every stolen token is a plain phone now: its guesses count on the login, and the one
+        // that was held back is not any more.
+        int checked = 0;
+        for (const QString& token : std::as_const(stolen)) {
+            const ApiReply guess = signIn(phone.login, QStringLiteral("wrong"), kElsewhere, token);
+            checked += guess.code() == ApiReply::SignInRefused ? 1 : 0;
+        }
+        EXPECT_EQ(checked, SignInThrottle::freeFailures + 1) << "ten tokens buy no more than a new phone";
+        EXPECT_EQ(server->context().database.row(QStringLiteral("SELECT COUNT(*) AS n FROM sign_in_failures WHERE device_id != 0"))
+                      .value("n")
+                      .toInt(),
+                  0);
+        if (!c.byReset)
+            EXPECT_EQ(signIn(phone.login, newPassword, kHome, phone.deviceToken).code(), ApiReply::Success)
+                << "the owner's phone, through the guesses";
+        passSeconds(SignInThrottle::memorySeconds);
+    }
 }
 
 TEST_F(SignInThrottleTest, AChangeOfPasswordChecksTheOldOneThroughTheSameThrottle)
@@ -266,17 +336,7 @@ TEST_F(SignInThrottleTest, AResetByTextedCodeLetsANewPhoneInWithTheNewPassword)
         passSeconds(2);
     }
     ASSERT_EQ(signIn(phone.login, kPassword, kHome).code(), ApiReply::TooManyRequests);
-    ASSERT_TRUE(envelope(get(QStringLiteral("v5/users/identifying_code.json"), {{"login", phone.login}, {"send_type", "0"}}))
-                    .isSuccess());
-    QString code;
-    const QRegularExpression texted(QStringLiteral("SMS to %1: verification code ([0-9]{4})$").arg(phone.login));
-    for (const QString& line : std::as_const(logLines))
-        if (const QRegularExpressionMatch match = texted.match(line); match.hasMatch())
-            code = match.captured(1);
-    ASSERT_FALSE(code.isEmpty());
-    ASSERT_EQ(put(QStringLiteral("v5/users/reset_password.json"), {{"login", phone.login}, {"password", "after-reset"}, {"code", code}})
-                  .code(),
-              ApiReply::Success);
+    ASSERT_EQ(resetPassword(phone.login, QStringLiteral("after-reset")).code(), ApiReply::Success);
     EXPECT_EQ(signIn(phone.login, QStringLiteral("after-reset"), kHome).code(), ApiReply::Success);
 }
 
