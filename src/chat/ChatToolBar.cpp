@@ -41,6 +41,7 @@ ChatToolBar::ChatToolBar(QWidget* parent) : QWidget(parent)
     m_input->setObjectName(QStringLiteral("messageInput"));
     m_input->setGeometry(76, 7, 160, 32);
     m_input->setPlaceholder(QStringLiteral("发送消息"));
+    m_input->setReturnKeyType(Qt::EnterKeySend);
     connect(m_input, &QLineEdit::returnPressed, this, &ChatToolBar::sendInput);
     connect(m_input, &TextField::beganEditing, this, [this] {
         setPanelShown(false);

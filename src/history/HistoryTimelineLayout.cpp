@@ -1,5 +1,7 @@
 #include "history/HistoryTimelineLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 double top(int row)
@@ -43,4 +45,18 @@ double HistoryTimelineLayout::contentHeight(int screenHeight) const
 {
     const double needed = 40.0 * (dayCount + (opened >= 0 ? entries : 0));
     return needed > screenHeight - 104 ? needed + 10 : screenHeight - 103;
+}
+
+double HistoryTimelineLayout::restingOffset(double target, double maximum) const
+{
+    for (int row = 0; row < dayCount; ++row) {
+        const QRectF date = dateLabel(row);
+        if (date.top() >= target)
+            break;
+        if (target >= date.bottom())
+            continue;
+        const bool showWhole = target - date.top() <= date.bottom() - target || date.bottom() > maximum;
+        return std::clamp(showWhole ? date.top() : date.bottom(), 0.0, std::max(0.0, maximum));
+    }
+    return target;
 }

@@ -19,4 +19,8 @@ struct HistoryTimelineLayout {
     // The content height for a screen `screenHeight` points high: room for every row and point,
     // and always a little more than the view so that it can be dragged.
     double contentHeight(int screenHeight) const;
+    // Where a timeline released at content offset `target` comes to rest: a date the top edge
+    // would cut in two, right under the year label, comes whole into view or goes out of it,
+    // whichever is nearer, within 0 to `maximum`.
+    double restingOffset(double target, double maximum) const;
 };

@@ -667,6 +667,13 @@ void HistoryViewController::shadeForAge(Row& row, HistoryRowLayout::AgeAction ac
     row.icon->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(row.iconName), colour));
 }
 
+void HistoryViewController::scrollViewWillEndDragging(ScrollView* scrollView, const QPointF&, QPointF* targetContentOffset)
+{
+    if (scrollView != m_leftScrollView)
+        return;
+    targetContentOffset->setY(m_layout.restingOffset(targetContentOffset->y(), scrollView->maximumContentOffset().y()));
+}
+
 void HistoryViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool)
 {
     if (scrollView != m_leftScrollView)

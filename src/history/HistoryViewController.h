@@ -68,6 +68,7 @@ public:
     void checkAnalysisReport();
 
     void scrollViewDidScroll(ScrollView* scrollView) override;
+    void scrollViewWillEndDragging(ScrollView* scrollView, const QPointF& velocity, QPointF* targetContentOffset) override;
     void scrollViewDidEndDragging(ScrollView* scrollView, bool willDecelerate) override;
 
     // For tests and pictures.

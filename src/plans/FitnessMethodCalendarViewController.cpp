@@ -6,6 +6,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/LinkLabel.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
@@ -20,6 +21,8 @@
 
 #include <QLabel>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -205,12 +208,28 @@ void FitnessMethodCalendarViewController::addPeriodDescriptionView()
     const bool reached = PlanSteps::goalReached(PlanSteps::fromList(m_planArrayFromServer),
                                                 PlanDecimal::fromVariant(float(m_currentPlanIntentWeight)));
     const PlanCalendarRules::Description text = PlanCalendarRules::description(age, reached);
-    for (int line = 0; line < text.lines.size(); ++line) {
-        const double row = text.firstRow + line;
-        QLabel* label = calendarLabel(QRectF(20, row * height / 5, 280, height / 5), text.lines.at(line), Qt::black, 13,
-                                      description);
-        label->setObjectName(QStringLiteral("descriptionLine"));
-    }
+    // Qt's line breaking wraps the text, so no line starts with a closing mark such as "。".
+    // Lines stand a fifth of the area apart, closer when the text needs more rows than are left.
+    auto* label = new LinkLabel(description);
+    label->setObjectName(QStringLiteral("descriptionText"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFont(AppFont::font(13));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(colours);
+    label->setLineBreakMode(LinkLabel::LineBreakMode::TailTruncation);
+    label->setText(text.text);
+    const double textTop = text.firstRow * height / 5;
+    const double room = height - textTop;
+    label->resize(280, int(room));
+    const int lines = std::max(1, label->lineCount());
+    const double lineHeight = double(label->sizeThatFits(280).height()) / lines;
+    const double pitch = std::max(lineHeight, std::min(height / 5, room / lines));
+    label->setLineSpacing(pitch - lineHeight);
+    // Each line in the middle of its row, as a one-line label of the row's height would stand.
+    const int offset = int((pitch - lineHeight) / 2);
+    label->setGeometry(20, int(textTop) + offset, 280, int(room) - offset);
+    label->show();
 }
 
 void FitnessMethodCalendarViewController::pushPlanPage(const QString& className, const QVariantMap& properties)

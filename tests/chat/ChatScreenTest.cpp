@@ -215,6 +215,9 @@ TEST_F(ChatScreenTest, TheBarAndTheListRiseWithTheKeyboardAndComeDownWithIt)
             ASSERT_TRUE(TestUi::tap(bar->inputField()));
             TestUi::settle();
             ASSERT_TRUE(SoftKeyboard::shared()->isShown());
+            ASSERT_NE(SoftKeyboard::shared()->view(), nullptr);
+            EXPECT_EQ(SoftKeyboard::shared()->view()->property("returnKey").toString(), QStringLiteral("发送"))
+                << "the return key sends the message";
             const int keyboardTop = int(SoftKeyboard::shared()->frame().top());
             EXPECT_EQ(bottom(bar), keyboardTop) << "the bar stands on the keyboard";
             EXPECT_EQ(bottom(chat->tableView()), top(bar)) << "the list ends at the bar";

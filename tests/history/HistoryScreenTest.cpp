@@ -205,6 +205,40 @@ TEST_F(HistoryScreenTest, DraggingToTheEndListsTheRestAndDownloadsTheirPage)
     EXPECT_TRUE(QTest::qWaitFor([this] { return screen->days().contains(day(22)); }, 3000));
 }
 
+// A drag of the timeline that stops part way through a row leaves no date cut in two under the
+// year label: the timeline settles with the date whole or out of sight.
+TEST_F(HistoryScreenTest, TheTimelineNeverRestsWithADateCutUnderTheYearLabel)
+{
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        open("5", height);
+        ASSERT_TRUE(waitForPanel());
+        ScrollView* timeline = screen->timeline();
+        const QWidget* year = TestUi::findWidget(screen, "yearLabel");
+        for (int distance : {25, 12, 33}) {
+            SCOPED_TRACE(distance);
+            TestUi::drag(timeline, QPoint(60, 200), QPoint(60, 200 - distance), 10, 16);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !timeline->isDragging() && !timeline->isDecelerating(); }, 3000));
+            TestUi::settle();
+            const int edge = timeline->mapTo(screen, QPoint(0, 0)).y();
+            int shown = 0;
+            for (const QLabel* date : timeline->contentView()->findChildren<QLabel*>()) {
+                if (!date->isVisible())
+                    continue;
+                const int top = date->mapTo(screen, QPoint(0, 0)).y();
+                const int bottom = top + date->height();
+                EXPECT_FALSE(top < edge && bottom > edge) << qPrintable(date->text()) << " cut at the top edge";
+                shown += top >= edge ? 1 : 0;
+            }
+            EXPECT_GE(shown, 5);
+            EXPECT_LT(year->geometry().bottom(), edge) << "the year label stands above the timeline";
+        }
+        TestUi::saveScreenshot(window.get(), QString("history_timeline_dragged_%1").arg(height));
+        window.reset();
+        TestUi::settle();
+    }
+}
+
 TEST_F(HistoryScreenTest, DeletingOnTheServerRemovesTheMeasurementEverywhere)
 {
     open();

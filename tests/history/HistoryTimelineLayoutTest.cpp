@@ -48,4 +48,33 @@ TEST(HistoryTimelineLayoutTest, ContentIsAlwaysDraggable)
     EXPECT_EQ((HistoryTimelineLayout{12, -1, 3, 0}.contentHeight(568)), 490) << "no day opened: no points";
 }
 
+// A released timeline never rests with a date cut by its top edge: the date comes whole into view
+// or goes out of sight, whichever is nearer, and a rest that cuts none is kept.
+TEST(HistoryTimelineLayoutTest, ATimelineComesToRestWithNoDateCutInTwo)
+{
+    struct Case {
+        const char* what;
+        HistoryTimelineLayout layout;
+        double target;
+        double maximum;
+        double rest;
+    };
+    const Case cases[] = {
+        {"between two dates", {10, -1, 0, 0}, 45, 400, 45},
+        {"on a date's top", {10, -1, 0, 0}, 50, 400, 50},
+        {"a date's top third cut: shown whole", {10, -1, 0, 0}, 58, 400, 50},
+        {"two thirds cut: out of sight", {10, -1, 0, 0}, 75, 400, 80},
+        {"the halfway point shows it whole", {10, -1, 0, 0}, 65, 400, 50},
+        {"the opened day's tall date", {10, 1, 3, 0}, 85, 400, 90},
+        {"a date below the opened day's points", {10, 1, 3, 0}, 220, 400, 210},
+        {"the end of the list keeps the date whole", {10, -1, 0, 0}, 375, 378, 370},
+        {"past the top: left to spring back", {10, -1, 0, 0}, -20, 400, -20},
+        {"the first date", {10, -1, 0, 0}, 12, 400, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.layout.restingOffset(c.target, c.maximum), c.rest);
+    }
+}
+
 } // namespace

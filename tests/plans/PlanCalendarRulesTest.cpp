@@ -151,17 +151,16 @@ TEST(PlanCalendarTexts, QuitUntilTheLastDayThenStartANewPlan)
 
     struct Case { int age; bool goal; int firstRow; const char* firstLine; };
     const Case cases[] = {
-        {-1, false, 0, "    21天变型记将会在您开启计划的次日开始执"}, {0, false, 0, "我们进入了第一个阶段"},
+        {-1, false, 0, "    21天变型记将会在您开启计划的次日开始执行"}, {0, false, 0, "我们进入了第一个阶段"},
         {6, false, 0, "我们进入了第一个阶段"}, {7, false, 0, "我们进入了第二个阶段"},
-        {20, false, 1, "我们进入了最后一个阶段了"}, {21, true, 1, "    恭喜您，在您的努力下，我们终于完成了目"},
-        {21, false, 1, "    目标没有达到，可能存在很多因素，不过我"},
+        {20, false, 1, "我们进入了最后一个阶段了"}, {21, true, 1, "    恭喜您，在您的努力下，我们终于完成了目标"},
+        {21, false, 1, "    目标没有达到，可能存在很多因素，不过我们"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.age);
         const PlanCalendarRules::Description text = PlanCalendarRules::description(c.age, c.goal);
         EXPECT_EQ(text.firstRow, c.firstRow);
-        EXPECT_EQ(text.lines.value(0), QString::fromUtf8(c.firstLine));
-        EXPECT_EQ(text.firstRow + text.lines.size() <= 5, true);
+        EXPECT_TRUE(text.text.startsWith(QString::fromUtf8(c.firstLine))) << qPrintable(text.text);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/LinkLabel.h"
 #include "plans/FitnessMethodCalendarViewController.h"
 #include "plans/PhaseAnalysisReportViewController.h"
 
@@ -52,12 +53,14 @@ protected:
     }
     QWidget* area(const char* name) const { return TestUi::findWidget(calendar, QLatin1String(name)); }
     bool idle() { return QTest::qWaitFor([&] { return !calendar->isRequestInFlight(); }); }
-    QStringList descriptionLines() const
+    LinkLabel* descriptionLabel() const
     {
-        QStringList lines;
-        for (QLabel* label : area("periodDescriptionView")->findChildren<QLabel*>(QStringLiteral("descriptionLine")))
-            lines.append(label->text());
-        return lines;
+        return area("periodDescriptionView")->findChild<LinkLabel*>(QStringLiteral("descriptionText"));
+    }
+    QString descriptionText() const
+    {
+        const LinkLabel* label = descriptionLabel();
+        return label ? label->text() : QString();
     }
 
     QPointer<FitnessMethodCalendarViewController> calendar;
@@ -84,7 +87,7 @@ TEST_F(PlanCalendarScreenTest, DayOneOnASundayFillsThreeRowsWithMarksOnPastDays)
         EXPECT_EQ(mark(9), QString()) << "today";
         EXPECT_EQ(day(9)->borderWidth(), 1);
         EXPECT_EQ(mark(10), QString());
-        EXPECT_EQ(descriptionLines().value(0), QStringLiteral("我们进入了第二个阶段"));
+        EXPECT_EQ(descriptionText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("我们进入了第二个阶段"));
         EXPECT_EQ(TestUi::text(TestUi::findWidget(calendar, "quitOrCompletePlanButton")), QStringLiteral("退出计划"));
         EXPECT_EQ(TestUi::findWidget(calendar, "quitOrCompletePlanButton")->geometry().top(), height == 568 ? 464 : 376);
         TestUi::saveScreenshot(window.get(), height == 568 ? "plan_calendar_sunday" : "plan_calendar_sunday_480");
@@ -109,7 +112,7 @@ TEST_F(PlanCalendarScreenTest, DayOneOnASaturdayNeedsAFourthRowAndAnOverPlanOffe
         EXPECT_EQ(mark(4), QStringLiteral("notDoneMark"));
         EXPECT_EQ(mark(21), QStringLiteral("doneMark"));
         // 69.9 to 67.9: the planned 2 kg.
-        EXPECT_EQ(descriptionLines().value(0), QStringLiteral("    恭喜您，在您的努力下，我们终于完成了目"));
+        EXPECT_TRUE(descriptionText().startsWith(QStringLiteral("    恭喜您，在您的努力下，我们终于完成了目标。")));
         EXPECT_EQ(TestUi::text(TestUi::findWidget(calendar, "quitOrCompletePlanButton")), QStringLiteral("启动新计划"));
         TestUi::saveScreenshot(window.get(), height == 568 ? "plan_calendar_over" : "plan_calendar_over_480");
     }
@@ -130,8 +133,55 @@ TEST_F(PlanCalendarScreenTest, TheQuitButtonHoldsUpToTheLastDay)
     }
     // The day before day 1: no past day, day 1 loads as tomorrow, day 2 is too far.
     EXPECT_TRUE(openCalendar(QDate(2026, 12, 15)));
-    EXPECT_EQ(descriptionLines().value(0), QStringLiteral("    21天变型记将会在您开启计划的次日开始执"));
+    EXPECT_TRUE(descriptionText().startsWith(QStringLiteral("    21天变型记将会在您开启计划的次日开始执行")));
     EXPECT_EQ(mark(1), QString());
+}
+
+// The stage text wraps where Qt's line breaking allows: a closing mark ("，", "。", "！", "、")
+// stays on the line of the character before it, and every line stands inside the white area.
+TEST_F(PlanCalendarScreenTest, TheStageTextNeverStartsALineWithAClosingMarkAndShowsWhole)
+{
+    QVariantList reachedRecords;
+    for (int n = 1; n <= 21; ++n)
+        reachedRecords.append(stepRecord(n, 1800));
+    struct Case { const char* what; int age; QVariantList records; double intent; };
+    const Case cases[] = {
+        {"before day 1", -1, {}, 0},
+        {"first stage", 3, {}, 0},
+        {"second stage", 9, {}, 0},
+        {"last stage", 15, {}, 0},
+        {"over, goal reached", 22, reachedRecords, 2.0},
+        {"over, goal missed", 22, {}, 0},
+    };
+    const QString closing = QStringLiteral("，。！、");
+    for (int height : {568, 480}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(height));
+            openCalendar(QDate(2026, 12, 14).addDays(-c.age), c.records, c.intent, height);
+            const LinkLabel* label = descriptionLabel();
+            ASSERT_NE(label, nullptr);
+            ASSERT_TRUE(label->isVisible());
+            const QString text = label->text();
+            ASSERT_FALSE(text.isEmpty());
+            EXPECT_GE(label->lineCount(), 2);
+            for (int i = 1; i < text.size(); ++i) {
+                if (!closing.contains(text.at(i)))
+                    continue;
+                const QRectF mark = label->characterRect(i);
+                const QRectF before = label->characterRect(i - 1);
+                EXPECT_FALSE(mark.isNull()) << "drawn: " << i;
+                EXPECT_EQ(mark.top(), before.top()) << qPrintable(text.mid(i - 2, 3)) << " breaks before the mark";
+            }
+            const QWidget* white = area("periodDescriptionView");
+            const QRectF last = label->characterRect(int(text.size()) - 1);
+            ASSERT_FALSE(last.isNull()) << "the text is cut";
+            const QPointF lastBottom = label->mapTo(white, last.bottomRight().toPoint());
+            EXPECT_LE(lastBottom.y(), white->height()) << "the last line inside the white area";
+            EXPECT_LE(lastBottom.x(), 300 + 1);
+        }
+        openCalendar(QDate(2026, 12, 15), {}, 0, height);
+        TestUi::saveScreenshot(window.get(), height == 568 ? "plan_calendar_before_day_one" : "plan_calendar_before_day_one_480");
+    }
 }
 
 TEST_F(PlanCalendarScreenTest, TodayOpensTheEditorAndStoresTheDaysWeight)
@@ -358,7 +408,7 @@ TEST_F(PlanCalendarScreenTest, DaysAreCalendarDaysInBerlin)
     openCalendar(QDate(2024, 3, 31));
     EXPECT_EQ(mark(1), QStringLiteral("notDoneMark"));
     EXPECT_EQ(day(2)->borderWidth(), 1);
-    EXPECT_EQ(descriptionLines().value(0), QStringLiteral("我们进入了第一个阶段"));
+    EXPECT_EQ(descriptionText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("我们进入了第一个阶段"));
 }
 
 } // namespace

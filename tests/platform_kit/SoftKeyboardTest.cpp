@@ -120,9 +120,10 @@ TEST(SoftKeyboardTest, InTheWindowItShowsItsKeysWhereItStandsAndTakesNoTaps)
 }
 
 // A field for numbers brings up a number pad, with a decimal point where it takes fractions, a
-// text the letters. The keys lie above every layer of the window, as the phone's keyboard lies
+// text the letters, their return key labelled as the field asks (a field after a search field
+// gets its plain return back). The keys lie above every layer of the window, as the phone's keyboard lies
 // above the app: a dimming layer and its panel put up after the keyboard stay under it.
-TEST(SoftKeyboardTest, NumberFieldsGetANumberPadAndTheKeysLieAboveEveryLayer)
+TEST(SoftKeyboardTest, EachFieldGetsItsKeysAndReturnKeyAndTheKeysLieAboveEveryLayer)
 {
     Window window;
     auto* screen = new ViewController;
@@ -130,17 +131,23 @@ TEST(SoftKeyboardTest, NumberFieldsGetANumberPadAndTheKeysLieAboveEveryLayer)
     struct Case {
         const char* what;
         TextField::KeyboardType type;
+        Qt::EnterKeyType returnKeyType;
         QString keys;
+        QString returnKey;
     };
     const Case cases[] = {
-        {"a text", TextField::KeyboardType::Default, QStringLiteral("letters")},
-        {"whole numbers", TextField::KeyboardType::NumberPad, QStringLiteral("numberPad")},
-        {"numbers with a fraction", TextField::KeyboardType::DecimalPad, QStringLiteral("decimalPad")},
+        {"a text", TextField::KeyboardType::Default, Qt::EnterKeyDefault, QStringLiteral("letters"), QStringLiteral("换行")},
+        {"a message to send", TextField::KeyboardType::Default, Qt::EnterKeySend, QStringLiteral("letters"), QStringLiteral("发送")},
+        {"a search", TextField::KeyboardType::Default, Qt::EnterKeySearch, QStringLiteral("letters"), QStringLiteral("搜索")},
+        {"a text after a search", TextField::KeyboardType::Default, Qt::EnterKeyDefault, QStringLiteral("letters"), QStringLiteral("换行")},
+        {"whole numbers", TextField::KeyboardType::NumberPad, Qt::EnterKeyDefault, QStringLiteral("numberPad"), QString()},
+        {"numbers with a fraction", TextField::KeyboardType::DecimalPad, Qt::EnterKeyDefault, QStringLiteral("decimalPad"), QString()},
     };
     QList<TextField*> fields;
     for (const Case& c : cases) {
         auto* field = new TextField(screen);
         field->setKeyboardType(c.type);
+        field->setReturnKeyType(c.returnKeyType);
         field->setGeometry(20, 80 + 40 * int(fields.size()), 280, 30);
         fields.append(field);
     }
@@ -153,6 +160,10 @@ TEST(SoftKeyboardTest, NumberFieldsGetANumberPadAndTheKeysLieAboveEveryLayer)
         TestUi::settle();
         ASSERT_NE(keyboard->view(), nullptr);
         EXPECT_EQ(keyboard->view()->property("keys").toString(), cases[i].keys);
+        if (!cases[i].returnKey.isEmpty())
+            EXPECT_EQ(keyboard->view()->property("returnKey").toString(), cases[i].returnKey);
+        if (cases[i].returnKeyType == Qt::EnterKeySend)
+            TestUi::saveScreenshot(&window, QStringLiteral("kit_soft_keyboard_send_key"));
     }
     const QImage pad = keyboard->view()->grab().toImage();
     EXPECT_EQ(pad.pixelColor(3 + 40, 8 + 10), QColor(Qt::white)) << "the 1 key, a third of the width";

@@ -70,31 +70,22 @@ Tap tap(int index, const QDate& firstDay, const QDate& today)
 Description description(int planAge, bool goalReached)
 {
     if (planAge < 0)
-        return {0,
-                {QStringLiteral("    21天变型记将会在您开启计划的次日开始执"), QStringLiteral("行，您现在可以点击上面日期表的第一天查看详"),
-                 QStringLiteral("细计划，计划执行后您可以点击上面日期表当天"), QStringLiteral("进行热量记录，也可以点击后一天查看详细计划"),
-                 QStringLiteral("。每天早上记得测量一下记录您身体的变化哦！")}};
+        return {0, QStringLiteral("    21天变型记将会在您开启计划的次日开始执行，您现在可以点击上面日期表的第一天查看详细计划，"
+                                  "计划执行后您可以点击上面日期表当天进行热量记录，也可以点击后一天查看详细计划。"
+                                  "每天早上记得测量一下记录您身体的变化哦！")};
     if (planAge <= 6)
-        return {0,
-                {QStringLiteral("我们进入了第一个阶段"), QStringLiteral("    在这个阶段，坚持是最重要的，只要我们坚"),
-                 QStringLiteral("持下去，就踏出迈向胜利的第一步了，我们需要"), QStringLiteral("不时的提醒自己，按照计划来执行。这个阶段对"),
-                 QStringLiteral("形成良好的习惯至关重要。")}};
+        return {0, QStringLiteral("我们进入了第一个阶段\n    在这个阶段，坚持是最重要的，只要我们坚持下去，就踏出迈向胜利的第一步了，"
+                                  "我们需要不时的提醒自己，按照计划来执行。这个阶段对形成良好的习惯至关重要。")};
     if (planAge <= 13)
-        return {0,
-                {QStringLiteral("我们进入了第二个阶段"), QStringLiteral("    在这个阶段，我们不能掉以轻心，持续执行"),
-                 QStringLiteral("，我们身体已经开始接受我们的计划了。这个阶"), QStringLiteral("段我们仍然会有不自然、不舒服的感觉，但是持"),
-                 QStringLiteral("续下去，我们就能进入新的境界了。")}};
+        return {0, QStringLiteral("我们进入了第二个阶段\n    在这个阶段，我们不能掉以轻心，持续执行，我们身体已经开始接受我们的计划了。"
+                                  "这个阶段我们仍然会有不自然、不舒服的感觉，但是持续下去，我们就能进入新的境界了。")};
     if (planAge <= 20)
-        return {1,
-                {QStringLiteral("我们进入了最后一个阶段了"), QStringLiteral("    完成这个阶段，我们就上了一个新台阶了。"),
-                 QStringLiteral("良好的习惯已经初步形成了。")}};
+        return {1, QStringLiteral("我们进入了最后一个阶段了\n    完成这个阶段，我们就上了一个新台阶了。\n良好的习惯已经初步形成了。")};
     if (goalReached)
-        return {1,
-                {QStringLiteral("    恭喜您，在您的努力下，我们终于完成了目"), QStringLiteral("标。完成21天变型记不是结束，仅仅是一个开始"),
-                 QStringLiteral("！让我们进入下一个健康旅程吧！")}};
-    return {1,
-            {QStringLiteral("    目标没有达到，可能存在很多因素，不过我"), QStringLiteral("们养成良好的习惯一定可以在下一次完美的完成"),
-             QStringLiteral("计划，让我们重新开始吧！")}};
+        return {1, QStringLiteral("    恭喜您，在您的努力下，我们终于完成了目标。完成21天变型记不是结束，仅仅是一个开始！"
+                                  "让我们进入下一个健康旅程吧！")};
+    return {1, QStringLiteral("    目标没有达到，可能存在很多因素，不过我们养成良好的习惯一定可以在下一次完美的完成计划，"
+                              "让我们重新开始吧！")};
 }
 
 bool isOver(int planAge)

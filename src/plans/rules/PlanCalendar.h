@@ -61,11 +61,12 @@ struct Tap
 // opens that stage's report (the whole plan's once the plan is over), else the day itself.
 Tap tap(int index, const QDate& firstDay, const QDate& today);
 
-// The stage text, one label per line, starting at row `firstRow` of five.
+// The stage text, from row `firstRow` of five: paragraphs between line feeds, wrapped where the
+// label's width ends.
 struct Description
 {
     int firstRow = 0;
-    QStringList lines;
+    QString text;
 };
 Description description(int planAge, bool goalReached);
 

@@ -34,6 +34,13 @@ SoftKeyboardView::Keys keysFor(const QWidget* input)
     return SoftKeyboardView::Keys::Letters;
 }
 
+// The return key's label as the input asks for it (Qt::ImEnterKeyType), a plain return otherwise.
+Qt::EnterKeyType returnKeyFor(const QWidget* input)
+{
+    const QVariant type = input ? input->inputMethodQuery(Qt::ImEnterKeyType) : QVariant();
+    return type.isValid() ? Qt::EnterKeyType(type.toInt()) : Qt::EnterKeyDefault;
+}
+
 } // namespace
 
 SoftKeyboard::SoftKeyboard()
@@ -111,6 +118,7 @@ void SoftKeyboard::placeView()
         window->addKeyboardOverlay(m_view);
     }
     m_view->setKeys(keysFor(m_focused));
+    m_view->setReturnKeyType(returnKeyFor(m_focused));
     m_view->setGeometry(frame().toRect());
     m_view->show();
 }

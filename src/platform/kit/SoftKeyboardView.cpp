@@ -112,6 +112,36 @@ QString SoftKeyboardView::keysName() const
     return QStringLiteral("letters");
 }
 
+void SoftKeyboardView::setReturnKeyType(Qt::EnterKeyType type)
+{
+    if (type == m_returnKeyType)
+        return;
+    m_returnKeyType = type;
+    update();
+}
+
+QString SoftKeyboardView::returnKeyLabel() const
+{
+    switch (m_returnKeyType) {
+    case Qt::EnterKeyDone:
+        return QStringLiteral("完成");
+    case Qt::EnterKeyGo:
+        return QStringLiteral("前往");
+    case Qt::EnterKeySend:
+        return QStringLiteral("发送");
+    case Qt::EnterKeySearch:
+        return QStringLiteral("搜索");
+    case Qt::EnterKeyNext:
+        return QStringLiteral("下一项");
+    case Qt::EnterKeyPrevious:
+        return QStringLiteral("上一项");
+    case Qt::EnterKeyDefault:
+    case Qt::EnterKeyReturn:
+        break;
+    }
+    return QStringLiteral("换行");
+}
+
 void SoftKeyboardView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -161,5 +191,5 @@ void SoftKeyboardView::paintLetters(QPainter& painter)
     drawKey(painter, QRectF(kSide, y, 37, keyHeight), kFunctionKey, QStringLiteral("123"), 15);
     drawKey(painter, QRectF(kSide + 37 + kGap, y, 37, keyHeight), kFunctionKey, QStringLiteral("中"), 15);
     drawKey(painter, QRectF(89, y, 148, keyHeight), kLetterKey, QStringLiteral("空格"), 15);
-    drawKey(painter, QRectF(243, y, 320 - kSide - 243, keyHeight), kFunctionKey, QStringLiteral("换行"), 15);
+    drawKey(painter, QRectF(243, y, 320 - kSide - 243, keyHeight), kFunctionKey, returnKeyLabel(), 15);
 }

@@ -11,6 +11,7 @@ class SoftKeyboardView : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString keys READ keysName)
+    Q_PROPERTY(QString returnKey READ returnKeyLabel)
 public:
     enum class Keys { Letters, NumberPad, DecimalPad };
 
@@ -20,6 +21,9 @@ public:
     Keys keys() const { return m_keys; }
     // "letters", "numberPad" or "decimalPad", for a test that reads the view by its properties.
     QString keysName() const;
+    // The return key of the letters says what it does for the input: 换行, 发送, 搜索...
+    void setReturnKeyType(Qt::EnterKeyType type);
+    QString returnKeyLabel() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,4 +33,5 @@ private:
     void paintNumberPad(QPainter& painter);
 
     Keys m_keys = Keys::Letters;
+    Qt::EnterKeyType m_returnKeyType = Qt::EnterKeyDefault;
 };

@@ -245,6 +245,13 @@ bool TextField::event(QEvent* event)
     return handled;
 }
 
+QVariant TextField::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnterKeyType)
+        return int(m_returnKeyType);
+    return QLineEdit::inputMethodQuery(query);
+}
+
 void TextField::setSecureTextEntry(bool secure)
 {
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);

@@ -51,6 +51,11 @@ public:
     void setHidesPlaceholderWhileEditing(bool hides) { m_hidesPlaceholder = hides; }
     // Password fields hide what is typed.
     void setSecureTextEntry(bool secure);
+    // What the keyboard's return key says it does (Send, Search, ...); a plain return by default.
+    // The keyboard reads it through the input-method query for the enter key.
+    void setReturnKeyType(Qt::EnterKeyType type) { m_returnKeyType = type; }
+    Qt::EnterKeyType returnKeyType() const { return m_returnKeyType; }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
     void setCursorColor(const QColor& color);
     // The clear button shows while the field has the focus and holds text; a tap on it empties
@@ -99,6 +104,7 @@ private:
     ChangeVeto m_veto;
     bool m_hidesPlaceholder = false;
     KeyboardType m_keyboardType = KeyboardType::Default;
+    Qt::EnterKeyType m_returnKeyType = Qt::EnterKeyDefault;
     QString m_markedText;
     QAbstractButton* m_clearButton = nullptr;
     bool m_clearButtonEnabled = false;
