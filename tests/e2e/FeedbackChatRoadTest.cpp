@@ -165,7 +165,9 @@ TEST_F(FeedbackChatRoadTest, AUserWritesFromFeedbackTheKeeperAnswersAndTheUserRe
         querySqliteFile(databasePath(), "SELECT f.id, u.login FROM feedbacks f JOIN users u ON u.id = f.user_id");
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0][1], kFeedbackWriterPhone);
-    EXPECT_TRUE(server->log().contains(QStringLiteral("feedback %1 from").arg(kept[0][0])));
+    // The row is written before the line reaches the server's output.
+    EXPECT_TRUE(waitUntil([&] { return server->log().contains(QStringLiteral("feedback %1 from").arg(kept[0][0])); }))
+        << server->log().toStdString();
 
     // ---- Back on the tab, the keeper's answer shows as 1 on 反馈 ----
     navigation->popToRootViewController(false);
