@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -72,6 +73,8 @@ struct HttpListener::Exchange
     // before a body or after it.
     int refusalDue = 0;
     bool handedOver = false;
+    // Suspended by the listener and not yet run again by the engine.
+    bool suspended = false;
     qsizetype limit = 0;
     qsizetype bodyHeld = 0;    // counted in the body memory
     qsizetype answerHeld = 0;  // counted in the answer memory
@@ -139,6 +142,8 @@ struct EngineCallbacks
             }
             listener->m_bodyHeld -= exchange->bodyHeld;
             listener->m_handedOver.erase(exchange);
+            if (exchange->suspended)
+                --listener->m_suspended;
             if (peer) {
                 peer->stage = HttpListener::Peer::Stage::Head;
                 peer->answeredBefore = true;
@@ -216,10 +221,16 @@ HttpListener::~HttpListener()
         // The engine stops only once no connection is suspended: the answers still being made
         // are given up.
         std::lock_guard<std::mutex> lock(m_lock);
+        m_stopping = true;
         for (const auto& [exchange, connection] : m_handedOver)
             MHD_resume_connection(connection);
         m_handedOver.clear();
     }
+    // The engine refuses to stop while a connection is suspended, and a resumption counts only
+    // once its thread has run the connection again: stopping at once could meet one asked for a
+    // moment ago, here or by an answer, still waiting for that turn.
+    for (int waited = 0; m_daemon && m_suspended.load() > 0 && waited < 2000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (m_daemon)
         MHD_stop_daemon(m_daemon);
 }
@@ -325,6 +336,10 @@ int HttpListener::bodyArrived(MHD_Connection* connection, Peer* peer, Exchange* 
 
 int HttpListener::whole(MHD_Connection* connection, Peer* peer, Exchange* exchange)
 {
+    if (exchange->suspended) {
+        exchange->suspended = false;
+        --m_suspended;
+    }
     if (exchange->answer)
         return send(connection, *exchange->answer, exchange);
     if (exchange->refusalDue != 0)
@@ -334,8 +349,12 @@ int HttpListener::whole(MHD_Connection* connection, Peer* peer, Exchange* exchan
     exchange->handedOver = true;
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        if (m_stopping)
+            return MHD_NO;
         peer->stage = Peer::Stage::Answer;
         m_handedOver.emplace(exchange, connection);
+        exchange->suspended = true;
+        ++m_suspended;
     }
     // Suspended before it is handed over, so that its answer never comes before its suspension.
     MHD_suspend_connection(connection);

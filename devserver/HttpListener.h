@@ -141,6 +141,7 @@ private:
     MHD_Daemon* m_daemon = nullptr;
     QTimer* m_sweep;
     std::atomic<int> m_open{0};
+    std::atomic<int> m_suspended{0};
     std::atomic<qsizetype> m_bodyHeld{0};
     std::atomic<qsizetype> m_answerHeld{0};
     // Guards the peers, their stages and paces, the body memory of each address and the
@@ -148,6 +149,7 @@ private:
     mutable std::mutex m_lock;
     std::unordered_set<Peer*> m_peers;
     std::unordered_map<std::string, qsizetype> m_bodyHeldByAddress;
+    bool m_stopping = false;  // under m_lock
     std::unordered_map<Exchange*, MHD_Connection*> m_handedOver;
     // The engine repeats itself under load: a message is passed on once a second at most.
     QString m_lastEngineMessage;

@@ -282,6 +282,43 @@ TEST_F(HttpListenerTest, AConnectionWhoseAnswerIsBeingMadeKeepsItsPlaceWhileOthe
     EXPECT_EQ(envelopeCode(signingIn.answers().first().second), 50000) << "the wrong stored hash refuses";
 }
 
+// The engine refuses to stop while a connection waits for its answer, and a connection whose
+// answer was given counts as waiting until the engine's thread runs it again: a server stopped
+// while answers come, or while one is still being made, gives them up and ends.
+TEST_F(HttpListenerTest, AServerStoppedWhileAnswersAreUnderWayEnds)
+{
+    start({});
+    QString error;
+    ASSERT_EQ(server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                             "login=13800000001&password=secret1")
+                  .code(),
+              ApiReply::Success);
+    DevServerDatabase side(folder.path());
+    ASSERT_TRUE(side.open(&error));
+    ASSERT_TRUE(side.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE login = '13800000001'"),
+                             {QStringLiteral("pbkdf2-sha256$2000000$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaA==")}));
+
+    const QByteArray signIn = "login=13800000001&password=secret1";
+    RawClient signingIn(port);
+    signingIn.send(postHead("/api/v5/users/sign_in.json", signIn.size()) + signIn);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 1; }, 30000));
+    // Many small requests, answered on this thread as their turns come.
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 40; ++i) {
+        clients.push_back(std::make_unique<RawClient>(port));
+        QByteArray requests;
+        for (int j = 0; j < 20; ++j)
+            requests += versionCheck();
+        clients.back()->send(requests);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() > 1; }, 30000));
+    QCoreApplication::processEvents();
+    server.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return signingIn.receive(); }, 10000)) << "its connection ended";
+    for (const auto& client : clients)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client->receive(); }, 10000)) << "its connection ended";
+}
+
 TEST_F(HttpListenerTest, LargeAnswersGoOutFromTheirFilesToAClientThatReadsLateAllInOrder)
 {
     start(HttpListener::Limits());
