@@ -1,11 +1,14 @@
 #include "RecordingController.h"
 
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationBarAppearance.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/Window.h"
 
 #include "support/Finger.h"
@@ -15,6 +18,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -93,6 +97,52 @@ TEST_F(NavigationTest, BackButtonAndSwipeBackPop)
     EXPECT_TRUE(nav->swipeBack());
     EXPECT_FALSE(nav->swipeBack()) << "a swipe on the root never disturbs the stack";
     EXPECT_EQ(nav->count(), 1);
+}
+
+// Leaving a screen by its own back button, whatever held the focus there, no field of the screen
+// beneath begins editing: the tapped button goes with the bar's item, and Qt would hand its focus
+// to the next field of the window.
+TEST_F(NavigationTest, LeavingAScreenByItsOwnBackButtonStartsNoEditingBeneath)
+{
+    auto* search = new TextField(root);
+    search->setGeometry(10, 80, 200, 30);
+    search->show();
+    struct Case {
+        const char* what;
+        bool typedOnTheScreen;
+    };
+    for (const Case& c : {Case{"nothing typed", false}, Case{"a field of the screen typed in", true}}) {
+        SCOPED_TRACE(c.what);
+        auto* screen = new RecordingController(QStringLiteral("screen"), &log);
+        auto* input = new TextField(screen);
+        input->setGeometry(10, 200, 200, 30);
+        input->show();
+        auto* back = new Button;
+        back->resize(40, 30);
+        screen->navigationItem()->setLeftBarButtonItem(new BarButtonItem(back));
+        QObject::connect(back, &Button::clicked, nav, [this] { nav->popViewController(false); });
+        nav->pushViewController(screen, false);
+        TestUi::settle();
+        if (c.typedOnTheScreen) {
+            ASSERT_TRUE(TestUi::tap(input));
+            TestUi::type(input, QStringLiteral("好"));
+            ASSERT_TRUE(input->hasFocus());
+        }
+
+        ASSERT_TRUE(TestUi::tap(back));
+        ASSERT_EQ(nav->topViewController(), root);
+        TestUi::settle();
+        EXPECT_FALSE(search->hasFocus()) << "the field beneath begins editing on its own";
+        EXPECT_FALSE(SoftKeyboard::shared()->isShown());
+    }
+
+    // A focus moved on purpose still moves.
+    auto* next = new TextField(root);
+    next->setGeometry(10, 120, 200, 30);
+    next->show();
+    ASSERT_TRUE(TestUi::tap(search));
+    QTest::keyClick(search, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
 }
 
 TEST_F(NavigationTest, ReplacingTheRootDeletesTheOldOneAndItsStack)

@@ -243,6 +243,20 @@ bool Window::event(QEvent* event)
     return QWidget::event(event);
 }
 
+bool Window::focusNextPrevChild(bool next)
+{
+    // Qt hands the focus of a widget that is hidden (a bar's button gone with its screen, a
+    // closing panel) to the next field in the chain, on whatever screen: that field would begin
+    // editing and bring the keyboard up on its own. On the phone nothing is edited until a finger
+    // asks, so the window keeps the focus. A focus moved on purpose (the tab key) still moves.
+    QWidget* focused = focusWidget();
+    if (focused && focused != this && !focused->isVisible()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 bool Window::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ZOrderChange && watched->parent() == this && !m_raisingOverlays)
