@@ -17,6 +17,9 @@ QVariantMap NewAccountOwner::store(const QVariantMap& signUpData, const QString&
     };
     ChatAccountCredentials::save(text("username_im"), text("password_im"));
     UserDefaults& defaults = UserDefaults::standard();
+    // The new account is signed in from here on: a session another phone takes over ends it with
+    // the sign-out's words, as after any sign-in.
+    defaults.setBool(true, QStringLiteral("appLoadMore"));
 
     QVariantMap owner = QuenvarUserDefault::SetRegisterServerUserToDic(signUpData);
     owner.insert(QStringLiteral("usertype"), QStringLiteral("0"));

@@ -6,6 +6,7 @@
 #include "account/SignedInAccountStore.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "account/rules/ChatSignIn.h"
+#include "api/ReplyEnvelope.h"
 #include "app/StartupSignInStore.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
@@ -14,6 +15,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/SignOutWipe.h"
+#include "ui/CommonHelp.h"
 
 #include "support/Ui.h"
 
@@ -42,15 +44,15 @@ QVariantMap signInWithChat(const QString& chatName, const QString& chatPassword)
     return record;
 }
 
-} // namespace
+struct Road {
+    const char* name;
+    std::function<void(const QString&, const QString&)> enter;
+};
 
-TEST(ChatAccountKeepingTest, EveryRoadIntoAnAccountLeavesTheChatAccountTheChatSignInUses)
+// Every way an account comes onto the phone, given its chat account and chat password.
+QList<Road> roadsIntoAnAccount()
 {
-    struct Road {
-        const char* name;
-        std::function<void(const QString&, const QString&)> enter;
-    };
-    const Road roads[] = {
+    return {
         {"registration (by phone number, or from a QQ sign-in)",
          [](const QString& n, const QString& p) { NewAccountOwner::store(signUpData(n, p), "13800138000"); }},
         {"password sign-in",
@@ -62,8 +64,14 @@ TEST(ChatAccountKeepingTest, EveryRoadIntoAnAccountLeavesTheChatAccountTheChatSi
         {"the welcome pages' session sign-in",
          [](const QString& n, const QString& p) { StartupSignInStore::keep(signInWithChat(n, p), "13800138000"); }},
     };
+}
+
+} // namespace
+
+TEST(ChatAccountKeepingTest, EveryRoadIntoAnAccountLeavesTheChatAccountTheChatSignInUses)
+{
     int i = 0;
-    for (const Road& road : roads) {
+    for (const Road& road : roadsIntoAnAccount()) {
         SCOPED_TRACE(road.name);
         QuenvarUserDefault::ClearAll();
         QuenvarDB().createDataBase();
@@ -83,6 +91,26 @@ TEST(ChatAccountKeepingTest, EveryRoadIntoAnAccountLeavesTheChatAccountTheChatSi
         ASSERT_TRUE(QTest::qWaitFor([&] { return chat->isLoggedIn(); }, 5000));
         EXPECT_EQ(chat->loginUsername(), name);
         EXPECT_TRUE(chat->service().hasAccount(name));
+    }
+}
+
+// A new account is as signed in as one that signed in: a session taken over on another phone
+// signs it out with the words that say why, whichever road it came by.
+TEST(ChatAccountKeepingTest, EveryRoadIntoAnAccountArmsTheSignOutOfASessionTakenOver)
+{
+    for (const Road& road : roadsIntoAnAccount()) {
+        SCOPED_TRACE(road.name);
+        QuenvarUserDefault::ClearAll();
+        QuenvarDB().createDataBase();
+        TestUi::dismissAlerts();
+        ASSERT_FALSE(UserDefaults::standard().boolForKey("appLoadMore")) << "the wipe disarms it";
+        road.enter("quenvar120", "chat-pass");
+        EXPECT_TRUE(UserDefaults::standard().boolForKey("appLoadMore"));
+
+        CommonHelp::doSomethingWhenCancle();
+        EXPECT_EQ(TestUi::alertMessage(), SessionKickedMessage);
+        EXPECT_TRUE(UserDefaults::standard().stringForKey("DefaultSession").isEmpty()) << "signed out";
+        TestUi::dismissAlerts();
     }
 }
 

@@ -345,7 +345,7 @@ TEST_F(FillInUserInfoForQQLoginTest, SignUpWithoutTheOptionalSectionMakesTheOwne
     ASSERT_EQ(firstLogins.size(), 1);
     EXPECT_EQ(firstLogins.first().toMap().value("user_id").toString(), "6201");
     EXPECT_EQ(firstLogins.first().toMap().value("loginIn_flag").toString(), "1");
-    EXPECT_FALSE(defaults.boolForKey("appLoadMore")) << "unlike a sign-in";
+    EXPECT_TRUE(defaults.boolForKey("appLoadMore")) << "signed in, as after a sign-in";
 }
 
 TEST_F(FillInUserInfoForQQLoginTest, SignUpWithPhoneCodePasswordAndPicture)
