@@ -175,12 +175,19 @@ TEST_F(CircleHomesTest, SettingsButtonComesWithTheFirstPageAndOpensTheLatestCirc
 
 // A circle that was deleted since its tile was drawn: the home shows the server's words and
 // offers nothing to do in it, neither publishing nor the games; a later first page brings both back.
-TEST_F(CircleHomesTest, ACircleTheServerNoLongerHasOffersNoPublishingAndNoGames)
+TEST_F(CircleHomesTest, ACircleTheServerNoLongerHasOffersNothingToDoInIt)
 {
+    const QString membersPath = QStringLiteral("/api/v5/healths/user_club_member.json");
+    // The page kept from an earlier visit shows first, then the server's words.
     PostsCache::shareCache().setDic(feedReply(7, "夜跑团"), "CreatedCircleHomePostsCache_7");
     refuse(kFeedPath, QStringLiteral("该圈子不存在！"));
+    refuse(membersPath, QStringLiteral("该圈子不存在！"));
     CreatedCircleHomeViewController* home = nullptr;
     CreatedCircleHomePostsListViewController* feed = nullptr;
+    const auto settingsButton = [&home]() -> QWidget* {
+        BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
+        return item ? item->customView() : nullptr;
+    };
     for (const int height : {480, 568}) {
         useScreenHeight(height);
         home = new CreatedCircleHomeViewController;
@@ -191,9 +198,16 @@ TEST_F(CircleHomesTest, ACircleTheServerNoLongerHasOffersNoPublishingAndNoGames)
         ASSERT_TRUE(waitUntil([&] { return feed->requestFailView()->isVisible() && !feed->isBusy(); }));
         TestUi::settle();
         EXPECT_FALSE(feed->releaseTopicButton()->isVisible()) << "no publishing over the failure";
+        EXPECT_FALSE(TestUi::isTappable(settingsButton())) << "no settings of a circle that is gone";
         TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_user_home_gone")
                                                            : QString("circles_user_home_gone_480"));
     }
+    tapSegment(home->segmentControl(), 1);
+    auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+    ASSERT_NE(members, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return members->isVisible() && !members->isBusy(); }));
+    TestUi::dismissAlerts();
+    EXPECT_FALSE(TestUi::isTappable(members->inviteButton())) << "no one is invited into a circle that is gone";
     tapSegment(home->segmentControl(), 2);
     auto* games = qobject_cast<CreatedCircleHomeEntertainmentViewController*>(home->entertainment());
     ASSERT_NE(games, nullptr);
@@ -202,10 +216,14 @@ TEST_F(CircleHomesTest, ACircleTheServerNoLongerHasOffersNoPublishingAndNoGames)
     tapSegment(home->segmentControl(), 0);
 
     answer(kFeedPath, feedReply(7, "夜跑团"));
+    answer(membersPath, QVariantMap{{"manage_flag", 0}, {"club_user_list", QVariantList()}});
     feed->requestAgain();
     ASSERT_TRUE(waitUntil([&] { return !feed->requestFailView()->isVisible() && !feed->isBusy(); }));
     TestUi::settle();
     EXPECT_TRUE(feed->releaseTopicButton()->isVisible());
+    EXPECT_TRUE(TestUi::isTappable(settingsButton()));
+    tapSegment(home->segmentControl(), 1);
+    EXPECT_TRUE(TestUi::isTappable(members->inviteButton()));
     tapSegment(home->segmentControl(), 2);
     EXPECT_TRUE(games->compareButton()->isVisible());
 }

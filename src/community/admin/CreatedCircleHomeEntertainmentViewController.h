@@ -13,7 +13,7 @@ class CreatedCircleHomeEntertainmentViewController : public QuenvarBaseViewContr
     // The home hands over the circle its feed read last; the games play with it.
     Q_PROPERTY(QVariantMap circle READ circleDic WRITE setCircleDic)
     // Whether the circle can be played in: not while the server shows no such circle.
-    Q_PROPERTY(bool playable READ isPlayable WRITE setPlayable)
+    Q_PROPERTY(bool circleOnServer READ isPlayable WRITE setPlayable)
 public:
     explicit CreatedCircleHomeEntertainmentViewController(const Circle& circle, QWidget* parent = nullptr);
 

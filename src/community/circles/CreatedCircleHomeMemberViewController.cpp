@@ -55,6 +55,7 @@ void CreatedCircleHomeMemberViewController::viewDidLoad()
     m_inviteButton->setTitleColor(Qt::white);
     m_inviteButton->setTitleFont(AppFont::font(14));
     m_inviteButton->setCornerRadius(5);
+    m_inviteButton->setVisible(m_invitingOffered);
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("memberTable"));
     m_tableView->setSeparatorsHidden(true);
@@ -168,8 +169,17 @@ void CreatedCircleHomeMemberViewController::removeMember(const QString& memberId
         });
 }
 
+void CreatedCircleHomeMemberViewController::setInvitingOffered(bool offered)
+{
+    m_invitingOffered = offered;
+    if (m_inviteButton)
+        m_inviteButton->setVisible(offered);
+}
+
 void CreatedCircleHomeMemberViewController::invite()
 {
+    if (!m_invitingOffered)
+        return;
     ask(&QuenvarClientForZazAzozuv::zazAzozuv_user_invite_list, {}, [this](const QVariantMap& reply) {
         NavigationController* navigation = navigationController();
         if (!navigation)

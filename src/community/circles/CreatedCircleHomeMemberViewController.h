@@ -22,6 +22,8 @@ class CreatedCircleHomeMemberViewController : public QuenvarBaseViewController,
     Q_OBJECT
     // The home hands over the circle its feed read last.
     Q_PROPERTY(QVariantMap circle READ circleDic WRITE setCircleDic)
+    // Whether the server still has the circle: no one is invited into one it no longer shows.
+    Q_PROPERTY(bool circleOnServer READ isInvitingOffered WRITE setInvitingOffered)
 public:
     explicit CreatedCircleHomeMemberViewController(QWidget* parent = nullptr);
 
@@ -38,6 +40,8 @@ public:
     const QVariantList& members() const { return m_members; }
     bool isMaker() const { return m_isMaker; }
     bool isBusy() const { return m_request.isBusy(); }
+    bool isInvitingOffered() const { return m_invitingOffered; }
+    void setInvitingOffered(bool offered);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -62,4 +66,5 @@ private:
     RequestGuard m_request{this};
     TableView* m_tableView = nullptr;
     Button* m_inviteButton = nullptr;
+    bool m_invitingOffered = true;
 };

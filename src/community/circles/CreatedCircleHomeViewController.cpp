@@ -42,14 +42,22 @@ void CreatedCircleHomeViewController::getCircleSuccess()
     for (ViewController* child : {m_member.data(), m_entertainment.data()})
         if (child)
             child->setProperty("circle", circle);
-    if (m_entertainment)
-        m_entertainment->setProperty("playable", true);
+    offerCircleActions(true);
 }
 
 void CreatedCircleHomeViewController::getCircleRefused()
 {
-    if (m_entertainment)
-        m_entertainment->setProperty("playable", false);
+    // A page kept from an earlier visit may show under the server's words: nothing on it may act
+    // on the circle, its settings neither.
+    navigationItem()->setRightBarButtonItem(nullptr);
+    offerCircleActions(false);
+}
+
+void CreatedCircleHomeViewController::offerCircleActions(bool offered)
+{
+    for (ViewController* child : {m_member.data(), m_entertainment.data()})
+        if (child)
+            child->setProperty("circleOnServer", offered);
 }
 
 void CreatedCircleHomeViewController::set()

@@ -6,7 +6,7 @@
 
 // The home of a circle made by a user: "圈子" its topic feed, "成员" its members, "玩玩" the games
 // page. Its circle is the one the feed read last; once the feed has a first page the settings
-// button opens the circle's settings with it.
+// button opens the circle's settings with it, and while the server refuses one it is gone.
 class CreatedCircleHomeViewController : public CircleHomeContainer
 {
     Q_OBJECT
@@ -15,7 +15,8 @@ public:
 
     // The feed built a new circle from a first page and set it here.
     void getCircleSuccess();
-    // The server showed no first page of the circle: its games are not offered.
+    // The server showed no first page of the circle: neither its settings nor its members' and
+    // games' pages offer anything to do in it.
     void getCircleRefused();
     ViewController* member() const { return m_member; }
     ViewController* entertainment() const { return m_entertainment; }
@@ -27,6 +28,7 @@ protected:
 
 private:
     void set();
+    void offerCircleActions(bool offered);
 
     QPointer<ViewController> m_member;
     QPointer<ViewController> m_entertainment;
