@@ -3,13 +3,15 @@
 // friends, and write to each other; one of them is then a circle's manager who writes to a member
 // from the member list, and reads the answer at his next start. A manager the keeper's command
 // made, signed in afresh, writes from his home's member list before any other screen signed him
-// in to chat.
+// in to chat. A session taken over right after a registration signs the phone out with its
+// words, and a circle its maker deleted offers its member nothing on the page his phone kept.
 #include "ChatRoadSteps.h"
 #include "DevServerProcess.h"
 
 #include "DevServerDatabase.h"
 
 #include "account/rules/ChatAccountCredentials.h"
+#include "api/QuenvarClient.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "app/AppDelegate.h"
@@ -19,6 +21,17 @@
 #include "chat/SystemMessagesCell.h"
 #include "community/ZazAzozuvMainViewController.h"
 #include "community/admin/CircleTheMainViewController.h"
+#include "community/admin/CreateMyCircleViewController.h"
+#include "community/admin/CreatedCircleHomeEntertainmentViewController.h"
+#include "community/admin/ManagerCategoryPersonViewController.h"
+#include "community/admin/ManagerCategoryViewController.h"
+#include "community/admin/ManagerGategoryAddGroupViewController.h"
+#include "community/circles/CircleHomeContainer.h"
+#include "community/circles/CircleTopicFeed.h"
+#include "community/circles/CreateMyCircleSettingController.h"
+#include "community/circles/CreatedCircleHomeMemberViewController.h"
+#include "community/circles/CreatedCircleHomePostsListViewController.h"
+#include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyListTableViewCell.h"
@@ -26,11 +39,15 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BadgeView.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/PopupMenu.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/Window.h"
@@ -42,6 +59,7 @@
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseViewController.h"
 
+#include "support/ClientCompletionRecorder.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -52,6 +70,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -461,7 +480,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, MessagesThatArriveInTheOpenChatStayReadWhat
 }
 
 // A circle's manager writes to a member who is not his friend: the member's circle row carries
-// the badge, as the circle is written to at its maker's chat account.
+// the badge, as the circle is written to at its maker's chat account; the circle's details open
+// that conversation, and once it is read the badge is gone, also at the next start.
 TEST_F(ChatBetweenTwoPeopleRoadTest, AManagersMessageBadgesTheCircleOfAMemberWhoIsNotHisFriend)
 {
     ChatClient* chat = ChatClient::sharedClient();
@@ -489,6 +509,39 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, AManagersMessageBadgesTheCircleOfAMemberWho
         << "badge " << ChatRoadSteps::badgeOf(myPage, circleName);
     EXPECT_EQ(DBCircle().getAllCircles().value(0).usernameIm(), chatA) << "the circle is written to at its maker's";
     savePicture("chat_member_circle_badge_568");
+
+    // ---- The row opens the circle; its details' "发消息" opens the conversation the badge counts ----
+    ASSERT_TRUE(TestUi::tap(friendRow(circleName)));
+    CircleHomeContainer* circleHome = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (circleHome = qobject_cast<CircleHomeContainer*>(myNavigation->topViewController())); }));
+    auto* feed = qobject_cast<CircleTopicFeed*>(circleHome->childAt(0));
+    ASSERT_NE(feed, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); })) << server->log().toStdString();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(feed->tableView()->cellForRow({0, 0})));
+    QWidget* contact = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (contact = TestUi::findWidget(myNavigation->topViewController(), "contactButton")) && contact->isVisible();
+    })) << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(contact));
+    ChatViewController* bChat = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bChat = qobject_cast<ChatViewController*>(myNavigation->topViewController())); }));
+    ASSERT_TRUE(ChatRoadSteps::waitForLines(bChat, {"< 周六早上七点集合"}));
+    myNavigation->popToRootViewController(false);
+    TestUi::settle();
+    TestUi::tap(TestUi::find(myPage, "tab2"));
+    EXPECT_TRUE(waitUntil([&] { return ChatRoadSteps::badgeOf(myPage, circleName) == 0; }))
+        << "read, the badge goes: " << ChatRoadSteps::badgeOf(myPage, circleName);
+
+    // ---- And stays gone at the next start ----
+    startOn(phoneB);
+    showMyPage();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatB; }));
+    TestUi::tap(TestUi::find(myPage, "tab2"));
+    ASSERT_TRUE(waitUntil([&] { return friendRow(circleName) != nullptr; }));
+    TestUi::settle();
+    EXPECT_EQ(ChatRoadSteps::badgeOf(myPage, circleName), 0);
 }
 
 // A remark the user gives a friend names the friend in the community too, also after the
@@ -596,4 +649,221 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ASignInOnAnotherPhoneSignsThisOneOutBeforeI
     ASSERT_TRUE(waitUntil([&] { return unreadFrom(chatA) == 1; }));
     TestUi::settle();
     EXPECT_EQ(unreadFrom(chatA), 1);
+}
+
+// An account registered in the app and not yet signed in again is signed in all the same: when
+// another phone takes its session over, at the server or at the chat service, this phone signs
+// out with the words that say why.
+TEST_F(ChatBetweenTwoPeopleRoadTest, ASessionTakenOverRightAfterRegistrationSignsOutWithItsWords)
+{
+    struct TakeOver {
+        const char* name;
+        const QTemporaryDir& phone;
+        QString number;
+        std::function<void()> elsewhere;
+    };
+    ChatClient* chat = ChatClient::sharedClient();
+    const TakeOver takeOvers[] = {
+        {"a sign-in on another phone retires the server's session key", phoneA, kPhoneA,
+         [&] {
+             ClientCompletionRecorder otherPhone;
+             QuenvarClient::sharedClient()->Load({{"user_name", kPhoneA}, {"password", "pass-5678"}}, otherPhone.block());
+             ASSERT_TRUE(otherPhone.wait());
+             ASSERT_FALSE(otherPhone.error());
+             // The my page asks the server for the relation list each time it shows again.
+             myNavigation->pushViewController(new QuenvarBaseViewController, false);
+             TestUi::settle();
+             myNavigation->popViewController(false);
+         }},
+        {"another phone signs in to the chat account", phoneB, kPhoneB,
+         [&] {
+             AnotherPhonesChat otherPhone;
+             bool signedIn = false;
+             otherPhone.asyncLoginWithUsername(ChatAccountCredentials::username(), ChatAccountCredentials::password(),
+                                               [&](const QVariantMap&, const std::optional<ChatError>& error) {
+                                                   signedIn = !error;
+                                               });
+             ASSERT_TRUE(waitUntil([&] { return signedIn; }));
+         }},
+    };
+    for (const TakeOver& takeOver : takeOvers) {
+        SCOPED_TRACE(takeOver.name);
+        const QString chatAccount = newUserOn(takeOver.phone, takeOver.number, "xinren");
+        ASSERT_FALSE(HasFatalFailure());
+        showMyPage();
+        ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatAccount; }));
+        TestUi::settle();
+
+        takeOver.elsewhere();
+        ASSERT_FALSE(HasFatalFailure());
+
+        ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; })) << server->log().toStdString();
+        EXPECT_TRUE(waitUntil([] { return TestUi::alertMessage() == SessionKickedMessage; }))
+            << "signed out without a word: " << TestUi::alertMessage().toStdString();
+        EXPECT_TRUE(DBUser().getUserSession().isEmpty());
+        savePicture(QStringLiteral("registered_then_taken_over_%1_568").arg(&takeOver == takeOvers ? "server" : "chat"));
+        TestUi::dismissAlerts();
+    }
+}
+
+// A circle its maker deleted, opened by a member from the page his phone kept of it: the
+// server's words show, and nothing on the circle's home acts on the circle any more.
+TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleItsMakerDeletedOffersItsMemberNothingOnThePageHisPhoneKept)
+{
+    // ---- A registers and creates a circle on his phone ----
+    newUserOn(phoneA, kPhoneA, "quanzhu");
+    ASSERT_FALSE(HasFatalFailure());
+    auto* create = qobject_cast<CreateMyCircleViewController*>(Destinations::createMyCircle.make());
+    ASSERT_NE(create, nullptr);
+    NavigationController* aStack = showRoot(create);
+    TestUi::type(create->nameField(), QStringLiteral("夜跑团"));
+    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
+    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
+    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(create->createButton()));
+    CreatedCircleHomeViewController* home = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(aStack->topViewController())); }))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    const QVariantMap circle = home->circleDic();
+    const QString clubId = home->circle().clubId();
+    ASSERT_FALSE(clubId.isEmpty());
+
+    // ---- B registers, is a member, and opens the circle once: his phone keeps its page ----
+    newUserOn(phoneB, kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                   {clubId.toLongLong(), DBUser().findWithUid("1").value("serverID").toLongLong()});
+    ASSERT_FALSE(HasFatalFailure());
+    showMyPage();
+    TestUi::tap(TestUi::find(myPage, "tab2"));
+    ASSERT_TRUE(waitUntil([&] { return friendRow("夜跑团") != nullptr; })) << server->log().toStdString();
+    ASSERT_TRUE(TestUi::tap(friendRow("夜跑团")));
+    ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(myNavigation->topViewController())); }));
+    const auto settingsButton = [&home]() -> QWidget* {
+        BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
+        return item ? item->customView() : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settingsButton()); }));
+
+    // ---- A deletes the circle from its settings ----
+    startOn(phoneA);
+    aStack = showRoot(Destinations::createdCircleHome.make(circle));
+    home = qobject_cast<CreatedCircleHomeViewController*>(aStack->topViewController());
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settingsButton()); }));
+    ASSERT_TRUE(TestUi::tap(settingsButton()));
+    CreateMyCircleSettingController* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(aStack->topViewController())); }));
+    TestUi::settle();
+    ASSERT_NE(settings->actionButton(), nullptr);
+    ASSERT_EQ(settings->actionButton()->objectName(), "deleteCircleButton");
+    ASSERT_TRUE(TestUi::tap(settings->actionButton()));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("圈子已删除！"); }))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+
+    // ---- B opens the circle from what his phone still shows of it, at both heights ----
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        startOn(phoneB);
+        NavigationController* bStack = showRoot(new QuenvarBaseViewController);
+        bStack->pushViewController(Destinations::createdCircleHome.make(circle), false);
+        home = qobject_cast<CreatedCircleHomeViewController*>(bStack->topViewController());
+        ASSERT_NE(home, nullptr);
+        auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+        ASSERT_NE(feed, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return feed->requestFailView()->isVisible() && !feed->isBusy(); }))
+            << server->log().toStdString();
+        TestUi::settle();
+        EXPECT_TRUE(feed->headCircle().has_value()) << "the page the phone kept shows under the server's words";
+        EXPECT_FALSE(TestUi::isTappable(settingsButton())) << "no settings of a circle that is gone";
+        EXPECT_FALSE(TestUi::isTappable(feed->releaseTopicButton()));
+        savePicture(QStringLiteral("deleted_circle_kept_page_%1").arg(height));
+    }
+    home->showChild(1);
+    auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+    ASSERT_NE(members, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return members->isVisible() && !members->isBusy(); }));
+    TestUi::dismissAlerts();
+    EXPECT_FALSE(TestUi::isTappable(members->inviteButton()));
+    home->showChild(2);
+    auto* games = qobject_cast<CreatedCircleHomeEntertainmentViewController*>(home->entertainment());
+    ASSERT_NE(games, nullptr);
+    EXPECT_FALSE(TestUi::isTappable(games->compareButton()));
+}
+
+// Back on the manager's member list from a member's chat or a new group's page, whatever was
+// typed where, nothing begins editing: no field has the focus and the keyboard stays down over the list.
+TEST_F(ChatBetweenTwoPeopleRoadTest, BackOnTheMembersPageNoFieldTakesTheKeyboard)
+{
+    QString chatA;
+    QString chatB;
+    CircleTheMainViewController* home = nullptr;
+    ASSERT_NO_FATAL_FAILURE(aManagerTheKeeperMadeAndHisMember(chatA, chatB, home));
+    NavigationController* stack = home->navigationController();
+    ChatViewController* chat = openMemberChat(home);
+    ASSERT_NE(chat, nullptr);
+    auto* members = qobject_cast<ManagerCategoryViewController*>(stack->viewControllers().value(1));
+    ASSERT_NE(members, nullptr);
+    auto* person = qobject_cast<ManagerCategoryPersonViewController*>(members->childAt(0));
+    ASSERT_NE(person, nullptr);
+    const auto back = [&] {
+        ViewController* top = stack->topViewController();
+        ASSERT_TRUE(TestUi::tap(top->navigationItem()->leftBarButtonItem()->customView()));
+        ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == members; }));
+        TestUi::settle();
+    };
+    const auto memberRow = [&] { return TestUi::findWidget(person, "member_0_0"); };
+
+    struct Way {
+        const char* name;
+        std::function<void()> go;
+    };
+    const Way ways[] = {
+        {"a word typed in the member's chat and left unsent",
+         [&] {
+             TestUi::tap(chat->chatToolBar()->inputField());
+             TestUi::type(chat->chatToolBar()->inputField(), QStringLiteral("好"));
+             ASSERT_TRUE(SoftKeyboard::shared()->isShown());
+         }},
+        {"a search typed and sent, then the member's chat",
+         [&] {
+             ASSERT_TRUE(TestUi::tap(members->searchField()));
+             TestUi::type(members->searchField(), QStringLiteral("xiao"));
+             ASSERT_TRUE(TestUi::tap(TestUi::findWidget(members, "searchButton")));
+             TestUi::dismissAlerts();
+             ASSERT_TRUE(TestUi::tap(TestUi::find(memberRow(), "talkButton")));
+             ASSERT_TRUE(waitUntil([&] { return qobject_cast<ChatViewController*>(stack->topViewController()) != nullptr; }));
+             TestUi::settle();
+         }},
+        {"the search field tapped, then a group's name typed on the new group's page",
+         [&] {
+             ASSERT_TRUE(TestUi::tap(members->searchField()));
+             ASSERT_NE(memberRow(), nullptr);
+             QTest::mouseClick(memberRow(), Qt::LeftButton, {}, QPoint(120, 30));
+             TestUi::settle();
+             ASSERT_NE(person->shownMenu(), nullptr);
+             ASSERT_TRUE(TestUi::tap(person->shownMenu()->rowButton(5)));  // 重新分组
+             PopupMenu* groups = person->shownMenu();
+             ASSERT_NE(groups, nullptr);
+             ASSERT_TRUE(TestUi::tap(groups->rowButton(groups->titles().size() - 1)));  // 增加分组
+             ManagerGategoryAddGroupViewController* adding = nullptr;
+             ASSERT_TRUE(waitUntil([&] { return (adding = qobject_cast<ManagerGategoryAddGroupViewController*>(stack->topViewController())); }));
+             TestUi::settle();
+             ASSERT_TRUE(TestUi::tap(adding->nameField()));
+             TestUi::type(adding->nameField(), QStringLiteral("晨跑"));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.go();
+        ASSERT_FALSE(HasFatalFailure());
+        back();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(members->searchField()->hasFocus());
+        EXPECT_FALSE(SoftKeyboard::shared()->isShown()) << "the keyboard covers the list";
+        savePicture(QStringLiteral("members_page_after_back_%1").arg(&way - ways));
+    }
 }
