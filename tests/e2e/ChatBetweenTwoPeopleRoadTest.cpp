@@ -50,6 +50,7 @@
 #include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
+#include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/ChatClient.h"
 #include "store/DBCircle.h"
@@ -812,7 +813,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, BackOnTheMembersPageNoFieldTakesTheKeyboard
     const auto back = [&] {
         ViewController* top = stack->topViewController();
         ASSERT_TRUE(TestUi::tap(top->navigationItem()->leftBarButtonItem()->customView()));
-        ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == members; }));
+        ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == members && !Transition::isRunning(); }));
         TestUi::settle();
     };
     const auto memberRow = [&] { return TestUi::findWidget(person, "member_0_0"); };
