@@ -756,8 +756,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleItsMakerDeletedOffersItsMemberNothin
     ASSERT_TRUE(TestUi::tap(settingsButton()));
     CreateMyCircleSettingController* settings = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(aStack->topViewController())); }));
-    TestUi::settle();
-    ASSERT_NE(settings->actionButton(), nullptr);
+    // The page reads the circle first, under its overlay.
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settings->actionButton()); }));
     ASSERT_EQ(settings->actionButton()->objectName(), "deleteCircleButton");
     ASSERT_TRUE(TestUi::tap(settings->actionButton()));
     ASSERT_TRUE(TestUi::answerAlert(1));
