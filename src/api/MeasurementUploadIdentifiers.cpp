@@ -155,6 +155,8 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
     std::optional<QVariantMap> replaced;
     QStringList answer;
     answer.reserve(keys.size());
+    // The file as read, when an identifier comes from it.
+    std::optional<QVariantMap> readFromTheFile;
     {
         // Let go of before the drawn ones are added: the kept file then grows without a copy.
         const QVariantMap identifiers = readAll();
@@ -167,6 +169,8 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
         const QHash<QString, QString> journaled = journaledFor(keys, identifiers);
         for (const QString& key : keys) {
             QString identifier = answered.contains(key) ? QString() : identifiers.value(key).toString();
+            if (!identifier.isEmpty() && !readFromTheFile)
+                readFromTheFile = identifiers;
             if (identifier.isEmpty())
                 identifier = journaled.value(key);
             if (identifier.isEmpty())
@@ -185,10 +189,14 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
             replaced->insert(it.key(), it.value());
     }
     // An identifier must outlast a power loss before the request that carries it leaves: drawn
-    // anew, the server would take the measurement for another one.
-    if (!drawn.isEmpty()) {
+    // anew, the server would take the measurement for another one. One read back from a file
+    // whose flush failed may be in memory only: the file is written anew and kept first.
+    const bool readUnkept = readFromTheFile && AtomicFile::flushFailed(folder().filePath(fileName()));
+    if (!drawn.isEmpty() || readUnkept) {
         AtomicFile::DurableLater later;
-        const bool written = replaced ? writeAll(*replaced) : folder().addToDictionary(fileName(), drawn);
+        const bool written = replaced             ? writeAll(*replaced)
+                             : !drawn.isEmpty()   ? folder().addToDictionary(fileName(), drawn)
+                                                  : writeAll(*readFromTheFile);
         // Not kept, the identifiers may come back drawn anew after a power loss: nothing goes
         // out under them.
         if (!later.makeDurable() || !written)
