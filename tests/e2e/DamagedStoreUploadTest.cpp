@@ -3,10 +3,8 @@
 // then has a page of an index damaged: the app program sets the store aside and carries every
 // weighing into a new one, also when it is killed at any step of that. Once the owner signs in
 // again, every weighing is on the server once, under its own identifier.
-#include "AppProcess.h"
-#include "DevServerProcess.h"
 #include "PreparedHome.h"
-#include "SqliteFileQuery.h"
+#include "UploadingHome.h"
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
@@ -69,9 +67,11 @@ struct InTakenOverHome
 
 using namespace takenover;
 
-class DamagedStoreUpload : public ::testing::TestWithParam<const char*>
+class DamagedStoreUpload : public ::testing::TestWithParam<const char*>, protected UploadingHome
 {
 public:
+    DamagedStoreUpload() : UploadingHome(kTakeOverScale) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(serverData.isValid() && home.isValid());
@@ -132,29 +132,10 @@ public:
         ASSERT_EQ(file.write(QByteArray(4096, '\xa7')), 4096);
     }
 
-    QString database() const
+    // Its screens reported, to see the sign-in screen come.
+    bool startReporting(AppProcess& app, const char* killPoint = "")
     {
-        return QDir(home.path()).filePath(QStringLiteral("Documents/") + StoreSchema::databaseFileName);
-    }
-    int unsentOnThePhone() const
-    {
-        return querySqliteFile(database(), "SELECT count(*) FROM Data WHERE serverID = '0'").value(0).value(0).toInt();
-    }
-    QString serverDatabase() const { return serverData.filePath(QStringLiteral("devserver.sqlite")); }
-    int onTheServer() const
-    {
-        return querySqliteFile(serverDatabase(), "SELECT count(*) FROM measurements").value(0).value(0).toInt();
-    }
-
-    bool startApp(AppProcess& app, const char* killPoint = "")
-    {
-        QProcessEnvironment killAt;
-        if (*killPoint)
-            killAt.insert(QStringLiteral("QUENVAR_KILL_AT"), QString::fromLatin1(killPoint));
-        return app.start({QStringLiteral("--report-screens"), QStringLiteral("--simulated-scale"), QStringLiteral("KM86S"),
-                          QStringLiteral("--sim-address"), kTakeOverScale, QStringLiteral("--sim-auto-weigh"),
-                          QStringLiteral("-1")},
-                         killAt);
+        return startApp(app, killPoint, {QStringLiteral("--report-screens")});
     }
 
     // The owner signs in again, as the sign-in screen stores the account.
@@ -169,10 +150,6 @@ public:
         options.shownAccount = kTakeOverPhone;
         SignedInAccountStore::store(signedIn.result().toMap(), options);
     }
-
-    QTemporaryDir serverData;
-    QTemporaryDir home;
-    std::unique_ptr<DevServerProcess> server;
 };
 
 TEST_P(DamagedStoreUpload, EveryWeighingIsOnTheServerOnceUnderItsIdentifier)
@@ -180,12 +157,12 @@ TEST_P(DamagedStoreUpload, EveryWeighingIsOnTheServerOnceUnderItsIdentifier)
     const char* const step = GetParam();
     AppProcess app(home.path(), *server);
     if (*step) {
-        ASSERT_TRUE(startApp(app, step));
+        ASSERT_TRUE(startReporting(app, step));
         ASSERT_TRUE(app.waitForEnd(60000)) << "never reached " << step << "\n" << app.report();
         ASSERT_TRUE(app.wasKilled()) << app.report();
     }
     // The take-over done (or finished), the account is to be signed in again.
-    ASSERT_TRUE(startApp(app));
+    ASSERT_TRUE(startReporting(app));
     const bool signInShown =
         QTest::qWaitFor([&] { return app.log().contains(QStringLiteral("screen ChoiceViewController")) || !app.isRunning(); }, 60000);
     app.kill();
