@@ -25,9 +25,12 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -374,6 +377,37 @@ TEST_F(MeasurementUploadTest, AnIdentifierWhoseFlushFailedLeavesOnlyOnceWrittenA
     QStringList serverIds = StoreTestSupport::column("Data", "serverID");
     serverIds.sort();
     EXPECT_EQ(serverIds, (QStringList{"801", "802"}));
+}
+
+// An identifier an earlier run drew and kept in the file, whose flush failed there: this run
+// knows nothing of that failure, and reading the file gives the identifier while the disk holds
+// none of it. The file is written anew and kept before the run's first request carries it.
+TEST_F(MeasurementUploadTest, AnIdentifierAnEarlierRunMayNotHaveFlushedIsKeptBeforeItLeaves)
+{
+    const QString date = QStringLiteral("2015-05-30 07:00:00");
+    const QString key = QStringLiteral("%1|42|%2").arg(store(row("1", "42", date)), date);
+    ASSERT_TRUE(PropertyList::write(identifiersPath(), QVariantMap{{key, "uuid-of-the-earlier-run"}}));
+    {
+        // The earlier run's flush, its own.
+        FailingDisk disk = FailingDisk::waits(EIO);
+        const int fd = ::open(QFile::encodeName(identifiersPath()).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_NE(::fdatasync(fd), 0);
+        ::close(fd);
+    }
+    PropertyListFolder::filesChangedBehindItsBack();
+    std::optional<bool> lostWhenSent;
+    server->on("POST", uploadPath, [&](const RecordedRequest&) {
+        lostWhenSent = FailingDisk::lostOnTheDisk(identifiersPath().toStdString());
+        return replyWith({answer("531", date)});
+    });
+
+    resendAndWait();
+
+    ASSERT_EQ(server->requests().size(), 1);
+    EXPECT_EQ(sentEntries(server->lastRequest()).value(0).toMap().value("uuid").toString(), "uuid-of-the-earlier-run");
+    EXPECT_EQ(lostWhenSent, std::optional<bool>(false)) << "written anew and kept before it left";
+    EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "531");
 }
 
 // The answer's server id is committed to the disk, and only then is the upload identifier let go,
