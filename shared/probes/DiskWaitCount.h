@@ -3,9 +3,9 @@
 // Counts the calls that wait for the disk (fdatasync, fsync, syncfs, sync_file_range) made by
 // anything in the program: the app's own files, SQLite's and Qt's. The program defines these
 // functions itself, so every library's call resolves to them before the C library's; each counts
-// and goes to the kernel as the C library's would, or fails as a FailingDisk says. Writes pass
-// through here too, so that a FailingDisk can make them fail. Include this in one source file of
-// a program only; the others read the count through DiskWaitCounter.h.
+// and goes to the kernel as the C library's would, or fails as a FailingDisk says. Writes and
+// opens pass through here too, so that a FailingDisk can make them fail. Include this in one
+// source file of a program only; the others read the count through DiskWaitCounter.h.
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -13,6 +13,9 @@
 #include "probes/DiskWaitCounter.h"
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <fcntl.h>
 #include <time.h>
 
 namespace {
@@ -32,6 +35,10 @@ bool waitFails(int fd)
     const char* spared = FailingDisk::state().sparedPathPart;
     if (*spared && pathHolds(fd, spared))
         return false;
+    const char* only = FailingDisk::state().onlyPathPart;
+    if (*only && !pathHolds(fd, only))
+        return false;
+    FailingDisk::dropped(fd);
     errno = error;
     return true;
 }
@@ -67,9 +74,66 @@ bool writeFails(int fd)
     return true;
 }
 
+// Whether an open of `path` fails now, with errno set when it does.
+bool openFails(const char* path)
+{
+    const int error = FailingDisk::state().openError.load(std::memory_order_acquire);
+    if (error == 0 || path == nullptr || std::strstr(path, FailingDisk::state().openPathPart) == nullptr)
+        return false;
+    FailingDisk::state().refusedOpens.fetch_add(1);
+    errno = error;
+    return true;
+}
+
+int openAt(int folder, const char* path, int flags, va_list more)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
+        mode = mode_t(va_arg(more, int));
+    if (openFails(path))
+        return -1;
+    return int(::syscall(SYS_openat, folder, path, flags, mode));
+}
+
 } // namespace
 
 extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    va_list more;
+    va_start(more, flags);
+    const int fd = openAt(AT_FDCWD, path, flags, more);
+    va_end(more);
+    return fd;
+}
+
+int open64(const char* path, int flags, ...)
+{
+    va_list more;
+    va_start(more, flags);
+    const int fd = openAt(AT_FDCWD, path, flags, more);
+    va_end(more);
+    return fd;
+}
+
+int openat(int folder, const char* path, int flags, ...)
+{
+    va_list more;
+    va_start(more, flags);
+    const int fd = openAt(folder, path, flags, more);
+    va_end(more);
+    return fd;
+}
+
+int openat64(int folder, const char* path, int flags, ...)
+{
+    va_list more;
+    va_start(more, flags);
+    const int fd = openAt(folder, path, flags, more);
+    va_end(more);
+    return fd;
+}
 
 int fdatasync(int fd)
 {

@@ -155,6 +155,8 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
     std::optional<QVariantMap> replaced;
     QStringList answer;
     answer.reserve(keys.size());
+    bool readFromTheFile = false;
+    const bool firstReadHere = !lookedThrough().contains(folder().path());
     {
         // Let go of before the drawn ones are added: the kept file then grows without a copy.
         const QVariantMap identifiers = readAll();
@@ -167,6 +169,7 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
         const QHash<QString, QString> journaled = journaledFor(keys, identifiers);
         for (const QString& key : keys) {
             QString identifier = answered.contains(key) ? QString() : identifiers.value(key).toString();
+            readFromTheFile = readFromTheFile || !identifier.isEmpty();
             if (identifier.isEmpty())
                 identifier = journaled.value(key);
             if (identifier.isEmpty())
@@ -185,10 +188,18 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
             replaced->insert(it.key(), it.value());
     }
     // An identifier must outlast a power loss before the request that carries it leaves: drawn
-    // anew, the server would take the measurement for another one.
-    if (!drawn.isEmpty()) {
+    // anew, the server would take the measurement for another one. One read back from the file
+    // may be in memory only: a flush of it failed in this process, or in the one that wrote it
+    // (Linux reports a failed flush once, and a later flush of the same file keeps nothing of
+    // it). The file is written anew and kept first: at its first read in a process, and after
+    // a failed flush.
+    const QString path = folder().filePath(fileName());
+    const bool readUnkept = readFromTheFile && (firstReadHere || AtomicFile::flushFailed(path));
+    if (!drawn.isEmpty() || readUnkept) {
         AtomicFile::DurableLater later;
-        const bool written = replaced ? writeAll(*replaced) : folder().addToDictionary(fileName(), drawn);
+        const bool written = replaced             ? writeAll(*replaced)
+                             : !drawn.isEmpty()   ? folder().addToDictionary(fileName(), drawn)
+                                                  : AtomicFile::rewrite(path);
         // Not kept, the identifiers may come back drawn anew after a power loss: nothing goes
         // out under them.
         if (!later.makeDurable() || !written)

@@ -19,8 +19,10 @@ class MeasurementUploadIdentifiers
 {
 public:
     // The kept identifier of each record, in order, from the file or the row's journal; a record
-    // without one gets `draw()`, which is then kept in the file. Empty when a drawn identifier
-    // could not be kept on the disk: no request may carry it.
+    // without one gets `draw()`, which is then kept in the file. An identifier read from the
+    // file is kept anew first at the file's first read in a process and after a failed flush of
+    // it: a flush that failed may have left it in memory only. Empty when an identifier could
+    // not be kept on the disk: no request may carry it.
     static QStringList identifiersFor(const QVariantList& records, const std::function<QString()>& draw);
     // Called once the server has given these records their ids and the caller has committed them
     // to the disk: the identifiers of the records whose rows now hold their server ids go, in a

@@ -246,8 +246,12 @@ ViewController* RootScreenChoice::chooseAtStart()
         else
             ownerLostAtStart() = QuenvarUserDefault::GetCurrentUser().isEmpty();
     }
-    if (QuenvarDBManager::defaultDBManager()->lastCommitsUnread())
-        showWarmAlert(Localizable::text(QStringLiteral("storeLastCommitsUnread")));
+    if (QuenvarDBManager::defaultDBManager()->lastCommitsUnread()) {
+        const int takenBack = QuenvarDBManager::defaultDBManager()->weighingsTakenBack();
+        showWarmAlert(takenBack > 0
+                          ? Localizable::text(QStringLiteral("storeLastCommitsUnreadWeighingsTakenBack")).arg(takenBack)
+                          : Localizable::text(QStringLiteral("storeLastCommitsUnread")));
+    }
     if (QuenvarUserDefault::NeedToLoad())
         return signInRoot();
     return signedInRoot();

@@ -201,6 +201,13 @@ bool MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step,
         // A step of a later version: left for it.
         return true;
     }
+    // An earlier run may have written these and failed to flush them: Linux then marked their
+    // pages clean, and a flush now would succeed without writing them. Their bytes go into new
+    // files before they are kept and the step is marked done.
+    if (again) {
+        for (const QString& file : std::as_const(files))
+            AtomicFile::rewrite(file);
+    }
     if (!noWait.allWritten())
         return false;
     remember(dataId, name, files, folders);

@@ -67,7 +67,8 @@ public:
     static void keepWrittenNow();
 
 private:
-    // `again`: a kill or a power cut may have come after the step wrote and before it was marked.
+    // `again`: a kill, a power cut or a failed flush may have come after the step wrote and
+    // before it was marked; its files are written anew.
     bool perform(qint64 dataId, const DBSaveSteps::Step& step, bool again);
 
     HealthStoreWriter m_health;

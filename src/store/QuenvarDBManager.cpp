@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -160,7 +161,10 @@ void QuenvarDBManager::keepLogOfCommitsUnread(quint32 committedByTheLastRun)
         return;
     // What SQLite could not read stays in the log only until the next commit writes over it.
     m_lastCommitsUnread = true;
-    QFile::copy(m_name + QStringLiteral("-wal"), UnreadableFile::freeAsidePath(m_name) + QStringLiteral("-wal"));
+    const QString asideLog = UnreadableFile::freeAsidePath(m_name) + QStringLiteral("-wal");
+    if (!QFile::copy(m_name + QStringLiteral("-wal"), asideLog))
+        return;
+    m_weighingsTakenBack = std::max(0, StoreTakeOver(m_name).takeBackFromMisorderedLog(*m_dataBase, asideLog));
 }
 
 bool QuenvarDBManager::checkpointLogNow()

@@ -51,6 +51,9 @@ public:
     // or stopped by a power cut) counted as made: the log was torn or damaged at its end. The
     // store SQLite reads is kept; a copy of the log is set aside for a look.
     bool lastCommitsUnread() const { return m_lastCommitsUnread; }
+    // Of those, how many weighings never uploaded were taken back into the store: those of a log
+    // SQLite dropped whole for the byte order its header names (StoreTakeOver).
+    int weighingsTakenBack() const { return m_weighingsTakenBack; }
 
     // Shared so that table objects created before a home move keep a valid (old) connection.
     std::shared_ptr<SqliteDatabase> dataBase() const { return m_dataBase; }
@@ -65,6 +68,7 @@ private:
     bool m_foundEmptied = false;
     bool m_unreadable = false;
     bool m_lastCommitsUnread = false;
+    int m_weighingsTakenBack = 0;
     std::optional<int> m_keptAtTakeOver;
     std::optional<int> m_takeOverToTell;
 };

@@ -5,7 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -43,38 +47,69 @@ void rememberKept(const struct stat& status)
 
 QString logOf(const QString& database) { return database + QStringLiteral("-wal"); }
 
-bool keepLogOf(const QString& database)
+enum class Flush { Kept, Failed, NoDescriptor };
+
+// A flush that could not open what it keeps for want of a descriptor (the process's or the
+// system's all taken) has not flushed anything: the commits are still to be written, and a
+// later flush keeps them. It is no failed flush, which may have lost them.
+Flush unopened()
+{
+    return errno == EMFILE || errno == ENFILE ? Flush::NoDescriptor : Flush::Failed;
+}
+
+Flush keepLogOf(const QString& database)
 {
     const int fd = ::open(QFile::encodeName(logOf(database)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT)
+        return unopened();
     // No log: the last connection's close copied every commit into the file and removed it.
     if (fd < 0)
-        return errno == ENOENT && DiskFlush::keepFile(database);
+        return DiskFlush::keepFile(database) ? Flush::Kept : unopened();
     struct stat status {};
     const bool known = ::fstat(fd, &status) == 0;
     const bool kept = known && ::fdatasync(fd) == 0;
     ::close(fd);
     if (!kept)
-        return false;
+        return Flush::Failed;
     if (isKept(status))
-        return true;
+        return Flush::Kept;
     if (!DiskFlush::keepFolder(QFileInfo(database).path()))
-        return false;
+        return unopened();
     rememberKept(status);
-    return true;
+    return Flush::Kept;
+}
+
+// Asks the flush thread to keep the log, and again after a pause while descriptors are short,
+// each pause twice the last up to a second: the answer waits until the flush was made.
+void keepLogUntilAnswered(const QString& database, std::function<void(bool kept)> kept, int pause)
+{
+    auto flush = std::make_shared<std::atomic<Flush>>(Flush::Failed);
+    DiskFlush::later([database, flush] {
+        flush->store(keepLogOf(database));
+        return flush->load() == Flush::Kept;
+    }, [database, flush, kept = std::move(kept), pause](bool answer) {
+        if (flush->load() != Flush::NoDescriptor) {
+            if (kept)
+                kept(answer);
+            return;
+        }
+        QTimer::singleShot(pause, [database, kept, pause] {
+            keepLogUntilAnswered(database, kept, std::min(pause * 2, 1000));
+        });
+    });
 }
 
 } // namespace
 
 void StoreDurability::afterCommitsKept(std::function<void(bool kept)> kept)
 {
-    const QString database = QuenvarDBManager::defaultDBManager()->name();
-    DiskFlush::later([database] { return keepLogOf(database); }, std::move(kept));
+    keepLogUntilAnswered(QuenvarDBManager::defaultDBManager()->name(), std::move(kept), 20);
 }
 
 bool StoreDurability::keepCommitsNow()
 {
     DiskFlush::finish();
-    return keepLogOf(QuenvarDBManager::defaultDBManager()->name());
+    return keepLogOf(QuenvarDBManager::defaultDBManager()->name()) == Flush::Kept;
 }
 
 void StoreDurability::startTheLog()
@@ -89,5 +124,5 @@ void StoreDurability::startTheLog()
     // disk: started without a wait, they are kept by the flush thread (and a copy of the log back
     // into the file flushes the log first in any case, as SQLite's checkpoint does).
     if (QuenvarDBManager::defaultDBManager()->dataBase()->startLog(false))
-        DiskFlush::later([database] { return keepLogOf(database); }, nullptr);
+        DiskFlush::later([database] { return keepLogOf(database) == Flush::Kept; }, nullptr);
 }

@@ -12,7 +12,9 @@ class StoreDurability
 public:
     // `kept(true)` on the main thread once every commit made to the open store so far is on the
     // disk: one wait for its log, and one for its folder the first time that log file is kept.
-    // False when a flush failed: those commits may be lost in a power cut.
+    // False when a flush failed: those commits may be lost in a power cut. While no descriptor
+    // can be had to flush with, nothing is flushed, nor lost: the flush is made again after a
+    // pause until it can be, and the answer waits for it.
     static void afterCommitsKept(std::function<void(bool kept)> kept);
     // The same, waiting here: for the end of the program.
     static bool keepCommitsNow();

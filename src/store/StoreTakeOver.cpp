@@ -25,7 +25,7 @@ constexpr qint64 kIdsProbedBlind = 10000;
 
 // A weighing never uploaded, as the set-aside store holds it.
 struct Weighing {
-    QVariantList values;  // the columns both stores know, userid left out
+    QVariantList values;  // the columns both stores know, userid left out unless asked for
     QString person;       // its person's server id and its time, which name it once
     QString identifier;   // what its upload goes under; empty when its journal gave none
     QVariant uploadStep;  // the upload step's detail as stored; invalid when none
@@ -34,7 +34,8 @@ struct Weighing {
 class SetAsideReading
 {
 public:
-    explicit SetAsideReading(const QString& copy) : m_store(copy)
+    // `withPerson`: the rows keep the local id of their person.
+    SetAsideReading(const QString& copy, bool withPerson) : m_store(copy)
     {
         if (!m_store.open())
             return;
@@ -46,7 +47,7 @@ public:
         while (columns.next())
             old.append(columns.stringForColumn(QStringLiteral("name")));
         for (const StoreSchema::Column& column : StoreSchema::table(QStringLiteral("Data")).columns) {
-            if (column.name != QLatin1String("userid") && old.contains(column.name))
+            if ((withPerson || column.name != QLatin1String("userid")) && old.contains(column.name))
                 m_columns.append(column.name);
         }
     }
@@ -161,27 +162,35 @@ bool createMissingTables(SqliteDatabase& store)
     return true;
 }
 
-// Inserts the weighings the store does not hold yet; how many of them it holds then. -1 on a
-// failed write.
-int insertMissing(SqliteDatabase& store, const QStringList& columns, const QList<Weighing>& weighings)
+// Inserts the weighings the store does not hold yet; how many of them it holds then, and in
+// `added` how many were inserted. -1 on a failed write. Rows without their person's local id
+// among the columns are nobody's.
+int insertMissing(SqliteDatabase& store, const QStringList& columns, const QList<Weighing>& weighings,
+                  int* added = nullptr)
 {
     if (!createMissingTables(store))
         return -1;
     Held held = heldIn(store);
+    const bool nobodys = !columns.contains(QStringLiteral("userid"));
     QStringList quoted;
+    if (nobodys)
+        quoted.append(QStringLiteral("userid"));
     for (const QString& column : columns)
         quoted.append(u'"' + column + u'"');
-    const QString insert = QStringLiteral("INSERT INTO Data (userid, %1) VALUES (?%2)")
-                               .arg(quoted.join(u','), QStringLiteral(", ?").repeated(columns.size()));
+    const QString insert = QStringLiteral("INSERT INTO Data (%1) VALUES (?%2)")
+                               .arg(quoted.join(u','), QStringLiteral(", ?").repeated(quoted.size() - 1));
     QSet<QString> counted;
+    int inserted = 0;
     for (const Weighing& weighing : weighings) {
         const bool known = held.people.contains(weighing.person)
                            || (!weighing.identifier.isEmpty() && held.identifiers.contains(weighing.identifier));
         if (!known) {
             QVariantList values = weighing.values;
-            values.prepend(QStringLiteral("0"));
+            if (nobodys)
+                values.prepend(QStringLiteral("0"));
             if (!store.executeUpdate(insert, values))
                 return -1;
+            ++inserted;
             if (weighing.uploadStep.isValid()
                 && !store.executeUpdate(QStringLiteral("INSERT INTO SaveStep (data_id, step, detail) VALUES (?, ?, ?)"),
                                         {store.lastInsertRowId(), DBSaveSteps::uploadStep(), weighing.uploadStep}))
@@ -192,7 +201,40 @@ int insertMissing(SqliteDatabase& store, const QStringList& columns, const QList
         }
         counted.insert(weighing.person);
     }
+    if (added)
+        *added = inserted;
     return int(counted.size());
+}
+
+// The byte of a log's header whose lowest bit names the byte order of its checksums.
+constexpr qint64 kLogOrderByte = 3;
+
+// A copy of the store and of a log of its, for SQLite to read; empty when it could not be made.
+QString copyWithLog(const QString& store, const QString& log)
+{
+    const QString copy = log.chopped(4) + QStringLiteral("-reading");
+    SqliteReadingCopy::remove(copy);
+    if (!QFile::copy(store, copy) || !QFile::copy(log, copy + QStringLiteral("-wal")))
+        return QString();
+    return copy;
+}
+
+bool flipLogOrder(const QString& log)
+{
+    QFile file(log);
+    char byte = 0;
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(kLogOrderByte) || !file.getChar(&byte))
+        return false;
+    return file.seek(kLogOrderByte) && file.putChar(char(byte ^ 0x01));
+}
+
+bool passesIntegrityCheck(const QString& database)
+{
+    SqliteDatabase copy(database);
+    if (!copy.open())
+        return false;
+    SqliteResultSet check = copy.executeQuery(QStringLiteral("PRAGMA integrity_check"));
+    return check.next() && check.stringForColumnIndex(0) == QLatin1String("ok") && !check.next();
 }
 
 } // namespace
@@ -242,7 +284,7 @@ int StoreTakeOver::carryInto(SqliteDatabase& store, const QString& aside) const
     QList<Weighing> weighings;
     QStringList columns;
     if (!copy.isEmpty()) {
-        SetAsideReading reading(copy);
+        SetAsideReading reading(copy, false);
         columns = reading.columns();
         weighings = reading.unsent();
     }
@@ -259,4 +301,27 @@ int StoreTakeOver::carryInto(SqliteDatabase& store, const QString& aside) const
     KillPoint::reach("store-take-over-committed");
     QFile::remove(notePath());
     return kept;
+}
+
+int StoreTakeOver::takeBackFromMisorderedLog(SqliteDatabase& store, const QString& asideLog) const
+{
+    const QString copy = copyWithLog(m_storePath, asideLog);
+    QList<Weighing> weighings;
+    QStringList columns;
+    if (!copy.isEmpty() && flipLogOrder(copy + QStringLiteral("-wal")) && passesIntegrityCheck(copy)) {
+        SetAsideReading reading(copy, true);
+        columns = reading.columns();
+        weighings = reading.unsent();
+    }
+    SqliteReadingCopy::remove(copy);
+    if (weighings.isEmpty())
+        return 0;
+    int added = 0;
+    if (!store.beginTransactionToTheDisk())
+        return -1;
+    if (insertMissing(store, columns, weighings, &added) < 0 || !store.commit()) {
+        store.rollback();
+        return -1;
+    }
+    return added;
 }

@@ -30,6 +30,16 @@ public:
     // rows could not be committed (the take-over stays owed).
     int carryInto(SqliteDatabase& store, const QString& aside) const;
 
+    // Takes into `store`, open at the path, the weighings never uploaded of a log of its that
+    // SQLite read nothing of (copied aside to `asideLog`) because one bit of its header's magic,
+    // the one naming the byte order of its checksums, is flipped: SQLite then finds the header's
+    // own checksum wrong and drops the whole log. On a copy of the store and that log, the bit
+    // set back, SQLite reads the log; a copy that passes its integrity check gives its weighings
+    // row by row, each once, with their person. How many the store did not hold and now does
+    // (0 when the copy reads nothing more or fails its check); -1 when they could not be
+    // committed. The store and the aside log are left as they are.
+    int takeBackFromMisorderedLog(SqliteDatabase& store, const QString& asideLog) const;
+
 private:
     QString notePath() const;
 

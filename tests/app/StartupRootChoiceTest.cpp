@@ -24,6 +24,8 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -327,11 +329,28 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
     }
 }
 
-// The app killed after its last weighing, the end of the store's log then torn (a power cut
-// before the log reached the disk): SQLite reads the store as it was before, which is kept with
-// the account signed in, and the user is told that the last saves could not be read.
-TEST_F(StartupTest, ALogTornAtItsEndKeepsTheAccountAndSaysTheLastSavesWereNotRead)
+// The app killed after its last weighing, its store's log then damaged: SQLite reads the store
+// as it was before, which is kept with the account signed in, and the user is told that the last
+// saves could not be read, and how many weighings were taken back from the log when SQLite
+// dropped it whole for the byte order its header names.
+struct LogDamage {
+    const char* name;
+    std::function<void(QByteArray& log, quint32 committedFrames)> apply;
+    bool lastWeighingTakenBack;
+};
+
+void PrintTo(const LogDamage& damage, std::ostream* os)
 {
+    *os << damage.name;
+}
+
+class LogDamagedAtStart : public StartupTest, public ::testing::WithParamInterface<LogDamage>
+{
+};
+
+TEST_P(LogDamagedAtStart, KeepsTheAccountAndSaysWhatOfTheLastSavesWasNotRead)
+{
+    const LogDamage& damage = GetParam();
     storeThisVersion();
     signInAsOwner();
     saveUnsentMeasurement();
@@ -345,23 +364,37 @@ TEST_F(StartupTest, ALogTornAtItsEndKeepsTheAccountAndSaysTheLastSavesWereNotRea
     const QByteArray index = TestFiles::bytes(store + "-shm");
     ASSERT_FALSE(index.isEmpty());
     AppHome::setPath(AppHome::path());
-    // The last frame the app committed (its index counts them) cut short: its commit is the last
-    // weighing.
     quint32 committed = 0;
     std::memcpy(&committed, index.constData() + 16, sizeof committed);
-    const qsizetype frame = 24 + 4096;
-    ASSERT_GE(log.size(), 32 + qsizetype(committed) * frame);
-    log.truncate(32 + (qsizetype(committed) - 1) * frame + 100);
+    ASSERT_GE(log.size(), 32 + qsizetype(committed) * (24 + 4096));
+    damage.apply(log, committed);
     ASSERT_TRUE(TestFiles::write(store, file) && TestFiles::write(store + "-wal", log) && TestFiles::write(store + "-shm", index));
 
     launch();
 
     EXPECT_EQ(rootDescription(), "mainScreen");
     ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
-    EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("storeLastCommitsUnread"));
+    EXPECT_EQ(AlertView::topAlert()->message(),
+              damage.lastWeighingTakenBack ? Localizable::text("storeLastCommitsUnreadWeighingsTakenBack").arg(1)
+                                           : Localizable::text("storeLastCommitsUnread"));
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id"), "1");
-    EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"});
+    QStringList rows{"2024-02-09 07:30:00 61.5 0"};
+    if (damage.lastWeighingTakenBack)
+        rows.append("2024-02-10 07:30:00 61.0 0");
+    EXPECT_EQ(measurementRows(), rows);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, LogDamagedAtStart,
+    ::testing::Values(
+        // A power cut before the log reached the disk: the last frame the app committed (its
+        // index counts them) cut short. Its commit is the last weighing.
+        LogDamage{"TornAtItsEnd",
+                  [](QByteArray& log, quint32 committed) { log.truncate(32 + (qsizetype(committed) - 1) * (24 + 4096) + 100); },
+                  false},
+        LogDamage{"ItsMagicNamingTheOtherByteOrder", [](QByteArray& log, quint32) { log[3] = char(log.at(3) ^ 0x01); },
+                  true}),
+    [](const ::testing::TestParamInfo<LogDamage>& info) { return std::string(info.param.name); });
 
 // The store cannot be read at the start (here its log's place is taken by a folder after a clean
 // exit; a disk error does the same): that is no account gone. The account stays signed in with

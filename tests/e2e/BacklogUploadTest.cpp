@@ -1,10 +1,8 @@
 // A phone offline for months comes back with thousands of unsent weighings: the app program,
 // started once against the dev server program, uploads them all, each stored once by the server,
 // also when it is killed in the middle and started again.
-#include "AppProcess.h"
-#include "DevServerProcess.h"
 #include "PreparedHome.h"
-#include "SqliteFileQuery.h"
+#include "UploadingHome.h"
 
 #include "platform/foundation/AppHome.h"
 #include "store/QuenvarUserDefault.h"
@@ -44,9 +42,11 @@ void PrintTo(const Interruption& step, std::ostream* os)
 
 } // namespace
 
-class BacklogUploadTest : public ::testing::Test
+class BacklogUploadTest : public ::testing::Test, protected UploadingHome
 {
 public:
+    BacklogUploadTest() : UploadingHome(kBoundAddress) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(serverData.isValid() && home.isValid());
@@ -88,31 +88,6 @@ public:
         ASSERT_TRUE(db.executeUpdate("COMMIT"));
     }
 
-    QString database() const
-    {
-        return QDir(home.path()).filePath(QStringLiteral("Documents/") + StoreSchema::databaseFileName);
-    }
-    int unsentOnThePhone() const
-    {
-        return querySqliteFile(database(), "SELECT count(*) FROM Data WHERE serverID = '0'").value(0).value(0).toInt();
-    }
-    QString serverDatabase() const { return serverData.filePath(QStringLiteral("devserver.sqlite")); }
-    int onTheServer() const
-    {
-        return querySqliteFile(serverDatabase(), "SELECT count(*) FROM measurements").value(0).value(0).toInt();
-    }
-
-    // Started on the home with the scale idle: the measuring tab's resend sends the backlog.
-    bool startApp(AppProcess& app, const char* killPoint = "")
-    {
-        QProcessEnvironment killAt;
-        if (*killPoint)
-            killAt.insert(QStringLiteral("QUENVAR_KILL_AT"), QString::fromLatin1(killPoint));
-        return app.start({QStringLiteral("--simulated-scale"), QStringLiteral("KM86S"), QStringLiteral("--sim-address"),
-                          kBoundAddress, QStringLiteral("--sim-auto-weigh"), QStringLiteral("-1")},
-                         killAt);
-    }
-
     // Each weighing once on the server, and each phone row holding the id the server gave it.
     void expectEachWeighingStoredOnce() const
     {
@@ -125,10 +100,6 @@ public:
                   querySqliteFile(serverDatabase(), "SELECT id, local_updated_at FROM measurements ORDER BY 1"))
             << "each row holds the id the server stored it under";
     }
-
-    QTemporaryDir serverData;
-    QTemporaryDir home;
-    std::unique_ptr<DevServerProcess> server;
 };
 
 TEST_F(BacklogUploadTest, ThreeThousandUnsentWeighingsAreAllOnTheServerOnceAfterOneRun)

@@ -15,13 +15,19 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesCache.h"
+#include "store/ChartSeriesFiles.h"
 #include "store/DBSaveSteps.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/StoreTestSupport.h"
 #include "probes/DiskWaitCounter.h"
 
+#include <QDirIterator>
+
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -296,6 +302,84 @@ TEST_F(MeasurementSaveStepsTest, WhatTheDiskDidNotKeepStaysOwedUntilTheNextStart
         if (c.rowsStored)
             EXPECT_EQ(newestWeekWeight().value("value").toString(), "7" + QString::number(minute) + ".5");
     }
+}
+
+// A weighing whose row was committed while no descriptor could be had to flush the store's log
+// with is not lost: nothing was flushed, nothing marked clean. It is not dropped nor told as not
+// saved; the screen shows it once the log could be flushed.
+TEST_F(MeasurementSaveStepsTest, AWeighingSavedWhileNoDescriptorCanBeHadIsShownOnceKeptNotDropped)
+{
+    MeasurementSaving::Screen screen;
+    QStringList alerts;
+    int shown = 0;
+    screen.alert = [&alerts](const QString& message) { alerts.append(message); };
+    screen.refresh = [&shown](const QVariantMap&, bool) { ++shown; };
+    MeasurementSaving weighing(state, *health, screen);
+    ASSERT_TRUE(weighing.savaMeasuremrnt(ownerReading("63.0"), std::nullopt, user("1"), false));
+    ASSERT_TRUE(waitFor([&shown] { return shown == 1; }));
+    Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(13, 0)));
+    {
+        FailingDisk noDescriptor = FailingDisk::opensOf("sqlite-wal", EMFILE);
+        ASSERT_TRUE(weighing.savaMeasuremrnt(ownerReading("63.5"), std::nullopt, user("1"), false));
+        ASSERT_TRUE(waitFor([] { return FailingDisk::refusedOpens() >= 3; }));
+        EXPECT_EQ(alerts, QStringList());
+        EXPECT_EQ(shown, 1) << "not shown before it is kept";
+    }
+    ASSERT_TRUE(waitFor([&shown] { return shown == 2; }));
+    drain(store);
+    EXPECT_EQ(alerts, QStringList());
+    EXPECT_EQ(dataRows("1").size(), 2);
+    EXPECT_EQ(newestWeekWeight().value("value").toString(), "63.5");
+}
+
+// The files of the steps as an earlier run left them, once it flushed them and the flush failed:
+// Linux marked their pages clean, so they read back whole while the disk holds none of them.
+// What that run owed is written anew at the next start before a flush marks it done: a bare
+// flush of the same files would have nothing to write and succeed.
+TEST_F(MeasurementSaveStepsTest, StepsWhoseFlushFailedInAnEarlierRunAreWrittenAnewBeforeMarkedDone)
+{
+    // The files of the history cache and the week series, each with its inode.
+    auto cacheFiles = [] {
+        QMap<QString, quint64> found;
+        for (const QString& folder : {HistoryCacheFiles::folderPath(), ChartSeriesFiles::forUser("1").folder()}) {
+            QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                struct stat status {};
+                if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+                    found.insert(path, status.st_ino);
+            }
+        }
+        return found;
+    };
+    const QMap<QString, quint64> before = cacheFiles();
+    ASSERT_TRUE(saving->savaMeasuremrnt(ownerReading("64.5"), std::nullopt, user("1"), false));
+    drain(store);
+    ASSERT_EQ(owedBesidesUploads(), (QStringList{"history", "week"}));
+    QStringList stepFiles;
+    const QMap<QString, quint64> after = cacheFiles();
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) != it.value())
+            stepFiles.append(it.key());
+    }
+    ASSERT_GE(stepFiles.size(), 2) << "the history's month and the week series";
+    {
+        // The earlier run's flush, its own: this run knows nothing of it.
+        FailingDisk disk = FailingDisk::waits(EIO);
+        for (const QString& path : std::as_const(stepFiles)) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            EXPECT_NE(::fdatasync(fd), 0);
+            ::close(fd);
+        }
+    }
+
+    restart();
+    EXPECT_EQ(owedBesidesUploads(), QStringList());
+    for (const QString& path : std::as_const(stepFiles))
+        EXPECT_FALSE(FailingDisk::lostOnTheDisk(path.toStdString())) << path.toStdString() << " marked done, not on the disk";
+    EXPECT_EQ(cachedRows(42), 1);
+    EXPECT_EQ(newestWeekWeight().value("value").toString(), "64.5");
 }
 
 // A resend asked for right after a save (another member's weighing, readings stored on the scale)

@@ -7,6 +7,7 @@
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "measure/HealthStoreWriter.h"
+#include "measure/MeasurementBacklog.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/MeasurementUpload.h"
 #include "measure/rules/MeasurementHistoryCache.h"
@@ -24,9 +25,12 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -331,6 +335,79 @@ TEST_F(MeasurementUploadTest, RefusedRequestSendsEachRowAloneSoOneRowHoldsBackNo
     EXPECT_NE(DBData().findTheLastData("3", 1).value("serverID").toString(), "0");
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first(), (RankingText{25.0, 30, 18.9, RankingText::Ranking}));
+}
+
+// An upload identifier whose flush failed is in memory only: a power cut after the request left
+// would bring the row back without it, under a new identifier the server takes for another
+// measurement. No request carries it, on the one-by-one retry either, until its file is written
+// anew and kept; then each row goes once under the identifier kept for it.
+TEST_F(MeasurementUploadTest, AnIdentifierWhoseFlushFailedLeavesOnlyOnceWrittenAnewAndKept)
+{
+    store(row("1", "42", "2015-05-30 07:00:00"));
+    store(row("1", "42", "2015-05-31 07:00:00"));
+    int nextId = 800;
+    int sentUnkept = 0;
+    server->on("POST", uploadPath, [&](const RecordedRequest& request) {
+        QVariantList answers;
+        for (const QVariant& entry : sentEntries(request)) {
+            const QVariantMap e = entry.toMap();
+            if (FailingDisk::lostOnTheDisk(identifiersPath().toStdString()) ||
+                !keptIdentifiers().values().contains(e.value("uuid")))
+                ++sentUnkept;
+            answers.append(answer(QString::number(++nextId), e.value("local_updated_at").toString(),
+                                  e.value("user_id").toString()));
+        }
+        return replyWith(answers);
+    });
+
+    {
+        FailingDisk disk = FailingDisk::waitsFor(qPrintable(u'/' + MeasurementUploadIdentifiers::fileName()), EIO);
+        upload->syncMeasurement();
+        ASSERT_TRUE(waitFor([] { return !MeasurementBacklog::isRunning(); }));
+        EXPECT_TRUE(FailingDisk::lostOnTheDisk(identifiersPath().toStdString()));
+    }
+    EXPECT_EQ(server->requests().size(), 0) << "the identifiers drawn are not on the disk";
+    EXPECT_EQ(keptIdentifiers().size(), 2) << "read back, they look kept";
+
+    upload->syncMeasurement();
+    ASSERT_TRUE(waitFor([] { return !MeasurementBacklog::isRunning() && DBData().WantToUpdateData().empty(); }));
+    EXPECT_EQ(server->requests().size(), 1);
+    EXPECT_EQ(sentUnkept, 0);
+    EXPECT_EQ(sentEntries(server->lastRequest()).size(), 2);
+    QStringList serverIds = StoreTestSupport::column("Data", "serverID");
+    serverIds.sort();
+    EXPECT_EQ(serverIds, (QStringList{"801", "802"}));
+}
+
+// An identifier an earlier run drew and kept in the file, whose flush failed there: this run
+// knows nothing of that failure, and reading the file gives the identifier while the disk holds
+// none of it. The file is written anew and kept before the run's first request carries it.
+TEST_F(MeasurementUploadTest, AnIdentifierAnEarlierRunMayNotHaveFlushedIsKeptBeforeItLeaves)
+{
+    const QString date = QStringLiteral("2015-05-30 07:00:00");
+    const QString key = QStringLiteral("%1|42|%2").arg(store(row("1", "42", date)), date);
+    ASSERT_TRUE(PropertyList::write(identifiersPath(), QVariantMap{{key, "uuid-of-the-earlier-run"}}));
+    {
+        // The earlier run's flush, its own.
+        FailingDisk disk = FailingDisk::waits(EIO);
+        const int fd = ::open(QFile::encodeName(identifiersPath()).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_NE(::fdatasync(fd), 0);
+        ::close(fd);
+    }
+    PropertyListFolder::filesChangedBehindItsBack();
+    std::optional<bool> lostWhenSent;
+    server->on("POST", uploadPath, [&](const RecordedRequest&) {
+        lostWhenSent = FailingDisk::lostOnTheDisk(identifiersPath().toStdString());
+        return replyWith({answer("531", date)});
+    });
+
+    resendAndWait();
+
+    ASSERT_EQ(server->requests().size(), 1);
+    EXPECT_EQ(sentEntries(server->lastRequest()).value(0).toMap().value("uuid").toString(), "uuid-of-the-earlier-run");
+    EXPECT_EQ(lostWhenSent, std::optional<bool>(false)) << "written anew and kept before it left";
+    EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "531");
 }
 
 // The answer's server id is committed to the disk, and only then is the upload identifier let go,

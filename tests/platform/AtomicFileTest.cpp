@@ -377,6 +377,63 @@ TEST(AtomicFile, AFailureWithinDurableLatersReachesEveryOneOfThemUntilTheOutermo
     }
 }
 
+// Linux reports a failed flush once and marks the file's pages clean: reading the file back
+// gives its bytes, a later flush of it succeeds, and yet the disk holds none of them. The failure
+// stays known until bytes written anew under the name are kept: a writer putting the same bytes
+// again writes them into a new file, whichever flush failed.
+TEST(AtomicFile, AFailedFlushStaysKnownUntilBytesWrittenAnewAreKept)
+{
+    const QString path = AppHome::documentsPath() + QStringLiteral("/identifiers");
+    const QByteArray bytes("drawn identifier");
+    struct Case {
+        const char* what;
+        std::function<void()> failingFlush;
+    };
+    const std::vector<Case> cases{
+        {"a DurableLater's flush",
+         [&] {
+             AtomicFile::DurableLater later;
+             ASSERT_TRUE(AtomicFile::write(path, bytes.constData(), bytes.size()));
+             EXPECT_FALSE(later.makeDurable());
+         }},
+        {"the flush of bytes found held",
+         [&] {
+             {
+                 const AtomicFile::NoDiskWait noWait;
+                 ASSERT_TRUE(AtomicFile::write(path, bytes.constData(), bytes.size()));
+             }
+             EXPECT_FALSE(AtomicFile::writeUnlessHeld(path, bytes.constData(), bytes.size()));
+         }},
+        {"the flush thread's flush of a file written without a wait",
+         [&] {
+             {
+                 const AtomicFile::NoDiskWait noWait;
+                 ASSERT_TRUE(AtomicFile::write(path, bytes.constData(), bytes.size()));
+             }
+             EXPECT_FALSE(DiskFlush::now({{path}, {}}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        {
+            FailingDisk disk = FailingDisk::waitsFor("/identifiers", EIO);
+            c.failingFlush();
+            ASSERT_TRUE(FailingDisk::lostOnTheDisk(path.toStdString()));
+        }
+        EXPECT_TRUE(AtomicFile::flushFailed(path));
+
+        EXPECT_TRUE(DiskFlush::now({{path}, {}})) << "the disk works again";
+        EXPECT_TRUE(FailingDisk::lostOnTheDisk(path.toStdString())) << "a flush of the same file writes nothing";
+        EXPECT_TRUE(AtomicFile::flushFailed(path));
+
+        ASSERT_TRUE(AtomicFile::writeUnlessHeld(path, bytes.constData(), bytes.size()));
+        EXPECT_FALSE(FailingDisk::lostOnTheDisk(path.toStdString())) << "written anew, not left as held";
+        EXPECT_FALSE(AtomicFile::flushFailed(path));
+        EXPECT_EQ(contentsOf(path), bytes);
+    }
+}
+
 int openDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());

@@ -263,14 +263,21 @@ TEST(DamagedDatabase, AHealthyDatabaseIsOpenedAsItIs)
 
 // SQLite reads a log up to its first frame that fails its check and drops the rest, as it drops
 // a log whose header fails: the store it reads is one that existed, and it is kept in place with
-// its account, never set aside for a damaged or torn log.
+// its account, never set aside for a damaged or torn log. A log whose header's magic names the
+// other byte order is read whole once the bit is set back, on a copy: its weighings never
+// uploaded are taken back from it, each once, with their person, as many as the user is told.
 TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlace)
 {
     const QStringList fileOnly{"2026-12-01 07:30:00"};
     const auto flipInCommit = [](int commit) {
         return [commit](QByteArray& log) { flipBitOfFrame(log, commitsIn(log).at(commit).first); };
     };
-    const Damage damages[] = {
+    const struct {
+        const char* name;
+        std::function<void(QByteArray&)> apply;
+        QStringList kept;
+        int takenBack = 0;
+    } damages[] = {
         {"its header garbled", [](QByteArray& log) { log.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c')); }, fileOnly},
         {"garbage all through", [](QByteArray& log) { log.fill('\xa7'); }, fileOnly},
         {"a bit of its first commit flipped", flipInCommit(0), fileOnly},
@@ -282,8 +289,17 @@ TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlace)
          {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}},
         {"intact", [](QByteArray&) {},
          {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00", "2026-12-04 07:30:00"}},
+        // The uploaded weighing of the log is not taken back: its server id is no weighing lost.
+        {"the byte-order bit of its magic flipped", [](QByteArray& log) { log[3] = char(log.at(3) ^ 0x01); },
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-04 07:30:00"}, 2},
+        {"the byte-order bit of its magic flipped, and a bit of its second weighing's commit",
+         [](QByteArray& log) {
+             log[3] = char(log.at(3) ^ 0x01);
+             flipBitOfFrame(log, commitsIn(log).at(2).first);
+         },
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00"}, 1},
     };
-    for (const Damage& damage : damages) {
+    for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
         const KilledFiles killed = killedWithCommitsInTheLog();
         ASSERT_EQ(commitsIn(killed.log).size(), 4) << "the log's start, then a commit a weighing";
@@ -303,7 +319,15 @@ TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlace)
         EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
         EXPECT_EQ(rowCount("User"), 1) << "still signed in";
         EXPECT_EQ(column("Data", "date"), damage.kept);
+        EXPECT_EQ(column("Data", "userid"), QStringList(damage.kept.size(), QStringLiteral("1"))) << "each its person's";
+        EXPECT_EQ(store().weighingsTakenBack(), damage.takenBack) << "what the user is told";
         EXPECT_EQ(integrity(), "ok");
+
+        // The start after takes nothing back twice.
+        reopenDatabase();
+        QuenvarDB().createDataBase();
+        EXPECT_EQ(column("Data", "date"), damage.kept);
+        EXPECT_EQ(store().weighingsTakenBack(), 0);
     }
 }
 

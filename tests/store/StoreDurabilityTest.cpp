@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -81,6 +82,53 @@ TEST(StoreDurability, ACommitIsKeptWithOneWaitForTheStoresLogOffTheAskingThread)
         EXPECT_EQ(*kept, c.kept);
         EXPECT_EQ(waitsSeen().paths, c.waits);
         EXPECT_EQ(waitsSeen().onTheAskingThread, 0);
+    }
+    diskWaitFileListener() = nullptr;
+}
+
+// A flush that cannot open the store's log for want of a descriptor has flushed nothing and lost
+// nothing: the commits are still to be written, and no failed flush has marked them clean. It is
+// made again until a descriptor can be had; the answer waits for it, and says they are kept.
+TEST(StoreDurability, AFlushWithoutADescriptorIsMadeAgainInsteadOfTakenForAFailure)
+{
+    QuenvarDB().createDataBase();
+    const QString log = AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite-wal"));
+    struct Case {
+        const char* what;
+        int error;
+    };
+    const std::vector<Case> cases{
+        {"the process's descriptors all taken (EMFILE)", EMFILE},
+        {"the system's (ENFILE)", ENFILE},
+    };
+    int day = 0;
+    auto saveARow = [&day] {
+        return DBSaveSteps().saveRowOwing({{"userid", "1"}, {"weight", "60.0"}, {"serverID", "0"},
+                                           {"date", QStringLiteral("2015-07-0%1 08:00:00").arg(++day)}},
+                                          "1", {});
+    };
+    // The log's first keeping, its folder's entry with it.
+    ASSERT_NE(saveARow(), 0);
+    std::optional<bool> first;
+    StoreDurability::afterCommitsKept([&first](bool answer) { first = answer; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 5000));
+    ASSERT_TRUE(*first);
+    diskWaitFileListener() = &recordWait;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        waitsSeen().paths.clear();
+        ASSERT_NE(saveARow(), 0);
+        std::optional<bool> kept;
+        {
+            FailingDisk noDescriptor = FailingDisk::opensOf("sqlite-wal", c.error);
+            StoreDurability::afterCommitsKept([&kept](bool answer) { kept = answer; });
+            ASSERT_TRUE(QTest::qWaitFor([] { return FailingDisk::refusedOpens() >= 3; }, 10000))
+                << "tried again while no descriptor can be had";
+            EXPECT_FALSE(kept.has_value()) << "no answer while nothing could be flushed";
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return kept.has_value(); }, 10000));
+        EXPECT_TRUE(*kept);
+        EXPECT_EQ(waitsSeen().paths, QStringList{log}) << "the log's flush, made once it could be opened";
     }
     diskWaitFileListener() = nullptr;
 }

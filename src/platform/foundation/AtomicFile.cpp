@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextStream>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <csignal>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,6 +202,61 @@ void rememberForLater(int fd, const QByteArray& target)
 
 namespace {
 
+// The names whose flush failed, each with the files (device, inode) a failed flush was of: a
+// flush of one of those same files later keeps nothing of what the failure dropped.
+struct FailedFlushes {
+    std::mutex mutex;
+    QHash<QByteArray, std::vector<std::pair<dev_t, ino_t>>> files;
+    // Read without the lock by the writers, which mostly find none.
+    std::atomic<int> count{0};
+};
+
+FailedFlushes& failedFlushes()
+{
+    static FailedFlushes failed;
+    return failed;
+}
+
+bool flushFailedOf(const QByteArray& target)
+{
+    FailedFlushes& failed = failedFlushes();
+    if (failed.count.load(std::memory_order_acquire) == 0)
+        return false;
+    std::lock_guard<std::mutex> lock(failed.mutex);
+    return failed.files.contains(target);
+}
+
+} // namespace
+
+void noteFlush(const QByteArray& path, int fd, bool kept)
+{
+    FailedFlushes& failed = failedFlushes();
+    if (kept && failed.count.load(std::memory_order_acquire) == 0)
+        return;
+    struct stat status {};
+    const bool known = ::fstat(fd, &status) == 0;
+    const std::pair<dev_t, ino_t> file = known ? std::make_pair(status.st_dev, status.st_ino) : std::make_pair(dev_t(0), ino_t(0));
+    std::lock_guard<std::mutex> lock(failed.mutex);
+    if (!kept) {
+        std::vector<std::pair<dev_t, ino_t>>& files = failed.files[path];
+        if (std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
+    } else {
+        const auto it = failed.files.find(path);
+        if (it == failed.files.end() || !known || std::find(it->begin(), it->end(), file) != it->end())
+            return;
+        failed.files.erase(it);
+    }
+    failed.count.store(int(failed.files.size()), std::memory_order_release);
+}
+
+bool flushFailed(const QString& path)
+{
+    return flushFailedOf(QFile::encodeName(path));
+}
+
+namespace {
+
 // Whether the open file is private to its owner, as write() leaves it, and holds exactly these
 // bytes. Reads it only when its size matches. `st` is the file's status when it does.
 bool holdsExactly(int fd, const char* data, qsizetype size, struct stat& st)
@@ -273,6 +330,8 @@ bool replace(const QByteArray& target, const char* data, qsizetype size, QString
         old.close();
         return fail(error, "cannot write the file", code);
     }
+    if (waits)
+        noteFlush(target, fd, true);
     if (later)
         rememberForLater(fd, target);
     if (::close(fd) != 0) {
@@ -317,7 +376,8 @@ bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QStr
     OldFile old;
     old.fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
     struct stat status {};
-    if (old.fd < 0 || !holdsExactly(old.fd, data, size, status))
+    // A file whose flush failed is held only in memory: its bytes are written anew.
+    if (old.fd < 0 || flushFailedOf(target) || !holdsExactly(old.fd, data, size, status))
         return noted(replace(target, data, size, error, old));
     // The bytes may still be only in memory (written by a launch that was killed before it
     // flushed them): they are kept as a write would keep them, which costs nothing when they
@@ -327,8 +387,11 @@ bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QStr
         rememberForLater(old.fd, target);
     else if (offThreadWrites.depth > 0)
         rememberForTheFlushThread(target);
-    else if (noDiskWaitDepth == 0)
-        kept = ::fdatasync(old.fd) == 0 && syncFolder(folderOf(target), ::fsync);
+    else if (noDiskWaitDepth == 0) {
+        kept = ::fdatasync(old.fd) == 0;
+        noteFlush(target, old.fd, kept);
+        kept = kept && syncFolder(folderOf(target), ::fsync);
+    }
     const int code = errno;
     old.close();
     return kept || fail(error, "cannot keep the file", code);
@@ -341,6 +404,18 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
     // Holds the name's file itself, a link included, without reading it.
     old.fd = ::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     return noted(replace(target, data, size, error, old));
+}
+
+bool rewrite(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return !file.exists() || fail(error, "cannot read the file", EIO);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(error, "cannot read the file", EIO);
+    file.close();
+    return write(path, bytes.constData(), bytes.size(), error);
 }
 
 DurableLater::DurableLater() { ++laterWrites.depth; }
@@ -377,7 +452,9 @@ DurableLater::~DurableLater()
 bool DurableLater::makeDurable()
 {
     for (const auto& file : laterWrites.files) {
-        if (::fdatasync(file.second) != 0)
+        const bool kept = ::fdatasync(file.second) == 0;
+        noteFlush(file.first, file.second, kept);
+        if (!kept)
             laterWrites.failed = true;
         ::close(file.second);
     }

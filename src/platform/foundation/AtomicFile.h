@@ -23,6 +23,7 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
 // As write(), but a file private to its owner that already holds exactly these bytes is left as
 // it is (only flushed as write() would flush it, which costs nothing when nothing is pending):
 // for writers that often put the same bytes again. Reads the file only when its size matches.
+// A file whose flush failed (flushFailed()) is written anew all the same.
 bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QString* error = nullptr);
 
 // While one lives, the writes on its thread wait for no disk: each file is replaced at once (a
@@ -81,6 +82,21 @@ public:
     KeptOffThisThread(const KeptOffThisThread&) = delete;
     KeptOffThisThread& operator=(const KeptOffThisThread&) = delete;
 };
+
+// Whether the file named `path` may not hold on the disk what reading it gives: a flush of it
+// failed in this process, and no flush of bytes written anew under the name has worked since.
+// Linux reports a failed flush once and marks the file's pages clean, so a later flush of the
+// same file succeeds without writing them: only new bytes, in a new file, are kept again. Such
+// a file is written anew before anything counts on it (writeUnlessHeld() does so by itself).
+bool flushFailed(const QString& path);
+// How a flush of `fd`, the file named `path`, went, for those that flush by path (DiskFlush):
+// a failure is remembered, and a flush that kept a file written after it forgets it.
+void noteFlush(const QByteArray& path, int fd, bool kept);
+
+// Writes the file's bytes again, into a new file under its name (as write() does, flushed as it
+// flushes): for a file an earlier run wrote and may have failed to flush. A missing file is left
+// missing.
+bool rewrite(const QString& path, QString* error = nullptr);
 
 // Whether a file name is one of the new files write() makes beside its target
 // ("<name>.<process>.<count>", or "<name>.<process>.<six letters or digits>"). A kill between the

@@ -1,5 +1,6 @@
 #include "platform/foundation/DiskFlush.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/MainQueue.h"
 
 #include <QFile>
@@ -29,11 +30,17 @@ QThreadPool* flushThread()
 
 bool keep(const QString& path, int flags, int (*sync)(int))
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0)
         return errno == ENOENT;
     const bool kept = sync(fd) == 0;
+    const int code = errno;
+    // What a failed flush of a file dropped is not on the disk, whatever a later flush of it says.
+    if (!(flags & O_DIRECTORY))
+        AtomicFile::noteFlush(name, fd, kept);
     ::close(fd);
+    errno = code;
     return kept;
 }
 

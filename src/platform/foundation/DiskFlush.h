@@ -30,7 +30,9 @@ bool now(const Files& what);
 // Waits until every flush asked for so far has run; their answers still come on the main thread.
 void finish();
 
-// One file's bytes, one folder's entries: for work on the flush thread. True when missing.
+// One file's bytes, one folder's entries: for work on the flush thread. True when missing. False
+// with errno EMFILE or ENFILE when no descriptor could be had: nothing was flushed then, and
+// nothing lost, a later flush keeps it all.
 bool keepFile(const QString& path);
 bool keepFolder(const QString& path);
 
