@@ -210,6 +210,39 @@ TEST_F(HttpListenerTest, OneAddressHoldsNoMoreThanItsPlacesAndAnotherIsServed)
     EXPECT_EQ(server->listener()->openConnections(), limits.maxConnectionsPerAddress + 1);
 }
 
+TEST_F(HttpListenerTest, ClientsThatLeaveInTheMiddleOfARequestGiveTheirPlacesBackAtOnce)
+{
+    HttpListener::Limits limits;
+    limits.maxConnections = 4;
+    limits.maxConnectionsPerAddress = 4;
+    // Only their leaving frees the places here, never the time their requests take.
+    limits.windowMs = limits.pressedWindowMs = limits.idleTimeoutMs = 600000;
+    start(limits);
+    // Four answered clients hold every place while four more start their requests and leave:
+    // their bytes and their end wait together in the system's queue.
+    std::vector<std::unique_ptr<RawClient>> holding;
+    for (int i = 0; i < limits.maxConnections; ++i) {
+        holding.push_back(std::make_unique<RawClient>(port));
+        holding.back()->send(versionCheck());
+        ASSERT_TRUE(answerOf(*holding.back()));
+    }
+    const QByteArray halfARequest[] = {
+        "POST /api/v5/users/sign_in.json HTTP/1.1\r\nContent-Len",
+        postHead("/api/v5/users/sign_in.json", 2000) + "login=1",
+    };
+    for (int i = 0; i < limits.maxConnections; ++i) {
+        RawClient leaving(port, kOtherAddress);
+        leaving.send(halfARequest[i % 2]);
+    }
+    holding.clear();
+    // The places go to those who left, and back once it is seen that they did.
+    RawClient honest(port);
+    honest.send(versionCheck());
+    ASSERT_TRUE(answerOf(honest, 10000)) << "still waiting for a place";
+    EXPECT_EQ(honest.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_TRUE(logLines.filter(QStringLiteral("sign_in.json")).isEmpty()) << "nothing of the half requests was taken";
+}
+
 TEST_F(HttpListenerTest, BodiesHoldMemoryForWhatArrivedAndNoAddressTakesMoreThanItsShare)
 {
     HttpListener::Limits limits;
