@@ -63,6 +63,13 @@ ApiReply ApiReply::file(const QByteArray& contentType, const QString& path)
     return reply;
 }
 
+ApiReply ApiReply::readLater(Reading read)
+{
+    ApiReply reply;
+    reply.m_reading = std::move(read);
+    return reply;
+}
+
 ApiReply& ApiReply::withHttpStatus(int status)
 {
     m_httpStatus = status;

@@ -4,6 +4,10 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
+
+class DevServerDatabase;
+
 // What a handler answers. API replies are the envelope the client reads,
 // {"status": {"code", "message", "no"}, "data"}, sent with HTTP 200 whatever the code; the file
 // store's replies are raw bodies with their own status.
@@ -44,6 +48,15 @@ public:
     // asked for as `body()`.
     static ApiReply file(const QByteArray& contentType, const QString& path);
 
+    // A reply that is read from the database later, by `read`, on a connection the server
+    // chooses: a long answer, which would hold up every other client while the thread that
+    // answers them read and wrote it. `read` holds copies of what it needs and touches nothing
+    // of the server but the connection it is given.
+    using Reading = std::function<ApiReply(DevServerDatabase& database)>;
+    static ApiReply readLater(Reading read);
+    bool readsLater() const { return bool(m_reading); }
+    const Reading& reading() const { return m_reading; }
+
     bool isSuccess() const { return m_code == Success; }
     int code() const { return m_code; }
     const QString& message() const { return m_message; }
@@ -69,6 +82,7 @@ private:
     QByteArray m_rawBody;
     QString m_filePath;
     bool m_isRaw = false;
+    Reading m_reading;
 };
 
 // The texts the server refuses with. None holds a Latin letter, so the screens show them.

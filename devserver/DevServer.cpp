@@ -61,6 +61,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
       m_sessions(m_database),
       m_files(m_database, QDir(dataFolder).filePath(QStringLiteral("files"))),
       m_throttle(m_database),
+      m_longReads(dataFolder),
       m_context{m_database, m_sessions, m_files, m_log, m_throttle, QByteArray(), QString(), {}}
 {
     // Later endpoint groups are added here.
@@ -185,6 +186,19 @@ ApiReply DevServer::dispatch(const ApiRequest& request)
 ApiReply DevServer::answer(const QByteArray& verb, const QByteArray& target, const QByteArray& contentType,
                            const QByteArray& body, const QString& client)
 {
+    QString path;
+    ApiReply reply = route(verb, target, contentType, body, client, &path);
+    if (reply.readsLater()) {
+        const LongReads::Done done = LongReads::readWith(reply, m_database);
+        logRead(verb, path, done);
+        reply = done.reply;
+    }
+    return reply;
+}
+
+ApiReply DevServer::route(const QByteArray& verb, const QByteArray& target, const QByteArray& contentType,
+                          const QByteArray& body, const QString& client, QString* path)
+{
     ApiRequest::Parsed parsed = ApiRequest::parse(verb, target, contentType, body);
     if (parsed.request)
         parsed.request->client = client;
@@ -193,12 +207,26 @@ ApiReply DevServer::answer(const QByteArray& verb, const QByteArray& target, con
                                                   .withHttpStatus(413)
                                             : ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed)
                                                   .withHttpStatus(400);
-    const QString path = parsed.request ? parsed.request->path : QString::fromUtf8(target.split('?').first());
-    QString line = QStringLiteral("%1 %2 -> %3").arg(QString::fromLatin1(verb), path).arg(reply.code());
-    if (!parsed.error.isEmpty())
-        line += QStringLiteral(" (%1)").arg(parsed.error);
-    m_log.line(line);
+    *path = parsed.request ? parsed.request->path : QString::fromUtf8(target.split('?').first());
+    // A reply read later is logged once it is read.
+    if (!reply.readsLater())
+        logAnswer(verb, *path, reply.code(), parsed.error);
     return reply;
+}
+
+void DevServer::logAnswer(const QByteArray& verb, const QString& path, int code, const QString& note)
+{
+    QString line = QStringLiteral("%1 %2 -> %3").arg(QString::fromLatin1(verb), path).arg(code);
+    if (!note.isEmpty())
+        line += QStringLiteral(" (%1)").arg(note);
+    m_log.line(line);
+}
+
+void DevServer::logRead(const QByteArray& verb, const QString& path, const LongReads::Done& done)
+{
+    if (!done.fault.isEmpty())
+        m_log.line(QStringLiteral("  handler fault: %1").arg(done.fault));
+    logAnswer(verb, path, done.reply.code(), QString());
 }
 
 void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpListener::Deliver& deliver)
@@ -210,7 +238,7 @@ void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpL
             work = PasswordWork::forRequest(*parsed.request, m_context);
     }
     if (work.isEmpty()) {
-        deliver(answerNow(request));
+        answerNow(request, deliver);
         return;
     }
     // One address waits for a few hashes at most: past them it is told to come back later, and
@@ -235,18 +263,32 @@ void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpL
             if (--m_passwordWorkByAddress[request.client] <= 0)
                 m_passwordWorkByAddress.remove(request.client);
             PreparedPasswords::Scope scope(*prepared);
-            deliver(answerNow(request));
+            answerNow(request, deliver);
         }, Qt::QueuedConnection);
     });
 }
 
-HttpAnswer DevServer::answerNow(const HttpListener::Request& request)
+void DevServer::answerNow(const HttpListener::Request& request, const HttpListener::Deliver& deliver)
 {
-    const ApiReply reply = answer(request.verb, request.target, request.contentType, request.body, request.client);
+    QString path;
+    const ApiReply reply = route(request.verb, request.target, request.contentType, request.body, request.client, &path);
+    if (!reply.readsLater()) {
+        deliver(overHttp(request, reply));
+        return;
+    }
+    // A long answer is read and written on a thread of its own, while this one answers the rest.
+    m_longReads.read(reply, this, [this, request, path, deliver](const LongReads::Done& done) {
+        logRead(request.verb, path, done);
+        deliver(overHttp(request, done.reply, &done.body));
+    });
+}
+
+HttpAnswer DevServer::overHttp(const HttpListener::Request& request, const ApiReply& reply, const QByteArray* written)
+{
     // Test hook: a late answer to a change already made.
     m_replyDelay.holdBack(QString::fromUtf8(request.target.split('?').first()));
     if (reply.filePath().isEmpty())
-        return HttpAnswer{reply.httpStatus(), reply.contentType(), reply.body()};
+        return HttpAnswer{reply.httpStatus(), reply.contentType(), written ? *written : reply.body()};
     // A stored file goes out from the file, however many clients ask for it at once.
     const int fd = ::open(QFile::encodeName(reply.filePath()).constData(), O_RDONLY | O_CLOEXEC);
     struct stat status{};

@@ -8,6 +8,7 @@
 #include "EndpointGroup.h"
 #include "FileStore.h"
 #include "HttpListener.h"
+#include "LongReads.h"
 #include "ReplyDelay.h"
 #include "RouteTable.h"
 #include "Sessions.h"
@@ -51,8 +52,16 @@ public:
 
 private:
     ApiReply dispatch(const ApiRequest& request);
+    // The route's reply, logged unless it is read later; `path` is the one the log names.
+    ApiReply route(const QByteArray& verb, const QByteArray& target, const QByteArray& contentType,
+                   const QByteArray& body, const QString& client, QString* path);
+    void logAnswer(const QByteArray& verb, const QString& path, int code, const QString& note);
+    void logRead(const QByteArray& verb, const QString& path, const LongReads::Done& done);
     void answerOverHttp(const HttpListener::Request& request, const HttpListener::Deliver& deliver);
-    HttpAnswer answerNow(const HttpListener::Request& request);
+    // Answers once any password work is done: now, or once a long answer is read.
+    void answerNow(const HttpListener::Request& request, const HttpListener::Deliver& deliver);
+    // The reply as the listener sends it; `written`: its body, where it was written already.
+    HttpAnswer overHttp(const HttpListener::Request& request, const ApiReply& reply, const QByteArray* written = nullptr);
     static HttpAnswer refusalOverHttp(int status);
 
     DevServerDatabase m_database;
@@ -60,6 +69,7 @@ private:
     FileStore m_files;
     DevServerLog m_log;
     SignInThrottle m_throttle;
+    LongReads m_longReads;
     DevServerContext m_context;
     RouteTable m_routes;
     std::vector<std::unique_ptr<EndpointGroup>> m_groups;

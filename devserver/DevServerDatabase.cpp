@@ -76,6 +76,16 @@ bool DevServerDatabase::open(QString* error)
     return migrated;
 }
 
+bool DevServerDatabase::openToRead(QString* error)
+{
+    if (m_database.open() && m_database.executeUpdate(QStringLiteral("PRAGMA query_only=ON")))
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot open %1 to read: %2").arg(m_database.path(), m_database.lastErrorMessage());
+    m_database.close();
+    return false;
+}
+
 void DevServerDatabase::setUpConnection()
 {
     execute(QStringLiteral("PRAGMA synchronous=NORMAL"));

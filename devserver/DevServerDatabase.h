@@ -20,6 +20,10 @@ public:
     // Opens the file and brings its schema up to date (DevServerMigrations); false with a reason
     // when it cannot.
     bool open(QString* error);
+    // Opens the file as the server left it, to read only, beside the connection that writes
+    // (the write-ahead log lets readers and the writer run at once); false with a reason when
+    // it cannot.
+    bool openToRead(QString* error);
     QString folder() const { return m_folder; }
 
     bool execute(const QString& sql, const QVariantList& arguments = {});

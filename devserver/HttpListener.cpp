@@ -15,10 +15,14 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <thread>
 
 namespace {
+
+// How long a request may be quiet before the sweep looks whether its client left.
+constexpr qint64 kQuietBeforeLookingForAnEndMs = 250;
 
 qint64 nowMs()
 {
@@ -192,15 +196,18 @@ struct EngineCallbacks
         char text[512];
         std::vsnprintf(text, sizeof text, format, arguments);
         auto* listener = static_cast<HttpListener*>(self);
-        const QString said = QString::fromLocal8Bit(text).trimmed();
-        QMetaObject::invokeMethod(listener, [listener, said] {
+        // The engine says the same for every connection it refuses, thousands a second under
+        // attack: it is passed on once a second at most, and the rest cost the listener nothing.
+        {
             const qint64 now = nowMs();
-            if (said == listener->m_lastEngineMessage && now - listener->m_lastEngineMessageAt < 1000)
+            std::lock_guard<std::mutex> lock(listener->m_messageLock);
+            if (std::strcmp(text, listener->m_lastEngineMessage) == 0 && now - listener->m_lastEngineMessageAt < 1000)
                 return;
-            listener->m_lastEngineMessage = said;
+            std::strcpy(listener->m_lastEngineMessage, text);
             listener->m_lastEngineMessageAt = now;
-            emit listener->engineSaid(said);
-        }, Qt::QueuedConnection);
+        }
+        const QString said = QString::fromLocal8Bit(text).trimmed();
+        QMetaObject::invokeMethod(listener, [listener, said] { emit listener->engineSaid(said); }, Qt::QueuedConnection);
     }
 };
 
@@ -242,8 +249,12 @@ quint16 HttpListener::listen(quint16 port)
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const unsigned idleSeconds = unsigned((m_limits.idleTimeoutMs + 999) / 1000);
+    // epoll: a turn of the engine costs what is ready, not every connection it holds, and takes
+    // in up to ten newcomers, so that a crowd refused for its address's bound and connecting again
+    // at once leaves the system's queue, where honest newcomers wait behind it, as fast as the
+    // crowd fills it.
     m_daemon = MHD_start_daemon(
-        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, port, nullptr,
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, port, nullptr,
         nullptr, &EngineCallbacks::request, this, MHD_OPTION_EXTERNAL_LOGGER, &EngineCallbacks::message, this,
         MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE,
         unsigned(m_limits.threads > 1 ? m_limits.threads : 0), MHD_OPTION_CONNECTION_LIMIT, unsigned(m_limits.maxConnections),
@@ -425,6 +436,8 @@ void HttpListener::sweep()
         if (peer->cut || peer->fd < 0)
             continue;
         bool late = false;
+        // Since when the client has sent nothing in the middle of a request; 0: between requests.
+        qint64 quietSince = 0;
         if (peer->stage == Peer::Stage::Head) {
             const qint64 allowed = full                  ? m_limits.pressedWindowMs
                                    : peer->answeredBefore ? m_limits.idleTimeoutMs
@@ -432,10 +445,24 @@ void HttpListener::sweep()
             // Bytes the engine has not read yet are its delay, not the client's.
             int atTheDoor = 0;
             late = now - peer->headSince > allowed && !(::ioctl(peer->fd, FIONREAD, &atTheDoor) == 0 && atTheDoor > 0);
+            // After an answer the client's end comes to the engine with the news of the answer's
+            // bytes taken, if not before.
+            if (!peer->answeredBefore)
+                quietSince = peer->headSince;
         } else if (peer->stage == Peer::Stage::Body) {
             // A body that still comes meets its judgement with its next bytes.
             const qint64 window = full ? m_limits.pressedWindowMs : m_limits.windowMs;
             late = now - peer->lastBytesAt > window / 4 && peer->pace.behind(now, full);
+            quietSince = peer->lastBytesAt;
+        }
+        // The engine learns of a client's bytes and of its end from a change of the socket's
+        // readiness, and takes a short read for all there is: bytes and their end that came
+        // together, before the engine took the connection in or within one of its turns, give one
+        // change, and the end stays unseen. A client gone in the middle of its request is let go
+        // here, not after its request's time.
+        if (!late && quietSince > 0 && now - quietSince >= kQuietBeforeLookingForAnEndMs) {
+            char byte = 0;
+            late = ::recv(peer->fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
         }
         if (late) {
             // The engine reads the end of the connection and closes it; its own close comes

@@ -44,7 +44,8 @@ struct HttpAnswer
 // a body at `minBytesPerSecond` over every `windowMs`; while every place is taken the head's time
 // is `pressedWindowMs` and the body's pace is judged over that too. A connection that falls
 // behind is closed, when its bytes show it or at the next look when it sends none (the engine
-// answers only before a body or after it).
+// answers only before a body or after it). A client gone in the middle of a request is let go at
+// the next look, also where the engine missed its end.
 //
 // Bodies are read as they come, never reserved ahead: a body over its limit (`maxBodyBytes`, or
 // the smaller one `setBodyLimit` gives its target) is refused (413) at its head, unread; a
@@ -152,6 +153,7 @@ private:
     bool m_stopping = false;  // under m_lock
     std::unordered_map<Exchange*, MHD_Connection*> m_handedOver;
     // The engine repeats itself under load: a message is passed on once a second at most.
-    QString m_lastEngineMessage;
-    qint64 m_lastEngineMessageAt = 0;
+    std::mutex m_messageLock;
+    char m_lastEngineMessage[512] = {};
+    qint64 m_lastEngineMessageAt = 0;  // under m_messageLock
 };

@@ -243,13 +243,16 @@ ApiReply MeasurementRoutes::download(const ApiRequest& request)
     if (since.isEmpty())
         since = request.text(QStringLiteral("check_start_date"));
     // Newest first, as the phone's chart series take the list: of a day's weighings the newest
-    // comes first and stands for the day, as it does in the history.
-    QJsonArray measurements;
-    for (const QVariantMap& row : m_context.database.rows(
-             QStringLiteral("SELECT * FROM measurements WHERE user_id = ? AND local_updated_at > ? "
-                            "ORDER BY local_updated_at DESC, id DESC"),
-             {userId, since}))
-        measurements.append(QJsonObject{{QStringLiteral("measurement"), measurementJson(row)}});
-    return ApiReply::success(QJsonObject{{QStringLiteral("measurements"), measurements},
-                                         {QStringLiteral("data_nums"), measurements.size()}});
+    // comes first and stands for the day, as it does in the history. Years of weighings are a
+    // long answer: read beside the others.
+    return ApiReply::readLater([userId, since](DevServerDatabase& database) {
+        QJsonArray measurements;
+        for (const QVariantMap& row : database.rows(
+                 QStringLiteral("SELECT * FROM measurements WHERE user_id = ? AND local_updated_at > ? "
+                                "ORDER BY local_updated_at DESC, id DESC"),
+                 {userId, since}))
+            measurements.append(QJsonObject{{QStringLiteral("measurement"), measurementJson(row)}});
+        return ApiReply::success(QJsonObject{{QStringLiteral("measurements"), measurements},
+                                             {QStringLiteral("data_nums"), measurements.size()}});
+    });
 }

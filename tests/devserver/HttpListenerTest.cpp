@@ -2,17 +2,20 @@
 // requests are refused and their connections end, a request that trickles in or stops is cut
 // off while others are answered, an idle connection is closed, one address holds no more than
 // its places, a body holds memory for what arrived and no address takes more than its share, a
-// connection whose answer is being made keeps its place, a large answer goes out from its file,
-// and every client of a crowd past the places gets its answer.
+// connection whose answer is being made keeps its place, a long answer is made beside the others,
+// a large answer goes out from its file, and every client of a crowd past the places gets its
+// answer.
 #include "DevServer.h"
 #include "DevServerDatabase.h"
 #include "RawHttpClient.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,39 @@ TEST_F(HttpListenerTest, OneAddressHoldsNoMoreThanItsPlacesAndAnotherIsServed)
     EXPECT_EQ(server->listener()->openConnections(), limits.maxConnectionsPerAddress + 1);
 }
 
+TEST_F(HttpListenerTest, ClientsThatLeaveInTheMiddleOfARequestGiveTheirPlacesBackAtOnce)
+{
+    HttpListener::Limits limits;
+    limits.maxConnections = 4;
+    limits.maxConnectionsPerAddress = 4;
+    // Only their leaving frees the places here, never the time their requests take.
+    limits.windowMs = limits.pressedWindowMs = limits.idleTimeoutMs = 600000;
+    start(limits);
+    // Four answered clients hold every place while four more start their requests and leave:
+    // their bytes and their end wait together in the system's queue.
+    std::vector<std::unique_ptr<RawClient>> holding;
+    for (int i = 0; i < limits.maxConnections; ++i) {
+        holding.push_back(std::make_unique<RawClient>(port));
+        holding.back()->send(versionCheck());
+        ASSERT_TRUE(answerOf(*holding.back()));
+    }
+    const QByteArray halfARequest[] = {
+        "POST /api/v5/users/sign_in.json HTTP/1.1\r\nContent-Len",
+        postHead("/api/v5/users/sign_in.json", 2000) + "login=1",
+    };
+    for (int i = 0; i < limits.maxConnections; ++i) {
+        RawClient leaving(port, kOtherAddress);
+        leaving.send(halfARequest[i % 2]);
+    }
+    holding.clear();
+    // The places go to those who left, and back once it is seen that they did.
+    RawClient honest(port);
+    honest.send(versionCheck());
+    ASSERT_TRUE(answerOf(honest, 10000)) << "still waiting for a place";
+    EXPECT_EQ(honest.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_TRUE(logLines.filter(QStringLiteral("sign_in.json")).isEmpty()) << "nothing of the half requests was taken";
+}
+
 TEST_F(HttpListenerTest, BodiesHoldMemoryForWhatArrivedAndNoAddressTakesMoreThanItsShare)
 {
     HttpListener::Limits limits;
@@ -317,6 +353,53 @@ TEST_F(HttpListenerTest, AServerStoppedWhileAnswersAreUnderWayEnds)
     EXPECT_TRUE(QTest::qWaitFor([&] { return signingIn.receive(); }, 10000)) << "its connection ended";
     for (const auto& client : clients)
         EXPECT_TRUE(QTest::qWaitFor([&] { return client->receive(); }, 10000)) << "its connection ended";
+}
+
+// Years of weighings are read and written on a thread beside the one that answers: another
+// client is answered meanwhile, and a server stopped in the middle of such a read ends.
+TEST_F(HttpListenerTest, OthersAreAnsweredWhileALongHistoryIsRead)
+{
+    start({});
+    const ApiReply signedUp = server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                                             "login=13800000001&password=secret1&account_name=a&height=170");
+    const QJsonObject user = signedUp.data().toObject().value("user").toObject();
+    const QByteArray key = user.value("terminal_user_session_key").toString().toUtf8();
+    const QByteArray userId = QByteArray::number(qint64(user.value("id").toDouble()));
+    const QByteArray weighing = R"({"measurements":[{"user_id":")" + userId
+                                + R"(","weight":"62.5","bodyfat":"21.3","local_updated_at":"2024-02-10 08:00:00","uuid":"A1"}]})";
+    ASSERT_EQ(server->answer("POST", "/api/v5/measurements/synchronize.json", "application/x-www-form-urlencoded",
+                             "terminal_user_session_key=" + key + "&json=" + QUrl::toPercentEncoding(QString::fromUtf8(weighing)))
+                  .code(),
+              ApiReply::Success);
+    constexpr int kRows = 40000;
+    ASSERT_TRUE(server->context().database.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                       " INSERT INTO measurements (user_id, account_id, uuid, local_updated_at, entry)"
+                       " SELECT m.user_id, m.account_id, m.uuid || '-' || i, datetime(m.local_updated_at, '-' || i || ' hours'),"
+                       " m.entry FROM n, (SELECT * FROM measurements) m"),
+        {kRows - 1}));
+    const QByteArray download = "GET /api/v5/measurements.json?terminal_user_session_key=" + key + "&user_id=" + userId
+                                + "&local_updated_at=2000-01-01%2000%3A00%3A00 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+    RawClient downloading(port);
+    downloading.send(download);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 1; }, 30000));
+    RawClient other(port);
+    other.send(versionCheck());
+    ASSERT_TRUE(answerOf(other));
+    EXPECT_EQ(other.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(server->listener()->answersBeingMade(), 1) << "the history was made before the other was answered";
+    ASSERT_TRUE(answerOf(downloading, 60000));
+    const QJsonObject data = QJsonDocument::fromJson(downloading.answers().first().second).object().value("data").toObject();
+    EXPECT_EQ(data.value("data_nums").toInt(), kRows);
+    EXPECT_EQ(data.value("measurements").toArray().size(), kRows);
+    EXPECT_EQ(logLines.filter(QStringLiteral("GET /api/v5/measurements.json -> 20000")).size(), 1);
+
+    RawClient cutShort(port);
+    cutShort.send(download);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 1; }, 30000));
+    server.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cutShort.receive(); }, 10000)) << "its connection ended";
 }
 
 TEST_F(HttpListenerTest, LargeAnswersGoOutFromTheirFilesToAClientThatReadsLateAllInOrder)
