@@ -91,3 +91,8 @@ void StoreDurability::startTheLog()
     if (QuenvarDBManager::defaultDBManager()->dataBase()->startLog(false))
         DiskFlush::later([database] { return keepLogOf(database); }, nullptr);
 }
+
+void StoreDurability::keepNewStore(const QString& database)
+{
+    DiskFlush::later([database] { return DiskFlush::keepFile(database) && keepLogOf(database); }, nullptr);
+}
