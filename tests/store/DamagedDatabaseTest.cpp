@@ -278,6 +278,33 @@ TEST(DamagedDatabase, AStoreLeftWithCommitsInItsLogOpensWithoutWaitingForTheDisk
     EXPECT_FALSE(QFileInfo::exists(asidePath()));
 }
 
+// A run that saves nothing leaves what an earlier run left in the log where it is: its end copies
+// nothing back and waits for no disk. Once it saves, its end copies the whole log back.
+TEST(DamagedDatabase, ARunThatSavesNothingEndsWithoutCopyingTheLogBack)
+{
+    killedWithCommitsInTheLog();
+    QuenvarDB().createDataBase();
+    DiskFlush::finish();
+    const QByteArray file = TestFiles::bytes(databasePath());
+    {
+        const DiskWaitLog log;
+        EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+        EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), QStringList());
+    }
+    EXPECT_EQ(TestFiles::bytes(databasePath()), file) << "copied back";
+    EXPECT_EQ(rowCount("Data"), 4);
+
+    saveWeighing("2026-12-05 07:30:00", "0");
+    EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+    const QString alone = AppHome::path() + QStringLiteral("/alone.sqlite");
+    ASSERT_TRUE(TestFiles::write(alone, TestFiles::bytes(databasePath())));
+    SqliteDatabase copy(alone);
+    ASSERT_TRUE(copy.open());
+    SqliteResultSet rows = copy.executeQuery(QStringLiteral("SELECT count(*) FROM Data"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.intForColumnIndex(0), 5) << "the file alone holds every weighing";
+}
+
 // SQLite reads a log up to its first frame that fails its check and drops the rest, as it drops
 // a log whose header fails: the store it reads is one that existed, and it is kept in place with
 // its account, never set aside for a damaged or torn log.
