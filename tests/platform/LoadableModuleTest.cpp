@@ -37,7 +37,8 @@ TEST(LoadableModuleTest, AModuleMappedAheadOnAWorkerIsTheOneItsLoadFinds)
 {
     const QString path = pathOf(NetworkModule::fileName());
     ASSERT_FALSE(path.isEmpty());
-    ASSERT_FALSE(mapped(path)) << "nothing in this program loaded it yet";
+    if (mapped(path))
+        GTEST_SKIP() << "an earlier test of this program loaded it (run the suite alone, as ctest does)";
 
     bool preloaded = false;
     std::thread worker([&preloaded] { preloaded = LoadableModule::preload(NetworkModule::fileName()); });
