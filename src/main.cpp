@@ -9,6 +9,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/HeapPolicy.h"
+#include "platform/foundation/NetworkModule.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/RelocationTable.h"
 #include "platform/foundation/SqlitePageCache.h"
@@ -45,7 +46,8 @@ int main(int argc, char** argv)
     // No list yet: a new home, whose first window is the first welcome page.
     if (pictures.isEmpty())
         pictures = {WelcomeViewController::firstPageImageName()};
-    StartUpWarmUp::start(pictures);
+    // Every start asks the server once its first window is painted (activation's version check).
+    StartUpWarmUp::start(pictures, {NetworkModule::fileName()});
     QApplication app(argc, argv);
     TerminationSignal::quitOnTerminate();
     StyleTokens::useFontsInPixels();

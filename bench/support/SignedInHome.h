@@ -1,8 +1,10 @@
 #pragma once
 
 // A home as the app leaves it after a sign-in: the owner's row, the current-user file and the
-// preferences a shown welcome page and a chosen theme leave. Written through the store, which is
+// preferences a sign-in (the chat account among them), a shown welcome page and a chosen theme
+// leave: a home missing any of them starts by taking it back from the server. Written through the store, which is
 // then released (moved to `unused`), so the app opens it as on any later launch.
+#include "account/rules/ChatAccountCredentials.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/DBUser.h"
@@ -33,6 +35,7 @@ inline void writeSignedInHome(const QString& home, const QString& unused, const 
     defaults.setBool(true, QStringLiteral("DoReceivePush"));
     defaults.setObject(account.phone, QStringLiteral("DefaultShowEmail"));
     defaults.setObject(account.sessionKey, QStringLiteral("DefaultSession"));
+    ChatAccountCredentials::save(QStringLiteral("im") + account.serverId, QStringLiteral("im-password"));
     defaults.synchronize();
     AppHome::setPath(unused);
 }

@@ -63,7 +63,13 @@ void installScaleLink()
                                    if (link->cm() || link->ido())
                                        link->connectBLE();
                                },
-                               [] { BLEAPI::defaultBLEAPI()->disconnectBLE(); },
+                               [] {
+                                   // A link that never started Bluetooth has nothing to end:
+                                   // resigning over the sign-in screen, or at the quit, starts none.
+                                   BLEAPI* link = BLEAPI::defaultBLEAPI();
+                                   if (link->cm())
+                                       link->disconnectBLE();
+                               },
                                [] { BLEAPI::defaultBLEAPI()->endLinkBeforeQuitting(); }});
     SignOutHooks::installScaleLinkRelease([] {
         // A link that never started Bluetooth holds nothing; disconnecting would start it (the

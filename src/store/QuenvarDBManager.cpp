@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UnreadableFile.h"
+#include "store/StoreDurability.h"
 #include "store/StoreLogIndex.h"
 #include "store/StoreTakeOver.h"
 #include "store/StoreSchema.h"
@@ -108,6 +109,8 @@ void QuenvarDBManager::connect()
         m_dataBase = std::make_shared<SqliteDatabase>(m_name);
     const StoreTakeOver takeOver(m_name);
     QString aside = takeOver.owed();
+    // Nothing on the disk yet: SQLite makes the file at its first read.
+    const bool noFileYet = !QFileInfo::exists(m_name);
     // Looked at before SQLite opens it: it deletes the log of an empty file. A folder or anything
     // else in the file's place cannot be opened at all.
     const bool damagedUnopened = std::exchange(m_foundEmptied, false) || isNoFile(m_name);
@@ -144,7 +147,16 @@ void QuenvarDBManager::connect()
         // A commit goes to the write-ahead log without waiting for the disk: once saved, a
         // measurement survives a crash of the app, as the log is in the system's cache at once;
         // only a power loss or system crash can take back the last commits, never corrupt the file.
+        // A store made anew holds nothing yet: it is written without waiting for the disk (its
+        // header, its switch to the log and the log's start each waited twice), and the flush
+        // thread keeps it before anything committed into it is kept. A power cut before that
+        // leaves an empty or torn file, which the next start sets aside as damaged.
+        const bool madeAnew = noFileYet && aside.isEmpty();
+        if (madeAnew)
+            m_dataBase->executeUpdate(QStringLiteral("PRAGMA synchronous=OFF"));
         m_dataBase->executeUpdate(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (madeAnew && m_dataBase->startLog(false))
+            StoreDurability::keepNewStore(m_name);
         m_dataBase->executeUpdate(QStringLiteral("PRAGMA synchronous=NORMAL"));
         if (!aside.isEmpty())
             m_takeOverToTell = m_keptAtTakeOver = takeOver.carryInto(*m_dataBase, aside);

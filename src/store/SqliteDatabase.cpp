@@ -3,6 +3,7 @@
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "store/SqliteStatementCache.h"
+#include "store/StoreLogIndex.h"
 
 #include <sqlite3.h>
 
@@ -545,11 +546,31 @@ int SqliteDatabase::committedFramesInLog()
 {
     if (!m_handle || inTransaction())
         return -1;
-    int inLog = -1;
-    int copied = -1;
-    if (sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inLog, &copied) != SQLITE_OK)
+    // Read in the index SQLite keeps of the log in this connection's own mapping of it: asking
+    // through a checkpoint would copy the frames back into the file, waiting for the disk three
+    // times. A read brings the index up to date with the log first.
+    QString mode;
+    sqlite3_exec(m_handle, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        m_handle, "PRAGMA journal_mode",
+        [](void* found, int, char** values, char**) {
+            *static_cast<QString*>(found) = QString::fromLatin1(values[0]);
+            return 0;
+        },
+        &mode, nullptr);
+    if (mode != QLatin1String("wal"))
         return -1;
-    return inLog;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+        return -1;
+    volatile void* index = nullptr;
+    if (file->pMethods->xShmMap(file, 0, StoreLogIndex::regionBytes, 0, &index) != SQLITE_OK || !index)
+        return -1;
+    QByteArray header(StoreLogIndex::headerBytes, Qt::Uninitialized);
+    std::memcpy(header.data(), const_cast<const void*>(index), size_t(header.size()));
+    const std::optional<quint32> frames = StoreLogIndex::committedFramesInHeader(header);
+    return frames ? int(*frames) : -1;
 }
 
 bool SqliteDatabase::startLog(bool waitingForTheDisk)

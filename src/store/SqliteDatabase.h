@@ -109,9 +109,8 @@ public:
     // next commit writes over the old pages without a wait of its own. Outside a transaction only.
     // False when the log could not all go back (another connection reading an older state).
     bool checkpointLog();
-    // The frames of committed transactions SQLite reads in the write-ahead log, copying them back
-    // into the file on the way (as checkpointLog() does, without starting the log again); -1 when
-    // it cannot tell. Outside a transaction only.
+    // The frames of committed transactions SQLite reads in the write-ahead log, leaving them there;
+    // -1 when it cannot tell (no log). Outside a transaction only.
     int committedFramesInLog();
     // Starts the write-ahead log, for a log that is empty (new, or copied back): the first commit
     // into it waits for the log's header to reach the disk (and a new log's folder entry), which

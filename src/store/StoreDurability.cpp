@@ -126,3 +126,8 @@ void StoreDurability::startTheLog()
     if (QuenvarDBManager::defaultDBManager()->dataBase()->startLog(false))
         DiskFlush::later([database] { return keepLogOf(database) == Flush::Kept; }, nullptr);
 }
+
+void StoreDurability::keepNewStore(const QString& database)
+{
+    DiskFlush::later([database] { return DiskFlush::keepFile(database) && keepLogOf(database); }, nullptr);
+}

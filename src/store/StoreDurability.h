@@ -22,4 +22,8 @@ public:
     // folder's entry are kept on the disk by the flush thread: the first commit into it would
     // wait for them. Before the first weighing.
     static void startTheLog();
+    // A store made anew at `database`, its log started, written without waiting for the disk:
+    // its file, its log and their folder's entries are kept by the flush thread, ahead of any
+    // commit kept after it.
+    static void keepNewStore(const QString& database);
 };

@@ -16,6 +16,15 @@ struct StoreLogCheckpoint::State {
         const std::shared_ptr<SqliteDatabase> db = database.lock();
         if (!db || pagesInLog == 0)
             return true;
+        // Nothing committed on this connection: what an earlier run left in the log (at least
+        // the commit its end started the log again with) stays there, read as part of the store,
+        // until this run commits or it grows long. Copied back at every end, it waited for the
+        // disk four times at each quit of a run that saved nothing.
+        if (pagesInLog < 0) {
+            const int frames = db->committedFramesInLog();
+            if (frames >= 0 && frames < pagesBeforeCheckpoint)
+                return true;
+        }
         if (!db->checkpointLog())
             return false;
         pagesInLog = 0;

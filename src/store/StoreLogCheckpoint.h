@@ -20,8 +20,9 @@ public:
     // Takes over the log's checkpoints from SQLite for the connection.
     explicit StoreLogCheckpoint(const std::shared_ptr<SqliteDatabase>& database);
 
-    // Copies back what the log holds, unless nothing was committed since the last copy. False
-    // when the log could not all go back.
+    // Copies back what the log holds, unless nothing was committed since the last copy (nor on
+    // this connection, while the log an earlier run left is short). False when the log could not
+    // all go back.
     bool now();
     // Whether a copy waits for the app to be idle.
     bool pending() const;

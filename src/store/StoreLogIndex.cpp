@@ -19,7 +19,12 @@ std::optional<quint32> StoreLogIndex::committedFrames(const QString& storePath)
     QFile index(storePath + QStringLiteral("-shm"));
     if (!index.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray header = index.read(2 * kHeaderCopy);
+    return committedFramesInHeader(index.read(headerBytes));
+}
+
+std::optional<quint32> StoreLogIndex::committedFramesInHeader(const QByteArray& header)
+{
+    static_assert(headerBytes == 2 * kHeaderCopy);
     if (header.size() < 2 * kHeaderCopy || header.at(kInitialised) != 1
         || std::memcmp(header.constData(), header.constData() + kHeaderCopy, kHeaderCopy) != 0)
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -16,5 +17,11 @@ namespace StoreLogIndex {
 // Only while no connection of this process has the store open: closing the descriptor read
 // through would drop that connection's locks on the index.
 std::optional<quint32> committedFrames(const QString& storePath);
+
+// The same, of the index's first bytes (headerBytes of them) as a connection maps them: the
+// first of its regions, regionBytes long.
+constexpr int headerBytes = 96;
+constexpr int regionBytes = 32 * 1024;
+std::optional<quint32> committedFramesInHeader(const QByteArray& header);
 
 } // namespace StoreLogIndex

@@ -1,5 +1,6 @@
 #include "ui/StartUpWarmUp.h"
 
+#include "platform/foundation/LoadableModule.h"
 #include "ui/FontConfiguration.h"
 #include "ui/ImageLibrary.h"
 #include "ui/StartUpPictures.h"
@@ -39,18 +40,20 @@ Worker& worker()
 
 } // namespace
 
-void StartUpWarmUp::start(const QStringList& pictures)
+void StartUpWarmUp::start(const QStringList& pictures, const QStringList& modules)
 {
     Worker& w = worker();
     if (w.fontsRead.valid())
         return;
     auto fonts = std::make_shared<std::promise<void>>();
     w.fontsRead = fonts->get_future().share();
-    w.thread = std::thread([fonts, pictures, application = w.application.get_future()] {
+    w.thread = std::thread([fonts, pictures, modules, application = w.application.get_future()] {
         FontConfiguration::loadCurrent();
         fonts->set_value();
         application.wait();
         StartUpPictures::decodeAhead(pictures, [](const QString& name) { return ImageLibrary::decode(name); });
+        for (const QString& module : modules)
+            LoadableModule::preload(module);
     });
     // Before Qt's own clean-up at the end of the application, which picture decoding needs.
     qAddPostRoutine([] { worker().join(); });

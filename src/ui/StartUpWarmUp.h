@@ -4,14 +4,15 @@
 
 // Work the first window needs that a worker thread can do while the window system starts and the
 // screen is built: it reads the system's font configuration and font caches, then decodes the
-// pictures the last launch needed before its first window that are not kept decoded. Each is
-// thread-safe. It starts no more threads than this one: a machine that packs threads onto few
+// pictures the last launch needed before its first window that are not kept decoded; then it
+// maps the modules the start loads right after its first window (LoadableModule::preload). Each
+// is thread-safe. It starts no more threads than this one: a machine that packs threads onto few
 // processors runs them in the main thread's time.
 class StartUpWarmUp
 {
 public:
     // Once per process; later calls do nothing. The worker is joined when the application ends.
-    static void start(const QStringList& pictures = {});
+    static void start(const QStringList& pictures = {}, const QStringList& modules = {});
     // Called once the application object exists: picture decoding finds Qt's plugins through it.
     static void applicationCreated();
     // Returns once the font configuration is read: at once when the warm-up was never started.

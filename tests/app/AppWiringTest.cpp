@@ -68,6 +68,7 @@ TEST(AppWiringTest, ScreensOfOtherPartsAreTheRealScreens)
 
 // Becoming active asks the scale link to connect. Over a screen without a scale (the sign-in
 // screen) Bluetooth is not started for it; a scale screen starts it and records its power.
+// Resigning (also at the quit) starts no Bluetooth for a link that never started it.
 TEST(AppWiringTest, TheScaleLinkStartsBluetoothOnlyForAScaleScreen)
 {
     int centrals = 0;
@@ -78,6 +79,7 @@ TEST(AppWiringTest, TheScaleLinkStartsBluetoothOnlyForAScaleScreen)
     const QString powerFlag = QStringLiteral("Default_OpenYourBLE");
 
     AppScaleLink::connect();
+    AppScaleLink::disconnect();
     EXPECT_EQ(centrals, 0);
     EXPECT_FALSE(UserDefaults::standard().contains(powerFlag));
 
@@ -92,6 +94,8 @@ TEST(AppWiringTest, TheScaleLinkStartsBluetoothOnlyForAScaleScreen)
     AppScaleLink::connect();
     EXPECT_EQ(centrals, 1);
     EXPECT_TRUE(UserDefaults::standard().contains(powerFlag));
+    AppScaleLink::disconnect();
+    EXPECT_EQ(centrals, 1);
 }
 
 TEST(AppWiringTest, AUserCirclesPagesAreTheRealScreensWithTheCircle)

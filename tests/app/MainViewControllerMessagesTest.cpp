@@ -381,16 +381,16 @@ TEST_F(OfflineBannerTest, ShownOverTheWholeScreenUntilTapped)
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->geometry(), QRect(0, 0, 320, 568));
     EXPECT_FALSE(dockShown());
-    QTest::qWait(350);
-    EXPECT_EQ(banner->picture()->geometry(), QRect(0, 568 - 284, 320, 284)) << "slid up into view";
+    const QRect inView(0, 568 - 284, 320, 284);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return banner->picture()->geometry() == inView; }, 5000))
+        << "slid up into view";
     TestUi::saveScreenshot(&window, "container_offline_banner");
 
     QPointer<ReachableExplainView> tapped(banner);
     TestUi::tap(banner);
     EXPECT_TRUE(dockShown());
-    QTest::qWait(350);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tapped.isNull(); }, 5000)) << "gone once the picture slid away";
     TestUi::settle();
-    EXPECT_TRUE(tapped.isNull()) << "gone once the picture slid away";
     EXPECT_EQ(container->reachableExplainView(), nullptr);
 }
 

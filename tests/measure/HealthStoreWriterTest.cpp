@@ -1,6 +1,7 @@
 // The owner's five health samples, the one basal sample per day, and who gets none.
 #include "HouseholdFixture.h"
 
+#include "platform/foundation/DiskFlush.h"
 #include "measure/HealthStoreWriter.h"
 #include "probes/DiskWaitCounter.h"
 
@@ -99,6 +100,7 @@ TEST_F(HealthStoreWriterTest, AMeasurementIsOneWriteThatWaitsForTheDiskOnce)
         QUuid identity;
         const char* weight;
     };
+    DiskFlush::finish();
     for (const Round& round : {Round{first, "70.0"}, Round{second, "71.0"}, Round{second, "71.0"}}) {
         bool written = false;
         const long long before = diskWaits();

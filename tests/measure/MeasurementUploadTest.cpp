@@ -6,6 +6,7 @@
 #include "api/MeasurementUploadIdentifiers.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
+#include "platform/foundation/DiskFlush.h"
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementBacklog.h"
 #include "measure/MeasurementSaveSteps.h"
@@ -418,6 +419,8 @@ TEST_F(MeasurementUploadTest, TheServerIdIsOnTheDiskBeforeTheIdentifierGoesWithO
 {
     const QString id = store(row("1", "42", "2015-05-30 07:00:00"));
     const QString key = QStringLiteral("%1|42|2015-05-30 07:00:00").arg(id);
+    // The new store is kept on the disk by the flush thread first: only what follows is counted.
+    DiskFlush::finish();
     long long atRequest = 0;
     server->on("POST", uploadPath, [&atRequest](const RecordedRequest&) {
         atRequest = diskWaits();

@@ -1,3 +1,4 @@
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
@@ -615,6 +616,8 @@ TEST_F(DBDataTest, ServerIdWriteBackIsOnTheDiskWhenItReturns)
     save(measurement("1", "2015-06-03 08:00:00"), "1");
     save(measurement("1", "2015-06-04 08:00:00"), "1");
     DBData data;
+    // The new store is kept on the disk by the flush thread first: only what follows is counted.
+    DiskFlush::finish();
     long long before = diskWaits();
     data.DoUpdateData({});
     EXPECT_EQ(diskWaits() - before, 0) << "nothing to write, nothing to wait for";

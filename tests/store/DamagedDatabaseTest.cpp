@@ -4,6 +4,7 @@
 // each once, in one take-over that a kill anywhere on the way does not lose or double; a store
 // that cannot be read now is neither set aside nor taken for empty.
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "store/DBData.h"
@@ -13,6 +14,7 @@
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
+#include "support/DiskWaitLog.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 #include "StoreTestSupport.h"
@@ -259,6 +261,48 @@ TEST(DamagedDatabase, AHealthyDatabaseIsOpenedAsItIs)
     EXPECT_EQ(rowCount("Data"), 3);
     EXPECT_EQ(rowCount("notes"), 40);
     EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
+}
+
+// A run that ended (killed, or quit with its log started again) leaves commits in the store's log:
+// the next start reads them all and counts them without copying them back, so it waits for no
+// disk (the copy waited three times on the thread that opens the store).
+TEST(DamagedDatabase, AStoreLeftWithCommitsInItsLogOpensWithoutWaitingForTheDisk)
+{
+    killedWithCommitsInTheLog();
+    DiskFlush::finish();  // what the killed run's store owed the disk
+    const DiskWaitLog log;
+    QuenvarDB().createDataBase();
+    EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), QStringList());
+    EXPECT_EQ(rowCount("Data"), 4);
+    EXPECT_FALSE(store().lastCommitsUnread());
+    EXPECT_FALSE(QFileInfo::exists(asidePath()));
+}
+
+// A run that saves nothing leaves what an earlier run left in the log where it is: its end copies
+// nothing back and waits for no disk. Once it saves, its end copies the whole log back.
+TEST(DamagedDatabase, ARunThatSavesNothingEndsWithoutCopyingTheLogBack)
+{
+    killedWithCommitsInTheLog();
+    QuenvarDB().createDataBase();
+    DiskFlush::finish();
+    const QByteArray file = TestFiles::bytes(databasePath());
+    {
+        const DiskWaitLog log;
+        EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+        EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), QStringList());
+    }
+    EXPECT_EQ(TestFiles::bytes(databasePath()), file) << "copied back";
+    EXPECT_EQ(rowCount("Data"), 4);
+
+    saveWeighing("2026-12-05 07:30:00", "0");
+    EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+    const QString alone = AppHome::path() + QStringLiteral("/alone.sqlite");
+    ASSERT_TRUE(TestFiles::write(alone, TestFiles::bytes(databasePath())));
+    SqliteDatabase copy(alone);
+    ASSERT_TRUE(copy.open());
+    SqliteResultSet rows = copy.executeQuery(QStringLiteral("SELECT count(*) FROM Data"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.intForColumnIndex(0), 5) << "the file alone holds every weighing";
 }
 
 // SQLite reads a log up to its first frame that fails its check and drops the rest, as it drops

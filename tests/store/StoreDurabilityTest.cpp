@@ -1,8 +1,10 @@
 // The main store's commits that wait for no disk are kept on it by the flush thread: one wait for
 // the store's log, its folder's entry with the first keeping of a new log, nothing else, and
-// never on the asking thread; a failing disk is told.
+// never on the asking thread; a failing disk is told. A store made anew is kept so too.
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/DiskFlush.h"
 #include "store/DBSaveSteps.h"
+#include "store/QuenvarDBManager.h"
 #include "store/QuenvarDB.h"
 #include "store/StoreDurability.h"
 #include "support/QtPrinters.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTest>
 #include <QThread>
 
@@ -46,9 +49,47 @@ void recordWait(int fd)
 
 } // namespace
 
+// The first launch of a new install: the store is made with no wait on the thread that makes it
+// (SQLite waited six times), and the flush thread keeps its file, its log and their folder's
+// entries, once each; the first commit's keeping then waits for the log alone.
+TEST(StoreDurability, ANewStoreIsMadeWithoutAWaitAndKeptByTheFlushThread)
+{
+    const QString store = AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite"));
+    ASSERT_FALSE(QFileInfo::exists(store));
+    diskWaitFileListener() = &recordWait;
+    waitsSeen().paths.clear();
+    waitsSeen().onTheAskingThread = 0;
+    QuenvarDB().createDataBase();
+    EXPECT_EQ(waitsSeen().onTheAskingThread, 0);
+    DiskFlush::finish();
+    {
+        std::lock_guard<std::mutex> lock(waitsSeen().mutex);
+        EXPECT_EQ(waitsSeen().paths, (QStringList{store, store + QStringLiteral("-wal"), AppHome::documentsPath()}));
+        waitsSeen().paths.clear();
+    }
+    ASSERT_NE(DBSaveSteps().saveRowOwing({{"userid", "1"}, {"weight", "60.0"}, {"serverID", "0"},
+                                          {"date", QStringLiteral("2015-06-01 08:00:00")}},
+                                         "1", {}),
+              0);
+    std::optional<bool> kept;
+    StoreDurability::afterCommitsKept([&kept](bool answer) { kept = answer; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept.has_value(); }, 5000));
+    EXPECT_TRUE(*kept);
+    EXPECT_EQ(waitsSeen().paths, QStringList{store + QStringLiteral("-wal")});
+    EXPECT_EQ(waitsSeen().onTheAskingThread, 0);
+    diskWaitFileListener() = nullptr;
+    // Made so, it holds its tables as any store does.
+    SqliteResultSet tables = QuenvarDBManager::defaultDBManager()->dataBase()->executeQuery(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('User', 'Data')"));
+    ASSERT_TRUE(tables.next());
+    EXPECT_EQ(tables.intForColumnIndex(0), 2);
+}
+
 TEST(StoreDurability, ACommitIsKeptWithOneWaitForTheStoresLogOffTheAskingThread)
 {
     QuenvarDB().createDataBase();
+    // The new store's file, log and folder entry are kept first (the test above).
+    DiskFlush::finish();
     const QString log = AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite-wal"));
     struct Case {
         const char* what;
@@ -56,13 +97,13 @@ TEST(StoreDurability, ACommitIsKeptWithOneWaitForTheStoresLogOffTheAskingThread)
         bool kept;
         QStringList waits;
     };
+    diskWaitFileListener() = &recordWait;
     const std::vector<Case> cases{
-        {"the first keeping of the store's log", {}, true, {log, AppHome::documentsPath()}},
+        {"the first keeping of the store's log", {}, true, {log}},
         {"a later one", {}, true, {log}},
         {"on a failing disk (EIO)", [] { return FailingDisk::waits(EIO); }, false, {log}},
         {"on the disk working again", {}, true, {log}},
     };
-    diskWaitFileListener() = &recordWait;
     int day = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // The store's write-ahead log goes back into the database file when nobody waits for it, never
 // inside a commit, and stays as long as it was; a kill at any moment loses no committed row.
+#include "platform/foundation/DiskFlush.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/SqliteDatabase.h"
@@ -130,6 +131,8 @@ TEST(StoreLogCheckpointTest, TheCopyFillsTheFileAndStartsTheLogAgain)
 TEST(StoreLogCheckpointTest, TheStoresLogGoesBackOnceTheAppIsIdle)
 {
     QuenvarDB().createDataBase();
+    // The new store is kept on the disk by the flush thread first: only what follows is counted.
+    DiskFlush::finish();
     SqliteDatabase& db = StoreTestSupport::db();
     ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TABLE scratch (payload BLOB)")));
     EXPECT_FALSE(QuenvarDBManager::logCheckpointPending());

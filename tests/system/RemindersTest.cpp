@@ -1,3 +1,4 @@
+#include "platform/foundation/DiskFlush.h"
 #include "system/ReminderSchedule.h"
 #include "system/RemindViewController.h"
 
@@ -356,6 +357,8 @@ TEST_F(DueReminderTest, AReminderMissedWhileTheAppWasClosedIsShownAtTheNextStart
 TEST_F(DueReminderTest, TheKeptLooksOfARunningAppWaitForNoDisk)
 {
     lookAt(QDate(2026, 5, 4), QTime(6, 50));
+    // The new store is kept on the disk by the flush thread first: only what follows is counted.
+    DiskFlush::finish();
     const long long before = diskWaits();
     for (int half = 1; half <= 10; ++half)
         lookAt(QDate(2026, 5, 4), QTime(6, 50).addSecs(31 * half));

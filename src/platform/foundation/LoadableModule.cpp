@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QTextStream>
+
+#include <dlfcn.h>
 
 QStringList LoadableModule::searchFolders()
 {
@@ -34,6 +37,19 @@ QObject* LoadableModule::load(const QString& fileName, const QStringList& folder
     if (error)
         *error = QStringLiteral("%1 is not in %2").arg(fileName, folders.join(QStringLiteral(" or ")));
     return nullptr;
+}
+
+bool LoadableModule::preload(const QString& fileName)
+{
+    for (const QString& folder : searchFolders()) {
+        const QString path = QDir(folder).filePath(fileName);
+        if (!QFileInfo::exists(path))
+            continue;
+        // As Qt's plugin loader opens it, so that its open finds this one. Never closed: the
+        // loader keeps the module to the end of the program too.
+        return dlopen(QFile::encodeName(path).constData(), RTLD_LAZY) != nullptr;
+    }
+    return false;
 }
 
 void LoadableModule::sayMissing(const char* what, const QString& error)

@@ -17,6 +17,12 @@ public:
 
     static QStringList searchFolders();
 
+    // Maps the module and the libraries it needs into the process, on any thread, without making
+    // its instance: its first load(), on the main thread, then only finds it there. Once the
+    // application object exists (the folders are found through it). False when it is missing or
+    // cannot be mapped; load() then says why.
+    static bool preload(const QString& fileName);
+
     template <typename Interface>
     static Interface* loadAs(const QString& fileName, QString* error = nullptr)
     {
