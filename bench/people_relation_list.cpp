@@ -32,7 +32,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -192,15 +191,7 @@ private:
     std::vector<StoredRows> m_tables;
 };
 
-// This thread's CPU time, in seconds: the download, the inserts and both lists' drawing all run
-// on it, and other programs of a busy machine do not lengthen it as they lengthen real time.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
+// The download, the inserts and both lists' drawing all run on this thread.
 struct Timed {
     double real = 0;
     double cpu = 0;

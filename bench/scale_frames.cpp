@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -146,15 +145,6 @@ std::map<int, RoundRatios>& ratiosInTurns()
 {
     static std::map<int, RoundRatios> ratios;
     return ratios;
-}
-
-// This thread's CPU time, in seconds: all of either side's work runs on it, and other programs of
-// a busy machine do not lengthen it as they lengthen the real time of a block.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 void BM_ReceiveAndCopyInTurns(benchmark::State& state)

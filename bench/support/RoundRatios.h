@@ -7,6 +7,7 @@
 // new process each time, idle programs) give theirs the same way.
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,15 @@ struct RoundRatios {
             otherRatios.push_back(otherMeasured / otherFloor);
     }
 };
+
+// This thread's CPU time, in seconds: for sides whose whole work runs on the benchmark's thread,
+// which other programs of a busy machine do not lengthen as they lengthen real time.
+inline double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // Runs the round's two sides in its order: the measured work first in even rounds.
 template <typename Measured, typename Floor>
