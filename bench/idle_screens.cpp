@@ -37,8 +37,8 @@ constexpr int kLongestSettleMilliseconds = 30000;
 // A program whose last second took more of a core than its floor's by this much is still starting.
 constexpr double kStartingPercent = 5.0;
 constexpr int kMeasuredMilliseconds = 10000;
-// Rounds the measured time is cut into: the median round stands for each program, so that a slow
-// spell of the shared machine in one of them moves no verdict.
+// Rounds the measured time is cut into: the median round's ratio stands for the arc against its
+// floor, so that a slow spell of the shared machine in one of them moves no verdict.
 constexpr int kRounds = 5;
 
 // The CPU time of every thread of a process so far, in nanoseconds.
@@ -178,7 +178,8 @@ int main(int argc, char** argv)
     const double settledSeconds = clock.elapsed() / 1e3;
     // Rounds of the idle time: every program's share of a core in each, all measured at once.
     std::vector<std::vector<double>> percents(runs.size());
-    std::vector<long long> before = allCpu();
+    const std::vector<long long> atStart = allCpu();
+    std::vector<long long> before = atStart;
     QElapsedTimer measured;
     measured.start();
     for (int round = 0; round < kRounds; ++round) {
@@ -193,19 +194,20 @@ int main(int argc, char** argv)
         before = now;
     }
 
-    std::printf("idle for %.1f s (%d rounds) after %.1f s of start-up, CPU of all threads as a share of one core, "
-                "the median round:\n",
-                double(measured.nsecsElapsed()) / 1e9, kRounds, settledSeconds);
-    std::vector<double> bareFloor, turningFloor;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].tab < 0)
-            (runs[i].program == std::string(TURNING_PICTURE_PROGRAM) ? turningFloor : bareFloor) = percents[i];
-    }
+    const double measuredNanoseconds = double(measured.nsecsElapsed());
+    // A share against a goal of its own is taken over the whole time: the banners turn every four
+    // seconds, and a round would see a turn or none. The arc turns every frame, so each round
+    // sets it against its floor.
+    std::vector<double> wholeShares;
+    for (size_t i = 0; i < runs.size(); ++i)
+        wholeShares.push_back(100.0 * double(before[i] - atStart[i]) / measuredNanoseconds);
+    std::printf("idle for %.1f s after %.1f s of start-up, CPU of all threads as a share of one core:\n",
+                measuredNanoseconds / 1e9, settledSeconds);
     for (size_t i = 0; i < runs.size(); ++i) {
         Idle& run = runs[i];
         const bool running = run.process->state() == QProcess::Running;
         const char* ended = running ? "" : " (the program ended)";
-        const double percent = medianOfRounds(percents[i]);
+        const double percent = wholeShares[i];
         if (run.tab < 0) {
             std::printf("  %-34s %6.2f %%%s\n", run.name, percent, ended);
             continue;
@@ -214,13 +216,13 @@ int main(int argc, char** argv)
             RoundRatios rounds;
             rounds.clock = "CPU of all threads";
             for (size_t round = 0; round < percents[i].size(); ++round)
-                rounds.add(percents[i][round], turningFloor[round]);
+                rounds.add(percents[i][round], percents[kTurningFloor][round]);
             printRoundRatios(run.name, rounds, run.goal, "a bare Qt window turning the same picture at the same rate",
                              running ? "" : "the program ended");
         } else {
             const bool ok = running && percent < run.goal;
             std::printf("  %-34s %6.2f %% against the bare window's %.2f %%: goal below %.1f %%: %s%s\n", run.name,
-                        percent, medianOfRounds(bareFloor), run.goal, ok ? "met" : "MISSED", ended);
+                        percent, wholeShares[kBareFloor], run.goal, ok ? "met" : "MISSED", ended);
         }
     }
     for (Idle& run : runs) {
