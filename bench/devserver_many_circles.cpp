@@ -4,10 +4,12 @@
 // circles, the same over 10,000 circles (a tenth of them not public, the reader in three of
 // those), and a few public circles beside one that is not public whose 10,000 posts, hidden from
 // the reader, are the community's newest. Each page's time is set against an upload's, measured in
-// turn with it on the same server in the same run (goal: a page costs no more than an upload);
+// turns with it on the same server in the same run, the order switched every round, the median
+// round standing for the page (goal: a page costs no more than an upload);
 // and an uploader's p99 while one client reads those pages anew against his p99 with the server
 // otherwise idle, measured in turn in the same run (goal: at most 3x).
 #include "support/DevServerBench.h"
+#include "support/RoundRatios.h"
 
 #include "DevServerDatabase.h"
 
@@ -29,6 +31,7 @@ namespace {
 constexpr int kPeople = 1000;
 constexpr double kPageGoal = 1.0;
 constexpr double kP99Goal = 3.0;
+constexpr int kRounds = 5;
 
 struct Shape
 {
@@ -206,21 +209,30 @@ void measure(benchmark::State& state, const Shape& shape)
     };
 
     for (auto _ : state) {
-        // Three rounds of an upload's second, then a second of each page.
+        // Rounds of an upload's second and a second of each page, the order switched every round:
+        // the median round's ratio stands for each page.
         double uploads = 0;
-        std::vector<double> pageRates(pages.size(), 0);
-        for (int round = 0; round < 3; ++round) {
-            uploads += rateOf(run.server.port, upload, 1.0);
-            for (size_t i = 0; i < pages.size(); ++i)
-                pageRates[i] += rateOf(run.server.port, readAnew(pages[i]), 1.0);
+        std::vector<RoundRatios> pageRounds(pages.size());
+        for (int round = 0; round < kRounds; ++round) {
+            double uploadRate = 0;
+            std::vector<double> pageRates(pages.size(), 0);
+            inRoundOrder(
+                round, [&] { uploadRate = rateOf(run.server.port, upload, 1.0); },
+                [&] {
+                    for (size_t i = 0; i < pages.size(); ++i)
+                        pageRates[i] = rateOf(run.server.port, readAnew(pages[i]), 1.0);
+                });
+            uploads += uploadRate;
+            for (size_t i = 0; i < pages.size(); ++i) {
+                if (pageRates[i] <= 0 || uploadRate <= 0)
+                    outcome.failure = pages[i].name + " or an upload was refused";
+                else
+                    pageRounds[i].add(uploadRate, pageRates[i]);  // a page's time in an upload's
+            }
         }
-        for (size_t i = 0; i < pages.size(); ++i) {
-            if (pageRates[i] <= 0 || uploads <= 0)
-                outcome.failure = pages[i].name + " or an upload was refused";
-            else
-                outcome.pageUploads.emplace_back(pages[i].name, uploads / pageRates[i]);
-        }
-        outcome.uploadMs = uploads > 0 ? 3000.0 / uploads : 0;
+        for (size_t i = 0; i < pages.size(); ++i)
+            outcome.pageUploads.emplace_back(pages[i].name, medianOfRounds(pageRounds[i].ratios));
+        outcome.uploadMs = uploads > 0 ? 1000.0 * kRounds / uploads : 0;
         // The uploader's times alone and beside one client reading the pages anew, in turn.
         std::vector<double> alone, beside;
         for (int round = 0; round < 2; ++round) {

@@ -1,13 +1,14 @@
-// Requests per second of the dev server over loopback HTTP, each answered as a success: a
-// sign-in against the salted password check it must make, and a measurement upload, each row
-// stored, against a bare Qt HTTP server route answering a fixed body plus a raw SQLite insert of
-// the same measurement; measured in the same run, the ratios are printed at the end.
+// Requests of the dev server over loopback HTTP, each answered as a success: a sign-in against the
+// salted password check it must make, and a measurement upload, each row stored, against a bare Qt
+// HTTP server route answering a fixed body plus a raw SQLite insert of the same measurement. Each
+// runs in turns with its floor, the order switched every round, by real time (the server answers on
+// a thread of its own); the median round's ratio is printed at the end.
 #include "Credentials.h"
 
 #include "support/DevServerBench.h"
+#include "support/RatioReport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHttpServer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,24 +21,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::map<std::string, double> ratePerSecond;
-
-void recordRate(benchmark::State& state, const char* name, const QElapsedTimer& timer)
-{
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (seconds > 0)
-        ratePerSecond[name] = double(state.iterations()) / seconds;
-    state.SetItemsProcessed(state.iterations());
-}
 
 void BM_DevServerSignIn(benchmark::State& state)
 {
@@ -45,15 +33,13 @@ void BM_DevServerSignIn(benchmark::State& state)
     Client client(run.server.port);
     run.signUp(client);
     const QByteArray body = form({{"login", "13800000000"}, {"password", "bench-pass"}, {"app_id", "Quenvar_Bodyfat"}});
-    QElapsedTimer timer;
-    timer.start();
     for (auto _ : state) {
         if (!succeeded(client.request("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded", body))) {
             state.SkipWithError("a sign-in failed");
             break;
         }
     }
-    recordRate(state, "sign-in", timer);
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DevServerSignIn)->UseRealTime();
 
@@ -63,8 +49,6 @@ void BM_DevServerMeasurementUpload(benchmark::State& state)
     Client client(run.server.port);
     run.signUp(client);
     qint64 serial = 0;
-    QElapsedTimer timer;
-    timer.start();
     for (auto _ : state) {
         const QByteArray body = form({{"terminal_user_session_key", run.sessionKey},
                                       {"json", measurementJson(run.userId, ++serial)}});
@@ -74,7 +58,7 @@ void BM_DevServerMeasurementUpload(benchmark::State& state)
             break;
         }
     }
-    recordRate(state, "upload", timer);
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DevServerMeasurementUpload)->UseRealTime();
 
@@ -82,20 +66,19 @@ BENCHMARK(BM_DevServerMeasurementUpload)->UseRealTime();
 void BM_PasswordCheckAlone(benchmark::State& state)
 {
     const QString stored = Credentials::hashPassword(QStringLiteral("bench-pass"));
-    QElapsedTimer timer;
-    timer.start();
     for (auto _ : state) {
         if (!Credentials::verifyPassword(QStringLiteral("bench-pass"), stored)) {
             state.SkipWithError("the password was not taken");
             break;
         }
     }
-    recordRate(state, "password check", timer);
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PasswordCheckAlone)->UseRealTime();
 
-// Baseline: the HTTP layer alone, a route answering a fixed envelope.
-void BM_BareHttpServerFixedBody(benchmark::State& state)
+// Floor of an upload: the HTTP layer alone, a route answering a fixed envelope, and the upload's
+// storage alone, one committed insert of the same entry, one of each per iteration.
+void BM_BareRouteAndRawInsert(benchmark::State& state)
 {
     ServerThread server;
     onThread(&server.context, [&server] {
@@ -108,19 +91,6 @@ void BM_BareHttpServerFixedBody(benchmark::State& state)
     });
     Client client(server.port);
     const QByteArray body = form({{"login", "13800000000"}, {"password", "bench-pass"}});
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state) {
-        if (!succeeded(client.request("POST", "/fixed", "application/x-www-form-urlencoded", body)))
-            state.SkipWithError("a request failed");
-    }
-    recordRate(state, "bare route", timer);
-}
-BENCHMARK(BM_BareHttpServerFixedBody)->UseRealTime();
-
-// Baseline: the upload's storage alone, one committed insert of the same entry per iteration.
-void BM_RawSqliteInsertOfTheEntry(benchmark::State& state)
-{
     QTemporaryDir folder;
     sqlite3* db = nullptr;
     sqlite3_open((folder.path() + QStringLiteral("/raw.sqlite")).toUtf8().constData(), &db);
@@ -129,46 +99,26 @@ void BM_RawSqliteInsertOfTheEntry(benchmark::State& state)
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO m (uuid, entry) VALUES (?, ?)", -1, &insert, nullptr);
     qint64 serial = 0;
-    QElapsedTimer timer;
-    timer.start();
     for (auto _ : state) {
+        if (!succeeded(client.request("POST", "/fixed", "application/x-www-form-urlencoded", body))) {
+            state.SkipWithError("a request failed");
+            break;
+        }
         const QByteArray uuid = QByteArray::number(++serial);
         const QByteArray entry = measurementJson(1, serial);
         sqlite3_bind_text(insert, 1, uuid.constData(), int(uuid.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, entry.constData(), int(entry.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(insert) != SQLITE_DONE)
+        if (sqlite3_step(insert) != SQLITE_DONE) {
             state.SkipWithError("an insert failed");
+            break;
+        }
         sqlite3_reset(insert);
     }
-    recordRate(state, "raw insert", timer);
+    state.SetItemsProcessed(state.iterations());
     sqlite3_finalize(insert);
     sqlite3_close(db);
 }
-BENCHMARK(BM_RawSqliteInsertOfTheEntry)->UseRealTime();
-
-// Prints the rate of `of` as a share of its floor's, the floor's time being the sum of the times
-// of `floors`, against a goal of at least `goal` of it.
-bool printGoal(const char* what, const char* of, const std::vector<const char*>& floors, const char* floorText,
-               double goal)
-{
-    double floorSeconds = 0;
-    for (const char* floor : floors) {
-        if (!ratePerSecond.count(floor) || ratePerSecond[floor] <= 0) {
-            std::printf("%-28s not measured: %s failed: MISSED\n", what, floor);
-            return false;
-        }
-        floorSeconds += 1 / ratePerSecond[floor];
-    }
-    if (!ratePerSecond.count(of)) {
-        std::printf("%-28s not measured: its requests failed: MISSED\n", what);
-        return false;
-    }
-    const double share = ratePerSecond[of] * floorSeconds;
-    const bool met = share >= goal;
-    std::printf("%-28s %8.0f /s vs %8.0f /s: %.2f of the floor's rate (goal at least %.2f): %s  floor: %s\n", what,
-                ratePerSecond[of], 1 / floorSeconds, share, goal, met ? "met" : "MISSED", floorText);
-    return met;
-}
+BENCHMARK(BM_BareRouteAndRawInsert)->UseRealTime();
 
 } // namespace
 
@@ -178,16 +128,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\n");
     // A sign-in is its password check, slow on purpose, made on a password thread: the hand-offs
     // and the new session's write within the check's time again keep it under a tenth of a second.
-    printGoal("sign-in", "sign-in", {"password check"}, "the salted password check alone", 0.5);
     // An upload also reads its JSON, checks the session and the row, ranks the user and answers
     // the stored row: five times the bare answer and insert is still a thousand a second and
     // more, where a phone sends one a weighing.
-    printGoal("measurement upload", "upload", {"bare route", "raw insert"},
-              "a bare Qt HTTP route's fixed answer plus a raw SQLite insert of the entry", 0.2);
+    RatioReport report({{"BM_DevServerSignIn/real_time", "BM_PasswordCheckAlone/real_time", 2, "the salted password check alone"},
+                        {"BM_DevServerMeasurementUpload/real_time", "BM_BareRouteAndRawInsert/real_time", 5,
+                         "a bare Qt HTTP route's fixed answer plus a raw SQLite insert of the entry"}});
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.runInTurnsAndPrint();
+    benchmark::Shutdown();
     return 0;
 }

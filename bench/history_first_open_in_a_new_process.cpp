@@ -1,7 +1,8 @@
 // The history screen opened for the first time in a new process over ten years of daily
 // measurements, as after a launch: nothing of the history cache parsed yet. Each measurement is
 // a new process (this program started again with a role), alternating with a new process that
-// reads the same rows raw from SQLite, every column as text. Prints the medians and the ratio.
+// reads the same rows raw from SQLite, every column as text, the order turned every round. Prints
+// the medians, and the median round's ratio as the verdict.
 // A third process opens the screen without the compact copy of the parsed months (as after an
 // update, or when every month changed): every month file is parsed, as before that copy.
 // Only the opening (or the read) is timed, up to the screen's first paint on the window, not the
@@ -201,12 +202,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
-    const double o = medianOf(times[0]), r = medianOf(times[1]), u = medianOf(times[2]);
+    const double o = medianOfRounds(times[0]), r = medianOfRounds(times[1]), u = medianOfRounds(times[2]);
     std::printf("medians of %d alternating new processes, ten years (%d days):\n", kRounds, kDays);
     std::printf("  history screen, first open                 %8.2f ms\n", o);
     std::printf("  raw SQLite read of the same rows            %8.2f ms\n", r);
     std::printf("  first open without the parsed months' copy %8.2f ms\n", u);
-    std::printf("  first open / raw read                 %6.2fx (goal 3x) %s\n", o / r, o / r <= 3 ? "met" : "MISSED");
-    std::printf("  first open without the copy / raw read %6.2fx\n", u / r);
+    const char* floor = "a new process reading the same rows raw from SQLite, every column as text";
+    printRoundRatios("history first open / raw read", roundRatios(times[0], times[1]), 3, floor);
+    printRoundRatios("history first open without the copy / raw read", roundRatios(times[2], times[1]), 0, floor);
     return 0;
 }

@@ -8,6 +8,7 @@
 // (at least five seconds; on a busy machine start-up runs longer, and counting its tail would
 // charge it to the idle screen), so the whole takes about fifteen seconds.
 #include "support/DevServerBench.h"
+#include "support/RoundRatios.h"
 #include "support/SignedInHome.h"
 
 #include "platform/foundation/UserDefaults.h"
@@ -33,9 +34,12 @@ namespace {
 
 constexpr int kSettleMilliseconds = 5000;
 constexpr int kLongestSettleMilliseconds = 30000;
-// A program whose last second took more of a core than this is still starting.
+// A program whose last second took more of a core than its floor's by this much is still starting.
 constexpr double kStartingPercent = 5.0;
 constexpr int kMeasuredMilliseconds = 10000;
+// Rounds the measured time is cut into: the median round's ratio stands for the arc against its
+// floor, so that a slow spell of the shared machine in one of them moves no verdict.
+constexpr int kRounds = 5;
 
 // The CPU time of every thread of a process so far, in nanoseconds.
 long long cpuNanoseconds(qint64 pid)
@@ -61,7 +65,6 @@ struct Idle {
     bool againstTheTurningFloor = false;
     std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    long long cpuAtStart = 0;
 };
 
 const QString kScaleAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
@@ -95,10 +98,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString fonts = QFileInfo(QStringLiteral(QUENVAR_PROGRAM)).dir().filePath(QStringLiteral("fonts.conf"));
-    // The scale answers the measuring tab's search and connects; it weighs nobody.
+    // The scale answers the measuring tab's search and connects; it weighs nobody, and stays awake
+    // however long a busy machine takes to start the programs: one that switched itself off would
+    // leave the tab with no arc to turn.
     const QStringList scale{QStringLiteral("--simulated-scale"), QStringLiteral("KM86S"),
                             QStringLiteral("--sim-address"), kScaleAddress,
-                            QStringLiteral("--sim-auto-weigh"), QStringLiteral("-1")};
+                            QStringLiteral("--sim-auto-weigh"), QStringLiteral("-1"),
+                            QStringLiteral("--sim-sleep"), QStringLiteral("-1")};
     DevServerRun server;
     SignedInAccount account;
     {
@@ -111,6 +117,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<Idle> runs;
+    const size_t kBareFloor = 0, kTurningFloor = 1;
     runs.push_back({"bare window (the floor)", BARE_WINDOW_PROGRAM, 0});
     runs.push_back({"turning picture (the arc's floor)", TURNING_PICTURE_PROGRAM, 0});
     // The arc turns in the window the user looks at: its cost beside the bare turn's is what the
@@ -155,47 +162,67 @@ int main(int argc, char** argv)
     for (std::vector<long long> before = allCpu(); clock.elapsed() < kLongestSettleMilliseconds;) {
         QThread::msleep(1000);
         const std::vector<long long> now = allCpu();
+        // Beside its floor's share in the same second: a floor that turns a picture costs a few
+        // percent on a busy machine by itself, and the programs measured beside it would never
+        // count as settled.
+        const auto percent = [&](size_t i) { return 100.0 * double(now[i] - before[i]) / 1e9; };
         bool settled = true;
-        for (size_t i = 0; i < now.size(); ++i)
-            settled = settled && 100.0 * double(now[i] - before[i]) / 1e9 < kStartingPercent;
+        for (size_t i = 0; i < now.size(); ++i) {
+            const size_t floor = runs[i].againstTheTurningFloor ? kTurningFloor : kBareFloor;
+            settled = settled && (runs[i].tab < 0 || percent(i) - percent(floor) < kStartingPercent);
+        }
         before = now;
         if (settled)
             break;
     }
     const double settledSeconds = clock.elapsed() / 1e3;
-    for (Idle& run : runs)
-        run.cpuAtStart = cpuNanoseconds(run.process->processId());
+    // Rounds of the idle time: every program's share of a core in each, all measured at once.
+    std::vector<std::vector<double>> percents(runs.size());
+    const std::vector<long long> atStart = allCpu();
+    std::vector<long long> before = atStart;
     QElapsedTimer measured;
     measured.start();
-    QThread::msleep(kMeasuredMilliseconds);
-    // The wall time the CPU times were taken over, as the bench itself may wake late.
-    const std::vector<long long> cpuAtEnd = allCpu();
-    const double measuredNanoseconds = double(measured.nsecsElapsed());
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer roundClock;
+        roundClock.start();
+        QThread::msleep(kMeasuredMilliseconds / kRounds);
+        // The wall time the CPU times were taken over, as the bench itself may wake late.
+        const std::vector<long long> now = allCpu();
+        const double roundNanoseconds = double(roundClock.nsecsElapsed());
+        for (size_t i = 0; i < runs.size(); ++i)
+            percents[i].push_back(100.0 * double(now[i] - before[i]) / roundNanoseconds);
+        before = now;
+    }
 
+    const double measuredNanoseconds = double(measured.nsecsElapsed());
+    // A share against a goal of its own is taken over the whole time: the banners turn every four
+    // seconds, and a round would see a turn or none. The arc turns every frame, so each round
+    // sets it against its floor.
+    std::vector<double> wholeShares;
+    for (size_t i = 0; i < runs.size(); ++i)
+        wholeShares.push_back(100.0 * double(before[i] - atStart[i]) / measuredNanoseconds);
     std::printf("idle for %.1f s after %.1f s of start-up, CPU of all threads as a share of one core:\n",
                 measuredNanoseconds / 1e9, settledSeconds);
-    double bareFloor = 0;
-    double turningFloor = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
         Idle& run = runs[i];
-        const long long spent = cpuAtEnd[i] - run.cpuAtStart;
         const bool running = run.process->state() == QProcess::Running;
-        const double percent = 100.0 * double(spent) / measuredNanoseconds;
+        const char* ended = running ? "" : " (the program ended)";
+        const double percent = wholeShares[i];
         if (run.tab < 0) {
-            (run.program == std::string(TURNING_PICTURE_PROGRAM) ? turningFloor : bareFloor) = percent;
-            std::printf("  %-34s %6.2f %%%s\n", run.name, percent, running ? "" : " (the program ended)");
+            std::printf("  %-34s %6.2f %%%s\n", run.name, percent, ended);
             continue;
         }
-        const char* ended = running ? "" : " (the program ended)";
         if (run.againstTheTurningFloor) {
-            const double ratio = turningFloor > 0 ? percent / turningFloor : 0;
-            const bool ok = running && turningFloor > 0 && ratio <= run.goal;
-            std::printf("  %-34s %6.2f %% against the turning picture's %.2f %%: %.2fx, goal at most %.1fx: %s%s\n",
-                        run.name, percent, turningFloor, ratio, run.goal, ok ? "met" : "MISSED", ended);
+            RoundRatios rounds;
+            rounds.clock = "CPU of all threads";
+            for (size_t round = 0; round < percents[i].size(); ++round)
+                rounds.add(percents[i][round], percents[kTurningFloor][round]);
+            printRoundRatios(run.name, rounds, run.goal, "a bare Qt window turning the same picture at the same rate",
+                             running ? "" : "the program ended");
         } else {
             const bool ok = running && percent < run.goal;
             std::printf("  %-34s %6.2f %% against the bare window's %.2f %%: goal below %.1f %%: %s%s\n", run.name,
-                        percent, bareFloor, run.goal, ok ? "met" : "MISSED", ended);
+                        percent, wholeShares[kBareFloor], run.goal, ok ? "met" : "MISSED", ended);
         }
     }
     for (Idle& run : runs) {

@@ -2,7 +2,8 @@
 // (three a day: the morning one kept on the phone, the others uploaded), as after a launch:
 // nothing of the diary files parsed yet. Each measurement is a new process (this program started
 // again with a role), alternating with a new process that reads the same entries raw from
-// SQLite, every column as text. Prints the medians and the ratio. Only the opening (or the read)
+// SQLite, every column as text, the order turned every round. Prints the medians, and the median
+// round's ratio as the verdict. Only the opening (or the read)
 // is timed, not the process's own start nor the font its launch loads. The same again with the
 // files changed before each open by a download of the server's list in a process of its own, as a
 // launch's background download leaves them. To profile one open: "--role prepare DIR", then
@@ -199,15 +200,16 @@ int main(int argc, char** argv)
         afterDownload.push_back(open);
         rawBeside.push_back(rawAfter);
     }
-    const double o = medianOf(times[0]), r = medianOf(times[1]);
+    const double o = medianOfRounds(times[0]), r = medianOfRounds(times[1]);
     std::printf("medians of %d alternating new processes, ten years (%d entries):\n", kRounds, 3 * kDays);
     std::printf("  mood diary list, first open      %8.2f ms\n", o);
     std::printf("  raw SQLite read of the same rows %8.2f ms\n", r);
-    std::printf("  ratio %.2fx (goal 3x) %s\n", o / r, o / r <= 3 ? "met" : "MISSED");
-    const double d = medianOf(afterDownload), dr = medianOf(rawBeside);
+    const double d = medianOfRounds(afterDownload), dr = medianOfRounds(rawBeside);
     std::printf("  after a download in an earlier process:\n");
     std::printf("  mood diary list, first open      %8.2f ms\n", d);
     std::printf("  raw SQLite read of the same rows %8.2f ms\n", dr);
-    std::printf("  ratio %.2fx (goal 3x) %s\n", d / dr, d / dr <= 3 ? "met" : "MISSED");
+    const char* floor = "a new process reading the same entries raw from SQLite, every column as text";
+    printRoundRatios("mood diary first open / raw read", roundRatios(times[0], times[1]), 3, floor);
+    printRoundRatios("mood diary first open after a download / raw read", roundRatios(afterDownload, rawBeside), 3, floor);
     return 0;
 }

@@ -2,8 +2,9 @@
 // stored into the local tables (emptied, or holding the same rows) and the friend list drawn again,
 // against the floor of that work: the same rows, as the app stores them, inserted with the SQLite C
 // API into tables of the same schema in one transaction, and a list of the same size that paints
-// only the rows in view drawn once. The two take turns in one loop, so a busy machine weighs on
-// both alike; the ratio is printed, and also the ratio to the raw inserts alone.
+// only the rows in view drawn once. The two take turns in one loop, the order switched every round,
+// so a busy machine weighs on both alike; the median round's ratio is printed, and also the ratio
+// to the raw inserts alone.
 #include "people/MyViewController.h"
 #include "people/RelationListReply.h"
 #include "platform/foundation/AppHome.h"
@@ -17,6 +18,7 @@
 #include "store/StoreSchema.h"
 
 #include "support/FloorItemsView.h"
+#include "support/RoundRatios.h"
 #include "support/ScratchFolder.h"
 
 #include <QApplication>
@@ -189,11 +191,40 @@ private:
     std::vector<StoredRows> m_tables;
 };
 
-// The download against its floor, taking turns in one loop. Arg 0: into emptied tables; arg 1:
-// over the rows the same download stored before, the usual case of a later visit, where every row
-// is found by its server id and changed in place. The floor list is made anew each round: the
-// names it draws came with the download, so none of their layouts can be kept from before.
-// Reported time: the download; counters: both sides' means and the ratios.
+// The download, the inserts and both lists' drawing all run on this thread.
+struct Timed {
+    double real = 0;
+    double cpu = 0;
+};
+
+template <typename Work>
+Timed timed(const Work& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadSeconds();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), threadSeconds() - cpuStart};
+}
+
+// The rounds of each case, printed after the table.
+struct CaseRounds {
+    std::string name;
+    RoundRatios rounds;
+    double goal;
+    const char* floor;
+};
+
+std::vector<CaseRounds>& roundsOfCases()
+{
+    static std::vector<CaseRounds> rounds;
+    return rounds;
+}
+
+// The download against its floor, in turns, the order switched every round. Arg 0: into emptied
+// tables; arg 1: over the rows the same download stored before, the usual case of a later visit,
+// where every row is found by its server id and changed in place. The floor list is made anew each
+// round: the names it draws came with the download, so none of their layouts can be kept from
+// before. Reported time: the download; counters: both sides' means by real time.
 void BM_RelationDownloadTakingTurnsWithRawInserts(benchmark::State& state)
 {
     const bool overStoredRows = state.range(0) != 0;
@@ -208,48 +239,51 @@ void BM_RelationDownloadTakingTurnsWithRawInserts(benchmark::State& state)
     const QSize list = app.page.size();
     QImage floorFrame(list, QImage::Format_ARGB32_Premultiplied);
 
-    using Clock = std::chrono::steady_clock;
-    double appSeconds = 0;
-    double insertSeconds = 0;
-    double floorSeconds = 0;
+    RoundRatios toFloor, toInserts;
+    toFloor.clock = toInserts.clock = "the thread's CPU";
+    toFloor.otherClock = toInserts.otherClock = "real time";
+    double appSeconds = 0, floorSeconds = 0;
+    int round = 0;
     for (auto _ : state) {
         if (!overStoredRows)
             emptyRelations();
         raw.empty();
-        const auto start = Clock::now();
-        app.download();
-        QCoreApplication::processEvents();
-        const auto downloaded = Clock::now();
-        raw.insert();
-        const auto inserted = Clock::now();
-        {
-            FloorItemsView floor(int(names.size()), {QSize(list.width(), 50)},
-                                 [&names](int row) { return names[size_t(row)]; });
-            floor.resize(list);
-            QPainter painter(&floorFrame);
-            floor.render(&painter);
-        }
-        QCoreApplication::processEvents();
-        const auto done = Clock::now();
-        const double download = std::chrono::duration<double>(downloaded - start).count();
-        appSeconds += download;
-        insertSeconds += std::chrono::duration<double>(inserted - downloaded).count();
-        floorSeconds += std::chrono::duration<double>(done - inserted).count();
-        state.SetIterationTime(download);
+        Timed download, inserts, floorList;
+        inRoundOrder(
+            round++,
+            [&] {
+                download = timed([&app] {
+                    app.download();
+                    QCoreApplication::processEvents();
+                });
+            },
+            [&] {
+                inserts = timed([&raw] { raw.insert(); });
+                floorList = timed([&] {
+                    FloorItemsView floor(int(names.size()), {QSize(list.width(), 50)},
+                                         [&names](int row) { return names[size_t(row)]; });
+                    floor.resize(list);
+                    QPainter painter(&floorFrame);
+                    floor.render(&painter);
+                    QCoreApplication::processEvents();
+                });
+            });
+        toFloor.add(download.cpu, inserts.cpu + floorList.cpu, download.real, inserts.real + floorList.real);
+        toInserts.add(download.cpu, inserts.cpu, download.real, inserts.real);
+        appSeconds += download.real;
+        floorSeconds += inserts.real + floorList.real;
+        state.SetIterationTime(download.real);
     }
     if (app.page.tableView()->numberOfRows(0) != kFriends || raw.count("Friend") != kFriends)
         state.SkipWithError("the page or the raw store does not hold every friend");
     const double rounds = double(state.iterations());
-    const double floor = insertSeconds + floorSeconds;
     state.counters["app_ms"] = appSeconds / rounds * 1e3;
-    state.counters["floor_ms"] = floor / rounds * 1e3;
-    state.counters["ratio"] = appSeconds / floor;
-    state.counters["to_inserts"] = appSeconds / insertSeconds;
-    std::printf("relation download %s: %.2f ms; raw inserts %.2f ms + floor list drawn %.2f ms: %.2f times "
-                "(goal %.0fx: %s); to the raw inserts alone %.2f times\n",
-                overStoredRows ? "over the stored rows" : "into emptied tables", appSeconds / rounds * 1e3,
-                insertSeconds / rounds * 1e3, floorSeconds / rounds * 1e3, appSeconds / floor, kGoal,
-                appSeconds / floor <= kGoal ? "met" : "MISSED", appSeconds / insertSeconds);
+    state.counters["floor_ms"] = floorSeconds / rounds * 1e3;
+    const std::string which = overStoredRows ? "over the stored rows" : "into emptied tables";
+    roundsOfCases().push_back({"relation download " + which, toFloor, kGoal,
+                               "the same rows inserted raw in one transaction, and a list painting the rows in view"});
+    roundsOfCases().push_back({"relation download " + which + ", to the raw inserts alone", toInserts, 0,
+                               "the same rows inserted raw in one transaction"});
 }
 BENCHMARK(BM_RelationDownloadTakingTurnsWithRawInserts)
     ->ArgName("over_stored")
@@ -257,7 +291,7 @@ BENCHMARK(BM_RelationDownloadTakingTurnsWithRawInserts)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(21);
 
 } // namespace
 
@@ -272,5 +306,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const CaseRounds& c : roundsOfCases())
+        printRoundRatios(c.name, c.rounds, c.goal, c.floor);
     return 0;
 }

@@ -9,14 +9,13 @@
 #include "scale/rules/ScaleReplyParser.h"
 #include "scale/rules/ScaleUserSource.h"
 #include "support/RatioReport.h"
+#include "support/RoundRatios.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -138,22 +137,14 @@ void BM_CopyFrameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_CopyFrameBytes)->DenseRange(0, kFamilies - 1);
 
-// The receive path and its baseline in turns, a block of each, timed by the thread's CPU, so that
-// a slow spell of this shared machine slows both: separate runs of a few hundred nanoseconds each
-// differ by a fifth and more. The median of the blocks' ratios stands for the family.
-std::map<int, double>& ratiosInTurns()
+// The receive path and its baseline in turns, a block of each, the order switched every block,
+// timed by the thread's CPU, so that a slow spell of this shared machine slows both: separate runs
+// of a few hundred nanoseconds each differ by a fifth and more. The median of the blocks' ratios
+// stands for the family.
+std::map<int, RoundRatios>& ratiosInTurns()
 {
-    static std::map<int, double> ratios;
+    static std::map<int, RoundRatios> ratios;
     return ratios;
-}
-
-// This thread's CPU time, in seconds: all of either side's work runs on it, and other programs of
-// a busy machine do not lengthen it as they lengthen the real time of a block.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 void BM_ReceiveAndCopyInTurns(benchmark::State& state)
@@ -163,28 +154,35 @@ void BM_ReceiveAndCopyInTurns(benchmark::State& state)
     KeepingListener listener;
     link.setBleapiDelegate(&listener);
     const QByteArray frame = frameFor(family);
-    const int block = 2000;
-    std::vector<double> ratios;
+    const int block = 20000;
+    RoundRatios rounds;
+    rounds.clock = "the thread's CPU";
+    int round = 0;
     for (auto _ : state) {
-        const double start = threadSeconds();
-        for (int i = 0; i < block; ++i) {
-            benchmark::DoNotOptimize(link.didReceiveBytes(frame));
-            benchmark::DoNotOptimize(listener.data);
-        }
-        const double received = threadSeconds();
-        for (int i = 0; i < block; ++i) {
-            QByteArray copy(frame.constData(), frame.size());
-            benchmark::DoNotOptimize(copy);
-        }
-        const double copied = threadSeconds();
-        if (copied > received)
-            ratios.push_back((received - start) / (copied - received));
+        double received = 0, copied = 0;
+        inRoundOrder(
+            round++,
+            [&] {
+                const double start = threadSeconds();
+                for (int i = 0; i < block; ++i) {
+                    benchmark::DoNotOptimize(link.didReceiveBytes(frame));
+                    benchmark::DoNotOptimize(listener.data);
+                }
+                received = threadSeconds() - start;
+            },
+            [&] {
+                const double start = threadSeconds();
+                for (int i = 0; i < block; ++i) {
+                    QByteArray copy(frame.constData(), frame.size());
+                    benchmark::DoNotOptimize(copy);
+                }
+                copied = threadSeconds() - start;
+            });
+        rounds.add(received, copied);
     }
     if (!listener.data)
         state.SkipWithError("no reading reached the listener");
-    std::sort(ratios.begin(), ratios.end());
-    if (!ratios.empty())
-        ratiosInTurns()[family] = ratios[ratios.size() / 2];
+    ratiosInTurns()[family] = rounds;
     state.SetLabel(kNames[family]);
 }
 BENCHMARK(BM_ReceiveAndCopyInTurns)->DenseRange(0, kFamilies - 1);
@@ -193,18 +191,10 @@ BENCHMARK(BM_ReceiveAndCopyInTurns)->DenseRange(0, kFamilies - 1);
 bool printRatiosInTurns()
 {
     bool met = true;
-    std::printf("\n%-58s %10s %8s\n", "receive path / copy, in turns (median of blocks, the thread's CPU)", "ratio",
-                "goal");
-    for (const auto& [family, ratio] : ratiosInTurns()) {
-        if (computesComposition(family)) {
-            std::printf("%-58s %10.2f %8s\n", kNames[family], ratio, "-");
-            continue;
-        }
-        const bool ok = ratio <= kGoal;
-        met = met && ok;
-        std::printf("%-58s %10.2f %7.1fx %s\n", kNames[family], ratio, kGoal, ok ? "met" : "MISSED");
+    for (const auto& [family, rounds] : ratiosInTurns()) {
+        const std::string name = std::string("receive path / copy, in blocks: ") + kNames[family];
+        met = printRoundRatios(name, rounds, computesComposition(family) ? 0 : kGoal, "copying the frame's bytes") && met;
     }
-    std::fflush(stdout);
     return met;
 }
 

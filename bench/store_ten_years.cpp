@@ -16,6 +16,7 @@
 #include "store/StoreSchema.h"
 #include "store/StoreTransaction.h"
 #include "support/RatioReport.h"
+#include "support/RoundRatios.h"
 #include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -259,12 +260,12 @@ void BM_RawReadBackTenYears(benchmark::State& state)
 }
 BENCHMARK(BM_RawReadBackTenYears)->Unit(benchmark::kMillisecond);
 
-// The store and its raw baseline in turns, one of each per iteration, so that a slow spell of
-// this shared machine slows both: separate runs differ by half and more while eight builds run.
-// The median of the iterations' ratios stands for the pair.
-std::map<std::string, double>& ratiosInTurns()
+// The store and its raw baseline in turns, one of each per iteration, the order switched every
+// iteration, so that a slow spell of this shared machine slows both: separate runs differ by half
+// and more while eight builds run. The median of the iterations' ratios stands for the pair.
+std::map<std::string, RoundRatios>& ratiosInTurns()
 {
-    static std::map<std::string, double> ratios;
+    static std::map<std::string, RoundRatios> ratios;
     return ratios;
 }
 
@@ -275,43 +276,36 @@ double secondsSince(SteadyClock::time_point start)
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
-void keepMedian(const std::string& name, std::vector<double> ratios)
-{
-    std::sort(ratios.begin(), ratios.end());
-    if (!ratios.empty())
-        ratiosInTurns()[name] = ratios[ratios.size() / 2];
-}
-
 void BM_InsertStoreAndRawInTurns(benchmark::State& state)
 {
     tenYears();
     const auto rows = rawRows();
-    std::vector<double> ratios;
+    RoundRatios rounds;
+    int round = 0;
     for (auto _ : state) {
         auto home = freshHome();
         auto dir = ramScratchFolder();
         sqlite3* db = rawDatabase(*dir);
-        const auto timeStore = [] {
-            const SteadyClock::time_point start = SteadyClock::now();
-            const StoreTransaction batch;
-            insertTenYears();
-            return start;
-        };
-        // Each goes first every other time.
         double store = 0, raw = 0;
-        for (int k = 0; k < 2; ++k) {
-            if ((k + ratios.size()) % 2 == 0) {
-                store = secondsSince(timeStore());
-            } else {
+        inRoundOrder(
+            round++,
+            [&store] {
+                const SteadyClock::time_point start = SteadyClock::now();
+                {
+                    const StoreTransaction batch;
+                    insertTenYears();
+                }
+                store = secondsSince(start);
+            },
+            [&] {
                 const SteadyClock::time_point start = SteadyClock::now();
                 rawInsert(db, rows);
                 raw = secondsSince(start);
-            }
-        }
+            });
         sqlite3_close(db);
-        ratios.push_back(store / raw);
+        rounds.add(store, raw);
     }
-    keepMedian("ten-years insert, store / raw", ratios);
+    ratiosInTurns()["ten-years insert, store / raw, in iterations"] = rounds;
 }
 BENCHMARK(BM_InsertStoreAndRawInTurns)->Unit(benchmark::kMillisecond)->Iterations(15);
 
@@ -323,44 +317,40 @@ void BM_ReadBackStoreAndRawInTurns(benchmark::State& state)
         insertTenYears();
     }
     const RawTenYears rawTenYears;
-    std::vector<double> ratios;
+    RoundRatios rounds;
+    int round = 0;
     for (auto _ : state) {
         double store = 0, raw = 0;
-        // Each goes first every other time.
-        for (int k = 0; k < 2; ++k) {
-            const SteadyClock::time_point start = SteadyClock::now();
-            if ((k + ratios.size()) % 2 == 0) {
+        inRoundOrder(
+            round++,
+            [&] {
+                const SteadyClock::time_point start = SteadyClock::now();
                 const MeasurementRows rows = DBData().WantToUpdateData();
                 store = secondsSince(start);
                 if (rows.size() != kDays)
                     state.SkipWithError("not every measurement came back");
-            } else {
+            },
+            [&] {
+                const SteadyClock::time_point start = SteadyClock::now();
                 const int rows = rawReadAll(rawTenYears.query);
                 raw = secondsSince(start);
                 if (rows != kDays)
                     state.SkipWithError("not every row came back");
-            }
-        }
-        ratios.push_back(store / raw);
+            });
+        rounds.add(store, raw);
     }
-    keepMedian("ten-years read back, store / raw", ratios);
+    ratiosInTurns()["ten-years read back, store / raw, in iterations"] = rounds;
 }
-BENCHMARK(BM_ReadBackStoreAndRawInTurns)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_ReadBackStoreAndRawInTurns)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 // Returns false when a pair misses its goal.
 bool printRatiosInTurns()
 {
-    const std::map<std::string, double> goals{{"ten-years insert, store / raw", 1.5},
-                                              {"ten-years read back, store / raw", 1.0}};
+    const std::map<std::string, double> goals{{"ten-years insert, store / raw, in iterations", 1.5},
+                                              {"ten-years read back, store / raw, in iterations", 1.0}};
     bool met = true;
-    std::printf("\n%-58s %10s %8s\n", "in turns (median of iterations)", "ratio", "goal");
-    for (const auto& [name, ratio] : ratiosInTurns()) {
-        const double goal = goals.at(name);
-        const bool ok = ratio <= goal;
-        met = met && ok;
-        std::printf("%-58s %10.2f %7.1fx %s\n", name.c_str(), ratio, goal, ok ? "met" : "MISSED");
-    }
-    std::fflush(stdout);
+    for (const auto& [name, rounds] : ratiosInTurns())
+        met = printRoundRatios(name, rounds, goals.at(name)) && met;
     return met;
 }
 

@@ -2,6 +2,8 @@
 
 // For benches that time something in a new process each time: this program started again with
 // "--role ROLE HOME", whose child prints the nanoseconds it measured on standard output.
+#include "RoundRatios.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -44,12 +46,6 @@ inline void reportTimedFaults(long before)
     std::fprintf(stderr, "page faults in the timed part: %ld\n", minorFaultsSoFar() - before);
 }
 
-inline double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // Runs the roles in turn, `rounds` times, each round starting one further on; false when a run
 // failed. `times[i]` gets the milliseconds of `roles[i]`.
 inline bool runRolesInTurn(const std::vector<QString>& roles, const QString& home, int rounds,
@@ -66,6 +62,15 @@ inline bool runRolesInTurn(const std::vector<QString>& roles, const QString& hom
         }
     }
     return true;
+}
+
+// The rounds' ratios of two roles' times taken in the same rounds, by real time.
+inline RoundRatios roundRatios(const std::vector<double>& measured, const std::vector<double>& floor)
+{
+    RoundRatios rounds;
+    for (size_t round = 0; round < measured.size() && round < floor.size(); ++round)
+        rounds.add(measured[round], floor[round]);
+    return rounds;
 }
 
 // Child role: reads every column of the query's rows as text from a new connection, and prints

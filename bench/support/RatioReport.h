@@ -11,6 +11,8 @@
 // busy machine's other programs do not lengthen; the other clock's ratio is shown beside it. A
 // case that stopped with an error (its work was refused or came out wrong) measured nothing worth
 // a ratio: its line says why and misses its goal.
+#include "RoundRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -158,15 +160,14 @@ private:
             }
         }
         for (int round = 0; round < kRounds; ++round) {
-            const bool measuredFirst = round % 2 == 0;
             Seconds measured, baseline;
-            for (int turn = 0; turn < 2; ++turn) {
-                const bool isMeasured = (turn == 0) == measuredFirst;
-                const Seconds seconds = runAlone(isMeasured ? pair.measured : pair.baseline, result.error);
-                if (seconds.real < 0)
-                    return result;
-                (isMeasured ? measured : baseline) = seconds;
-            }
+            const auto run = [&result](const std::string& name, Seconds& seconds) {
+                if (result.error.empty())
+                    seconds = runAlone(name, result.error);
+            };
+            inRoundOrder(round, [&] { run(pair.measured, measured); }, [&] { run(pair.baseline, baseline); });
+            if (!result.error.empty())
+                return result;
             if (baseline.real > 0)
                 result.realRatios.push_back(measured.real / baseline.real);
             if (baseline.cpu > 0)
@@ -175,36 +176,14 @@ private:
         return result;
     }
 
-    static double medianOf(std::vector<double>& values)
+    static bool printPair(const Pair& pair, const InTurns& turns)
     {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0 : values[values.size() / 2];
-    }
-
-    static bool printPair(const Pair& pair, InTurns turns)
-    {
-        static bool headed = false;
-        if (!std::exchange(headed, true))
-            std::printf("\n%-58s %10s %8s\n", "measured / baseline (in turns, median of 5 rounds)", "ratio", "goal");
-        const std::string name = pair.measured + " / " + pair.baseline;
-        std::vector<double>& ratios = turns.realClock ? turns.realRatios : turns.cpuRatios;
-        std::vector<double>& others = turns.realClock ? turns.cpuRatios : turns.realRatios;
-        if (!turns.error.empty() || ratios.empty()) {
-            std::printf("%-58s %10s %8s MISSED  %s\n", name.c_str(), "-", "-",
-                        turns.error.empty() ? "the baseline took no time" : turns.error.c_str());
-            return false;
-        }
-        const double ratio = medianOf(ratios);
-        const double other = medianOf(others);
-        const bool ok = pair.goal <= 0 || ratio <= pair.goal;
-        char goal[32] = "-";
-        if (pair.goal > 0)
-            std::snprintf(goal, sizeof goal, "%.1fx %s", pair.goal, ok ? "met" : "MISSED");
-        const std::string floor = pair.floor.empty() ? std::string() : "  floor: " + pair.floor;
-        std::printf("%-58s %10.2f %8s (%s; rounds %.2f-%.2f; %s %.2f)%s\n", name.c_str(), ratio, goal,
-                    turns.realClock ? "real time" : "the thread's CPU", ratios.front(), ratios.back(),
-                    turns.realClock ? "the thread's CPU" : "real time", other, floor.c_str());
-        return ok;
+        RoundRatios rounds;
+        rounds.clock = turns.realClock ? "real time" : "the thread's CPU";
+        rounds.ratios = turns.realClock ? turns.realRatios : turns.cpuRatios;
+        rounds.otherClock = turns.realClock ? "the thread's CPU" : "real time";
+        rounds.otherRatios = turns.realClock ? turns.cpuRatios : turns.realRatios;
+        return printRoundRatios(pair.measured + " / " + pair.baseline, rounds, pair.goal, pair.floor, turns.error);
     }
 
     std::vector<Pair> m_pairs;

@@ -24,7 +24,12 @@ const QString kJournalIdentifier = QStringLiteral("identifier");
 
 QString uploadIdentifierKey(const QVariant& rowId, const QVariant& owner, const QVariant& date)
 {
-    return NumberText::describe(rowId) + u'|' + NumberText::describe(owner) + u'|' + NumberText::describe(date);
+    // A retry makes the keys of hundreds of rows: each made in one allocation.
+    const QString parts[] = {NumberText::describe(rowId), NumberText::describe(owner), NumberText::describe(date)};
+    QString key;
+    key.reserve(parts[0].size() + parts[1].size() + parts[2].size() + 2);
+    key.append(parts[0]).append(u'|').append(parts[1]).append(u'|').append(parts[2]);
+    return key;
 }
 
 // Read often while measurements wait for the network: the folder keeps the parsed file.
@@ -79,15 +84,15 @@ QSet<QString> answeredKeys(const QVariantMap& identifiers)
     return keysOfAnsweredRows(identifiers.keys());
 }
 
-// The identifiers a weighing drew with its row, for the keys the file lacks: kept with the row
+// The identifiers a weighing drew with its row, for these keys the file lacks: kept with the row
 // in its journal until the server has answered it.
-QHash<QString, QString> journaledFor(const QStringList& keys, const QVariantMap& inTheFile)
+QHash<QString, QString> journaledFor(const QStringList& keys)
 {
     QList<qint64> rows;
     for (const QString& key : keys) {
         bool isRowId = false;
         const qint64 rowId = key.section(u'|', 0, 0).toLongLong(&isRowId);
-        if (isRowId && !inTheFile.contains(key))
+        if (isRowId)
             rows.append(rowId);
     }
     QHash<QString, QString> journaled;
@@ -118,8 +123,14 @@ QString MeasurementUploadIdentifiers::fileName()
 
 QString MeasurementUploadIdentifiers::recordKey(const QVariantMap& record)
 {
-    return uploadIdentifierKey(record.value(QStringLiteral("id")), record.value(QStringLiteral("user_serverID")),
-                 record.value(QStringLiteral("date")));
+    // Read in place: a retry reads the fields of hundreds of records.
+    static const QVariant none;
+    const auto field = [&record](const QString& name) -> const QVariant& {
+        const auto found = record.constFind(name);
+        return found == record.constEnd() ? none : *found;
+    };
+    return uploadIdentifierKey(field(QStringLiteral("id")), field(QStringLiteral("user_serverID")),
+                               field(QStringLiteral("date")));
 }
 
 QString MeasurementUploadIdentifiers::recordKey(const MeasurementRow& row)
@@ -166,9 +177,20 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
             for (const QString& key : answered)
                 replaced->remove(key);
         }
-        const QHash<QString, QString> journaled = journaledFor(keys, identifiers);
+        // Each key looked up in the file once: a retry asks for hundreds.
+        QList<QVariantMap::const_iterator> inTheFile;
+        inTheFile.reserve(keys.size());
+        QStringList notInTheFile;
         for (const QString& key : keys) {
-            QString identifier = answered.contains(key) ? QString() : identifiers.value(key).toString();
+            inTheFile.append(identifiers.constFind(key));
+            if (inTheFile.constLast() == identifiers.constEnd())
+                notInTheFile.append(key);
+        }
+        const QHash<QString, QString> journaled = journaledFor(notInTheFile);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QString& key = keys.at(i);
+            const bool kept = inTheFile.at(i) != identifiers.constEnd();
+            QString identifier = !kept || answered.contains(key) ? QString() : inTheFile.at(i)->toString();
             readFromTheFile = readFromTheFile || !identifier.isEmpty();
             if (identifier.isEmpty())
                 identifier = journaled.value(key);
@@ -177,7 +199,7 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
             if (identifier.isEmpty()) {
                 identifier = draw();
                 drawn.insert(key, identifier);
-                if (identifiers.contains(key) && !replaced)
+                if (kept && !replaced)
                     replaced = identifiers;
             }
             answer.append(identifier);

@@ -9,6 +9,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PropertyList.h"
 #include "store/DBData.h"
+#include "store/DBSaveSteps.h"
 #include "store/MeasurementRow.h"
 #include "store/QuenvarDB.h"
 #include "store/SignOutWipe.h"
@@ -487,6 +488,33 @@ TEST(MeasurementUploadIdentifiersTest, DrawnIdentifiersJoinTheKeptOnes)
     EXPECT_EQ(MeasurementUploadIdentifiers::identifiersForKeys({"2|42|2015-07-02", "3|42|2015-07-03"},
                                                                [] { return QStringLiteral("again"); }),
               (QStringList{"drawn-2", "drawn-1"}));
+}
+
+// One list whose measurements have their identifiers from everywhere: kept in the file, drawn
+// with their rows by a weighing (kept in the row's journal), and none yet. Each gets its own, in
+// the order asked, and only the one drawn now joins the file.
+TEST(MeasurementUploadIdentifiersTest, EachMeasurementGetsTheIdentifierItWasGiven)
+{
+    const QString path = AppHome::documentFilePath(MeasurementUploadIdentifiers::fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QuenvarDB().createDataBase();
+    const QVariantMap weighing{{"user_serverID", "42"}, {"date", "2015-07-05 07:30:00"}, {"weight", "60.0"},
+                               {"serverID", "0"}};
+    QVariantMap weighed = weighing;
+    weighed.insert("id", QString::number(DBSaveSteps().saveRowOwing(
+                             weighing, "1", {MeasurementUploadIdentifiers::journalStep(weighing, "journaled-5")})));
+    ASSERT_NE(weighed.value("id").toString(), "0");
+    const QString journaled = MeasurementUploadIdentifiers::recordKey(weighed);
+    const QVariantMap file{{"1|42|2015-07-01", "kept-1"}, {"2|42|2015-07-02", "kept-2"}};
+    ASSERT_TRUE(PropertyList::write(path, file));
+    int draws = 0;
+    const QStringList answer = MeasurementUploadIdentifiers::identifiersForKeys(
+        {"2|42|2015-07-02", journaled, "9|42|2015-07-09", "1|42|2015-07-01", journaled},
+        [&draws] { return QStringLiteral("drawn-%1").arg(++draws); });
+    EXPECT_EQ(answer, (QStringList{"kept-2", "journaled-5", "drawn-1", "kept-1", "journaled-5"}));
+    QVariantMap kept = file;
+    kept.insert("9|42|2015-07-09", "drawn-1");
+    EXPECT_EQ(PropertyList::read(path).toMap(), kept);
 }
 
 // Identifiers drawn for uploads that keep failing and let go of as answers come, one after
