@@ -815,6 +815,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, BackOnTheMembersPageNoFieldTakesTheKeyboard
         ASSERT_TRUE(TestUi::tap(top->navigationItem()->leftBarButtonItem()->customView()));
         ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == members && !Transition::isRunning(); }));
         TestUi::settle();
+        EXPECT_EQ(TestUi::findWidget(stack, "transitionPicture"), nullptr) << "a slide's picture is left beneath the list";
     };
     const auto memberRow = [&] { return TestUi::findWidget(person, "member_0_0"); };
 

@@ -21,7 +21,6 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
-#include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/ChatClient.h"
 #include "store/QuenvarDB.h"
@@ -243,8 +242,6 @@ ChatViewController* openMemberChat(CircleTheMainViewController* home)
     EXPECT_TRUE(waitUntil([&] { return (members = qobject_cast<ManagerCategoryViewController*>(stack->topViewController())); }));
     if (!members)
         return nullptr;
-    // The list is tapped once it has come in, as a finger would.
-    EXPECT_TRUE(waitUntil([] { return !Transition::isRunning(); }));
     auto* person = qobject_cast<ManagerCategoryPersonViewController*>(members->childAt(0));
     EXPECT_TRUE(waitUntil([&] { return person && TestUi::findWidget(person, "groupToggle_0") != nullptr; }));
     EXPECT_TRUE(TestUi::tap(TestUi::findWidget(person, "groupToggle_0")));  // 全部会员

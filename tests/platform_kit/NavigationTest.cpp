@@ -9,6 +9,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TextField.h"
+#include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
 
 #include "support/Finger.h"
@@ -18,10 +19,13 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -195,6 +199,60 @@ TEST_F(NavigationTest, DismissingAScreenLeftFromAReplacedRootWakesNoOne)
     EXPECT_TRUE(modal.isNull());
 }
 
+// A user taps faster than screens slide: whatever comes while a slide still moves, once all has come
+// to rest the stack shows its top screen in its place over nothing but the bar, and no picture of a
+// slide is left in it, to show through or come back on the way back.
+TEST(QuickNavigationTest, TapsDuringASlideLeaveNoPictureOrScreenBehind)
+{
+    struct Case {
+        const char* taps;
+        std::function<void(NavigationController*)> go;
+        int screensLeft;
+    };
+    const auto push = [](NavigationController* nav) { nav->pushViewController(new ViewController, true); };
+    const auto back = [](NavigationController* nav) { nav->popViewController(true); };
+    const Case cases[] = {
+        {"a page, then a page from it", [&](NavigationController* nav) { push(nav); push(nav); }, 3},
+        {"a page, then back", [&](NavigationController* nav) { push(nav); back(nav); }, 1},
+        {"a page, a page from it, then back", [&](NavigationController* nav) { push(nav); push(nav); back(nav); }, 2},
+        {"a page, a page from it, back twice", [&](NavigationController* nav) { push(nav); push(nav); back(nav); back(nav); }, 1},
+        {"a page, a page from it halfway in, back halfway",
+         [&](NavigationController* nav) {
+             push(nav);
+             QTest::qWait(Transition::standardDuration / 3);
+             push(nav);
+             QTest::qWait(Transition::standardDuration / 3);
+             back(nav);
+         },
+         2},
+    };
+    const bool animated = Transition::animationsEnabled();
+    Transition::setAnimationsEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps);
+        Window window;
+        auto* nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.show();
+        TestUi::settle();
+
+        c.go(nav);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Transition::isRunning(); }, 5000));
+        TestUi::settle();
+        EXPECT_EQ(nav->count(), c.screensLeft);
+        EXPECT_EQ(TestUi::findWidget(nav, QStringLiteral("transitionPicture")), nullptr) << "a slide's picture stayed";
+        QSet<QWidget*> shown;
+        for (QWidget* child : nav->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                shown.insert(child);
+        EXPECT_EQ(shown, (QSet<QWidget*>{nav->topViewController(), nav->navigationBar()}));
+        EXPECT_EQ(nav->topViewController()->geometry(),
+                  QRect(0, ScreenProfile::navigationBarHeight, ScreenProfile::width,
+                        ScreenProfile::height() - ScreenProfile::navigationBarHeight));
+    }
+    Transition::setAnimationsEnabled(animated);
+}
+
 TEST(ScreenProfileTest, PageHeightFollowsTheFourInchTest)
 {
     EXPECT_TRUE(ScreenProfile::isFourInch());
@@ -305,3 +363,4 @@ TEST(NavigationBarColourTest, WhatLiesBeneathShowsThroughASeeThroughBarOnly)
         delete later;
     }
 }
+

@@ -52,10 +52,48 @@ int& runningChanges()
 
 bool Transition::isRunning() { return runningChanges() > 0; }
 
+namespace {
+// The screen changes started by run that may still move.
+QList<QPointer<QParallelAnimationGroup>>& screenChanges()
+{
+    static QList<QPointer<QParallelAnimationGroup>> changes;
+    return changes;
+}
+
+bool moves(const QParallelAnimationGroup* change, const QWidget* view)
+{
+    if (!view)
+        return false;
+    for (int i = 0; i < change->animationCount(); ++i) {
+        const auto* animation = qobject_cast<const QPropertyAnimation*>(change->animationAt(i));
+        if (animation && (animation->targetObject() == view ||
+                          (view->graphicsEffect() && animation->targetObject() == view->graphicsEffect())))
+            return true;
+    }
+    return false;
+}
+
+// Qt stops the whole of a running group once another animation takes over one of its properties,
+// and a group stopped that way never reports its end: its picture would stay in the stack and its
+// screens where they were halfway. So a change that moves a screen another change still moves
+// (a back tap while the page still slides in) first brings that one to its end.
+void finishChangesMoving(const QWidget* incoming, const QWidget* outgoing)
+{
+    auto& changes = screenChanges();
+    changes.removeAll(nullptr);
+    const QList<QPointer<QParallelAnimationGroup>> running = changes;
+    for (const QPointer<QParallelAnimationGroup>& change : running)
+        if (change && change->state() == QAbstractAnimation::Running &&
+            (moves(change, incoming) || moves(change, outgoing)))
+            change->setCurrentTime(change->totalDuration());
+}
+} // namespace
+
 void Transition::run(Kind kind, QWidget* incoming, QWidget* outgoing,
                                     std::function<void()> completion, int milliseconds)
 {
     const int ms = duration(milliseconds);
+    finishChangesMoving(incoming, outgoing);
     // Each screen moves relative to its own frame and comes back to it: a screen under a bar and
     // one without it sit at different heights, and neither may take the other's.
     const QPoint inHome = incoming ? incoming->pos() : QPoint();
@@ -123,8 +161,8 @@ void Transition::run(Kind kind, QWidget* incoming, QWidget* outgoing,
         if (completion)
             completion();
     });
+    screenChanges().append(group);
     group->start(QAbstractAnimation::DeleteWhenStopped);
-
 }
 
 QWidget* Transition::pictureOf(QWidget* outgoing)
