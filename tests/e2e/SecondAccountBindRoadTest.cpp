@@ -1,15 +1,12 @@
 // A second account registered on a phone whose scale has switched itself off since the first
 // account weighed: the bind page searches, finds nothing while the scale is off, and lists it
 // once somebody steps on it, as a real scale that wakes under a foot.
-#include "RegistrationFormFilling.h"
 #include "SignedInAppRoad.h"
 
-#include "account/RegisterViewController.h"
 #include "app/MainViewController.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScale.h"
 #include "platform/foundation/AppSettings.h"
-#include "platform/kit/NavigationController.h"
 #include "scale/BindDeviceViewController.h"
 #include "scale/rules/BLEAPI.h"
 
@@ -46,14 +43,7 @@ TEST_F(SecondAccountBindRoadTest, AScaleThatSwitchedItselfOffIsListedOnceStepped
     ASSERT_TRUE(waitUntil([&] { return !scale->isAwake(); })) << "nobody on it: it switches itself off";
 
     // ---- A second user registers; the bind page searches for a scale that is off ----
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, "registerBtn")));
-    RegisterViewController* form = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        form = TestUi::find<RegisterViewController>(nullptr, "RegisterViewController");
-        return form && form->navigationController() && form->navigationController()->topViewController() == form;
-    }));
-    TestUi::settle();
-    fillAndConfirmRegistration(form, QStringLiteral("13700137082"), QStringLiteral("pass-8282"), QStringLiteral("后到"));
+    fillInRegistration(QStringLiteral("13700137082"), QStringLiteral("pass-8282"), QStringLiteral("后到"));
     ASSERT_FALSE(HasFatalFailure());
     BindDeviceViewController* bind = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (bind = TestUi::find<BindDeviceViewController>(nullptr, "BindDeviceViewController")); }))

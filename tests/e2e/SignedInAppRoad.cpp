@@ -109,7 +109,7 @@ void SignedInAppRoad::launchAsNewUser()
     TestUi::settle();
 }
 
-void SignedInAppRoad::registerInTheApp(const QString& phone, const QString& password, const QString& name)
+void SignedInAppRoad::fillInRegistration(const QString& phone, const QString& password, const QString& name)
 {
     VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, "registerBtn")));
@@ -120,6 +120,11 @@ void SignedInAppRoad::registerInTheApp(const QString& phone, const QString& pass
     }));
     TestUi::settle();
     fillAndConfirmRegistration(form, phone, password, name);
+}
+
+void SignedInAppRoad::registerInTheApp(const QString& phone, const QString& password, const QString& name)
+{
+    fillInRegistration(phone, password, name);
     if (HasFatalFailure())
         return;
     // A new account has no scale: the bind page finds the one beside the phone.

@@ -44,6 +44,8 @@ protected:
     // From the sign-in screen: "注册", the registration form filled and confirmed, the simulated
     // scale chosen on the bind page; waits for the tab container.
     void registerInTheApp(const QString& phone, const QString& password, const QString& name);
+    // The registration form filled in and confirmed, up to the bind page a new account opens on.
+    void fillInRegistration(const QString& phone, const QString& password, const QString& name);
     // All three, starting the server first when it is not running yet.
     void launchSignedIn(const QString& phone, const QString& password);
     // The server started, the scale stepped on beside the phone, the app launched as a new user.
