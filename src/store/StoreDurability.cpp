@@ -129,5 +129,5 @@ void StoreDurability::startTheLog()
 
 void StoreDurability::keepNewStore(const QString& database)
 {
-    DiskFlush::later([database] { return DiskFlush::keepFile(database) && keepLogOf(database); }, nullptr);
+    DiskFlush::later([database] { return DiskFlush::keepFile(database) && keepLogOf(database) == Flush::Kept; }, nullptr);
 }
