@@ -20,6 +20,7 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <functional>
 
 using namespace DiaryFixture;
@@ -99,6 +100,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return !Transition::isRunning(); }));
     }
     Button* cell(int index) const { return page->choiceBar()->cell(index); }
+    // The linked measurement's card as it stays: shown, and its fade-in over.
+    bool babyCardAtRest() const
+    {
+        QWidget* card = page->babyCard();
+        if (!card)
+            return false;
+        const QList<QWidget*> parts = card->findChildren<QWidget*>();
+        return std::none_of(parts.begin(), parts.end(), [](QWidget* part) { return part->graphicsEffect() != nullptr; });
+    }
 
     QPointer<EditDiaryViewController> page;
 };
@@ -518,13 +528,7 @@ TEST_F(EditDiaryPageTest, ABabysMeasurementShowsTheCard)
     EXPECT_EQ(TestUi::text(TestUi::findWidget(page->babyCard(), "babyHeightLabel")), "身高：62cm");
     EXPECT_EQ(TestUi::text(TestUi::findWidget(page->babyCard(), "babyWeightLabel")), "体重：7.2kg");
     EXPECT_EQ(BabyMeasurementCard::ageText("2015-03-01", "2015-07-05"), "年龄：4个月");
-    // The picture of the card as it stays, once its fade-in is over.
-    QPointer<QWidget> card = page->babyCard();
-    const auto fading = [&] {
-        const QList<QWidget*> parts = card->findChildren<QWidget*>();
-        return std::any_of(parts.begin(), parts.end(), [](QWidget* part) { return part->graphicsEffect() != nullptr; });
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card && !fading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return babyCardAtRest(); }, 5000));
     TestUi::saveScreenshot(window.get(), "mood_entry_baby_card");
     Finger::tapAt(page->babyCard(), QPoint(20, 100));
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->babyCard() == nullptr; }));
@@ -546,7 +550,8 @@ TEST_F(EditDiaryPageTest, PicturesAtBothHeights)
         TestUi::dismissAlerts();
         openAt(0, 0, height);
         TestUi::tap(page->measurementButton());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->babyCard() != nullptr; }));
+        // A picture taken while the card fades in holds a moment the screen has already left.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return babyCardAtRest(); }, 5000));
         TestUi::saveScreenshot(window.get(), "mood_entry_baby_card" + suffix);
     }
 }

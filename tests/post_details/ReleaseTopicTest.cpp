@@ -130,6 +130,38 @@ TEST_F(ReleaseTopicTest, KeysKeepPictureOrderAndOnlyAFailedUploadIsRetried)
     }
 }
 
+TEST_F(ReleaseTopicTest, AKeyThatComesAfterAnotherPictureFailedIsNotUploadedAgain)
+{
+    // The store names each picture by its height at 400 wide. The wide one fails at once; the
+    // square one's key comes a second later, long after the failure.
+    ReleaseTopicViewController* release = openRelease(0, pictures({{100, 50}, {400, 400}, {400, 300}}));
+    typeText(release, "慢的一张");
+    answer("GET", kTokenPath, QVariantMap{{"uptoken", "t0k3n"}});
+    QList<int> heights;
+    server->on("POST", kUploadPath, [&heights](const RecordedRequest& request) {
+        int height = 0;
+        for (const RecordedPart& part : request.parts)
+            if (part.isFile())
+                height = QImage::fromData(part.content).height();
+        heights.append(height);
+        if (height == 200 && heights.count(200) == 1)
+            return ScriptedReply::json(QVariantMap{{"error", "bad"}}, 500);
+        ScriptedReply stored = ScriptedReply::json(QVariantMap{{"key", QStringLiteral("h%1").arg(height)}});
+        return height == 400 ? stored.after(1000) : stored;
+    });
+    answer("POST", kSavePath, QVariantMap());
+    release->upLoadImageBeforeRelease();
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "发送失败，请重试"; }));
+    EXPECT_FALSE(release->isPublishing());
+    TestUi::dismissAlerts();
+
+    release->upLoadImageBeforeRelease();
+    ASSERT_TRUE(waitUntil([&] { return told.count == 1; }));
+    ASSERT_EQ(heights.size(), 4) << "only the failed picture goes again";
+    EXPECT_EQ(heights.last(), 200);
+    EXPECT_EQ(requestsTo(kSavePath).first().field("img_list"), "h200,h400,h300");
+}
+
 TEST_F(ReleaseTopicTest, RemovingAPictureRenumbersTilesAndDropsKeys)
 {
     ReleaseTopicViewController* release = openRelease(0, pictures({{90, 90}, {90, 90}, {90, 90}, {90, 90}, {90, 90}}));

@@ -25,6 +25,7 @@ TopicRelease::TopicRelease(QObject* screen, const TopicPublication& publication,
 void TopicRelease::upload(const QList<std::pair<int, QImage>>& missing)
 {
     const int attempt = m_publication.attempt();
+    m_unanswered = int(missing.size());
     m_road->uploadTopicPicturesOneByOne(
         missing,
         [this](int picture, double fraction) {
@@ -32,19 +33,23 @@ void TopicRelease::upload(const QList<std::pair<int, QImage>>& missing)
                 m_follower.progress(picture, fraction);
         },
         [this, attempt](int picture, const QString& key) {
+            --m_unanswered;
             if (m_screen && !key.isEmpty())
                 m_follower.pictureStored(picture, key);
             switch (m_publication.uploadFinished(attempt, picture, key)) {
             case TopicPublication::Upload::Failed:
-                end(End::PictureFailed);
+                m_pictureFailed = true;
                 break;
             case TopicPublication::Upload::AllUploaded:
                 save();
-                break;
+                return;
             case TopicPublication::Upload::Ignored:
             case TopicPublication::Upload::Waiting:
                 break;
             }
+            // Ending now would drop the uploads still on their way, and with them their keys.
+            if (m_pictureFailed && m_unanswered == 0)
+                end(End::PictureFailed);
         },
         [this](const ClientError& error) {
             if (m_publication.isRunning())

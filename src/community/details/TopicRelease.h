@@ -15,10 +15,12 @@
 
 class CloudUploadRoad;
 
-// One "发送" of a new topic: the pictures still missing uploaded one by one, then the save. It
+// One "发送" of a new topic: the pictures still missing uploaded side by side, then the save. It
 // belongs to no screen: leaving the release screen does not end it, its uploads finish and when
-// the last succeeds the topic is still saved. It deletes itself at its end. The screen that
-// started it follows it while it is there; once it is gone nothing is shown.
+// the last succeeds the topic is still saved. A failed picture ends it only once every other
+// picture has answered, so the keys that come are kept and the next "发送" uploads only what
+// failed. It deletes itself at its end. The screen that started it follows it while it is
+// there; once it is gone nothing is shown.
 class TopicRelease : public QObject
 {
     Q_OBJECT
@@ -58,4 +60,6 @@ private:
     Follower m_follower;
     std::function<void()> m_saved;
     CloudUploadRoad* m_road;
+    int m_unanswered = 0;
+    bool m_pictureFailed = false;
 };
