@@ -205,8 +205,11 @@ bool MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step,
     // pages clean, and a flush now would succeed without writing them. Their bytes go into new
     // files before they are kept and the step is marked done.
     if (again) {
-        for (const QString& file : std::as_const(files))
-            AtomicFile::rewrite(file);
+        for (const QString& file : std::as_const(files)) {
+            // Not written anew (a file that cannot be read now), the step stays owed.
+            if (!AtomicFile::rewrite(file))
+                return false;
+        }
     }
     if (!noWait.allWritten())
         return false;
