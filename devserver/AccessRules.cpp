@@ -44,6 +44,26 @@ bool AccessRules::mayReadProfile(qint64 accountId, qint64 userId) const
     return isHousehold(accountId, userId) || opens(userId, accountId, QStringLiteral("my_info"));
 }
 
+bool AccessRules::managesCircleOf(qint64 managerId, qint64 memberId) const
+{
+    return !m_database
+                .row(QStringLiteral("SELECT 1 FROM admin_circles a JOIN community_club_members m ON m.club_id = a.club_id"
+                                    " WHERE a.manager_id = ? AND m.user_id = ? LIMIT 1"),
+                     {managerId, memberId})
+                .isEmpty();
+}
+
+bool AccessRules::opensProfileToCircleOf(qint64 memberId, qint64 managerId) const
+{
+    return !m_database
+                .row(QStringLiteral("SELECT 1 FROM admin_circles a JOIN community_club_members m ON m.club_id = a.club_id"
+                                    " JOIN circle_member_purviews p ON p.club_id = a.club_id AND p.user_id = m.user_id"
+                                    " WHERE a.manager_id = ? AND m.user_id = ? AND p.flag = 'my_info' AND p.value = '1'"
+                                    " LIMIT 1"),
+                     {managerId, memberId})
+                .isEmpty();
+}
+
 bool AccessRules::mayKnowScale(qint64 accountId, const QString& mac) const
 {
     // The binders: the account, the account its members' logins belong to, and related accounts.

@@ -27,6 +27,10 @@ public:
     // Weighing on the account's scale: its household and the family accounts related to it.
     bool mayWeigh(qint64 accountId, qint64 userId) const;
     bool mayReadProfile(qint64 accountId, qint64 userId) const;
+    // Whether `managerId` made a circle `memberId` is in.
+    bool managesCircleOf(qint64 managerId, qint64 memberId) const;
+    // Whether `memberId` opened his personal profile to a circle `managerId` made.
+    bool opensProfileToCircleOf(qint64 memberId, qint64 managerId) const;
     // Whether the scale at `mac` is bound by the account or by someone related to it.
     bool mayKnowScale(qint64 accountId, const QString& mac) const;
 

@@ -342,19 +342,26 @@ ApiReply RelationRoutes::updateRemark(const ApiRequest& request)
 
 ApiReply RelationRoutes::userDetail(const ApiRequest& request)
 {
-    const Asked asked = askedAbout(request, QStringLiteral("view_id"), false);
+    // A circle manager's member page names himself as "my_id" and the member as "user_id".
+    const bool askedByManager = request.has(QStringLiteral("my_id")) && !request.has(QStringLiteral("view_id"));
+    const Asked asked = askedAbout(request, askedByManager ? QStringLiteral("user_id") : QStringLiteral("view_id"), false);
     if (asked.refusal)
         return *asked.refusal;
     const qint64 other = asked.other;
     if (m_records.userRow(other).isEmpty())
         return refusedAccount();
     const int group = m_access.relationGroup(asked.account, other);
-    // Only the household and related accounts learn anything of a person; a member kept under
-    // another account is nobody's business but that account's.
-    if (group == 0 && !m_access.isHousehold(asked.account, other))
+    const bool related = group != 0 || m_access.isHousehold(asked.account, other);
+    const bool managedMember = !related && askedByManager && m_access.managesCircleOf(asked.account, other);
+    // Only the household, related accounts and the manager of a circle the user is in learn
+    // anything of a person; a member kept under another account is nobody's business but that
+    // account's.
+    if (!related && !managedMember)
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    const bool profileOpen = managedMember ? m_access.opensProfileToCircleOf(other, asked.account)
+                                           : m_access.mayReadProfile(asked.account, other);
     QJsonObject detail = personJson(asked.account, other);
-    if (!m_access.mayReadProfile(asked.account, other)) {
+    if (!profileOpen) {
         for (const QString& key : AccountRecords::profileKeys())
             if (key != QLatin1String("account_name"))
                 detail.remove(key);

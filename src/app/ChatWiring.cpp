@@ -1,9 +1,11 @@
 #include "app/ChatWiring.h"
 
+#include "app/DamagedFileAlert.h"
 #include "chat/ChatViewController.h"
 #include "chat/MyPersonalMessagesViewController.h"
 #include "chat/MySystemMessagesViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
+#include "platform/sdk/ChatMessageStore.h"
 #include "ui/Destinations.h"
 
 namespace ChatWiring {
@@ -32,6 +34,7 @@ void install()
             page->setMessageID(messageId);
             return page;
         });
+    DamagedFileAlert::sayWhenHeard(ChatMessageStore::setAside(), QStringLiteral("chatMessagesDamaged"));
 }
 
 } // namespace ChatWiring

@@ -8,6 +8,8 @@
 #include "measure/VisitorViewController.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "platform/sdk/ChatMessageStore.h"
 #include "profile/WaistHipRatioExplainViewController.h"
 #include "scale/BindDeviceExplainViewController.h"
 #include "scale/BindDeviceViewController.h"
@@ -16,10 +18,14 @@
 #include "system/VoiceViewController.h"
 #include "ui/AppScaleLink.h"
 #include "ui/Destinations.h"
+#include "ui/Localizable.h"
 #include "ui/PlaceholderViewController.h"
 
 #include "support/QtPrinters.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -144,4 +150,23 @@ TEST(AppWiringTest, AnInstalledFactoryWinsUntilTheWiringIsInstalledAgain)
     AppWiring::install();
     std::unique_ptr<ViewController> real(Destinations::bindDevicePage.make(1));
     EXPECT_NE(qobject_cast<BindDeviceViewController*>(real.get()), nullptr);
+}
+
+TEST(AppWiringTest, AChatMessageStoreFoundDamagedIsToldOverTheScreen)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("messages.sqlite"));
+    {
+        QFile garbage(path);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(8192, '\xa7'));
+    }
+    ChatMessageStore store(path);
+    ASSERT_TRUE(store.isOpen());
+    QCoreApplication::processEvents();
+    AlertView* alert = AlertView::topAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), Localizable::text(QStringLiteral("chatMessagesDamaged")));
+    EXPECT_EQ(alert->message(), "手机上保存的聊天记录已损坏，原文件已另存一份。");
+    alert->dismiss();
 }

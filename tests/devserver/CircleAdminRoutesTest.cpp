@@ -201,3 +201,41 @@ TEST_F(CircleAdminRoutesTest, RefusesBadInputAndStrangers)
     for (const Case& c : cases)
         EXPECT_EQ(c.reply.code(), c.code) << c.name << ": " << c.reply.body().toStdString();
 }
+
+TEST_F(CircleAdminRoutesTest, TheManagerSeesTheProfileOfHisMembersOnlyAsFarAsTheyOpenedIt)
+{
+    const qint64 clubId = createdClub();
+    sideExecute(QStringLiteral("INSERT INTO community_club_members VALUES (?, ?)"), {clubId, runner.id});
+    // The member page asks with the manager as "my_id" and the member as "user_id".
+    const auto profile = [&](const DevServerMember& asker, const DevServerMember& shown) {
+        return get(QStringLiteral("v5/healths/user_detail.json"),
+                   {{"terminal_user_session_key", asker.key}, {"my_id", QString::number(asker.id)},
+                    {"user_id", QString::number(shown.id)}});
+    };
+
+    const ApiReply closed = profile(manager, runner);
+    ASSERT_EQ(closed.code(), ApiReply::Success) << closed.body().toStdString();
+    EXPECT_EQ(data(closed).value("user_name").toString(), runner.login);
+    EXPECT_FALSE(data(closed).value("account_name").toString().isEmpty());
+    EXPECT_FALSE(closed.body().contains("1990-05-06")) << "the runner opened nothing to the circle";
+    EXPECT_EQ(data(closed).value("relation_flag").toInt(), 0);
+
+    sideExecute(QStringLiteral("INSERT INTO circle_member_purviews VALUES (?, ?, 'my_info', '1')"), {clubId, runner.id});
+    EXPECT_EQ(data(profile(manager, runner)).value("birthday").toString(), "1990-05-06");
+
+    const struct {
+        const char* name;
+        const DevServerMember* asker;
+        const DevServerMember* shown;
+    } refused[] = {
+        {"the manager of someone in none of his circles", &manager, &stranger},
+        {"a member of his manager", &runner, &manager},
+        {"a stranger of a member", &stranger, &runner},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const ApiReply reply = profile(*c.asker, *c.shown);
+        EXPECT_EQ(reply.code(), ApiReply::Forbidden);
+        EXPECT_FALSE(reply.body().contains(c.shown->login.toUtf8()));
+    }
+}

@@ -80,6 +80,7 @@ const QString kPhoneA = QStringLiteral("13900139011");
 const QString kPhoneB = QStringLiteral("13900139012");
 
 using ChatRoadSteps::messageLines;
+using ChatRoadSteps::openAllMembers;
 using ChatRoadSteps::openMemberChat;
 using ChatRoadSteps::settleRows;
 using ChatRoadSteps::typeAndSend;
@@ -868,4 +869,25 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, BackOnTheMembersPageNoFieldTakesTheKeyboard
         EXPECT_FALSE(SoftKeyboard::shared()->isShown()) << "the keyboard covers the list";
         savePicture(QStringLiteral("members_page_after_back_%1").arg(&way - ways));
     }
+}
+
+// The manager's 查看个人资料 on a member of his circle is answered: no alert, and the page can
+// be asked again.
+TEST_F(ChatBetweenTwoPeopleRoadTest, TheManagerAsksForTheProfileOfAMemberWithoutAnAlert)
+{
+    QString chatA;
+    QString chatB;
+    CircleTheMainViewController* home = nullptr;
+    ASSERT_NO_FATAL_FAILURE(aManagerTheKeeperMadeAndHisMember(chatA, chatB, home));
+    ManagerCategoryPersonViewController* person = openAllMembers(home);
+    ASSERT_NE(person, nullptr);
+    QWidget* row = TestUi::findWidget(person, "member_0_0");
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(120, 30));  // on the name, away from "会话"
+    TestUi::settle();
+    ASSERT_NE(person->shownMenu(), nullptr);
+    ASSERT_EQ(person->shownMenu()->titles().value(1), "查看个人资料");
+    ASSERT_TRUE(TestUi::tap(person->shownMenu()->rowButton(1)));
+    ASSERT_TRUE(waitUntil([&] { return !person->isBusy() || !TestUi::alertMessage().isEmpty(); }));
+    TestUi::settle();
+    EXPECT_TRUE(TestUi::alertMessage().isEmpty()) << TestUi::alertMessage().toStdString();
 }

@@ -233,7 +233,7 @@ int badgeOf(MyViewController* page, const QString& name)
     return row->messageView()->isVisible() ? row->messageLabel()->text().toInt() : 0;
 }
 
-ChatViewController* openMemberChat(CircleTheMainViewController* home)
+ManagerCategoryPersonViewController* openAllMembers(CircleTheMainViewController* home)
 {
     NavigationController* stack = home->navigationController();
     EXPECT_TRUE(waitUntil([&] { return home->circle().has_value() && !home->isBusy(); }));
@@ -246,7 +246,16 @@ ChatViewController* openMemberChat(CircleTheMainViewController* home)
     EXPECT_TRUE(waitUntil([&] { return person && TestUi::findWidget(person, "groupToggle_0") != nullptr; }));
     EXPECT_TRUE(TestUi::tap(TestUi::findWidget(person, "groupToggle_0")));  // 全部会员
     EXPECT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "member_0_0") != nullptr; }));
+    return person;
+}
+
+ChatViewController* openMemberChat(CircleTheMainViewController* home)
+{
+    ManagerCategoryPersonViewController* person = openAllMembers(home);
+    if (!person)
+        return nullptr;
     EXPECT_TRUE(TestUi::tap(TestUi::find(TestUi::findWidget(person, "member_0_0"), "talkButton")));
+    NavigationController* stack = home->navigationController();
     ChatViewController* opened = nullptr;
     EXPECT_TRUE(waitUntil([&] { return (opened = qobject_cast<ChatViewController*>(stack->topViewController())); }));
     return opened;

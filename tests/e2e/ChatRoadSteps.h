@@ -9,6 +9,7 @@
 class ChatViewController;
 class CircleTheMainViewController;
 class FamilyAndFriendInfoViewController;
+class ManagerCategoryPersonViewController;
 class MyListTableViewCell;
 class MyPersonalMessagesViewController;
 class MyViewController;
@@ -63,6 +64,8 @@ MyListTableViewCell* rowNamed(MyViewController* page, const QString& name);
 // The unread count its badge shows, 0 without a badge; -1 when there is no such row.
 int badgeOf(MyViewController* page, const QString& name);
 
+// 会员 → 全部会员 on the manager's home, its first member listed; null when a step failed.
+ManagerCategoryPersonViewController* openAllMembers(CircleTheMainViewController* home);
 // 会员 → 全部会员 → the first member's "会话" on the manager's home; null when a step failed.
 ChatViewController* openMemberChat(CircleTheMainViewController* home);
 // The manager's side menu's "会员私信", once its first page listed someone; null when a step failed.

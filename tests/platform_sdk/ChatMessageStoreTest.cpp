@@ -2,11 +2,14 @@
 // store in its place, and the messages SQLite can still read of it carried over.
 #include "platform/sdk/ChatMessageStore.h"
 
+#include "platform/foundation/ChangeNotice.h"
+
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -82,9 +85,15 @@ TEST(ChatMessageStore, ADamagedStoreIsSetAsideAndWhatCanStillBeReadIsCarriedOver
         if (!bytes.isEmpty())
             ASSERT_TRUE(TestFiles::write(path, bytes));
 
+        int told = 0;
+        QObject listener;
+        ChatMessageStore::setAside().listen(&listener, [&told] { ++told; });
+
         ChatMessageStore store(path);
 
         ASSERT_TRUE(store.isOpen());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, 1) << "said once";
         EXPECT_TRUE(QFileInfo(path).isFile());
         if (damage.keptAside)
             EXPECT_EQ(TestFiles::bytes(path + QStringLiteral(".unreadable")), bytes) << "kept as it was";
@@ -110,7 +119,12 @@ TEST(ChatMessageStore, ASoundStoreIsOpenedAsItIs)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("messages.sqlite"));
     ChatMessageStore(path).save(messageAt(1));
+    int told = 0;
+    QObject listener;
+    ChatMessageStore::setAside().listen(&listener, [&told] { ++told; });
     ChatMessageStore store(path);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 0) << "a new store and a sound one are nothing to tell of";
     EXPECT_EQ(storedIds(store), QStringList{"m1"});
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".unreadable")));
 }

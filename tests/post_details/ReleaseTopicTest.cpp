@@ -101,7 +101,23 @@ TEST_F(ReleaseTopicTest, KeysKeepPictureOrderAndOnlyAFailedUploadIsRetried)
     ReleaseTopicViewController* release = openRelease(0, pictures({{100, 50}, {4000, 3000}, {400, 400}}));
     TestUi::saveScreenshot(window.get(), "release_topic");
     typeText(release, "三张图");
-    answerUploads({2});
+    // The pictures go up side by side and may arrive in any order: each key names the picture
+    // (by its height at 400 wide) and the upload's number, and the middle picture's first
+    // upload fails.
+    answer("GET", kTokenPath, QVariantMap{{"uptoken", "t0k3n"}});
+    bool middleFailed = false;
+    server->on("POST", kUploadPath, [this, &middleFailed](const RecordedRequest& upload) {
+        const int n = ++uploads;
+        int height = 0;
+        for (const RecordedPart& part : upload.parts)
+            if (part.isFile())
+                height = QImage::fromData(part.content).height();
+        if (height == 300 && !middleFailed) {
+            middleFailed = true;
+            return ScriptedReply::json(QVariantMap{{"error", "bad"}}, 500);
+        }
+        return ScriptedReply::json(QVariantMap{{"key", QStringLiteral("h%1-%2").arg(height).arg(n)}});
+    });
     answer("POST", kSavePath, QVariantMap());
     release->upLoadImageBeforeRelease();
     ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "发送失败，请重试"; }));
@@ -116,8 +132,9 @@ TEST_F(ReleaseTopicTest, KeysKeepPictureOrderAndOnlyAFailedUploadIsRetried)
     EXPECT_EQ(uploads, 4);  // only the one that failed went again
     const QStringList keys = requestsTo(kSavePath).first().field("img_list").split(',');
     ASSERT_EQ(keys.size(), 3);
-    EXPECT_EQ(keys.at(1), "key4");
-    EXPECT_NE(keys.at(0), keys.at(2));
+    EXPECT_TRUE(keys.at(0).startsWith("h200-")) << keys.join(',').toStdString();
+    EXPECT_EQ(keys.at(1), "h300-4") << "the retried upload's key, in the picture's place";
+    EXPECT_TRUE(keys.at(2).startsWith("h400-")) << keys.join(',').toStdString();
     // Every picture went 400 wide as JPEG.
     for (const RecordedRequest& upload : requestsTo(kUploadPath)) {
         ASSERT_FALSE(upload.parts.isEmpty());

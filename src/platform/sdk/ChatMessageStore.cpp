@@ -1,5 +1,6 @@
 #include "platform/sdk/ChatMessageStore.h"
 
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/SqliteReadingCopy.h"
 #include "platform/foundation/UnreadableFile.h"
@@ -126,6 +127,13 @@ ChatMessageStore::ChatMessageStore(const QString& path)
             save(ChatMessage::fromMap(Json::parse(document.toUtf8()).toMap()));
     }
     SqliteReadingCopy::remove(copy);
+    setAside().post();
+}
+
+ChangeNotice& ChatMessageStore::setAside()
+{
+    static ChangeNotice* const notice = new ChangeNotice;
+    return *notice;
 }
 
 bool ChatMessageStore::open(const QString& path)

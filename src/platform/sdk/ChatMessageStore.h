@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class ChangeNotice;
 struct sqlite3;
 
 // One account's messages in an SQLite file. Every call is safe from any thread: the chat screen
@@ -24,6 +25,9 @@ public:
     ChatMessageStore& operator=(const ChatMessageStore&) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+
+    // Heard once a store found damaged was set aside and a new one took its place.
+    static ChangeNotice& setAside();
 
     // Inserts the message, or replaces the stored one with the same id.
     bool save(const ChatMessage& message);
