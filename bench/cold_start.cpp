@@ -8,12 +8,19 @@
 // from fork to exit, less the quiet spell the app waits to tell that its start has ended, and the
 // CPU time of all the process's threads.
 //
+// A second floor stands for what every later start must do beyond a window (bench_start_needs_window:
+// the bare window that also opens a SQLite store, and once painted sends one request over Qt
+// Network and asks BlueZ over Qt Bluetooth and Qt D-Bus, until both have answered). The whole
+// launches are also set against it: the bare window does none of that work, so the app's start as
+// a whole process cannot come near it.
+//
 // The bare window reads the font configuration the program reads (the one installed beside it):
 // with the system's, whose several hundred rules fontconfig parses and applies, the window alone
 // took 2 MB more memory and more time, which the ratios credited to the app. It is also run with
 // the system's configuration, and the ratios against that are printed as a second line.
 #include <benchmark/benchmark.h>
 
+#include "support/RoundRatios.h"
 #include "support/SignedInHome.h"
 #include "ui/FontConfiguration.h"
 
@@ -70,9 +77,9 @@ qint64 printedTime(const QByteArray& printed, const char* name)
     return printed.mid(at + start.size()).trimmed().split('\n').first().toLongLong();
 }
 
-// Runs the program until it quits by itself: the app once its start's work has ended, the bare
-// window at its first window. `fontConfiguration` is the fontconfig file the program reads, or
-// empty for the system's.
+// Runs the program until it quits by itself: the app and the start's-needs window once their start's
+// work has ended, the bare window at its first window. `fontConfiguration` is the fontconfig file
+// the program reads, or empty for the system's.
 Launch launch(const char* program, const QString& home, const QByteArray& fontConfiguration = {})
 {
     int out[2];
@@ -84,7 +91,8 @@ Launch launch(const char* program, const QString& home, const QByteArray& fontCo
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        setenv(program == std::string(QUENVAR_PROGRAM) ? "QUENVAR_QUIT_WHEN_STARTED" : "QUENVAR_QUIT_AT_FIRST_WINDOW", "1", 1);
+        const bool untilStarted = program != std::string(BARE_WINDOW_PROGRAM);
+        setenv(untilStarted ? "QUENVAR_QUIT_WHEN_STARTED" : "QUENVAR_QUIT_AT_FIRST_WINDOW", "1", 1);
         setenv("QUENVAR_HOME", home.toLocal8Bit().constData(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         if (fontConfiguration.isEmpty())
@@ -164,8 +172,8 @@ struct Road {
 
 void BM_ColdStart(benchmark::State& state)
 {
-    Road bare{"bare Qt window"}, bareSystemFonts{"bare, system's fonts"}, first{"app, first launch"},
-        signedOut{"app, later, signed out"}, signedIn{"app, later, signed in"};
+    Road bare{"bare Qt window"}, bareSystemFonts{"bare, system's fonts"}, startNeeds{"window with start's needs"},
+        first{"app, first launch"}, signedOut{"app, later, signed out"}, signedIn{"app, later, signed in"};
     const QByteArray programsFonts =
         QFile::encodeName(QFileInfo(QStringLiteral(QUENVAR_PROGRAM)).dir().filePath(FontConfiguration::fileName()));
     if (!QFile::exists(QFile::decodeName(programsFonts))) {
@@ -174,7 +182,8 @@ void BM_ColdStart(benchmark::State& state)
     }
     writeBack(QUENVAR_PROGRAM);
     writeBack(BARE_WINDOW_PROGRAM);
-    QTemporaryDir signedOutHome, signedInHome, unused;
+    writeBack(START_NEEDS_PROGRAM);
+    QTemporaryDir signedOutHome, signedInHome, startNeedsHome, unused;
     writeSignedInHome(signedInHome.path(), unused.path());
     // Each kept home's own first launch, so the measured ones are later launches.
     for (const QTemporaryDir* home : {&signedOutHome, &signedInHome}) {
@@ -182,6 +191,8 @@ void BM_ColdStart(benchmark::State& state)
         launch(QUENVAR_PROGRAM, home->path());
     }
     launch(BARE_WINDOW_PROGRAM, signedOutHome.path(), programsFonts);
+    // Its store made, so the measured launches open it as the app's later ones open theirs.
+    launch(START_NEEDS_PROGRAM, startNeedsHome.path(), programsFonts);
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             QTemporaryDir freshHome;
@@ -192,6 +203,7 @@ void BM_ColdStart(benchmark::State& state)
                 QByteArray fonts;
             } steps[] = {{&bare, BARE_WINDOW_PROGRAM, freshHome.path(), programsFonts},
                          {&bareSystemFonts, BARE_WINDOW_PROGRAM, freshHome.path(), {}},
+                         {&startNeeds, START_NEEDS_PROGRAM, startNeedsHome.path(), programsFonts},
                          {&first, QUENVAR_PROGRAM, freshHome.path(), {}},
                          {&signedOut, QUENVAR_PROGRAM, signedOutHome.path(), {}},
                          {&signedIn, QUENVAR_PROGRAM, signedInHome.path(), {}}};
@@ -217,9 +229,11 @@ void BM_ColdStart(benchmark::State& state)
         const double m = median(road->seconds);
         std::printf("  %-26s %8.1f ms   %5.2fx (goal 1.5x)\n", road->name, m * 1e3, m / b);
     }
+    std::printf("  %-26s %8.1f ms   %5.2fx (its libraries linked, not loaded on first use)\n", startNeeds.name,
+                median(startNeeds.seconds) * 1e3, median(startNeeds.seconds) / b);
     std::printf("\nmedians to the end of the start's work (the app's requests, preferences and scale link set "
                 "going; the bare window's is its first paint):\n");
-    for (const Road* road : {&first, &signedOut, &signedIn}) {
+    for (const Road* road : {&startNeeds, &first, &signedOut, &signedIn}) {
         const double m = median(road->startSeconds);
         std::printf("  %-26s %8.1f ms   %5.2fx\n", road->name, m * 1e3, m / b);
     }
@@ -240,11 +254,38 @@ void BM_ColdStart(benchmark::State& state)
                  systemPeak = median(bareSystemFonts.peakKilobytes);
     std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB\n", bareSystemFonts.name, systemWall * 1e3,
                 systemCpu * 1e3, systemPeak / 1024.0);
+    const double needsWall = median(startNeeds.wallSeconds), needsCpu = median(startNeeds.cpuSeconds),
+                 needsPeak = median(startNeeds.peakKilobytes);
+    std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB   %4.2fx wall %4.2fx CPU %4.2fx memory "
+                "(of the bare window)\n",
+                startNeeds.name, needsWall * 1e3, needsCpu * 1e3, needsPeak / 1024.0, needsWall / bareWall,
+                needsCpu / bareCpu, needsPeak / barePeak);
+    std::printf("against the window with the start's needs (goals 1.3x, 1.5x, 1.3x):\n");
+    for (const Road* road : {&first, &signedOut, &signedIn})
+        std::printf("  %-26s %4.2fx wall %4.2fx CPU %4.2fx memory\n", road->name, median(road->wallSeconds) / needsWall,
+                    median(road->cpuSeconds) / needsCpu, median(road->peakKilobytes) / needsPeak);
     std::printf("against the bare window with the system's font configuration:\n");
     for (const Road* road : {&signedOut, &signedIn})
         std::printf("  %-26s %4.2fx wall %4.2fx CPU %4.2fx memory\n", road->name,
                     median(road->wallSeconds) / systemWall, median(road->cpuSeconds) / systemCpu,
                     median(road->peakKilobytes) / systemPeak);
+    // The verdicts round by round, each launch against the floors launched in the same round: a slow
+    // spell of the shared machine slows a whole round alike.
+    const struct {
+        const Road* floor;
+        const char* name;
+    } floors[] = {{&bare, "bare Qt window"}, {&startNeeds, "window with the start's needs"}};
+    for (const Road* road : {&first, &signedOut, &signedIn}) {
+        for (const auto& floor : floors) {
+            RoundRatios rounds;
+            rounds.clock = "wall";
+            rounds.otherClock = "CPU";
+            for (size_t r = 0; r < road->wallSeconds.size() && r < floor.floor->wallSeconds.size(); ++r)
+                rounds.add(road->wallSeconds[r], floor.floor->wallSeconds[r], road->cpuSeconds[r],
+                           floor.floor->cpuSeconds[r]);
+            printRoundRatios(std::string(road->name) + ", whole process", rounds, 1.3, floor.name);
+        }
+    }
     std::printf("\n");
     std::fflush(stdout);
     state.counters["first_ratio"] = median(first.seconds) / b;
@@ -256,6 +297,8 @@ void BM_ColdStart(benchmark::State& state)
     state.counters["signed_in_wall_ratio"] = median(signedIn.wallSeconds) / bareWall;
     state.counters["signed_in_cpu_ratio"] = median(signedIn.cpuSeconds) / bareCpu;
     state.counters["signed_in_memory_ratio"] = median(signedIn.peakKilobytes) / barePeak;
+    state.counters["signed_in_wall_to_needs"] = median(signedIn.wallSeconds) / needsWall;
+    state.counters["signed_out_wall_to_needs"] = median(signedOut.wallSeconds) / needsWall;
 }
 BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -163,10 +163,11 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
     QuenvarClient::sharedClient()->GetMeasurement(
         requestFor(user, DBUser().getUserSession()),
         [screen, user, userId](const QVariant& result, const std::optional<ClientError>& error) {
+            // A flag of this run only: written before the scope below, which would have it flushed.
+            setGetting(false);
             // The files the answer changes are kept on the disk by the flush thread: the screen
             // does not wait for them.
             const AtomicFile::KeptOffThisThread keptOffThisThread;
-            setGetting(false);
             if (QuenvarUserDefault::NeedToLoad())
                 return;
             if (error && ServerErrorText::isSessionKicked(error)) {
@@ -238,8 +239,8 @@ void LatestMeasurementDownload::getCurrentUserLastMeasurementData(std::function<
     QuenvarClient::sharedClient()->GetMeasurement(
         requestFor(user, DBUser().getUserSession()),
         [sessionKicked, userId, serverId](const QVariant& result, const std::optional<ClientError>& error) {
-            const AtomicFile::KeptOffThisThread keptOffThisThread;
             setGetting(false);
+            const AtomicFile::KeptOffThisThread keptOffThisThread;
             if (QuenvarUserDefault::NeedToLoad())
                 return;
             if (error) {

@@ -5,10 +5,12 @@
 #include "api/ReplyEnvelope.h"
 #include "body/CommonHelpBody.h"
 #include "measure/LatestMeasurementDownload.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/NumberText.h"
 #include "measure/WeighingState.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesCache.h"
+#include "support/DiskWaitLog.h"
 
 namespace {
 
@@ -195,6 +197,41 @@ TEST_F(LatestMeasurementDownloadTest, ClassOperationAsksOncePerUser)
     LatestMeasurementDownload::getCurrentUserLastMeasurementData({});  // a visitor: no request
     settle();
     EXPECT_EQ(server->requests().size(), 1);
+}
+
+// The flag of a download under way lives only while the app runs: set and cleared, it is written
+// to the preferences but never waited for on the disk. A failed answer changes nothing else, so
+// neither way of asking makes the flush thread wait for anything, the start's asking included.
+TEST_F(LatestMeasurementDownloadTest, AFailedAnswerWaitsForNoDisk)
+{
+    const struct {
+        const char* way;
+        std::function<void(LatestMeasurementDownload::Screen)> ask;
+    } ways[] = {
+        {"the measuring screen's", [](LatestMeasurementDownload::Screen shown) {
+             LatestMeasurementDownload::TheLastDataFromServer(std::move(shown));
+         }},
+        {"the class operation's", [](LatestMeasurementDownload::Screen) {
+             LatestMeasurementDownload::getCurrentUserLastMeasurementData({});
+         }},
+    };
+    server->on("GET", downloadPath, ScriptedReply::raw(500, "text/html", "down"));
+    int requests = 0;
+    for (const auto& way : ways) {
+        UserDefaults::standard().keepNow();
+        DiskFlush::finish();
+        settle();
+        const DiskWaitLog log;
+        way.ask(screen);
+        EXPECT_TRUE(UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey())) << way.way;
+        ASSERT_TRUE(server->waitForRequests(++requests)) << way.way;
+        ASSERT_TRUE(waitFor([] { return !UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey()); }))
+            << way.way;
+        DiskFlush::finish();
+        settle();
+        EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), QStringList()) << way.way;
+        EXPECT_TRUE(mark().isEmpty()) << way.way;
+    }
 }
 
 // An answer whose newest measurement has a value in no form the phone keeps is a failed answer:
