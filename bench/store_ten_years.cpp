@@ -56,7 +56,10 @@ const char* const kGoalsWhy =
     "repeated from the row before where the floor copies it, and the two meet within a tenth either\n"
     "way from round to round; a goal at 1x sat on that spread and its verdict was chance. Beside\n"
     "them, for comparison, the floors of earlier runs: texts laid out for the C API, and texts read\n"
-    "and dropped.\n";
+    "and dropped.\n"
+    "The verdicts are those of the runs in iterations, where the store and its floor take turns on\n"
+    "one setup: the cases' own runs in turns each build their own database first, and the heap that\n"
+    "leaves moved the read's ratio by a fifth from run to run; they are shown without a goal.\n";
 
 std::unique_ptr<QTemporaryDir> freshHome()
 {
@@ -555,10 +558,10 @@ int main(int argc, char** argv)
         return 1;
     const std::string texts = "texts laid out for the C API, no dictionary read";
     const std::string dropped = "every text read and dropped";
-    RatioReport report({{"BM_StoreInsertTenYears", "BM_RawInsertTenYearsFromRecords", kInsertGoal, kInsertFloor},
+    RatioReport report({{"BM_StoreInsertTenYears", "BM_RawInsertTenYearsFromRecords", 0, kInsertFloor},
                         {"BM_StoreInsertTenYears", "BM_RawInsertTenYears", 0, texts},
                         {"BM_StoreInsertTenYearsOneCommitEach", "BM_RawInsertTenYearsFromRecords", 0, kInsertFloor},
-                        {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYearsKept", kReadBackGoal, kReadBackFloor},
+                        {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYearsKept", 0, kReadBackFloor},
                         {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYears", 0, dropped},
                         {"BM_StoreReadBackTenYearsAsDictionaries", "BM_RawReadBackTenYearsKept", 0, kReadBackFloor}});
     benchmark::RunSpecifiedBenchmarks(&report);
