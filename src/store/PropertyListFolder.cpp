@@ -94,10 +94,14 @@ ParsedFiles& parsedFiles()
 thread_local int steadyDepth = 0;
 thread_local quint64 steadySpan = 0;
 
+// Numbered apart per thread: a span begins with every reading a scale sends, and a number taken
+// from one counter of all threads was a locked instruction each time.
 quint64 beginSteadySpan()
 {
-    static std::atomic<quint64> spans{0};
-    return ++spans;
+    static std::atomic<quint64> threads{0};
+    thread_local const quint64 thread = ++threads << 40;
+    thread_local quint64 spans = 0;
+    return thread | ++spans;
 }
 
 // A file that is there but holds no property list, or another root than `rootType`, is moved aside

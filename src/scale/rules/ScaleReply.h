@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include <array>
-#include <initializer_list>
 #include <optional>
+#include <utility>
 
 // Which listener operation a reading event goes to.
 enum class ScaleListenerCall {
@@ -27,18 +27,22 @@ struct ScaleListenerEvent
 class ScaleListenerEvents
 {
 public:
-    ScaleListenerEvents() = default;
-    ScaleListenerEvents(std::initializer_list<ScaleListenerEvent> events)
-    {
-        for (const ScaleListenerEvent& event : events)
-            append(event);
-    }
-
     void append(ScaleListenerEvent event)
     {
         Q_ASSERT(m_size < kMost);
         if (m_size < kMost)
             m_events[size_t(m_size++)] = std::move(event);
+    }
+    // Puts the event before the others, moving them rather than sharing their data anew.
+    void prepend(ScaleListenerEvent event)
+    {
+        Q_ASSERT(m_size < kMost);
+        if (m_size == kMost)
+            return;
+        for (int i = m_size; i > 0; --i)
+            m_events[size_t(i)] = std::move(m_events[size_t(i - 1)]);
+        m_events[0] = std::move(event);
+        ++m_size;
     }
     qsizetype size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }

@@ -169,12 +169,8 @@ ScaleReplyOutcome ScaleReplyParser::parseFrame(const Frame& frame, const QString
         out.scaleTypet = scaleTypet;
         break;
     }
-    if (family == 0x01 || family == 0x11) {
-        ScaleListenerEvents events{announcement(family)};
-        for (const ScaleListenerEvent& event : std::as_const(out.events))
-            events.append(event);
-        out.events = std::move(events);
-    }
+    if (family == 0x01 || family == 0x11)
+        out.events.prepend(announcement(family));
     return out;
 }
 
@@ -195,14 +191,14 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
     if (!hasValidChecksum(b))
         return corruptFrame();
 
-    QStringList list = readingList;
     const int state = b[5];
     int event = state;
+    // A stored record of the 0x11 family starts its reading anew, without the live impedance.
+    bool startsAnew = false;
     if (b[0] == kStoredRecord) {
         if (family11) {
             event = state > 0 ? 3 : 4;
-            if (state > 0)
-                list.clear();
+            startsAnew = state > 0;
         } else if (state == 2) {
             event = 3;
         } else if (state == 0) {
@@ -210,27 +206,29 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
         } else if (state != 1) {
             return {};  // a state this family does not define
         }
-        if (list.isEmpty())
-            list << QStringLiteral("500");
     } else if (state > 2) {
         return {};
     }
 
+    // Built without a passing copy of the old list: every copy and release of a shared list is
+    // an atomic count, and those were most of a frame's cost.
+    QStringList list;
     if (event == 1) {
         const QString impedance = ScaleNumberTexts::integer(word(b, 6));
+        list = readingList;
         if (list.isEmpty())
             list << impedance;
-        list[0] = impedance;
+        else
+            list[0] = impedance;
     } else if (event == 0) {
-        list.clear();
         if (family11)
             list << QStringLiteral("500");
     } else {
         // Slot 0 keeps the impedance of the live frames; a reading without one gets "500", so
         // every other value stays in its slot.
-        QStringList reading(11);
-        QString* slot = reading.data();
-        slot[0] = list.isEmpty() ? QStringLiteral("500") : list.constFirst();
+        list = QStringList(11);
+        QString* slot = list.data();
+        slot[0] = startsAnew || readingList.isEmpty() ? QStringLiteral("500") : readingList.constFirst();
         slot[1] = byteText(b, 2);
         slot[2] = ScaleNumberTexts::tenths(word(b, 3));
         slot[3] = ScaleNumberTexts::tenths(word(b, 6));
@@ -241,11 +239,11 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
         slot[8] = byteText(b, 15);
         slot[9] = ScaleNumberTexts::tenths(word(b, 16));
         slot[10] = byteText(b, 18);
-        list = std::move(reading);
     }
 
     const int delivered = family11 && event == 2 ? 10 : event;
-    ScaleReplyOutcome out = parsed(list, {ScaleListenerCall::GetBLEData, list, delivered});
+    ScaleListenerEvent reading{ScaleListenerCall::GetBLEData, list, delivered};
+    ScaleReplyOutcome out = parsed(std::move(list), std::move(reading));
     out.result = delivered;
     return out;
 }
