@@ -6,11 +6,12 @@
 // the reader, are the community's newest. Each page's cost is set against an upload's on the same
 // server in the same run, both timed by the server thread's CPU clock, asked in turns of ten
 // within each round so that a slow spell of the shared machine falls on both, the median round
-// standing for the page (goal: a page costs no more than an upload). Real time would set the
-// page, all processor work, against an upload that also waits for its write, and load lengthens
-// the first more: that verdict changed with the machine's load, this one does not. Beside it, an
-// uploader's p99 while one client reads those pages anew against his p99 with the server
-// otherwise idle, measured in turn in the same run (goal: at most 3x).
+// standing for the page (goal: a page costs no more than an upload). By real time a reply also
+// holds the client's, the HTTP engine's and the server's threads waiting for a processor, which
+// on a busy machine outweighs the work: a second of each side after the other gave verdicts that
+// changed from run to run. Beside it, an uploader's p99 while one client reads those pages anew
+// against his p99 with the server otherwise idle, measured in turn in the same run (goal: at
+// most 3x).
 #include "support/DevServerBench.h"
 #include "support/RoundRatios.h"
 
@@ -256,10 +257,11 @@ void measure(benchmark::State& state, const Shape& shape)
 
     for (auto _ : state) {
         // Rounds in which the upload and each page ask in turns: the median round's ratio stands
-        // for each page. Both sides are the server thread's work, timed by its CPU clock: a busy
-        // machine lengthens the real time of a page and of an upload unlike, as each waits for
-        // the processor a different share of its time.
-        std::vector<RoundRatios> pageRounds(pages.size());
+        // for each page. Both sides are the server thread's work, timed by its CPU clock.
+        RoundRatios byServerCpu;
+        byServerCpu.clock = "the server thread's CPU";
+        byServerCpu.otherClock = "real time";
+        std::vector<RoundRatios> pageRounds(pages.size(), byServerCpu);
         std::vector<double> uploadCpu, uploadReal;
         std::vector<Ask> sides{upload};
         for (const Page& page : pages)
@@ -347,9 +349,7 @@ void printReport()
     for (const auto& [shape, outcome] : outcomes) {
         if (!outcome.failure.empty())
             std::printf("%-36s MISSED: %s\n", shape.c_str(), outcome.failure.c_str());
-        for (auto [page, rounds] : outcome.pageUploads) {
-            rounds.clock = "the server thread's CPU";
-            rounds.otherClock = "real time";
+        for (const auto& [page, rounds] : outcome.pageUploads) {
             char floor[96];
             std::snprintf(floor, sizeof floor, "an upload, %.3f ms of CPU (%.3f ms real)", outcome.uploadCpuMs,
                           outcome.uploadRealMs);
