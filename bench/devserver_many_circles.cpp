@@ -3,11 +3,15 @@
 // each time, so no kept page answers it), in three communities: 100,000 posts spread over 1,000
 // circles, the same over 10,000 circles (a tenth of them not public, the reader in three of
 // those), and a few public circles beside one that is not public whose 10,000 posts, hidden from
-// the reader, are the community's newest. Each page's time is set against an upload's, measured in
-// turns with it on the same server in the same run, the order switched every round, the median
-// round standing for the page (goal: a page costs no more than an upload);
-// and an uploader's p99 while one client reads those pages anew against his p99 with the server
-// otherwise idle, measured in turn in the same run (goal: at most 3x).
+// the reader, are the community's newest. Each page's cost is set against an upload's on the same
+// server in the same run, both timed by the server thread's CPU clock, asked in turns of ten
+// within each round so that a slow spell of the shared machine falls on both, the median round
+// standing for the page (goal: a page costs no more than an upload). By real time a reply also
+// holds the client's, the HTTP engine's and the server's threads waiting for a processor, which
+// on a busy machine outweighs the work: a second of each side after the other gave verdicts that
+// changed from run to run. Beside it, an uploader's p99 while one client reads those pages anew
+// against his p99 with the server otherwise idle, measured in turn in the same run (goal: at
+// most 3x).
 #include "support/DevServerBench.h"
 #include "support/RoundRatios.h"
 
@@ -18,10 +22,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,7 +39,7 @@ namespace {
 constexpr int kPeople = 1000;
 constexpr double kPageGoal = 1.0;
 constexpr double kP99Goal = 3.0;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 struct Shape
 {
@@ -49,8 +57,10 @@ const Shape kShapes[] = {{"1,000 circles", 1000, 100000, 10, 0},
 // What one shape measured.
 struct Outcome
 {
-    std::vector<std::pair<std::string, double>> pageUploads;  // a page's time in uploads' times
-    double uploadMs = 0;
+    // Each page's rounds: its time in an upload's, by the server thread's CPU and by real time.
+    std::vector<std::pair<std::string, RoundRatios>> pageUploads;
+    double uploadCpuMs = 0;  // an upload's median round, by the server thread's CPU
+    double uploadRealMs = 0;
     double p99AloneMs = 0;
     double p99BesideMs = 0;
     std::string failure;
@@ -144,19 +154,54 @@ struct Page
     QByteArray target;  // path and query, to which each read adds a field of its own
 };
 
-// The replies' rate on one connection for `seconds`: how many a second, or 0 when one failed.
-double rateOf(quint16 port, const std::function<QByteArray(Client&, qint64 serial)>& ask, double seconds)
+using Ask = std::function<QByteArray(Client&, qint64 serial)>;
+
+// What a side's replies cost: each reply's share of the server thread's CPU time and of the real
+// time, in seconds.
+struct Replies
 {
-    Client client(port);
-    qint64 answered = 0;
+    double cpuSeconds = 0;
+    double realSeconds = 0;
+};
+
+// A round of `seconds` in which every side asks a few times in its turn, each on a connection of
+// its own, the server's thread timed by its CPU clock: a slow spell of the shared machine falls on
+// all the sides alike, where a second of each after the other would put it on one. Nothing when
+// a reply failed.
+std::optional<std::vector<Replies>> repliesInTurns(quint16 port, clockid_t serverClock, const std::vector<Ask>& sides,
+                                                   double seconds)
+{
+    constexpr int kTurn = 10;
+    const auto serverSeconds = [serverClock] {
+        timespec now{};
+        clock_gettime(serverClock, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
+    std::vector<std::unique_ptr<Client>> clients;
+    for (size_t i = 0; i < sides.size(); ++i)
+        clients.push_back(std::make_unique<Client>(port));
+    std::vector<Replies> sums(sides.size());
+    qint64 asked = 0;
     QElapsedTimer whole;
     whole.start();
     while (whole.elapsed() < qint64(seconds * 1000)) {
-        if (!succeeded(ask(client, answered + 1)))
-            return 0;
-        ++answered;
+        for (size_t i = 0; i < sides.size(); ++i) {
+            QElapsedTimer real;
+            real.start();
+            const double cpuStart = serverSeconds();
+            for (int n = 0; n < kTurn; ++n)
+                if (!succeeded(sides[i](*clients[i], ++asked)))
+                    return std::nullopt;
+            sums[i].cpuSeconds += serverSeconds() - cpuStart;
+            sums[i].realSeconds += double(real.nsecsElapsed()) / 1e9;
+        }
     }
-    return double(answered) / (double(whole.nsecsElapsed()) / 1e9);
+    const double turns = double(asked) / double(kTurn * sides.size());
+    for (Replies& sum : sums) {
+        sum.cpuSeconds /= turns * kTurn;
+        sum.realSeconds /= turns * kTurn;
+    }
+    return sums;
 }
 
 double p99Of(std::vector<double> latencies)
@@ -174,13 +219,15 @@ void measure(benchmark::State& state, const Shape& shape)
     const BenchAccount reader = signUpAccount(setup, "13800000001");
     const BenchAccount uploader = signUpAccount(setup, "13800000002");
     bool written = false;
+    clockid_t serverClock{};
     onThread(&run.server.context, [&] {
-        written = writeCommunity(static_cast<DevServer*>(run.server.server.get())->context().database, shape, reader.userId);
+        written = writeCommunity(static_cast<DevServer*>(run.server.server.get())->context().database, shape, reader.userId)
+                  && pthread_getcpuclockid(pthread_self(), &serverClock) == 0;
     });
     Outcome outcome;
     if (!written || reader.userId == 0 || uploader.userId == 0) {
         state.SkipWithError("the community was not written");
-        outcomes.emplace_back(shape.name, Outcome{{}, 0, 0, 0, "the community was not written"});
+        outcomes.emplace_back(shape.name, Outcome{{}, 0, 0, 0, 0, "the community was not written"});
         return;
     }
     const QByteArray as = form({{"terminal_user_session_key", reader.sessionKey}, {"user_id", QByteArray::number(reader.userId)}});
@@ -189,7 +236,7 @@ void measure(benchmark::State& state, const Shape& shape)
                                  .object().value("data").toObject().value("topic_list").toArray();
     if (first.isEmpty()) {
         state.SkipWithError("the hot list was empty");
-        outcomes.emplace_back(shape.name, Outcome{{}, 0, 0, 0, "the hot list was empty"});
+        outcomes.emplace_back(shape.name, Outcome{{}, 0, 0, 0, 0, "the hot list was empty"});
         return;
     }
     const QByteArray next = form({{"last_update_time", first.last().toObject().value("updated_at").toString().toUtf8()}});
@@ -209,30 +256,33 @@ void measure(benchmark::State& state, const Shape& shape)
     };
 
     for (auto _ : state) {
-        // Rounds of an upload's second and a second of each page, the order switched every round:
-        // the median round's ratio stands for each page.
-        double uploads = 0;
-        std::vector<RoundRatios> pageRounds(pages.size());
+        // Rounds in which the upload and each page ask in turns: the median round's ratio stands
+        // for each page. Both sides are the server thread's work, timed by its CPU clock.
+        RoundRatios byServerCpu;
+        byServerCpu.clock = "the server thread's CPU";
+        byServerCpu.otherClock = "real time";
+        std::vector<RoundRatios> pageRounds(pages.size(), byServerCpu);
+        std::vector<double> uploadCpu, uploadReal;
+        std::vector<Ask> sides{upload};
+        for (const Page& page : pages)
+            sides.push_back(readAnew(page));
         for (int round = 0; round < kRounds; ++round) {
-            double uploadRate = 0;
-            std::vector<double> pageRates(pages.size(), 0);
-            inRoundOrder(
-                round, [&] { uploadRate = rateOf(run.server.port, upload, 1.0); },
-                [&] {
-                    for (size_t i = 0; i < pages.size(); ++i)
-                        pageRates[i] = rateOf(run.server.port, readAnew(pages[i]), 1.0);
-                });
-            uploads += uploadRate;
-            for (size_t i = 0; i < pages.size(); ++i) {
-                if (pageRates[i] <= 0 || uploadRate <= 0)
-                    outcome.failure = pages[i].name + " or an upload was refused";
-                else
-                    pageRounds[i].add(uploadRate, pageRates[i]);  // a page's time in an upload's
+            const std::optional<std::vector<Replies>> replies = repliesInTurns(run.server.port, serverClock, sides, 2.0);
+            if (!replies) {
+                outcome.failure = "a page or an upload was refused";
+                break;
             }
+            const Replies& uploads = replies->front();
+            uploadCpu.push_back(uploads.cpuSeconds);
+            uploadReal.push_back(uploads.realSeconds);
+            for (size_t i = 0; i < pages.size(); ++i)
+                pageRounds[i].add((*replies)[i + 1].cpuSeconds, uploads.cpuSeconds, (*replies)[i + 1].realSeconds,
+                                  uploads.realSeconds);
         }
         for (size_t i = 0; i < pages.size(); ++i)
-            outcome.pageUploads.emplace_back(pages[i].name, medianOfRounds(pageRounds[i].ratios));
-        outcome.uploadMs = uploads > 0 ? 1000.0 * kRounds / uploads : 0;
+            outcome.pageUploads.emplace_back(pages[i].name, pageRounds[i]);
+        outcome.uploadCpuMs = 1000.0 * medianOfRounds(uploadCpu);
+        outcome.uploadRealMs = 1000.0 * medianOfRounds(uploadReal);
         // The uploader's times alone and beside one client reading the pages anew, in turn.
         std::vector<double> alone, beside;
         for (int round = 0; round < 2; ++round) {
@@ -266,7 +316,7 @@ void measure(benchmark::State& state, const Shape& shape)
         outcome.p99BesideMs = p99Of(beside);
     }
     state.counters["posts_on_the_hot_list"] = first.size();
-    state.counters["upload_ms"] = outcome.uploadMs;
+    state.counters["upload_cpu_ms"] = outcome.uploadCpuMs;
     if (!outcome.failure.empty())
         state.SkipWithError(outcome.failure.c_str());
     outcomes.emplace_back(shape.name, outcome);
@@ -292,15 +342,19 @@ BENCHMARK(BM_TenThousandHiddenPostsInOneCircle)->Iterations(1)->UseRealTime()->U
 
 void printReport()
 {
-    std::printf("\nA page read anew against an upload, measured in turn on the same server (goal: at most %.1fx an upload);\n"
-                "an uploader's p99 beside one client reading those pages against his p99 alone (goal: at most %.1fx)\n",
+    std::printf("\nA page read anew against an upload, in turns on the same server, each timed by the server thread's CPU\n"
+                "(goal: a page costs at most %.1fx an upload); an uploader's p99 beside one client reading those pages\n"
+                "against his p99 alone (goal: at most %.1fx)\n",
                 kPageGoal, kP99Goal);
     for (const auto& [shape, outcome] : outcomes) {
         if (!outcome.failure.empty())
             std::printf("%-36s MISSED: %s\n", shape.c_str(), outcome.failure.c_str());
-        for (const auto& [page, uploads] : outcome.pageUploads)
-            std::printf("%-36s %-26s %6.3f ms a page: %5.2fx an upload (%.3f ms) %s\n", shape.c_str(), page.c_str(),
-                        uploads * outcome.uploadMs, uploads, outcome.uploadMs, uploads <= kPageGoal ? "met" : "MISSED");
+        for (const auto& [page, rounds] : outcome.pageUploads) {
+            char floor[96];
+            std::snprintf(floor, sizeof floor, "an upload, %.3f ms of CPU (%.3f ms real)", outcome.uploadCpuMs,
+                          outcome.uploadRealMs);
+            printRoundRatios(shape + ": " + page, rounds, kPageGoal, floor);
+        }
         if (outcome.p99AloneMs > 0) {
             const double ratio = outcome.p99BesideMs / outcome.p99AloneMs;
             std::printf("%-36s %-26s %6.2f ms beside a reader vs %.2f ms alone: %5.2fx %s\n", shape.c_str(), "an uploader's p99",

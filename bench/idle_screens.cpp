@@ -1,12 +1,12 @@
 // What the real program costs while nothing happens: signed in to a dev server (on a thread of
-// this bench, with its own content: the community tab's banners turn), on each main tab, for ten
-// seconds, as a share of one core (the CPU time of all its threads over the wall time). The
+// this bench, with its own content: the community tab's banners turn), on each main tab, for
+// eighteen seconds, as a share of one core (the CPU time of all its threads over the wall time). The
 // measuring tab has a simulated scale connected and nobody on it, so its waiting arc turns; its
 // floor is a bare Qt window of the same size turning the same picture at the same rate, which is
 // what a program that draws only the turn costs. The other tabs' floor is a bare window with one
 // label, which draws nothing new. All run at once, measured once every one's start-up has settled
 // (at least five seconds; on a busy machine start-up runs longer, and counting its tail would
-// charge it to the idle screen), so the whole takes about fifteen seconds.
+// charge it to the idle screen), so the whole takes about twenty-five seconds.
 #include "support/DevServerBench.h"
 #include "support/RoundRatios.h"
 #include "support/SignedInHome.h"
@@ -36,10 +36,13 @@ constexpr int kSettleMilliseconds = 5000;
 constexpr int kLongestSettleMilliseconds = 30000;
 // A program whose last second took more of a core than its floor's by this much is still starting.
 constexpr double kStartingPercent = 5.0;
-constexpr int kMeasuredMilliseconds = 10000;
+constexpr int kMeasuredMilliseconds = 18000;
 // Rounds the measured time is cut into: the median round's ratio stands for the arc against its
-// floor, so that a slow spell of the shared machine in one of them moves no verdict.
-constexpr int kRounds = 5;
+// floor, so that a slow spell of the shared machine in some of them moves no verdict. A round's
+// ratio of two programs that each take a few percent of a core ranges from three quarters to
+// nearly twice the median on a busy machine: the median of five rounds still moved by a fifth
+// between runs, that of nine holds.
+constexpr int kRounds = 9;
 
 // The CPU time of every thread of a process so far, in nanoseconds.
 long long cpuNanoseconds(qint64 pid)
