@@ -871,8 +871,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, BackOnTheMembersPageNoFieldTakesTheKeyboard
     }
 }
 
-// The manager's 查看个人资料 on a member of his circle is answered: no alert, and the page can
-// be asked again.
+// The manager's 查看个人资料 on a member of his circle is answered, with no alert.
 TEST_F(ChatBetweenTwoPeopleRoadTest, TheManagerAsksForTheProfileOfAMemberWithoutAnAlert)
 {
     QString chatA;
