@@ -2,6 +2,7 @@
 #include "app/AppScreens.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/FirstWindowQuit.h"
+#include "app/ProgramEnd.h"
 #include "app/ScreenReport.h"
 #include "app/StartWorkQuit.h"
 #include "app/WelcomeViewController.h"
@@ -90,5 +91,5 @@ int main(int argc, char** argv)
         else
             QTextStream(stderr) << "quenvar: --open-url needs a whole link with its scheme, not \"" << link << "\"\n";
     }
-    return app.exec();
+    return ProgramEnd::afterRunLoop(app.exec());
 }

@@ -236,12 +236,14 @@ void AppDelegate::applicationWillTerminate()
 {
     ChatClient::sharedClient()->applicationWillTerminate();
     AppScaleLink::endBeforeQuitting();
-    // Work still queued on the workers would otherwise race the program's end.
+    // Work still queued on the workers would otherwise race the program's end. The health
+    // store's thread closes its file while the network threads end here, each waited for after.
+    HealthStore::startClosingFile();
     ChartCacheCheck::abandonWaiting();
-    MoodDiaryDownload::finishSaving();
-    HealthStore::closeFile();
-    ChartPeriodRebuild::finishRunning();
     NetworkThreads::endAll();
+    MoodDiaryDownload::finishSaving();
+    HealthStore::finishQueuedWork();
+    ChartPeriodRebuild::finishRunning();
     MeasurementSaveSteps::keepWrittenNow();
     QuenvarDBManager::checkpointLogNow();
 }

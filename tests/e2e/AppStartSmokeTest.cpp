@@ -7,6 +7,7 @@
 #include "SqliteFileQuery.h"
 
 #include "platform/foundation/AppSettings.h"
+#include "platform/health/HealthStore.h"
 #include "store/StoreSchema.h"
 
 #include "support/QtPrinters.h"
@@ -144,6 +145,15 @@ TEST_P(AppStartSmokeTest, ShowsItsFirstWindowAndKeepsRunningWithoutFaults)
         ASSERT_TRUE(QFile::copy(database, fileAlone.filePath(QStringLiteral("alone.sqlite"))));
         EXPECT_EQ(querySqliteFile(fileAlone.filePath(QStringLiteral("alone.sqlite")), "SELECT weight FROM Data").size(), 1)
             << "the weighing is in the store's file itself";
+        // The health store's thread closes its file while the quit ends the network threads; the
+        // process ends only once that close has written its log back.
+        const QString health = QDir(home.path()).filePath(HealthStore::fileName());
+        EXPECT_FALSE(QFile::exists(health + QStringLiteral("-wal"))) << "the health store's log is written back";
+        ASSERT_TRUE(QFile::copy(health, fileAlone.filePath(QStringLiteral("health.sqlite"))));
+        EXPECT_FALSE(querySqliteFile(fileAlone.filePath(QStringLiteral("health.sqlite")),
+                                     "SELECT value FROM samples WHERE type = 'bodyMass'")
+                         .isEmpty())
+            << "the weighing's samples are in the health store's file itself";
     } else {
         app.kill();
         EXPECT_EQ(savedWeighings(), 0) << app.report();

@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 // Counts this test program's waits for the disk.
 #include "probes/DiskWaitCount.h"
@@ -316,6 +318,42 @@ TEST_F(HealthStoreTest, TheStoreWritesIntoAFileMadeAnewAtItsPath)
     const QList<HealthQuantitySample> samples = HealthStore().samplesOfType(HealthQuantityType::BodyMass);
     ASSERT_EQ(samples.size(), 1);
     EXPECT_DOUBLE_EQ(samples.first().value, 71);
+}
+
+// The quit asks the store's thread to close the file and waits for it only after ending other
+// work: what was queued before runs first, and once waited for, every sample is in the file
+// itself, no log beside it, so a process that ends then loses none of them.
+TEST_F(HealthStoreTest, AClosingAskedForWithoutWaitingKeepsEveryQueuedSaveInTheFileItself)
+{
+    HealthStore store;
+    allow(store, {HealthQuantityType::BodyMass});
+    const QString file = AppHome::filePath(HealthStore::fileName());
+    const int batches = 20;
+    int answered = 0;
+    for (int batch = 0; batch < batches; ++batch) {
+        QList<HealthStore::SampleSave> saves;
+        for (int i = 0; i < 10; ++i)
+            saves.append({weight(60 + batch + i * 0.01, kMorning.addSecs(batch * 100 + i)), false});
+        store.saveObjects(saves, [&answered](bool success, const QString&) { answered += success ? 1 : 0; });
+    }
+    HealthStore::startClosingFile();
+    HealthStore::finishQueuedWork();
+
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal"))) << "the log is written back and removed";
+    QTemporaryDir alone;
+    const QString copy = alone.filePath(QStringLiteral("alone.sqlite"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM samples", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), batches * 10);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered == batches; }, 2000)) << "every save is answered";
+    for (const char* part : {"", "-wal", "-shm"})
+        QFile::remove(file + part);
 }
 
 // A damaged file (another program's bytes, a store cut short) is kept aside for a look, as the

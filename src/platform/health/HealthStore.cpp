@@ -273,8 +273,13 @@ void HealthStore::finishQueuedWork()
 
 void HealthStore::closeFile()
 {
+    startClosingFile();
+    finishQueuedWork();
+}
+
+void HealthStore::startClosingFile()
+{
     onStoreQueue([] { keptConnection().close(); });
-    storeQueue()->waitForDone();
 }
 
 QString HealthStore::path() const

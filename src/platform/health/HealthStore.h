@@ -42,6 +42,9 @@ public:
     // Runs what is queued, then lets go of the file, its log written back into it: when the app
     // quits. A later call opens it again.
     static void closeFile();
+    // As closeFile(), without waiting: the store's thread closes the file after what is queued,
+    // while the caller ends other work; finishQueuedWork() then waits for the close.
+    static void startClosingFile();
 
     void requestAuthorizationToShareTypes(const QList<HealthQuantityType>& share,
                                           const QList<HealthQuantityType>& read, Completion completion);
