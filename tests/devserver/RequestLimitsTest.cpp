@@ -225,6 +225,9 @@ TEST_F(RequestLimitsTest, PasswordGuessesWaitLongerAndLongerButTheRightPasswordG
 {
     const QString victim = QStringLiteral("13800000094");
     const QString other = QStringLiteral("13800000095");
+    // The throttle's clock stands still: only passTime() below moves time, so a wait of a second
+    // is not over before its guesses came, however slowly a busy machine sends them.
+    server->context().throttle.setClock([stopped = QDateTime::currentSecsSinceEpoch()] { return stopped; });
     signUp(victim);
     signUp(other);
     // Every client of a loopback server has one address.
