@@ -198,7 +198,9 @@ void DetectionViewController::buildPromptBar()
     m_promptText = CommonHelp::createLabelWithFrame(QRectF(5, 0, 285, 27), QString(), Qt::white, AppFont::font(13), m_promptBar);
     m_promptText->setObjectName(QStringLiteral("isSelectedDeviceTotast"));
     m_promptText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_promptText->setStyleSheet(QStringLiteral("color: white;"));
+    // Its own colour: on a button the label would take the button's text colour, and a style
+    // sheet would send the whole tab through Qt's style-sheet style.
+    m_promptText->setForegroundRole(QPalette::WindowText);
     m_promptClose = new Button(m_promptBar);
     m_promptClose->setObjectName(QStringLiteral("manualDismissIsSelectedDeviceView"));
     m_promptClose->setFocusPolicy(Qt::NoFocus);

@@ -8,7 +8,9 @@
 #include "scale/BindDeviceViewController.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QStyle>
 #include "platform/kit/Button.h"
 
 TEST_F(MeasureFixture, AppearanceTellsTheSelectedScaleOnlyWhenAsked)
@@ -55,4 +57,24 @@ TEST_F(MeasureFixture, WeighingClosesThePromptAndSilencesFoundScales)
     screen->removeani();
     screen->notifyDiscoverDeviceWithBindedFlag(2);
     EXPECT_EQ(bar->y(), 0);
+}
+
+// The bar's message is white, in the label's own colour: no widget of the screen goes through
+// Qt's style-sheet style, whose first use cost a signed-in start a tenth of its launch.
+TEST_F(MeasureFixture, PromptIsWhiteWithoutTheStyleSheetStyle)
+{
+    showScreen();
+    auto* text = TestUi::find<QLabel>(screen, "isSelectedDeviceTotast");
+    ASSERT_FALSE(TestUi::text(text).isEmpty());
+    const QImage shown = screen->devicePromptBar()->grab().toImage();
+    bool white = false;
+    for (int y = 0; y < shown.height() && !white; ++y) {
+        for (int x = 0; x < shown.width() && !white; ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            white = pixel.red() >= 245 && pixel.green() >= 245 && pixel.blue() >= 245;
+        }
+    }
+    EXPECT_TRUE(white) << "the message is drawn in white";
+    for (const QWidget* widget : screen->findChildren<QWidget*>())
+        EXPECT_FALSE(widget->style()->inherits("QStyleSheetStyle")) << widget->objectName().toStdString();
 }
