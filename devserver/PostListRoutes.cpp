@@ -1,8 +1,8 @@
 #include "PostListRoutes.h"
 
 #include "JsonText.h"
+#include "ValueForms.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 
 #include <charconv>
@@ -88,7 +88,7 @@ ApiReply PostListRoutes::listedPage(const ApiRequest& request, const AccountUser
     CommunityTopics::Query query;
     const QString before = request.value(QStringLiteral("last_update_time"));
     if (!before.isEmpty()) {
-        if (!QDateTime::fromString(before, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+        if (!ValueForms::isMoment(before))
             return malformed;
         query.updatedBefore = before;
     }
