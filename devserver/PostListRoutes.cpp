@@ -65,12 +65,14 @@ QByteArray PostListRoutes::pageKey(const ApiRequest& request, const AccountUser&
 
 ApiReply PostListRoutes::topicList(const ApiRequest& request)
 {
+    // One read of the store for the whole page, the session's and the account's checks too: each
+    // read begun and ended on its own takes and gives back the file's locks.
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;
     if (auto refusal = missing(request, {QStringLiteral("topic_class")}))
         return *refusal;
-    const DevServerDatabase::ReadTransaction reading(m_context.database);
     const QByteArray key = pageKey(request, asked);
     if (const std::optional<QByteArray> kept = m_pages.find(key))
         return ApiReply::successWithJson(*kept);
