@@ -8,8 +8,8 @@
 // Then throughputs against their floors, each in rounds of a second in turns with its floor, the
 // order reversed every round, the median round standing for the line: a lone uploader while
 // sixteen clients sign in, against the uploader alone (goal: at least half), on the server in
-// this process and on the server program given three processors of its own after 100,000
-// earlier sign-ins, its clients on the other processors (a machine of fewer than five says so in
+// this process and on the server program given four processors of its own after 100,000
+// earlier sign-ins, its clients on the other processors (a machine of fewer than six says so in
 // the summary); a page of the topic list against one measurement upload (goal: at least as
 // fast), and the pages a circle that is not public, of 1,000 members and 10,000 posts, makes
 // costly, each read anew (no kept page): its board as a member, the hot lists as an account
@@ -564,11 +564,16 @@ void BM_LoneUploaderAloneAndBesideSixteenSignIns(benchmark::State& state)
 }
 BENCHMARK(BM_LoneUploaderAloneAndBesideSixteenSignIns)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The real server program as a developer starts it, its log going to a file, on three processors
+// The real server program as a developer starts it, its log going to a file, on four processors
 // of its own; the bench's clients run on the others meanwhile.
 struct ProcessRun
 {
-    static constexpr int kServerProcessors = 3;
+    // One for each thread this load keeps busy: the answering thread, the engine's and the two
+    // hashing ones. On three, the kernel gave each lowered hashing thread a processor of its own
+    // (95% of each, by perf) and left the answering and the engine's threads to share the third,
+    // so that its placement, not the server, set the uploader's rate: 0.36-0.64 of it alone from
+    // run to run.
+    static constexpr int kServerProcessors = 4;
     static constexpr int kEarlierSignIns = 100000;
 
     ProcessRun()
@@ -645,15 +650,15 @@ void BM_RealServerLoneUploaderAndBesideSixteenSignIns(benchmark::State& state)
     ProcessRun process;
     if (process.port == 0) {
         const char* why = process.processors < ProcessRun::kServerProcessors + 2
-                              ? "the server program on 3 processors of its own and its clients on others need five"
+                              ? "the server program on 4 processors of its own and its clients on others need six"
                               : "the server program did not start";
-        notRun["the server program on 3 processors"] = why;
+        notRun["the server program on 4 processors"] = why;
         state.SkipWithError(why);
         return;
     }
     static qint64 serial = 3000000;
     const auto upload = [&process](qint64) { return uploadForm(process.accounts.front(), 1, ++serial); };
-    RateLine& line = rateLine("the same, the server program on 3 processors", "the uploader alone", 0.5);
+    RateLine& line = rateLine("the same, the server program on 4 processors", "the uploader alone", 0.5);
     for (auto _ : state)
         process.onClientProcessors([&] {
             ratesInTurns({[&](double seconds) { return rateOf("POST", kUploadPath, upload, {}, 0, process.port, seconds); },
