@@ -5,8 +5,9 @@
 // 1 MB pictures stored in the cloud store, sixteen clients signing in at once, and pages of a
 // large circle read anew. The floor is the same four clients with the server otherwise idle, run
 // in turns with each case; the goal is their p99 under 100 ms whatever the heavy client does.
-// Then throughputs against their floors, each in rounds of a second in turns with its floor, the
-// order reversed every round, the median round standing for the line: a lone uploader while
+// Then throughputs against their floors in turns, the order reversed every round, the median
+// round standing for the line (the uploader beside sign-ins and alone a second each, a page and
+// an upload ten requests each, turn after turn): a lone uploader while
 // sixteen clients sign in, against the uploader alone (goal: at least half), on the server in
 // this process and on the server program given four processors of its own after 100,000
 // earlier sign-ins, its clients on the other processors (a machine of fewer than six says so in
@@ -514,6 +515,7 @@ struct RateLine
     double atLeast = 0;    // the goal, as a share of the floor's rate; 0: none
     std::vector<double> measuredRates, floorRates;
     RoundRatios rounds;    // of the measured rate to the floor's
+    std::string failure;   // why the line measured nothing
 };
 std::deque<RateLine> rateLines;  // each line stays where it is while others are added
 
@@ -539,9 +541,56 @@ void ratesInTurns(const std::vector<std::function<double(double seconds)>>& side
     }
 }
 
+// One request of a side, on its own connection; whether it was answered with success.
+using Ask = std::function<bool(Client&, qint64 serial)>;
+
+// Rounds of `seconds` in which the sides ask in turns of a few requests each, over and over, the
+// order reversed every round, each side's requests timed by real time: a slow spell of the
+// shared machine falls on every side of a round, where a second of one side after a second of
+// another put it on one and gave rounds from 1.0 to 1.7 of an upload. Each side's rate is set
+// against the first's (the floor) of its round; a request refused stops the lines.
+void asksInTurns(const std::vector<Ask>& sides, std::vector<RateLine*> lines, double seconds = 2.0, int rounds = 5)
+{
+    constexpr int kTurn = 10;
+    qint64 serial = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::unique_ptr<Client>> clients;
+        for (size_t i = 0; i < sides.size(); ++i)
+            clients.push_back(std::make_unique<Client>(loadRun().run.server.port));
+        std::vector<double> spent(sides.size());
+        qint64 turns = 0;
+        QElapsedTimer whole;
+        whole.start();
+        for (; whole.elapsed() < qint64(seconds * 1000); ++turns) {
+            for (size_t turn = 0; turn < sides.size(); ++turn) {
+                const size_t side = round % 2 == 0 ? turn : sides.size() - 1 - turn;
+                QElapsedTimer clock;
+                clock.start();
+                for (int n = 0; n < kTurn; ++n) {
+                    if (!sides[side](*clients[side], ++serial)) {
+                        for (RateLine* line : lines)
+                            line->failure = "a page or an upload was refused";
+                        return;
+                    }
+                }
+                spent[side] += double(clock.nsecsElapsed()) / 1e9;
+            }
+        }
+        // Every side asked as often: its rate is its turns' requests over their time.
+        const double asked = double(turns) * kTurn;
+        for (size_t i = 1; i < sides.size(); ++i) {
+            RateLine& line = *lines[i - 1];
+            const double rate = asked / spent[i], floorRate = asked / spent[0];
+            line.measuredRates.push_back(rate);
+            line.floorRates.push_back(floorRate);
+            line.rounds.add(rate, floorRate);
+        }
+    }
+}
+
 RateLine& rateLine(const std::string& measured, const std::string& floor, double atLeast)
 {
-    rateLines.push_back({measured, floor, atLeast, {}, {}, {}});
+    rateLines.push_back({measured, floor, atLeast, {}, {}, {}, {}});
     return rateLines.back();
 }
 
@@ -686,22 +735,19 @@ void BM_TopicListPage(benchmark::State& state)
     RateLine& kept = rateLine("a topic list page (20 posts)", "an upload", 1.0);
     // A field of its own each time: no page is kept for it, so each is read from the store.
     RateLine& anew = rateLine("the page read anew from the store (as after any write)", "an upload", 0);
-    const quint16 port = loadRun().run.server.port;
+    const auto get = [](Client& client, const QByteArray& target) {
+        return succeeded(client.request("GET", target, QByteArray(), QByteArray()));
+    };
     for (auto _ : state)
-        ratesInTurns({[&](double seconds) {
-                          return rateOf("POST", kUploadPath, [](qint64) { return uploadForm(uploader(), 1, ++serial); }, {}, 0,
-                                        port, seconds);
-                      },
-                      [&](double seconds) {
-                          return rateOf("GET", "/api/v5/healths/topic_list.json", [&](qint64) { return query; }, {}, 0, port,
-                                        seconds);
-                      },
-                      [&](double seconds) {
-                          return rateOf("GET", "/api/v5/healths/topic_list.json",
-                                        [&](qint64 asked) { return query + "&asked=" + QByteArray::number(asked); }, {}, 0, port,
-                                        seconds);
-                      }},
-                     {&kept, &anew});
+        asksInTurns({[](Client& client, qint64) {
+                         return succeeded(client.request("POST", kUploadPath, "application/x-www-form-urlencoded",
+                                                         uploadForm(uploader(), 1, ++serial)));
+                     },
+                     [&](Client& client, qint64) { return get(client, "/api/v5/healths/topic_list.json?" + query); },
+                     [&](Client& client, qint64 asked) {
+                         return get(client, "/api/v5/healths/topic_list.json?" + query + "&asked=" + QByteArray::number(asked));
+                     }},
+                    {&kept, &anew});
     state.counters["posts"] = page.size();
     state.counters["per_s"] = medianOfRounds(kept.measuredRates);
 }
@@ -731,27 +777,27 @@ std::vector<FreshPage> freshPages()
             {"the topic index's hot posts, an outsider's", "/api/v5/healths/topic_index.json", as(outsider) + "&topic_class=hot"}};
 }
 
-// Each page against uploads measured in turns with it, in the same state of the server and the
+// Each page against uploads asked in turns with it, in the same state of the server and the
 // machine.
 void BM_FreshPagesOfALargeCircle(benchmark::State& state)
 {
     static qint64 serial = 4000000;
     settle();
     const std::vector<FreshPage> pages = freshPages();
-    const quint16 port = loadRun().run.server.port;
-    std::vector<std::function<double(double)>> sides{[port](double seconds) {
-        return rateOf("POST", kUploadPath, [](qint64) { return uploadForm(uploader(), 1, ++serial); }, {}, 0, port, seconds);
+    std::vector<Ask> sides{[](Client& client, qint64) {
+        return succeeded(client.request("POST", kUploadPath, "application/x-www-form-urlencoded",
+                                        uploadForm(uploader(), 1, ++serial)));
     }};
     std::vector<RateLine*> lines;
     for (const FreshPage& page : pages) {
         lines.push_back(&rateLine(std::string("read anew: ") + page.name, "an upload", 1.0));
-        sides.push_back([&page, port](double seconds) {
-            return rateOf("GET", page.path, [&](qint64 asked) { return page.query + "&asked=" + QByteArray::number(asked); }, {},
-                          0, port, seconds);
+        sides.push_back([&page](Client& client, qint64 asked) {
+            return succeeded(client.request("GET", page.path + '?' + page.query + "&asked=" + QByteArray::number(asked),
+                                            QByteArray(), QByteArray()));
         });
     }
     for (auto _ : state)
-        ratesInTurns(sides, lines);
+        asksInTurns(sides, lines);
 }
 BENCHMARK(BM_FreshPagesOfALargeCircle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -789,6 +835,10 @@ void printReport()
         std::printf("%-42s not run here: %s\n", name.c_str(), why.c_str());
     std::printf("\nThroughput against its floor, in turns (the median round; goal: at least the share of the floor's rate given)\n");
     for (const RateLine& line : rateLines) {
+        if (!line.failure.empty()) {
+            std::printf("%-56s MISSED: %s\n", line.measured.c_str(), line.failure.c_str());
+            continue;
+        }
         if (line.rounds.ratios.empty())
             continue;
         std::vector<double> sorted = line.rounds.ratios;
