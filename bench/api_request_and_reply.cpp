@@ -57,20 +57,22 @@ static void BM_EncodeMeasurementUploadForm(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeMeasurementUploadForm)->Arg(1)->Arg(100)->Arg(1000);
 
-// Floor: the same fields percent-encoded and joined by Qt alone.
+// Floor: the same fields percent-encoded and joined by Qt alone, from the same texts the form is
+// given: each made UTF-8, then escaped.
 static void BM_FloorPercentEncodeForm(benchmark::State& state)
 {
     const QVariantList entries = measurementReply(int(state.range(0)))
                                      .value(QStringLiteral("data")).toMap().value(QStringLiteral("measurements")).toList();
-    const QByteArray json = Json::serialize(QVariantMap{{QStringLiteral("measurements"), entries}});
-    const QList<std::pair<QByteArray, QByteArray>> fields{
-        {"json", json}, {"app_id", "Quenvar_Bodyfat"}, {"terminal_user_session_key", "0123456789abcdef"}};
+    const QString json = QString::fromUtf8(Json::serialize(QVariantMap{{QStringLiteral("measurements"), entries}}));
+    const QList<std::pair<QString, QString>> fields{{QStringLiteral("json"), json},
+                                                    {QStringLiteral("app_id"), QStringLiteral("Quenvar_Bodyfat")},
+                                                    {QStringLiteral("terminal_user_session_key"), QStringLiteral("0123456789abcdef")}};
     for (auto _ : state) {
         QByteArray form;
         for (const auto& [key, value] : fields) {
             if (!form.isEmpty())
                 form += '&';
-            form += key.toPercentEncoding() + '=' + value.toPercentEncoding();
+            form += key.toUtf8().toPercentEncoding() + '=' + value.toUtf8().toPercentEncoding();
         }
         benchmark::DoNotOptimize(form);
     }
@@ -139,10 +141,12 @@ BENCHMARK(BM_FloorJsonDecodesEscapes)->Arg(1)->Arg(100);
 int main(int argc, char** argv)
 {
     std::vector<RatioReport::Pair> pairs;
-    // Every request is written so, a weighing's upload among them: no dearer than Qt's encoder.
+    // Every request is written so, a weighing's upload among them: no dearer than Qt's encoder
+    // given the same texts. A floor given the JSON as UTF-8 bytes already, which the form never
+    // is, spared itself the conversion and left the upload's line at 1.10-1.15 of it.
     for (const char* size : {"/1", "/100", "/1000"})
         pairs.push_back({std::string("BM_EncodeMeasurementUploadForm") + size, std::string("BM_FloorPercentEncodeForm") + size,
-                         1.2, "the same three fields percent-encoded and joined (QByteArray::toPercentEncoding)"});
+                         1.2, "the same three texts made UTF-8, percent-encoded and joined (QByteArray::toPercentEncoding)"});
     // Every reply is read so before a screen shows it: half as much again as the parse at most.
     for (const char* size : {"/10", "/1000"})
         pairs.push_back({std::string("BM_ReadMeasurementReply") + size, std::string("BM_FloorParseReplyJson") + size, 1.5,

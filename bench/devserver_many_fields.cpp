@@ -1,12 +1,16 @@
 // A food submission of the most fields a request may hold, its keys in descending order (each
 // sorting before every earlier one) against the same fields in ascending order, answered by the
-// dev server directly in the same run; the ratio is printed at the end. Reading a request must
-// not cost more for one order than for the other. Every submission is of a record of its own, so
-// the server accepts each one and stores it (one record is taken once at a time).
+// dev server directly on this thread; the ratio is printed at the end. Reading a request must not
+// cost more for one order than for the other. Every submission is of a record of its own, so the
+// server accepts each one and stores it (one record is taken once at a time). The two orders take
+// turns on one server, submission by submission, timed by this thread's CPU, in rounds whose first
+// order switches every round, the median round standing for the pair: as each submission stored
+// makes the next a little dearer, runs of each order on servers of their own, after one another,
+// set a store of one size against another's, and their rounds gave anything from 0.6 to 1.6.
 #include "ApiRequest.h"
 #include "DevServer.h"
 
-#include "support/RatioReport.h"
+#include "support/RoundRatios.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -78,34 +82,45 @@ struct SignedInServer
     int records = 0;
 };
 
-void run(benchmark::State& state, bool descending)
+constexpr double kGoal = 1.2;
+constexpr int kRounds = 7;
+constexpr int kPairsARound = 20;
+RoundRatios orders;
+
+void BM_SubmissionKeysDescendingInTurnsWithAscending(benchmark::State& state)
 {
     SignedInServer signedIn;
-    for (auto _ : state) {
-        state.PauseTiming();
+    orders.clock = "the thread's CPU";
+    orders.otherClock = "real time";
+    std::string refused;
+    // One submission of the order, timed; false when it was refused.
+    const auto submit = [&](bool descending, double& cpu, double& real) {
         const QByteArray body = signedIn.submission(descending, signedIn.freshHistoryId());
-        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuStart = threadSeconds();
         const ApiReply reply =
             signedIn.server->answer("PUT", "/api/v5/foods_and_sports/upload_food.json", "application/x-www-form-urlencoded", body);
-        if (!reply.isSuccess()) {
-            state.SkipWithError(("the submission was refused: " + reply.message()).toStdString().c_str());
-            break;
+        cpu += threadSeconds() - cpuStart;
+        real += double(clock.nsecsElapsed()) / 1e9;
+        if (!reply.isSuccess() && refused.empty())
+            refused = "the submission was refused: " + reply.message().toStdString();
+        return reply.isSuccess();
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds && refused.empty(); ++round) {
+            double descendingCpu = 0, descendingReal = 0, ascendingCpu = 0, ascendingReal = 0;
+            for (int pair = 0; pair < kPairsARound && refused.empty(); ++pair)
+                inRoundOrder(round, [&] { submit(true, descendingCpu, descendingReal); },
+                             [&] { submit(false, ascendingCpu, ascendingReal); });
+            orders.add(descendingCpu, ascendingCpu, descendingReal, ascendingReal);
         }
     }
-    state.SetItemsProcessed(state.iterations());
+    if (!refused.empty())
+        state.SkipWithError(refused.c_str());
+    state.SetItemsProcessed(int64_t(kRounds) * kPairsARound * 2);
 }
-
-void BM_SubmissionKeysAscending(benchmark::State& state)
-{
-    run(state, false);
-}
-BENCHMARK(BM_SubmissionKeysAscending)->Unit(benchmark::kMillisecond);
-
-void BM_SubmissionKeysDescending(benchmark::State& state)
-{
-    run(state, true);
-}
-BENCHMARK(BM_SubmissionKeysDescending)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubmissionKeysDescendingInTurnsWithAscending)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -115,12 +130,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     // The order of the keys is the sender's choice: the server's reading, sorting and storing of
     // them should not notice it beyond the run's noise.
-    RatioReport report({{"BM_SubmissionKeysDescending", "BM_SubmissionKeysAscending", 1.2,
-                         "the same accepted submission with its keys in ascending order"}});
-    benchmark::RunSpecifiedBenchmarks(&report);
-    report.runInTurnsAndPrint();
-    benchmark::Shutdown();
+    printRoundRatios("keys descending / ascending", orders, kGoal,
+                     "the same accepted submission with its keys in ascending order",
+                     orders.ratios.size() == size_t(kRounds) ? std::string() : std::string("a submission was refused"));
     return 0;
 }

@@ -1,8 +1,11 @@
 // Requests of the dev server over loopback HTTP, each answered as a success: a sign-in against the
 // salted password check it must make, and a measurement upload, each row stored, against a bare Qt
 // HTTP server route answering a fixed body plus a raw SQLite insert of the same measurement. Each
-// runs in turns with its floor, the order switched every round, by real time (the server answers on
-// a thread of its own); the median round's ratio is printed at the end.
+// runs in turns with its floor, the order switched every round, timed by the CPU of the whole
+// process: the server answers on threads of its own and hashes passwords below the priority of the
+// thread that answers, so by real time a busy machine's other programs, which take a lowered
+// thread's processor first, made the sign-in's ratio anything from 1.1 to 1.7 from run to run.
+// Real time is shown beside it; the median round's ratio is printed at the end.
 #include "Credentials.h"
 
 #include "support/DevServerBench.h"
@@ -41,7 +44,7 @@ void BM_DevServerSignIn(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DevServerSignIn)->UseRealTime();
+BENCHMARK(BM_DevServerSignIn)->MeasureProcessCPUTime();
 
 void BM_DevServerMeasurementUpload(benchmark::State& state)
 {
@@ -60,7 +63,7 @@ void BM_DevServerMeasurementUpload(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DevServerMeasurementUpload)->UseRealTime();
+BENCHMARK(BM_DevServerMeasurementUpload)->MeasureProcessCPUTime();
 
 // Floor of a sign-in: the salted password check it must make, alone.
 void BM_PasswordCheckAlone(benchmark::State& state)
@@ -74,7 +77,7 @@ void BM_PasswordCheckAlone(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PasswordCheckAlone)->UseRealTime();
+BENCHMARK(BM_PasswordCheckAlone)->MeasureProcessCPUTime();
 
 // Floor of an upload: the HTTP layer alone, a route answering a fixed envelope, and the upload's
 // storage alone, one committed insert of the same entry, one of each per iteration.
@@ -118,7 +121,7 @@ void BM_BareRouteAndRawInsert(benchmark::State& state)
     sqlite3_finalize(insert);
     sqlite3_close(db);
 }
-BENCHMARK(BM_BareRouteAndRawInsert)->UseRealTime();
+BENCHMARK(BM_BareRouteAndRawInsert)->MeasureProcessCPUTime();
 
 } // namespace
 
@@ -133,8 +136,9 @@ int main(int argc, char** argv)
     // An upload also reads its JSON, checks the session and the row, ranks the user and answers
     // the stored row: five times the bare answer and insert is still a thousand a second and
     // more, where a phone sends one a weighing.
-    RatioReport report({{"BM_DevServerSignIn/real_time", "BM_PasswordCheckAlone/real_time", 2, "the salted password check alone"},
-                        {"BM_DevServerMeasurementUpload/real_time", "BM_BareRouteAndRawInsert/real_time", 5,
+    RatioReport report({{"BM_DevServerSignIn/process_time", "BM_PasswordCheckAlone/process_time", 2,
+                         "the salted password check alone"},
+                        {"BM_DevServerMeasurementUpload/process_time", "BM_BareRouteAndRawInsert/process_time", 5,
                          "a bare Qt HTTP route's fixed answer plus a raw SQLite insert of the entry"}});
     benchmark::RunSpecifiedBenchmarks(&report);
     report.runInTurnsAndPrint();

@@ -4,14 +4,19 @@
 // uploads as large as the server reads, forty pipelined 8 MB downloads on a socket it never reads,
 // 1 MB pictures stored in the cloud store, sixteen clients signing in at once, and pages of a
 // large circle read anew. The floor is the same four clients with the server otherwise idle, run
-// in turns with each case; the goal is their p99 under 100 ms whatever the heavy client does. Then throughputs against their floors: a lone uploader while sixteen clients sign in,
-// against the uploader alone (goal: at least half), on the server in this process and on the
-// server program given three processors of its own after 100,000 earlier sign-ins, its clients
-// on the other processors; a page of the topic list against one measurement upload (goal: at
-// least as fast), and the pages a circle that is not public, of 1,000 members and 10,000 posts,
-// makes costly, each read anew (no kept page): its board as a member, the hot lists as an
-// account outside it (goal: each at least as fast as an upload).
+// in turns with each case; the goal is their p99 under 100 ms whatever the heavy client does.
+// Then throughputs against their floors in turns, the order reversed every round, the median
+// round standing for the line (the uploader beside sign-ins and alone a second each, a page and
+// an upload ten requests each, turn after turn): a lone uploader while
+// sixteen clients sign in, against the uploader alone (goal: at least half), on the server in
+// this process and on the server program given four processors of its own after 100,000
+// earlier sign-ins, its clients on the other processors (a machine of fewer than six says so in
+// the summary); a page of the topic list against one measurement upload (goal: at least as
+// fast), and the pages a circle that is not public, of 1,000 members and 10,000 posts, makes
+// costly, each read anew (no kept page): its board as a member, the hot lists as an account
+// outside it (goal: each at least as fast as an upload).
 #include "support/DevServerBench.h"
+#include "support/RoundRatios.h"
 
 #include "CommunityTopics.h"
 #include "MeasurementRoutes.h"
@@ -31,6 +36,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -76,7 +82,6 @@ struct OthersInTurns
     OthersOutcome floor;
 };
 std::map<std::string, OthersInTurns> othersWhile;
-std::map<std::string, double> ratePerSecond;
 // Cases that could not run on this machine, and why.
 std::map<std::string, std::string> notRun;
 
@@ -502,33 +507,122 @@ void settle()
     });
 }
 
-void BM_LoneUploader(benchmark::State& state)
+// A throughput line: a side's rate against its floor's, round by round.
+struct RateLine
+{
+    std::string measured;  // what the line names
+    std::string floor;
+    double atLeast = 0;    // the goal, as a share of the floor's rate; 0: none
+    std::vector<double> measuredRates, floorRates;
+    RoundRatios rounds;    // of the measured rate to the floor's
+    std::string failure;   // why the line measured nothing
+};
+std::deque<RateLine> rateLines;  // each line stays where it is while others are added
+
+// Rounds in which each side runs for `seconds` in its turn, the order reversed every round: a
+// slow spell of this shared machine falls on the sides of a round alike, where seconds of one
+// after seconds of another would put it on one. Each side's rate is set against the first's
+// (the floor) of its round, and the median round stands for the line.
+void ratesInTurns(const std::vector<std::function<double(double seconds)>>& sides, std::vector<RateLine*> lines,
+                  double seconds = 1.0, int rounds = 5)
+{
+    std::vector<double> rates(sides.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t turn = 0; turn < sides.size(); ++turn) {
+            const size_t side = round % 2 == 0 ? turn : sides.size() - 1 - turn;
+            rates[side] = sides[side](seconds);
+        }
+        for (size_t i = 1; i < sides.size(); ++i) {
+            RateLine& line = *lines[i - 1];
+            line.measuredRates.push_back(rates[i]);
+            line.floorRates.push_back(rates[0]);
+            line.rounds.add(rates[i], rates[0]);
+        }
+    }
+}
+
+// One request of a side, on its own connection; whether it was answered with success.
+using Ask = std::function<bool(Client&, qint64 serial)>;
+
+// Rounds of `seconds` in which the sides ask in turns of a few requests each, over and over, the
+// order reversed every round, each side's requests timed by real time: a slow spell of the
+// shared machine falls on every side of a round, where a second of one side after a second of
+// another put it on one and gave rounds from 1.0 to 1.7 of an upload. Each side's rate is set
+// against the first's (the floor) of its round; a request refused stops the lines.
+void asksInTurns(const std::vector<Ask>& sides, std::vector<RateLine*> lines, double seconds = 2.0, int rounds = 5)
+{
+    constexpr int kTurn = 10;
+    qint64 serial = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::unique_ptr<Client>> clients;
+        for (size_t i = 0; i < sides.size(); ++i)
+            clients.push_back(std::make_unique<Client>(loadRun().run.server.port));
+        std::vector<double> spent(sides.size());
+        qint64 turns = 0;
+        QElapsedTimer whole;
+        whole.start();
+        for (; whole.elapsed() < qint64(seconds * 1000); ++turns) {
+            for (size_t turn = 0; turn < sides.size(); ++turn) {
+                const size_t side = round % 2 == 0 ? turn : sides.size() - 1 - turn;
+                QElapsedTimer clock;
+                clock.start();
+                for (int n = 0; n < kTurn; ++n) {
+                    if (!sides[side](*clients[side], ++serial)) {
+                        for (RateLine* line : lines)
+                            line->failure = "a page or an upload was refused";
+                        return;
+                    }
+                }
+                spent[side] += double(clock.nsecsElapsed()) / 1e9;
+            }
+        }
+        // Every side asked as often: its rate is its turns' requests over their time.
+        const double asked = double(turns) * kTurn;
+        for (size_t i = 1; i < sides.size(); ++i) {
+            RateLine& line = *lines[i - 1];
+            const double rate = asked / spent[i], floorRate = asked / spent[0];
+            line.measuredRates.push_back(rate);
+            line.floorRates.push_back(floorRate);
+            line.rounds.add(rate, floorRate);
+        }
+    }
+}
+
+RateLine& rateLine(const std::string& measured, const std::string& floor, double atLeast)
+{
+    rateLines.push_back({measured, floor, atLeast, {}, {}, {}, {}});
+    return rateLines.back();
+}
+
+const QByteArray kUploadPath = "/api/v5/measurements/synchronize.json";
+
+void BM_LoneUploaderAloneAndBesideSixteenSignIns(benchmark::State& state)
 {
     static qint64 serial = 1000000;
     settle();
+    RateLine& line = rateLine("a lone uploader beside 16 sign-ins", "the uploader alone", 0.5);
+    const auto upload = [](qint64) { return uploadForm(uploader(), 1, ++serial); };
     for (auto _ : state)
-        ratePerSecond["upload alone"] = rateOf("POST", "/api/v5/measurements/synchronize.json",
-                                               [](qint64) { return uploadForm(uploader(), 1, ++serial); });
-    state.counters["per_s"] = ratePerSecond["upload alone"];
+        ratesInTurns({[&](double seconds) { return rateOf("POST", kUploadPath, upload, {}, 0, loadRun().run.server.port, seconds); },
+                      [&](double seconds) {
+                          return rateOf("POST", kUploadPath, upload, signingIn(), kSigners, loadRun().run.server.port, seconds);
+                      }},
+                     {&line});
+    state.counters["alone_per_s"] = medianOfRounds(line.floorRates);
+    state.counters["beside_per_s"] = medianOfRounds(line.measuredRates);
 }
-BENCHMARK(BM_LoneUploader)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoneUploaderAloneAndBesideSixteenSignIns)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_LoneUploaderWhileSixteenSignIn(benchmark::State& state)
-{
-    static qint64 serial = 2000000;
-    for (auto _ : state)
-        ratePerSecond["upload beside 16 sign-ins"] =
-            rateOf("POST", "/api/v5/measurements/synchronize.json", [](qint64) { return uploadForm(uploader(), 1, ++serial); },
-                   signingIn(), kSigners);
-    state.counters["per_s"] = ratePerSecond["upload beside 16 sign-ins"];
-}
-BENCHMARK(BM_LoneUploaderWhileSixteenSignIn)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// The real server program as a developer starts it, its log going to a file, on three processors
+// The real server program as a developer starts it, its log going to a file, on four processors
 // of its own; the bench's clients run on the others meanwhile.
 struct ProcessRun
 {
-    static constexpr int kServerProcessors = 3;
+    // One for each thread this load keeps busy: the answering thread, the engine's and the two
+    // hashing ones. On three, the kernel gave each lowered hashing thread a processor of its own
+    // (95% of each, by perf) and left the answering and the engine's threads to share the third,
+    // so that its placement, not the server, set the uploader's rate: 0.36-0.64 of it alone from
+    // run to run.
+    static constexpr int kServerProcessors = 4;
     static constexpr int kEarlierSignIns = 100000;
 
     ProcessRun()
@@ -605,43 +699,57 @@ void BM_RealServerLoneUploaderAndBesideSixteenSignIns(benchmark::State& state)
     ProcessRun process;
     if (process.port == 0) {
         const char* why = process.processors < ProcessRun::kServerProcessors + 2
-                              ? "the server program on 3 processors of its own and its clients on others need five"
+                              ? "the server program on 4 processors of its own and its clients on others need six"
                               : "the server program did not start";
-        notRun["the server program on 3 processors"] = why;
+        notRun["the server program on 4 processors"] = why;
         state.SkipWithError(why);
         return;
     }
     static qint64 serial = 3000000;
     const auto upload = [&process](qint64) { return uploadForm(process.accounts.front(), 1, ++serial); };
-    for (auto _ : state) {
-        ratePerSecond["real server: upload alone"] = process.onClientProcessors(
-            [&] { return rateOf("POST", "/api/v5/measurements/synchronize.json", upload, {}, 0, process.port); });
-        ratePerSecond["real server: upload beside 16 sign-ins"] = process.onClientProcessors([&] {
-            return rateOf("POST", "/api/v5/measurements/synchronize.json", upload, signingIn(process.port), kSigners,
-                          process.port);
+    RateLine& line = rateLine("the same, the server program on 4 processors", "the uploader alone", 0.5);
+    for (auto _ : state)
+        process.onClientProcessors([&] {
+            ratesInTurns({[&](double seconds) { return rateOf("POST", kUploadPath, upload, {}, 0, process.port, seconds); },
+                          [&](double seconds) {
+                              return rateOf("POST", kUploadPath, upload, signingIn(process.port), kSigners, process.port, seconds);
+                          }},
+                         {&line});
+            return true;
         });
-    }
-    state.counters["alone_per_s"] = ratePerSecond["real server: upload alone"];
-    state.counters["beside_per_s"] = ratePerSecond["real server: upload beside 16 sign-ins"];
+    state.counters["alone_per_s"] = medianOfRounds(line.floorRates);
+    state.counters["beside_per_s"] = medianOfRounds(line.measuredRates);
 }
 BENCHMARK(BM_RealServerLoneUploaderAndBesideSixteenSignIns)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_TopicListPage(benchmark::State& state)
 {
+    static qint64 serial = 5000000;
+    settle();
     const BenchAccount& reader = loadRun().accounts.front();
     const QByteArray query = form({{"terminal_user_session_key", reader.sessionKey},
                                    {"user_id", QByteArray::number(reader.userId)}, {"topic_class", "hot"}});
     Client client(loadRun().run.server.port);
     const QJsonArray page = QJsonDocument::fromJson(client.request("GET", "/api/v5/healths/topic_list.json?" + query, {}, {}))
                                 .object().value("data").toObject().value("topic_list").toArray();
-    for (auto _ : state) {
-        ratePerSecond["topic list page"] = rateOf("GET", "/api/v5/healths/topic_list.json", [&](qint64) { return query; });
-        // A field of its own each time: no page is kept for it, so each is read from the store.
-        ratePerSecond["topic list page read anew"] = rateOf(
-            "GET", "/api/v5/healths/topic_list.json", [&](qint64 serial) { return query + "&asked=" + QByteArray::number(serial); });
-    }
+    RateLine& kept = rateLine("a topic list page (20 posts)", "an upload", 1.0);
+    // A field of its own each time: no page is kept for it, so each is read from the store.
+    RateLine& anew = rateLine("the page read anew from the store (as after any write)", "an upload", 0);
+    const auto get = [](Client& client, const QByteArray& target) {
+        return succeeded(client.request("GET", target, QByteArray(), QByteArray()));
+    };
+    for (auto _ : state)
+        asksInTurns({[](Client& client, qint64) {
+                         return succeeded(client.request("POST", kUploadPath, "application/x-www-form-urlencoded",
+                                                         uploadForm(uploader(), 1, ++serial)));
+                     },
+                     [&](Client& client, qint64) { return get(client, "/api/v5/healths/topic_list.json?" + query); },
+                     [&](Client& client, qint64 asked) {
+                         return get(client, "/api/v5/healths/topic_list.json?" + query + "&asked=" + QByteArray::number(asked));
+                     }},
+                    {&kept, &anew});
     state.counters["posts"] = page.size();
-    state.counters["per_s"] = ratePerSecond["topic list page"];
+    state.counters["per_s"] = medianOfRounds(kept.measuredRates);
 }
 BENCHMARK(BM_TopicListPage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -669,27 +777,27 @@ std::vector<FreshPage> freshPages()
             {"the topic index's hot posts, an outsider's", "/api/v5/healths/topic_index.json", as(outsider) + "&topic_class=hot"}};
 }
 
-// Each page against uploads measured in turn with it, in the same state of the server and the
-// machine: three rounds of an upload's second, then a second of each page.
+// Each page against uploads asked in turns with it, in the same state of the server and the
+// machine.
 void BM_FreshPagesOfALargeCircle(benchmark::State& state)
 {
     static qint64 serial = 4000000;
     settle();
     const std::vector<FreshPage> pages = freshPages();
-    std::map<std::string, double> sums;
-    for (auto _ : state) {
-        for (int round = 0; round < 3; ++round) {
-            sums["upload beside the pages"] += rateOf(
-                "POST", "/api/v5/measurements/synchronize.json", [](qint64) { return uploadForm(uploader(), 1, ++serial); }, {},
-                0, loadRun().run.server.port, 1.0);
-            for (const FreshPage& page : pages)
-                sums[std::string("fresh page: ") + page.name] += rateOf(
-                    "GET", page.path, [&](qint64 asked) { return page.query + "&asked=" + QByteArray::number(asked); }, {}, 0,
-                    loadRun().run.server.port, 1.0);
-        }
+    std::vector<Ask> sides{[](Client& client, qint64) {
+        return succeeded(client.request("POST", kUploadPath, "application/x-www-form-urlencoded",
+                                        uploadForm(uploader(), 1, ++serial)));
+    }};
+    std::vector<RateLine*> lines;
+    for (const FreshPage& page : pages) {
+        lines.push_back(&rateLine(std::string("read anew: ") + page.name, "an upload", 1.0));
+        sides.push_back([&page](Client& client, qint64 asked) {
+            return succeeded(client.request("GET", page.path + '?' + page.query + "&asked=" + QByteArray::number(asked),
+                                            QByteArray(), QByteArray()));
+        });
     }
-    for (const auto& [name, sum] : sums)
-        ratePerSecond[name] = sum / 3;
+    for (auto _ : state)
+        asksInTurns(sides, lines);
 }
 BENCHMARK(BM_FreshPagesOfALargeCircle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -725,26 +833,24 @@ void printReport()
     }
     for (const auto& [name, why] : notRun)
         std::printf("%-42s not run here: %s\n", name.c_str(), why.c_str());
-    const auto ratio = [](const char* what, const char* of, const char* floorName, double atLeast) {
-        if (!ratePerSecond.count(of) || !ratePerSecond.count(floorName) || ratePerSecond[floorName] <= 0)
-            return;
-        const double value = ratePerSecond[of] / ratePerSecond[floorName];
-        std::printf("%-42s %8.0f /s vs %-26s %8.0f /s: %.2f of the floor (goal at least %.1f) %s\n", what, ratePerSecond[of],
-                    floorName, ratePerSecond[floorName], value, atLeast, value >= atLeast ? "met" : "MISSED");
-    };
-    std::printf("\nThroughput against its floor\n");
-    ratio("a lone uploader beside 16 sign-ins", "upload beside 16 sign-ins", "upload alone", 0.5);
-    ratio("the same, the server program on 3 processors", "real server: upload beside 16 sign-ins",
-          "real server: upload alone", 0.5);
-    ratio("a topic list page (20 posts)", "topic list page", "upload alone", 1.0);
-    for (const char* name : {"the large circle's board, a member's", "the topic list's hot posts, an outsider's",
-                             "the topic index's hot posts, an outsider's"})
-        ratio((std::string("read anew: ") + name).c_str(), (std::string("fresh page: ") + name).c_str(),
-              "upload beside the pages", 1.0);
-    if (ratePerSecond.count("topic list page read anew") && ratePerSecond["upload alone"] > 0)
-        std::printf("for comparison, no goal: the page read anew from the store (as after any write) %.0f /s: %.2f of an upload's rate\n",
-                    ratePerSecond["topic list page read anew"],
-                    ratePerSecond["topic list page read anew"] / ratePerSecond["upload alone"]);
+    std::printf("\nThroughput against its floor, in turns (the median round; goal: at least the share of the floor's rate given)\n");
+    for (const RateLine& line : rateLines) {
+        if (!line.failure.empty()) {
+            std::printf("%-56s MISSED: %s\n", line.measured.c_str(), line.failure.c_str());
+            continue;
+        }
+        if (line.rounds.ratios.empty())
+            continue;
+        std::vector<double> sorted = line.rounds.ratios;
+        std::sort(sorted.begin(), sorted.end());
+        const double ratio = medianOfRounds(sorted);
+        char goal[48] = "no goal";
+        if (line.atLeast > 0)
+            std::snprintf(goal, sizeof goal, "goal at least %.1f, %s", line.atLeast, ratio >= line.atLeast ? "met" : "MISSED");
+        std::printf("%-56s %6.0f /s vs %-18s %6.0f /s: %.2f of the floor (%s; %zu rounds %.2f-%.2f)\n", line.measured.c_str(),
+                    medianOfRounds(line.measuredRates), line.floor.c_str(), medianOfRounds(line.floorRates), ratio, goal,
+                    sorted.size(), sorted.front(), sorted.back());
+    }
     std::fflush(stdout);
 }
 

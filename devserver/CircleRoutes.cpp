@@ -3,6 +3,7 @@
 #include "AccountRecords.h"
 #include "CommunityEntries.h"
 #include "JsonText.h"
+#include "ValueForms.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -326,7 +327,7 @@ ApiReply CircleRoutes::circleIndex(const ApiRequest& request)
     query.limit = topicsPerPage;
     const QString before = request.value(QStringLiteral("last_update_time"));
     if (!before.isEmpty()) {
-        if (!QDateTime::fromString(before, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+        if (!ValueForms::isMoment(before))
             return malformed;
         query.updatedBefore = before;
     }

@@ -51,6 +51,8 @@ ApiReply CommunityRoutes::homeData(const ApiRequest& request)
 
 ApiReply CommunityRoutes::hotTopics(const ApiRequest& request)
 {
+    // One read of the store for the whole page, as a topic list page reads it.
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;
@@ -59,7 +61,6 @@ ApiReply CommunityRoutes::hotTopics(const ApiRequest& request)
     if (request.value(QStringLiteral("topic_class")) != QLatin1String("hot"))
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     // The most liked posts the user may see, with his own like and collect marks.
-    const DevServerDatabase::ReadTransaction reading(m_context.database);
     JsonText data;
     data.objectWith(QJsonObject(), QLatin1StringView("topic_list"), m_topics.postListJson(m_topics.mostLiked(asked.userId, 10), asked.userId));
     return ApiReply::successWithJson(data.take());

@@ -231,8 +231,24 @@ void DevServer::logRead(const QByteArray& verb, const QString& path, const LongR
 
 void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpListener::Deliver& deliver)
 {
+    const QString path = QUrl::fromPercentEncoding(request.target.split('?').first());
+    const bool mayNeedWork = PasswordWork::mayNeedAny(path);
+    // One address waits for a few hashes at most: past them, a request that may need one is told
+    // to come back later before any of it is read or looked up, so that a crowd of them costs the
+    // thread that answers everyone else next to nothing, and the line to the hashing threads
+    // holds no more of its requests.
+    const int queued = m_passwordWorkByAddress.value(request.client);
+    if (mayNeedWork && queued >= kPasswordWorkPerAddress) {
+        m_log.line(QStringLiteral("%1 %2 -> %3 (%4 password checks of this address wait already)")
+                       .arg(QString::fromLatin1(request.verb), path)
+                       .arg(ApiReply::TooManyRequests)
+                       .arg(queued));
+        const ApiReply busy = ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooBusy);
+        deliver(HttpAnswer{busy.httpStatus(), busy.contentType(), busy.body()});
+        return;
+    }
     PasswordWork work;
-    if (PasswordWork::mayNeedAny(QUrl::fromPercentEncoding(request.target.split('?').first()))) {
+    if (mayNeedWork) {
         const ApiRequest::Parsed parsed = ApiRequest::parse(request.verb, request.target, request.contentType, request.body);
         if (parsed.request)
             work = PasswordWork::forRequest(*parsed.request, m_context);
@@ -241,19 +257,7 @@ void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpL
         answerNow(request, deliver);
         return;
     }
-    // One address waits for a few hashes at most: past them it is told to come back later, and
-    // the line to the hashing threads holds no more of its requests.
-    int& queued = m_passwordWorkByAddress[request.client];
-    if (queued >= kPasswordWorkPerAddress) {
-        m_log.line(QStringLiteral("%1 %2 -> %3 (%4 password checks of this address wait already)")
-                       .arg(QString::fromLatin1(request.verb), QString::fromUtf8(request.target.split('?').first()))
-                       .arg(ApiReply::TooManyRequests)
-                       .arg(queued));
-        const ApiReply busy = ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooBusy);
-        deliver(HttpAnswer{busy.httpStatus(), busy.contentType(), busy.body()});
-        return;
-    }
-    ++queued;
+    ++m_passwordWorkByAddress[request.client];
     // The hashing runs on a worker; the answer is made here once it is done, with the results
     // in place of hashing again. The listener holds the connection's next request back meanwhile.
     m_passwordThreads.start([this, work, request, deliver] {

@@ -1,8 +1,8 @@
 #include "PostListRoutes.h"
 
 #include "JsonText.h"
+#include "ValueForms.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 
 #include <charconv>
@@ -65,12 +65,14 @@ QByteArray PostListRoutes::pageKey(const ApiRequest& request, const AccountUser&
 
 ApiReply PostListRoutes::topicList(const ApiRequest& request)
 {
+    // One read of the store for the whole page, the session's and the account's checks too: each
+    // read begun and ended on its own takes and gives back the file's locks.
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;
     if (auto refusal = missing(request, {QStringLiteral("topic_class")}))
         return *refusal;
-    const DevServerDatabase::ReadTransaction reading(m_context.database);
     const QByteArray key = pageKey(request, asked);
     if (const std::optional<QByteArray> kept = m_pages.find(key))
         return ApiReply::successWithJson(*kept);
@@ -88,7 +90,7 @@ ApiReply PostListRoutes::listedPage(const ApiRequest& request, const AccountUser
     CommunityTopics::Query query;
     const QString before = request.value(QStringLiteral("last_update_time"));
     if (!before.isEmpty()) {
-        if (!QDateTime::fromString(before, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+        if (!ValueForms::isMoment(before))
             return malformed;
         query.updatedBefore = before;
     }

@@ -2,6 +2,7 @@
 
 #include "Credentials.h"
 #include "DevServerDatabase.h"
+#include "ValueForms.h"
 
 #include <QDateTime>
 
@@ -23,8 +24,14 @@ Sessions::Check Sessions::require(const ApiRequest& request) const
         check.refusal = ApiReply::refusal(ApiReply::NotSignedIn, RefusalText::notSignedIn);
         return check;
     }
-    const QDateTime started = QDateTime::fromString(session.value(QStringLiteral("created_at")).toString(), kStampFormat);
-    const bool expired = !started.isValid() || started.secsTo(QDateTime::currentDateTime()) >= m_lifetimeSeconds;
+    // A key is good while its sign-in is later than the oldest moment a lifetime still reaches,
+    // written in the stamps' own fixed-width local form, where text order is time order: one
+    // conversion of the clock a request, where reading the stamp back as a local time asks
+    // the system's zone file again and again.
+    const QString started = session.value(QStringLiteral("created_at")).toString();
+    const QString oldestGood =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - m_lifetimeSeconds).toString(kStampFormat);
+    const bool expired = !ValueForms::isMoment(started) || started <= oldestGood;
     if (session.value(QStringLiteral("current")).toInt() != 1 || expired)
         check.refusal = ApiReply::refusal(ApiReply::SessionKicked, RefusalText::sessionKicked);
     else

@@ -32,19 +32,44 @@ bool isId(const QString& text)
     return isWholeIn(text, 1, std::numeric_limits<qint64>::max());
 }
 
+namespace {
+
+// The number `count` ASCII digits from `at` write; -1 when one of them is not a digit.
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd", a real day of the calendar.
+bool isDayText(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return false;
+    const int year = digitsAt(text, 0, 4);
+    return year >= 0 && QDate::isValid(year, digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+}
+
+} // namespace
+
+// Read digit by digit, with no parser of formats and no time zone: most requests check a moment.
 bool isDay(const QString& text)
 {
-    static const QRegularExpression day(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
-    return day.match(text).hasMatch() && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+    return isDayText(text);
 }
 
 bool isMoment(const QString& text)
 {
-    static const QRegularExpression moment(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")));
     // Day and clock apart: a local moment in a summer-time gap is still a moment the phone wrote.
-    return moment.match(text).hasMatch() && isDay(text.left(10))
-           && QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss")).isValid();
+    const QStringView moment(text);
+    return moment.size() == 19 && isDayText(moment.first(10)) && moment[10] == u' ' && moment[13] == u':'
+           && moment[16] == u':'
+           && QTime::isValid(digitsAt(moment, 11, 2), digitsAt(moment, 14, 2), digitsAt(moment, 17, 2));
 }
 
 bool isLineOfText(const QString& text, qsizetype limit)

@@ -6,9 +6,11 @@
 // after the other, for several rounds, the order switched every round, and the median of the
 // rounds' ratios stands for the pair. A slow spell of a shared machine then slows both sides of a
 // round alike, where runs timed one after the other in the table differ by a fifth and more. The
-// clock is the one the cases are registered with: real time for those whose work runs on other
-// threads or waits (UseRealTime, UseManualTime), else the benchmark thread's CPU time, which a
-// busy machine's other programs do not lengthen; the other clock's ratio is shown beside it. A
+// clock is the one the cases are registered with: real time for those whose work waits
+// (UseRealTime, UseManualTime), the whole process's CPU time for those whose work runs on other
+// threads of it (MeasureProcessCPUTime), else the benchmark thread's CPU time; the CPU clocks are
+// ones a busy machine's other programs do not lengthen. Real time is shown beside them, and the
+// CPU beside real time. A
 // case that stopped with an error (its work was refused or came out wrong) measured nothing worth
 // a ratio: its line says why and misses its goal.
 #include "RoundRatios.h"
@@ -70,7 +72,8 @@ private:
     struct Times {
         std::map<std::string, double> seconds;
         std::map<std::string, double> cpuSeconds;
-        std::map<std::string, bool> realClock;  // registered to be timed by real time
+        std::map<std::string, bool> realClock;     // registered to be timed by real time
+        std::map<std::string, bool> processClock;  // registered to be timed by the process's CPU
         std::map<std::string, std::string> errors;
 
         void take(const std::vector<Run>& runs)
@@ -86,7 +89,10 @@ private:
                     const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
                     seconds[run.run_name.str()] = run.GetAdjustedRealTime() / unit;
                     cpuSeconds[run.run_name.str()] = run.GetAdjustedCPUTime() / unit;
-                    realClock[run.run_name.str()] = !run.run_name.time_type.empty();
+                    const std::string& clock = run.run_name.time_type;
+                    realClock[run.run_name.str()] = clock.find("real_time") != std::string::npos
+                                                    || clock.find("manual_time") != std::string::npos;
+                    processClock[run.run_name.str()] = clock.find("process_time") != std::string::npos;
                 }
             }
         }
@@ -106,8 +112,9 @@ private:
 
     struct InTurns {
         bool realClock = false;
+        bool processClock = false;
         std::vector<double> realRatios;
-        std::vector<double> cpuRatios;  // of the benchmark thread's CPU time
+        std::vector<double> cpuRatios;  // of the benchmark thread's CPU time, or the process's
         std::string error;  // "name: why" of a run that stopped with an error
     };
 
@@ -152,6 +159,10 @@ private:
         result.realClock = m_times.realClock.count(pair.measured) != 0 && m_times.realClock.at(pair.measured);
         result.realClock = result.realClock
                            || (m_times.realClock.count(pair.baseline) != 0 && m_times.realClock.at(pair.baseline));
+        const auto byProcess = [this](const std::string& name) {
+            return m_times.processClock.count(name) != 0 && m_times.processClock.at(name);
+        };
+        result.processClock = byProcess(pair.measured) && byProcess(pair.baseline);
         for (const std::string& run : {pair.measured, pair.baseline}) {
             const auto error = m_times.errors.find(run);
             if (error != m_times.errors.end()) {
@@ -179,9 +190,10 @@ private:
     static bool printPair(const Pair& pair, const InTurns& turns)
     {
         RoundRatios rounds;
-        rounds.clock = turns.realClock ? "real time" : "the thread's CPU";
+        const char* cpu = turns.processClock ? "the process's CPU" : "the thread's CPU";
+        rounds.clock = turns.realClock ? "real time" : cpu;
         rounds.ratios = turns.realClock ? turns.realRatios : turns.cpuRatios;
-        rounds.otherClock = turns.realClock ? "the thread's CPU" : "real time";
+        rounds.otherClock = turns.realClock ? cpu : "real time";
         rounds.otherRatios = turns.realClock ? turns.cpuRatios : turns.realRatios;
         return printRoundRatios(pair.measured + " / " + pair.baseline, rounds, pair.goal, pair.floor, turns.error);
     }

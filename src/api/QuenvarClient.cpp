@@ -140,10 +140,23 @@ QString QuenvarClient::replaceUnicode(const QString& message)
 {
     if (message.isNull())
         return ReplyEnvelope::networkFailureText();
-    QString quoted = message;
-    quoted.replace(QLatin1String("\\u"), QLatin1String("\\U"));
-    quoted.replace(QLatin1String("\""), QLatin1String("\\\""));
-    quoted = u'"' + quoted + u'"';
+    // The message quoted in one pass: each "\\u" made "\\U" and each quote escaped.
+    QString quoted;
+    quoted.reserve(message.size() + message.count(u'"') + 2);
+    quoted.append(u'"');
+    const qsizetype size = message.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = message.at(i);
+        if (c == u'\\' && i + 1 < size && message.at(i + 1) == u'u') {
+            quoted.append(u'\\').append(u'U');
+            ++i;
+        } else if (c == u'"') {
+            quoted.append(u'\\').append(u'"');
+        } else {
+            quoted.append(c);
+        }
+    }
+    quoted.append(u'"');
     QString decoded = OldStyleStringDecoder::decodeQuoted(quoted);
     if (decoded.isNull())
         return QString();

@@ -4,6 +4,7 @@
 
 #include "Credentials.h"
 #include "DevServerDatabase.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -108,6 +109,40 @@ TEST_F(SessionLifetimeTest, AKeyExpiresAfterTheLifetimeTheServerIsGiven)
     // Signing in again gives a key that answers.
     const ApiReply again = signIn(owner.login, QStringLiteral("secret1"));
     EXPECT_TRUE(envelope(whoAmI(sessionKeyOf(again))).isSuccess());
+}
+
+TEST_F(SessionLifetimeTest, AKeysAgeIsCountedInRealSecondsToItsLifetimesLastOne)
+{
+    // A zone with summer time, and a sign-in made in the other season than today: its stamp's
+    // clock reads an hour more or less than the real time gone since.
+    const ScopedTimeZone berlin("Europe/Berlin");
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QDateTime signedIn = QDateTime::fromSecsSinceEpoch(now - 30 * 24 * 3600);
+    for (int month = 0; month < 12 && signedIn.offsetFromUtc() == QDateTime::fromSecsSinceEpoch(now).offsetFromUtc(); ++month)
+        signedIn = signedIn.addMonths(-1);
+    ASSERT_NE(signedIn.offsetFromUtc(), QDateTime::fromSecsSinceEpoch(now).offsetFromUtc());
+    const qint64 age = now - signedIn.toSecsSinceEpoch();
+    const QString stamp = signedIn.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+
+    const DevServerMember owner = member(QStringLiteral("13800000001"));
+    const struct {
+        const char* name;
+        QString started;
+        qint64 lifetime;
+        int code;
+    } cases[] = {
+        {"a minute before its lifetime ends", stamp, age + 60, ApiReply::Success},
+        {"its lifetime's last second gone", stamp, age, ApiReply::SessionKicked},
+        {"half an hour inside it", stamp, age + 1800, ApiReply::Success},
+        {"half an hour past it", stamp, age - 1800, ApiReply::SessionKicked},
+        {"a stored start that is no moment", QStringLiteral("never"), age + 60, ApiReply::SessionKicked},
+        {"a stored start on no real day", QStringLiteral("2026-13-01 00:00:00"), age + 60, ApiReply::SessionKicked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->context().sessions.setLifetimeSeconds(c.lifetime);
+        EXPECT_EQ(whoAmI(secondKeyOf(owner.id, c.started)).code(), c.code);
+    }
 }
 
 TEST_F(SessionLifetimeTest, AKeyAloneNeverReplacesTheLoginOrThePassword)
