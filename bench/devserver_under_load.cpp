@@ -2,7 +2,8 @@
 // their accounts (a session sign-in) again and again while one more client does one of the heavy
 // things the server accepts and works through: downloads of a history of 40,000 weighings,
 // uploads as large as the server reads, forty pipelined 8 MB downloads on a socket it never reads,
-// 1 MB pictures stored in the cloud store, sixteen clients signing in at once, and pages of a
+// 1 MB pictures stored in the cloud store, sixteen clients signing in at once (each from a
+// loopback address of its own, as sixteen phones), and pages of a
 // large circle read anew. The floor is the same four clients with the server otherwise idle, run
 // in turns with each case; the goal is their p99 under 100 ms whatever the heavy client does.
 // Then throughputs against their floors in turns, the order reversed every round, the median
@@ -309,9 +310,9 @@ void recordOthers(benchmark::State& state, const char* name, const OthersInTurns
 
 // The heavy client's requests, each on a connection of its own when the server closes it.
 void repeatedly(const std::atomic<bool>& stop, const QByteArray& path, const QByteArray& body,
-                quint16 port = loadRun().run.server.port)
+                quint16 port = loadRun().run.server.port, const QHostAddress& from = {})
 {
-    Client client(port);
+    Client client(port, from);
     while (!stop)
         countHeavy(client.request("POST", path, "application/x-www-form-urlencoded", body));
 }
@@ -445,13 +446,17 @@ void BM_OthersWhileOneStores1MBPictures(benchmark::State& state)
 }
 BENCHMARK(BM_OthersWhileOneStores1MBPictures)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Sixteen clients, each signing in to an account of its own again and again.
+// Sixteen people, each signing in to an account of its own again and again from a phone of its
+// own: an address of its own, as the server holds back an address whose checks already wait
+// (one address's crowd is the attack bench's case).
 std::function<void(const std::atomic<bool>&)> signingIn(quint16 port = loadRun().run.server.port)
 {
     auto next = std::make_shared<std::atomic<int>>(0);
     return [next, port](const std::atomic<bool>& stop) {
-        const int index = kOthers + (*next)++ % kSigners;
-        repeatedly(stop, "/api/v5/users/sign_in.json", form({{"login", loginOf(index)}, {"password", "bench-pass"}}), port);
+        const int signer = (*next)++ % kSigners;
+        repeatedly(stop, "/api/v5/users/sign_in.json",
+                   form({{"login", loginOf(kOthers + signer)}, {"password", "bench-pass"}}), port,
+                   QHostAddress(QHostAddress(QStringLiteral("127.0.1.1")).toIPv4Address() + quint32(signer)));
     };
 }
 

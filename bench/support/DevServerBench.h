@@ -5,6 +5,7 @@
 #include "DevServer.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,11 +59,12 @@ struct ServerThread
     quint16 port = 0;
 };
 
-// One keep-alive HTTP/1.1 connection with blocking reads.
+// One keep-alive HTTP/1.1 connection with blocking reads, from `from` (a loopback address other
+// than 127.0.0.1 stands for a phone of its own) or wherever the system chooses.
 class Client
 {
 public:
-    explicit Client(quint16 port) : m_port(port) {}
+    explicit Client(quint16 port, const QHostAddress& from = {}) : m_port(port), m_from(from) {}
 
     // The reply body; empty when the exchange failed. A connection the server closed is opened
     // again once.
@@ -82,6 +84,8 @@ private:
                         const QByteArray& body)
     {
         if (m_socket.state() != QAbstractSocket::ConnectedState) {
+            if (!m_from.isNull() && !m_socket.bind(m_from))
+                return {};
             m_socket.connectToHost(QStringLiteral("127.0.0.1"), m_port);
             if (!m_socket.waitForConnected(5000))
                 return {};
@@ -112,6 +116,7 @@ private:
     }
 
     quint16 m_port;
+    QHostAddress m_from;
     QTcpSocket m_socket;
 };
 
