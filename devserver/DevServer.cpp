@@ -237,8 +237,8 @@ void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpL
     // to come back later before any of it is read or looked up, so that a crowd of them costs the
     // thread that answers everyone else next to nothing, and the line to the hashing threads
     // holds no more of its requests.
-    const int queued = m_passwordWorkByAddress.value(request.client);
-    if (mayNeedWork && queued >= kPasswordWorkPerAddress) {
+    const int queued = mayNeedWork ? m_passwordWorkByAddress.value(request.client) : 0;
+    if (queued >= kPasswordWorkPerAddress) {
         m_log.line(QStringLiteral("%1 %2 -> %3 (%4 password checks of this address wait already)")
                        .arg(QString::fromLatin1(request.verb), path)
                        .arg(ApiReply::TooManyRequests)
