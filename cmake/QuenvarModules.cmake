@@ -71,7 +71,7 @@ endfunction()
 function(quenvar_collect_modules)
   get_property(targets GLOBAL PROPERTY QUENVAR_MODULE_TARGETS)
   add_library(quenvar_all INTERFACE)
-  target_link_libraries(quenvar_all INTERFACE ${targets} ${QUENVAR_ALL_QT} PkgConfig::PLIST PkgConfig::DBUS1 SQLite::SQLite3)
+  target_link_libraries(quenvar_all INTERFACE ${targets} ${QUENVAR_ALL_QT} PkgConfig::PLIST PkgConfig::DBUS1 QuenvarSQLite)
 endfunction()
 
 # quenvar_loadable_module(<name> <folder under src> LIBS ... [NEEDED_BY target...]): a module the
