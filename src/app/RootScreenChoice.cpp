@@ -3,6 +3,7 @@
 #include "app/HolidayImageViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
+#include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NumberText.h"
@@ -254,6 +255,9 @@ ViewController* RootScreenChoice::chooseAtStart()
     }
     if (QuenvarUserDefault::NeedToLoad())
         return signInRoot();
+    // The main tabs' measuring tab looks for the scale once the first window is painted.
+    if (!isCircleManager(QuenvarUserDefault::GetCurrentUser()))
+        BleBackend::prepareAhead();
     return signedInRoot();
 }
 
