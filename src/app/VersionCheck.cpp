@@ -29,7 +29,13 @@ QString text(const QVariant& value)
 void setNotNewest(bool notNewest)
 {
     UserDefaults& defaults = UserDefaults::standard();
-    defaults.setBool(notNewest, QStringLiteral("appNotToNewestVersion"));
+    const QString key = QStringLiteral("appNotToNewestVersion");
+    // Absent reads as NO too. The sign-in screen's wipe removes a NO at every signed-out start, so
+    // writing it back after each failed check would rewrite the preferences twice a start and
+    // wait for the disk at every quit.
+    if (!notNewest && !defaults.contains(key))
+        return;
+    defaults.setBool(notNewest, key);
     defaults.synchronize();
 }
 } // namespace

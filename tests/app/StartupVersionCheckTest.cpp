@@ -119,6 +119,22 @@ TEST_F(StartupVersionCheckTest, FailedCheckOnlyClearsTheNotice)
     EXPECT_EQ(app()->youmustupdate(), "-1");
 }
 
+TEST_F(StartupVersionCheckTest, AFailedCheckLeavesAnAbsentNoticeOutOfThePreferencesFile)
+{
+    // As the sign-in screen's wipe leaves it: a notice that said NO is removed.
+    defaults().removeObjectForKey("appNotToNewestVersion");
+    defaults().synchronize();
+    server->on("GET", kCheck, ScriptedReply::envelope(40001, QVariant(), "服务器错误"));
+
+    check();
+
+    EXPECT_FALSE(defaults().boolForKey("appNotToNewestVersion"));
+    EXPECT_FALSE(defaults().contains("appNotToNewestVersion"));
+    QFile file(UserDefaults::filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("appNotToNewestVersion"));
+}
+
 TEST_F(StartupVersionCheckTest, OfflineSendsNothing)
 {
     Reachability::shared()->setForced(false);
