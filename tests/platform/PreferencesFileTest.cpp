@@ -11,6 +11,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -292,32 +293,37 @@ TEST_F(PreferencesFile, SavesWaitForNoDiskHereAndABurstIsKeptOnceOnTheFlushThrea
     EXPECT_EQ(DiskWaitLog::count(), 0u) << "kept twice";
 }
 
-// A flag of work under way in this run reaches the file at once like any other value, but nobody
-// waits for the disk for it, set or removed; a value that must last is still kept when such a
-// flag follows it.
-TEST_F(PreferencesFile, AFlagOfThisRunIsWrittenButNeverKept)
+// A flag of work under way in this run is written only with a value that lasts, or at the quit,
+// and nobody waits for the disk for it, set or removed; a value that must last is still kept
+// when such a flag follows it.
+TEST_F(PreferencesFile, AFlagOfThisRunWaitsForAValueThatLastsAndIsNeverKept)
 {
     UserDefaults& defaults = UserDefaults::standard();
     const QString flag = QStringLiteral("isDownloadingMoodDiary42");
     ASSERT_TRUE(defaults.keepNow());
+    const QByteArray before = bytesOfFile(file());
     const DiskWaitLog log;
 
     defaults.setBool(true, flag, UserDefaults::Lasting::ThisRun);
     defaults.synchronize();
-    EXPECT_EQ(inTheFile().value(flag), QStringLiteral("true"));
-    EXPECT_TRUE(defaults.keepNow());
-    defaults.removeObjectForKey(flag, UserDefaults::Lasting::ThisRun);
-    defaults.synchronize();
-    EXPECT_FALSE(inTheFile().contains(flag));
-    EXPECT_TRUE(defaults.keepNow());
-    EXPECT_EQ(DiskWaitLog::count(), 0u);
+    // The write queued for the event loop too.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(defaults.boolForKey(flag));
+    EXPECT_EQ(bytesOfFile(file()), before) << "a flag of this run alone rewrote the file";
 
     defaults.setObject(QStringLiteral("green"), QStringLiteral("globalThemeColor"));
     defaults.synchronize();
-    defaults.setBool(true, flag, UserDefaults::Lasting::ThisRun);
-    defaults.synchronize();
+    EXPECT_EQ(inTheFile().value(flag), QStringLiteral("true"));
     EXPECT_TRUE(defaults.keepNow());
     EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), (QStringList{QFileInfo(file()).absolutePath(), file()}));
+
+    defaults.removeObjectForKey(flag, UserDefaults::Lasting::ThisRun);
+    defaults.synchronize();
+    EXPECT_TRUE(inTheFile().contains(flag));
+    // What the quit does: the flag's last state reaches the file, and nothing waits for the disk.
+    EXPECT_TRUE(defaults.keepNow());
+    EXPECT_FALSE(inTheFile().contains(flag));
+    EXPECT_EQ(DiskWaitLog::count(), 0u);
 }
 
 // A flush the disk refused is owed again: the next keeps it, and a power cut in between is

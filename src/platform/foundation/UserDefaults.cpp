@@ -77,6 +77,8 @@ struct UserDefaults::Home {
     bool damaged = false;            // the file last taken in had lost entries
     QVariantMap set;                 // changed here and not written yet
     QSet<QString> removed;           // removed here and not written yet
+    // Among those, a value that lasts: the others, flags of this run, wait for one or the quit.
+    bool lastingChanged = false;
     // A change that must outlive a power cut was made and its file is not yet on the disk for
     // sure.
     bool keepOwed = false;
@@ -124,6 +126,7 @@ struct UserDefaults::Home {
         }
         set.clear();
         removed.clear();
+        lastingChanged = false;
         stamp = stampOf(encodedPath);
     }
 
@@ -256,6 +259,7 @@ void UserDefaults::store(const QVariant& value, const QString& key, Lasting last
     h.values.insert(key, value);
     h.set.insert(key, value);
     h.removed.remove(key);
+    h.lastingChanged = h.lastingChanged || lasting == Lasting::Kept;
     h.keepOwed = h.keepOwed || lasting == Lasting::Kept;
     writeSoon();
 }
@@ -289,6 +293,7 @@ void UserDefaults::removeObjectForKey(const QString& key, Lasting lasting)
         }
     }
     if (any) {
+        h.lastingChanged = h.lastingChanged || lasting == Lasting::Kept;
         h.keepOwed = h.keepOwed || lasting == Lasting::Kept;
         writeSoon();
     }
@@ -296,11 +301,17 @@ void UserDefaults::removeObjectForKey(const QString& key, Lasting lasting)
 
 void UserDefaults::synchronize()
 {
+    writeChanges(false);
+}
+
+// Flags of this run are written only with a value that lasts, or when `thisRunToo`.
+void UserDefaults::writeChanges(bool thisRunToo)
+{
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     Home& h = home();
     if (stampOf(h.encodedPath) != h.stamp)
         h.takeInFile();
-    if (!h.changed())
+    if (!h.changed() || !(h.lastingChanged || thisRunToo))
         return;
     h.write();
     if (h.keepOwed && !h.changed())
@@ -312,7 +323,7 @@ bool UserDefaults::keepNow()
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     if (!m_home)
         return true;
-    synchronize();
+    writeChanges(true);
     return m_home->keep();
 }
 
@@ -326,14 +337,7 @@ void UserDefaults::keepSoon()
     }
     if (std::exchange(m_keepQueued, true))
         return;
-    static QCoreApplication* watched = nullptr;
-    if (watched != app) {
-        watched = app;
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] {
-            m_quitting = true;
-            keepNow();
-        });
-    }
+    keepAtQuit(app);
     QTimer::singleShot(kKeepDelayMilliseconds, app, [this] {
         const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
         m_keepQueued = false;
@@ -360,10 +364,24 @@ void UserDefaults::keepLater(const QString& path)
     });
 }
 
+// The quit writes what is left, flags of this run too, and keeps what must last.
+void UserDefaults::keepAtQuit(QCoreApplication* app)
+{
+    static QCoreApplication* watched = nullptr;
+    if (watched == app)
+        return;
+    watched = app;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] {
+        m_quitting = true;
+        keepNow();
+    });
+}
+
 void UserDefaults::writeSoon()
 {
     if (m_writeQueued || !QCoreApplication::instance())
         return;
+    keepAtQuit(QCoreApplication::instance());
     m_writeQueued = true;
     QTimer::singleShot(0, QCoreApplication::instance(), [this] {
         const std::lock_guard<std::recursive_mutex> lock(preferencesLock());

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QCoreApplication;
+
 // The app's preferences: preferences.ini in the app's home, read once per home and replaced
 // whole when a value changed. Replacing the file never waits for the disk: the replaced files are
 // kept on it by the flush thread, one flush for the changes of a second or so, and at the quit.
@@ -41,8 +43,9 @@ public:
     // Removes the key and every key below it ("key/...").
     void removeObjectForKey(const QString& key, Lasting lasting = Lasting::Kept);
     // Takes in what another process wrote to the file since it was last read, and writes the
-    // file when something changed here since the last write. A change not synchronized is
-    // written from the event loop soon after, or when the home moves.
+    // file when a value that lasts changed here since the last write. A change not synchronized
+    // is written from the event loop soon after, or when the home moves. A flag of this run
+    // alone is written with the next value that lasts, or at the quit.
     void synchronize();
     // Writes what changed and waits here until the file holds on the disk whatever must outlive
     // a power cut: for the end of the program (the quit does it), when nobody waits for the
@@ -58,6 +61,8 @@ private:
     Home& home() const;
     bool holds(const QString& key, const QVariant& value) const;
     void store(const QVariant& value, const QString& key, Lasting lasting);
+    void writeChanges(bool thisRunToo);
+    void keepAtQuit(QCoreApplication* app);
     void writeSoon();
     void keepSoon();
     void keepLater(const QString& path);
