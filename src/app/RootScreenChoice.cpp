@@ -19,6 +19,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
+#include "ui/FirstPaint.h"
 #include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
@@ -255,9 +256,11 @@ ViewController* RootScreenChoice::chooseAtStart()
     }
     if (QuenvarUserDefault::NeedToLoad())
         return signInRoot();
-    // The main tabs' measuring tab looks for the scale once the first window is painted.
+    // The main tabs' measuring tab looks for the scale once the first window is painted, after
+    // the work held for it that comes first. Set going before the window is painted, the thread
+    // slowed the painting down.
     if (!isCircleManager(QuenvarUserDefault::GetCurrentUser()))
-        BleBackend::prepareAhead();
+        FirstPaint::after(qApp, [] { BleBackend::prepareAhead(); });
     return signedInRoot();
 }
 
