@@ -3,7 +3,6 @@
 #include "app/HolidayImageViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
-#include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NumberText.h"
@@ -19,7 +18,6 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
-#include "ui/FirstPaint.h"
 #include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
@@ -256,11 +254,6 @@ ViewController* RootScreenChoice::chooseAtStart()
     }
     if (QuenvarUserDefault::NeedToLoad())
         return signInRoot();
-    // The main tabs' measuring tab looks for the scale once the first window is painted, after
-    // the work held for it that comes first. Set going before the window is painted, the thread
-    // slowed the painting down.
-    if (!isCircleManager(QuenvarUserDefault::GetCurrentUser()))
-        FirstPaint::after(qApp, [] { BleBackend::prepareAhead(); });
     return signedInRoot();
 }
 

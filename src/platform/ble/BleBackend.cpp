@@ -10,16 +10,9 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/LoadableModule.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
 #include <QTextStream>
 
-#include <mutex>
-#include <thread>
-
 namespace {
-
-const QString kModuleFileName = QStringLiteral("quenvar_bluetooth.so");
 
 BleBackend::Factory& installedFactory()
 {
@@ -53,30 +46,10 @@ BleCentral* BleBackend::createCentral(QObject* parent)
     if (installedFactory())
         return installedFactory()(parent);
     QString error;
-    if (BleCentralMaker* maker = LoadableModule::loadAs<BleCentralMaker>(kModuleFileName, &error))
+    if (BleCentralMaker* maker = LoadableModule::loadAs<BleCentralMaker>(QStringLiteral("quenvar_bluetooth.so"), &error))
         return maker->createCentral(AppHome::filePath(QStringLiteral("Caches")), parent);
     QTextStream(stderr) << "quenvar: no Bluetooth: " << error << "\n";
     return new UnavailableBleCentral(error, parent);
-}
-
-void BleBackend::prepareAhead()
-{
-    if (installedFactory() || !QCoreApplication::instance())
-        return;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Qt D-Bus makes the bus's connection on a thread it starts, and whoever asks first waits
-        // for it; from here on every caller finds it made.
-        static std::thread preparing([] {
-            LoadableModule::preload(kModuleFileName);
-            QDBusConnection::systemBus();
-        });
-        // Ended before Qt's own clean-up, which the bus's connection belongs to.
-        qAddPostRoutine([] {
-            if (preparing.joinable())
-                preparing.join();
-        });
-    });
 }
 
 void BleBackend::setFactory(Factory factory)

@@ -20,10 +20,6 @@ public:
     using Factory = std::function<BleCentral*(QObject* parent)>;
 
     static BleCentral* createCentral(QObject* parent);
-    // For a start that will soon look for the scale: maps the Bluetooth module and connects to
-    // the system bus on a thread of their own, while the main thread goes on, so that the first
-    // central waits for neither. Nothing for a simulated central; once per process.
-    static void prepareAhead();
     // An empty factory restores Qt Bluetooth.
     static void setFactory(Factory factory);
 
