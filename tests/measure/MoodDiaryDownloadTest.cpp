@@ -131,8 +131,9 @@ TEST_F(MoodDiaryDownloadTest, AQuitDuringTheSaveStillRecordsItsOutcome)
 }
 
 // A run that quit while the reply was on its way, or was killed while saving, leaves its flags in
-// the preferences. The next launch drops them, on disk too, so those users' diaries are asked for
-// again; a user whose diaries were saved stays saved, and other settings stay.
+// the preferences. The next launch drops them, so those users' diaries are asked for again, and
+// its quit writes the file without them; a user whose diaries were saved stays saved, and other
+// settings stay.
 TEST_F(MoodDiaryDownloadTest, TheLaunchForgetsDownloadsAndSavesAnEarlierRunLeftUnfinished)
 {
     UserDefaults& defaults = UserDefaults::standard();
@@ -149,6 +150,8 @@ TEST_F(MoodDiaryDownloadTest, TheLaunchForgetsDownloadsAndSavesAnEarlierRunLeftU
     EXPECT_TRUE(MoodDiaryDownload::needed("42"));
     EXPECT_TRUE(MoodDiaryDownload::needed("43"));
     EXPECT_FALSE(MoodDiaryDownload::needed("44"));
+    // What the quit does.
+    ASSERT_TRUE(defaults.keepNow());
     const QSettings onDisk(AppHome::filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
     EXPECT_FALSE(onDisk.contains(MoodDiarySyncFlags::downloadingKey("42")));
     EXPECT_FALSE(onDisk.contains(MoodDiarySyncFlags::savingKey("43")));
