@@ -86,14 +86,14 @@ constexpr double kGoal = 1.2;
 constexpr int kRounds = 7;
 constexpr int kPairsARound = 20;
 RoundRatios orders;
+std::string refused;  // the first refusal, which ends the rounds
 
 void BM_SubmissionKeysDescendingInTurnsWithAscending(benchmark::State& state)
 {
     SignedInServer signedIn;
     orders.clock = "the thread's CPU";
     orders.otherClock = "real time";
-    std::string refused;
-    // One submission of the order, timed; false when it was refused.
+    // One submission of the order, timed; the first refusal is kept in `refused`.
     const auto submit = [&](bool descending, double& cpu, double& real) {
         const QByteArray body = signedIn.submission(descending, signedIn.freshHistoryId());
         QElapsedTimer clock;
@@ -105,7 +105,6 @@ void BM_SubmissionKeysDescendingInTurnsWithAscending(benchmark::State& state)
         real += double(clock.nsecsElapsed()) / 1e9;
         if (!reply.isSuccess() && refused.empty())
             refused = "the submission was refused: " + reply.message().toStdString();
-        return reply.isSuccess();
     };
     for (auto _ : state) {
         for (int round = 0; round < kRounds && refused.empty(); ++round) {
@@ -136,6 +135,6 @@ int main(int argc, char** argv)
     // them should not notice it beyond the run's noise.
     printRoundRatios("keys descending / ascending", orders, kGoal,
                      "the same accepted submission with its keys in ascending order",
-                     orders.ratios.size() == size_t(kRounds) ? std::string() : std::string("a submission was refused"));
+                     refused);
     return 0;
 }
