@@ -33,8 +33,10 @@ DockItem* Dock::addDockItemWithImageName(const QString& imageName, const QString
     connect(item, &DockItem::pressed, this, [this, item] { dockItemClick(item); });
     item->setImage(DockItem::selectedImageNamed(imageName, AppDelegate::sharedAppDelegate()->gloablTextColor()),
                    DockItem::State::Selected);
-    item->show();
+    // Placed before it is shown: a child shown unplaced is first sized to its contents, which
+    // measures its title for nothing.
     adjustDockItemFrame();
+    item->show();
     return item;
 }
 

@@ -35,8 +35,15 @@ QThreadPool* storeQueue()
     return queue;
 }
 
+std::atomic<bool>& queueUsed()
+{
+    static std::atomic<bool> used{false};
+    return used;
+}
+
 void onStoreQueue(std::function<void()> work)
 {
+    queueUsed() = true;
     storeQueue()->start(std::move(work));
 }
 
@@ -279,7 +286,10 @@ void HealthStore::closeFile()
 
 void HealthStore::startClosingFile()
 {
-    onStoreQueue([] { keptConnection().close(); });
+    // Only the queue opens the file: a quit before any work was queued (one at the first window)
+    // has nothing to close and starts no thread for it.
+    if (queueUsed())
+        onStoreQueue([] { keptConnection().close(); });
 }
 
 QString HealthStore::path() const
