@@ -6,7 +6,9 @@
 // the work its start set going has ended (the requests held for the first paint, the preferences
 // written, the scale link started) and quits, the bare window quits at its first paint; wall time
 // from fork to exit, less the quiet spell the app waits to tell that its start has ended, and the
-// CPU time of all the process's threads.
+// CPU time of all the process's threads. The app's launches are also run to their first window and
+// quit there, as the bare window is: the whole process as it was measured before the start's own work
+// was counted, set against the bare window alone.
 //
 // A second floor stands for what every later start must do beyond a window (bench_start_needs_window:
 // the bare window that also opens a SQLite store, and once painted sends one request over Qt
@@ -44,7 +46,7 @@
 
 namespace {
 
-// Each round starts the five launches in a turned order, so none always follows the same one.
+// Each round starts its launches in a turned order, so none always follows the same one.
 const int kRounds = 24;
 
 struct Launch {
@@ -77,10 +79,13 @@ qint64 printedTime(const QByteArray& printed, const char* name)
     return printed.mid(at + start.size()).trimmed().split('\n').first().toLongLong();
 }
 
+enum class Until { StartEnded, FirstWindow };
+
 // Runs the program until it quits by itself: the app and the start's-needs window once their start's
-// work has ended, the bare window at its first window. `fontConfiguration` is the fontconfig file
-// the program reads, or empty for the system's.
-Launch launch(const char* program, const QString& home, const QByteArray& fontConfiguration = {})
+// work has ended (or at their first window, when asked), the bare window at its first window.
+// `fontConfiguration` is the fontconfig file the program reads, or empty for the system's.
+Launch launch(const char* program, const QString& home, const QByteArray& fontConfiguration = {},
+              Until until = Until::StartEnded)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -91,7 +96,7 @@ Launch launch(const char* program, const QString& home, const QByteArray& fontCo
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        const bool untilStarted = program != std::string(BARE_WINDOW_PROGRAM);
+        const bool untilStarted = until == Until::StartEnded && program != std::string(BARE_WINDOW_PROGRAM);
         setenv(untilStarted ? "QUENVAR_QUIT_WHEN_STARTED" : "QUENVAR_QUIT_AT_FIRST_WINDOW", "1", 1);
         setenv("QUENVAR_HOME", home.toLocal8Bit().constData(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -173,7 +178,9 @@ struct Road {
 void BM_ColdStart(benchmark::State& state)
 {
     Road bare{"bare Qt window"}, bareSystemFonts{"bare, system's fonts"}, startNeeds{"window with start's needs"},
-        first{"app, first launch"}, signedOut{"app, later, signed out"}, signedIn{"app, later, signed in"};
+        first{"app, first launch"}, signedOut{"app, later, signed out"}, signedIn{"app, later, signed in"},
+        firstToWindow{"app, first launch"}, signedOutToWindow{"app, later, signed out"},
+        signedInToWindow{"app, later, signed in"};
     const QByteArray programsFonts =
         QFile::encodeName(QFileInfo(QStringLiteral(QUENVAR_PROGRAM)).dir().filePath(FontConfiguration::fileName()));
     if (!QFile::exists(QFile::decodeName(programsFonts))) {
@@ -195,24 +202,28 @@ void BM_ColdStart(benchmark::State& state)
     launch(START_NEEDS_PROGRAM, startNeedsHome.path(), programsFonts);
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            QTemporaryDir freshHome;
+            QTemporaryDir freshHome, freshHomeToWindow;
             const struct {
                 Road* road;
                 const char* program;
                 QString home;
                 QByteArray fonts;
-            } steps[] = {{&bare, BARE_WINDOW_PROGRAM, freshHome.path(), programsFonts},
-                         {&bareSystemFonts, BARE_WINDOW_PROGRAM, freshHome.path(), {}},
-                         {&startNeeds, START_NEEDS_PROGRAM, startNeedsHome.path(), programsFonts},
-                         {&first, QUENVAR_PROGRAM, freshHome.path(), {}},
-                         {&signedOut, QUENVAR_PROGRAM, signedOutHome.path(), {}},
-                         {&signedIn, QUENVAR_PROGRAM, signedInHome.path(), {}}};
+                Until until;
+            } steps[] = {{&bare, BARE_WINDOW_PROGRAM, freshHome.path(), programsFonts, Until::FirstWindow},
+                         {&bareSystemFonts, BARE_WINDOW_PROGRAM, freshHome.path(), {}, Until::FirstWindow},
+                         {&startNeeds, START_NEEDS_PROGRAM, startNeedsHome.path(), programsFonts, Until::StartEnded},
+                         {&first, QUENVAR_PROGRAM, freshHome.path(), {}, Until::StartEnded},
+                         {&signedOut, QUENVAR_PROGRAM, signedOutHome.path(), {}, Until::StartEnded},
+                         {&signedIn, QUENVAR_PROGRAM, signedInHome.path(), {}, Until::StartEnded},
+                         {&firstToWindow, QUENVAR_PROGRAM, freshHomeToWindow.path(), {}, Until::FirstWindow},
+                         {&signedOutToWindow, QUENVAR_PROGRAM, signedOutHome.path(), {}, Until::FirstWindow},
+                         {&signedInToWindow, QUENVAR_PROGRAM, signedInHome.path(), {}, Until::FirstWindow}};
             const int count = int(std::size(steps));
             // The bare window does not touch the fresh home, so the app's first launch finds it new
             // whichever runs first.
             for (int k = 0; k < count; ++k) {
                 const auto& step = steps[(round + k) % count];
-                const Launch result = launch(step.program, step.home, step.fonts);
+                const Launch result = launch(step.program, step.home, step.fonts, step.until);
                 if (result.seconds < 0) {
                     state.SkipWithError("a program did not reach its first window");
                     return;
@@ -244,6 +255,15 @@ void BM_ColdStart(benchmark::State& state)
     std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB\n", bare.name, bareWall * 1e3, bareCpu * 1e3,
                 barePeak / 1024.0);
     for (const Road* road : {&first, &signedOut, &signedIn}) {
+        const double wall = median(road->wallSeconds), cpu = median(road->cpuSeconds),
+                     peak = median(road->peakKilobytes);
+        std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB   %4.2fx wall %4.2fx CPU %4.2fx memory "
+                    "(goals 1.3x, 1.5x, 1.3x)\n",
+                    road->name, wall * 1e3, cpu * 1e3, peak / 1024.0, wall / bareWall, cpu / bareCpu, peak / barePeak);
+    }
+    std::printf("whole processes that quit at their first window, as the bare window does (the start's own work "
+                "left out):\n");
+    for (const Road* road : {&firstToWindow, &signedOutToWindow, &signedInToWindow}) {
         const double wall = median(road->wallSeconds), cpu = median(road->cpuSeconds),
                      peak = median(road->peakKilobytes);
         std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB   %4.2fx wall %4.2fx CPU %4.2fx memory "
@@ -286,6 +306,14 @@ void BM_ColdStart(benchmark::State& state)
             printRoundRatios(std::string(road->name) + ", whole process", rounds, 1.3, floor.name);
         }
     }
+    for (const Road* road : {&firstToWindow, &signedOutToWindow, &signedInToWindow}) {
+        RoundRatios rounds;
+        rounds.clock = "wall";
+        rounds.otherClock = "CPU";
+        for (size_t r = 0; r < road->wallSeconds.size() && r < bare.wallSeconds.size(); ++r)
+            rounds.add(road->wallSeconds[r], bare.wallSeconds[r], road->cpuSeconds[r], bare.cpuSeconds[r]);
+        printRoundRatios(std::string(road->name) + ", quit at first window", rounds, 1.3, "bare Qt window");
+    }
     std::printf("\n");
     std::fflush(stdout);
     state.counters["first_ratio"] = median(first.seconds) / b;
@@ -299,6 +327,8 @@ void BM_ColdStart(benchmark::State& state)
     state.counters["signed_in_memory_ratio"] = median(signedIn.peakKilobytes) / barePeak;
     state.counters["signed_in_wall_to_needs"] = median(signedIn.wallSeconds) / needsWall;
     state.counters["signed_out_wall_to_needs"] = median(signedOut.wallSeconds) / needsWall;
+    state.counters["signed_in_to_window_wall_ratio"] = median(signedInToWindow.wallSeconds) / bareWall;
+    state.counters["signed_out_to_window_wall_ratio"] = median(signedOutToWindow.wallSeconds) / bareWall;
 }
 BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
