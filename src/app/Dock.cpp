@@ -31,8 +31,7 @@ DockItem* Dock::addDockItemWithImageName(const QString& imageName, const QString
     item->setTitle(title, DockItem::State::Normal);
     item->setImage(ImageLibrary::imageNamed(imageName), DockItem::State::Normal);
     connect(item, &DockItem::pressed, this, [this, item] { dockItemClick(item); });
-    item->setImage(DockItem::selectedImageNamed(imageName, AppDelegate::sharedAppDelegate()->gloablTextColor()),
-                   DockItem::State::Selected);
+    item->setSelectedImageNamed(imageName, AppDelegate::sharedAppDelegate()->gloablTextColor());
     // Placed before it is shown: a child shown unplaced is first sized to its contents, which
     // measures its title for nothing.
     adjustDockItemFrame();

@@ -7,6 +7,8 @@
 #include "ui/StringHelpers.h"
 #include "ui/ThemeTable.h"
 
+#include <utility>
+
 DockItem::DockItem(QWidget* parent) : Button(parent)
 {
     setTitleAlignment(Qt::AlignCenter);
@@ -20,8 +22,36 @@ DockItem::DockItem(QWidget* parent) : Button(parent)
 void DockItem::setImage(const QImage& image, State state)
 {
     Button::setImage(image, state);
-    if (state == State::Selected)
+    if (state == State::Selected) {
         m_selectedImage = image;
+        m_selectedToMake.reset();
+    }
+}
+
+QImage DockItem::selectedImage()
+{
+    makeSelectedImage();
+    return m_selectedImage;
+}
+
+void DockItem::setSelectedImageNamed(const QString& imageName, const QColor& color, bool luminosity)
+{
+    m_selectedToMake = SelectedPicture{imageName, color, luminosity};
+    if (isSelectedState())
+        makeSelectedImage();
+}
+
+void DockItem::setSelectedState(bool selected)
+{
+    if (selected)
+        makeSelectedImage();
+    Button::setSelectedState(selected);
+}
+
+void DockItem::makeSelectedImage()
+{
+    if (const std::optional<SelectedPicture> picture = std::exchange(m_selectedToMake, std::nullopt))
+        setImage(selectedImageNamed(picture->imageName, picture->color, picture->luminosity), State::Selected);
 }
 
 QImage DockItem::selectedImageNamed(const QString& imageName, const QColor& color, bool luminosity)

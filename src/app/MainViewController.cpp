@@ -271,8 +271,7 @@ void MainViewController::setTabBarItemIcon()
     const QList<DockItem*> items = m_dock->items();
     for (int i = 0; i < items.size(); ++i) {
         DockItem* item = items.at(i);
-        item->setImage(DockItem::selectedImageNamed(TabRootFactory::imageName(i), color, i == 0),
-                       DockItem::State::Selected);
+        item->setSelectedImageNamed(TabRootFactory::imageName(i), color, i == 0);
         if (const auto titleColor = ThemeTable::colorForName(theme))
             item->setTitleColor(*titleColor, DockItem::State::Selected);
     }

@@ -1,5 +1,8 @@
 #include "MainViewControllerFixture.h"
 
+#include "app/AppDelegate.h"
+#include "app/Dock.h"
+#include "app/TabRootFactory.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/NavigationBar.h"
 #include "ui/ThemeTable.h"
@@ -49,6 +52,23 @@ TEST_F(MainViewControllerTest, BuildsEachTabStackUnderTheDockWhenTheTabFirstShow
     tapItem(0);
     tapItem(1);
     EXPECT_EQ(roots[1], first) << "a tab shown again keeps its page";
+}
+
+TEST_F(MainViewControllerTest, ADockItemTappedLaterDrawsItsTintedPicture)
+{
+    Dock dock(QRect(0, 0, 320, 55));
+    dock.addDockItemWithImageName(TabRootFactory::imageName(0), QStringLiteral("体检"));
+    DockItem* later = dock.addDockItemWithImageName(TabRootFactory::imageName(3), QStringLiteral("系统"));
+    dock.show();
+    TestUi::tap(later);
+    TestUi::settle();
+
+    ASSERT_EQ(dock.currentDockItem(), later);
+    const QImage drawn = later->currentImage();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_NE(drawn, later->image(Button::State::Normal)) << "the selected item draws its tinted picture, not its plain one";
+    EXPECT_EQ(drawn, DockItem::selectedImageNamed(TabRootFactory::imageName(3),
+                                                  AppDelegate::sharedAppDelegate()->gloablTextColor()));
 }
 
 TEST_F(MainViewControllerTest, StartTabComesFromTheStoredIndex)

@@ -74,7 +74,7 @@ public:
     // Called as a touch goes down and up; a subclass may refuse to show the highlight.
     virtual void setHighlighted(bool highlighted);
     bool isSelectedState() const { return m_selected; }
-    void setSelectedState(bool selected);
+    virtual void setSelectedState(bool selected);
 
     // Where the title and the picture go inside the content rectangle (the bounds).
     virtual QRectF titleRectForContentRect(const QRectF& contentRect) const;
