@@ -254,22 +254,15 @@ void BM_ColdStart(benchmark::State& state)
                 "spell it waits for; CPU of every thread; peak resident memory):\n");
     std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB\n", bare.name, bareWall * 1e3, bareCpu * 1e3,
                 barePeak / 1024.0);
-    for (const Road* road : {&first, &signedOut, &signedIn}) {
+    const auto printAgainstBare = [&](const Road* road) {
         const double wall = median(road->wallSeconds), cpu = median(road->cpuSeconds),
                      peak = median(road->peakKilobytes);
         std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB   %4.2fx wall %4.2fx CPU %4.2fx memory "
                     "(goals 1.3x, 1.5x, 1.3x)\n",
                     road->name, wall * 1e3, cpu * 1e3, peak / 1024.0, wall / bareWall, cpu / bareCpu, peak / barePeak);
-    }
-    std::printf("whole processes that quit at their first window, as the bare window does (the start's own work "
-                "left out):\n");
-    for (const Road* road : {&firstToWindow, &signedOutToWindow, &signedInToWindow}) {
-        const double wall = median(road->wallSeconds), cpu = median(road->cpuSeconds),
-                     peak = median(road->peakKilobytes);
-        std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB   %4.2fx wall %4.2fx CPU %4.2fx memory "
-                    "(goals 1.3x, 1.5x, 1.3x)\n",
-                    road->name, wall * 1e3, cpu * 1e3, peak / 1024.0, wall / bareWall, cpu / bareCpu, peak / barePeak);
-    }
+    };
+    for (const Road* road : {&first, &signedOut, &signedIn})
+        printAgainstBare(road);
     const double systemWall = median(bareSystemFonts.wallSeconds), systemCpu = median(bareSystemFonts.cpuSeconds),
                  systemPeak = median(bareSystemFonts.peakKilobytes);
     std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB\n", bareSystemFonts.name, systemWall * 1e3,
@@ -280,6 +273,10 @@ void BM_ColdStart(benchmark::State& state)
                 "(of the bare window)\n",
                 startNeeds.name, needsWall * 1e3, needsCpu * 1e3, needsPeak / 1024.0, needsWall / bareWall,
                 needsCpu / bareCpu, needsPeak / barePeak);
+    std::printf("whole processes that quit at their first window, as the bare window does (the start's own work "
+                "left out):\n");
+    for (const Road* road : {&firstToWindow, &signedOutToWindow, &signedInToWindow})
+        printAgainstBare(road);
     std::printf("against the window with the start's needs (goals 1.3x, 1.5x, 1.3x):\n");
     for (const Road* road : {&first, &signedOut, &signedIn})
         std::printf("  %-26s %4.2fx wall %4.2fx CPU %4.2fx memory\n", road->name, median(road->wallSeconds) / needsWall,
