@@ -22,16 +22,14 @@ DockItem::DockItem(QWidget* parent) : Button(parent)
 void DockItem::setImage(const QImage& image, State state)
 {
     Button::setImage(image, state);
-    if (state == State::Selected) {
-        m_selectedImage = image;
+    if (state == State::Selected)
         m_selectedToMake.reset();
-    }
 }
 
 QImage DockItem::selectedImage()
 {
     makeSelectedImage();
-    return m_selectedImage;
+    return image(State::Selected);
 }
 
 void DockItem::setSelectedImageNamed(const QString& imageName, const QColor& color, bool luminosity)

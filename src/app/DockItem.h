@@ -15,7 +15,7 @@ class DockItem : public Button
 public:
     explicit DockItem(QWidget* parent = nullptr);
 
-    // Also remembers the selected-state picture.
+    // A selected-state picture set here replaces one left to be made.
     void setImage(const QImage& image, State state = State::Normal);
     // The selected-state picture, made now if it was left to be made.
     QImage selectedImage();
@@ -44,6 +44,5 @@ private:
 
     void makeSelectedImage();
 
-    QImage m_selectedImage;
     std::optional<SelectedPicture> m_selectedToMake;
 };
