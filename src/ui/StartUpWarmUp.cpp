@@ -1,5 +1,6 @@
 #include "ui/StartUpWarmUp.h"
 
+#include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/LoadableModule.h"
 #include "ui/FontConfiguration.h"
 #include "ui/ImageLibrary.h"
@@ -47,9 +48,14 @@ void StartUpWarmUp::start(const QStringList& pictures, const QStringList& module
         return;
     auto fonts = std::make_shared<std::promise<void>>();
     w.fontsRead = fonts->get_future().share();
-    w.thread = std::thread([fonts, pictures, modules, application = w.application.get_future()] {
+    // About what the main thread allocates up to a signed-in start's first window. Every page
+    // of it would otherwise cost a page fault (some ten microseconds each, in a virtual machine)
+    // on the main thread.
+    const HeapPolicy::Range heap = HeapPolicy::nextAllocations(2 * 1024 * 1024);
+    w.thread = std::thread([fonts, pictures, modules, heap, application = w.application.get_future()] {
         FontConfiguration::loadCurrent();
         fonts->set_value();
+        HeapPolicy::populate(heap);
         application.wait();
         StartUpPictures::decodeAhead(pictures, [](const QString& name) { return ImageLibrary::decode(name); });
         for (const QString& module : modules)

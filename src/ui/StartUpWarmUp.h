@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // Work the first window needs that a worker thread can do while the window system starts and the
-// screen is built: it reads the system's font configuration and font caches, then decodes the
+// screen is built: it reads the system's font configuration and font caches, puts in memory the
+// heap the main thread goes on to allocate (HeapPolicy::populate), then decodes the
 // pictures the last launch needed before its first window that are not kept decoded; then it
 // maps the modules the start loads right after its first window (LoadableModule::preload). Each
 // is thread-safe. It starts no more threads than this one: a machine that packs threads onto few
