@@ -4,9 +4,21 @@
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarUserDefault.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <array>
+
+namespace {
+
+// Letters and digits of ASCII, '_' and '-': nothing that could lead out of the folder.
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'-';
+    });
+}
+
+} // namespace
 
 ChartSeriesFiles::ChartSeriesFiles(const QString& folder) : m_folder(folder) {}
 
@@ -18,14 +30,9 @@ ChartSeriesFiles ChartSeriesFiles::forCurrentUser()
 
 ChartSeriesFiles ChartSeriesFiles::forUser(const QString& localId)
 {
-    // The id names a folder: only a plain name is accepted. The same id comes again and again.
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    thread_local QString accepted;
-    if (localId.isEmpty() || localId != accepted) {
-        if (!plainName.match(localId).hasMatch())
-            return ChartSeriesFiles(QString());
-        accepted = localId;
-    }
+    // The id names a folder: only a plain name is accepted.
+    if (!isPlainName(localId))
+        return ChartSeriesFiles(QString());
     return ChartSeriesFiles(PropertyListFolder::documents().path() + u'/' + localId);
 }
 

@@ -382,4 +382,20 @@ TEST_F(ChartSeriesCacheTest, EmptyArrayFileReadsAsNothing)
     EXPECT_TRUE(U::GetWeightDataDownloaded_week().isEmpty());
 }
 
+// An account's id names the folder of its chart series: an id that is not a plain name (one a
+// server could send to lead elsewhere, or a damaged one) gets no folder at all.
+TEST(ChartSeriesFilesTest, OnlyAPlainIdNamesAFolderOfItsOwn)
+{
+    for (const QString& id : {QStringLiteral("1"), QStringLiteral("a_B-9"), QStringLiteral("-")}) {
+        const ChartSeriesFiles files = ChartSeriesFiles::forUser(id);
+        EXPECT_TRUE(files.isUsable()) << id.toStdString();
+        EXPECT_EQ(files.folder(), AppHome::documentFilePath(id)) << id.toStdString();
+    }
+    for (const QString& id : {QString(), QStringLiteral(".."), QStringLiteral("../1"), QStringLiteral("1/2"),
+                              QStringLiteral("1\n"), QStringLiteral("1 2"), QStringLiteral("\u00e91"), QStringLiteral("1\u0000")}) {
+        EXPECT_FALSE(ChartSeriesFiles::forUser(id).isUsable()) << id.toStdString();
+        EXPECT_TRUE(ChartSeriesFiles::forUser(id).folder().isEmpty()) << id.toStdString();
+    }
+}
+
 } // namespace
