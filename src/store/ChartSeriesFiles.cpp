@@ -4,21 +4,7 @@
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarUserDefault.h"
 
-#include <algorithm>
 #include <array>
-
-namespace {
-
-// Letters and digits of ASCII, '_' and '-': nothing that could lead out of the folder.
-bool isPlainName(const QString& name)
-{
-    return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'-';
-    });
-}
-
-} // namespace
 
 ChartSeriesFiles::ChartSeriesFiles(const QString& folder) : m_folder(folder) {}
 
@@ -31,7 +17,7 @@ ChartSeriesFiles ChartSeriesFiles::forCurrentUser()
 ChartSeriesFiles ChartSeriesFiles::forUser(const QString& localId)
 {
     // The id names a folder: only a plain name is accepted.
-    if (!isPlainName(localId))
+    if (!PropertyListFolder::isPlainName(localId))
         return ChartSeriesFiles(QString());
     return ChartSeriesFiles(PropertyListFolder::documents().path() + u'/' + localId);
 }

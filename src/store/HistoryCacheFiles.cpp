@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -45,18 +44,14 @@ HistoryMemory& memory()
     return *kept;
 }
 
-// The key names a folder: only the prefix and a plain id are accepted.
+// The key names a folder: only the prefix and a plain id, or the prefix alone, are accepted.
 bool isFileKey(const QString& key)
 {
-    static const QRegularExpression plainKey(QStringLiteral("^Default_HaveHistoryMeasurement[A-Za-z0-9_-]*$"));
-    // A weighing asks for the same key several times.
-    thread_local QString accepted;
-    if (!key.isEmpty() && key == accepted)
-        return true;
-    if (!plainKey.match(key).hasMatch())
+    const QLatin1String prefix("Default_HaveHistoryMeasurement");
+    if (!key.startsWith(prefix))
         return false;
-    accepted = key;
-    return true;
+    const QStringView id = QStringView(key).mid(prefix.size());
+    return id.isEmpty() || PropertyListFolder::isPlainName(id);
 }
 
 // "yyyy-MM-" and more: the month "yyyy-MM"; other days share kOtherDays.

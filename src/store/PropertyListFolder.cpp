@@ -192,6 +192,14 @@ QString PropertyListFolder::filePath(const QString& name) const
     return m_path + u'/' + name;
 }
 
+bool PropertyListFolder::isPlainName(QStringView name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'-';
+    });
+}
+
 bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>& content) const
 {
     const FolderFile key{m_path, name};

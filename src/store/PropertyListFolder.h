@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -17,6 +18,9 @@ public:
 
     const QString& path() const { return m_path; }
     QString filePath(const QString& name) const;
+    // A name that can only name a file or folder right inside: not empty, and only ASCII letters
+    // and digits, '_' and '-'.
+    static bool isPlainName(QStringView name);
 
     // Writes the content, or removes the file for nullopt. False when the file can be neither
     // found nor created, or the content is no property list (the old file then stays).

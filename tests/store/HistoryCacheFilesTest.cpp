@@ -123,7 +123,8 @@ TEST_F(HistoryCacheFilesTest, AKeyThatCannotNameAFileOfTheFolderIsRefused)
 {
     const QString outside = AppHome::documentFilePath("stolen");
     for (const QString& key : {QStringLiteral("Default_HaveHistoryMeasurement/../../stolen"),
-                               QStringLiteral("Default_HaveHistoryMeasurement5/x"), QStringLiteral("stolen")}) {
+                               QStringLiteral("Default_HaveHistoryMeasurement5/x"), QStringLiteral("stolen"),
+                               QStringLiteral("Default_HaveHistoryMeasurement5\n")}) {
         SCOPED_TRACE(key.toStdString());
         EXPECT_FALSE(HistoryCacheFiles::setDays(cacheOf("2024-03-01", "61.0"), key));
         EXPECT_TRUE(storedDays(key).isEmpty());
