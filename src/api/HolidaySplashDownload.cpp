@@ -1,6 +1,7 @@
 #include "api/HolidaySplashDownload.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/HttpReply.h"
 #include "platform/foundation/HttpRequest.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 
 #include <atomic>
 #include <memory>
@@ -46,30 +46,25 @@ void startOnMainThread(const QString& url)
     }
     HttpRequest request{address};
     request.transferTimeoutMilliseconds = timeout;
-    QDir().mkpath(AppHome::documentsPath());
-    auto file = std::make_shared<QSaveFile>(AppHome::documentFilePath(HolidaySplashDownload::fileName()));
-    // Owner-only also where an older run left the picture readable to everyone.
-    const bool opened = file->open(QIODevice::WriteOnly) && file->setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // The picture replaces the last one only once it has come whole, owner-only like every file
+    // AtomicFile writes (also where an older run left the last one readable to everyone).
+    auto picture = std::make_shared<QByteArray>();
 
     request.maximumReplyBytes = HolidaySplashDownload::maximumBytes;
     request.deadlineMilliseconds = DownloadRules::deadlineMilliseconds();
     HttpReply* reply = transport().send(request);
-    QObject::connect(reply, &HttpReply::readyRead, reply, [reply, file] {
-        if (file->isOpen())
-            file->write(reply->readAll());
-    });
-    QObject::connect(reply, &HttpReply::finished, reply, [reply, file, url, opened] {
+    QObject::connect(reply, &HttpReply::readyRead, reply, [reply, picture] { picture->append(reply->readAll()); });
+    QObject::connect(reply, &HttpReply::finished, reply, [reply, picture, url] {
         reply->deleteLater();
-        if (file->isOpen())
-            file->write(reply->readAll());
+        picture->append(reply->readAll());
         const int status = reply->httpStatus().toInt();
-        const bool downloaded = opened && reply->error() == HttpReply::NoError && status >= 200 && status < 300;
-        if (downloaded && file->commit()) {
+        const bool downloaded = reply->error() == HttpReply::NoError && status >= 200 && status < 300;
+        const QString path = AppHome::documentFilePath(HolidaySplashDownload::fileName());
+        if (downloaded && QDir().mkpath(AppHome::documentsPath())
+            && AtomicFile::write(path, picture->constData(), picture->size()))
             recordOutcome(url);
-        } else {
-            file->cancelWriting();
+        else
             recordOutcome(QStringLiteral(""));
-        }
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/HeadImageRoad.h"
 
 #include "api/HeadImageFile.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LayerShadow.h"
@@ -13,7 +14,7 @@
 #include "ui/ThemeColor.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QBuffer>
 
 HeadImageRoad::Member HeadImageRoad::profileForm(std::function<bool()> maySheetOpen)
 {
@@ -88,8 +89,10 @@ void HeadImageRoad::deleteHeadFile()
 bool HeadImageRoad::writeHeadFile(const QImage& picture)
 {
     deleteHeadFile();
-    QSaveFile file(HeadImageFile::path());
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG")
+        && AtomicFile::write(HeadImageFile::path(), bytes.constData(), bytes.size());
 }
 
 void HeadImageRoad::editPortrait()

@@ -5,6 +5,7 @@
 #include "api/ReplyEnvelope.h"
 #include "community/rules/Circle.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
@@ -32,7 +33,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace {
 
@@ -436,8 +437,10 @@ void CreateMyCircleViewController::storeHeadImage(const QImage& picture)
     const QString path = AppHome::documentFilePath(headImageFileName());
     QFile::remove(path);
     // JPEG bytes, as the file's name says.
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && picture.save(&file, "JPEG", 100) && file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    const bool written = buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPEG", 100)
+        && AtomicFile::write(path, bytes.constData(), bytes.size());
     m_hasChooseHeadImage = written;
     if (!written)
         CommonHelp::alertWithMessage(QStringLiteral("保存图片失败，请重新选择！"));

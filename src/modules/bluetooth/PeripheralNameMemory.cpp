@@ -1,10 +1,10 @@
 #include "modules/bluetooth/PeripheralNameMemory.h"
+#include "platform/foundation/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -69,7 +69,6 @@ void PeripheralNameMemory::save() const
     QJsonObject names;
     for (auto it = m_names.constBegin(); it != m_names.constEnd(); ++it)
         names.insert(it.key(), it.value());
-    QSaveFile file(QDir(m_folder).filePath(fileName()));
-    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(names).toJson(QJsonDocument::Compact)) >= 0)
-        file.commit();
+    const QByteArray bytes = QJsonDocument(names).toJson(QJsonDocument::Compact);
+    AtomicFile::write(QDir(m_folder).filePath(fileName()), bytes.constData(), bytes.size());
 }

@@ -6,10 +6,14 @@
 // loss, finds either the old bytes or the new ones, never a mix. The new file is readable and
 // writable by its owner only.
 //
-// QSaveFile does the same with some fifteen system calls a file (permission checks, a second
-// link attempt, a chmod); a weighing replaces half a dozen files, so this does it in six. The old
-// file is held open across the rename and closed on BackgroundClose's thread: giving its blocks
-// back may wait for the disk, and the writer need not.
+// The app replaces every file through this, never through QSaveFile, which cannot do what the
+// store's files need: it always flushes a file before its rename, so the flushes gathered or
+// left out below (DurableLater, NoDiskWait, KeptOffThisThread) cannot be made with it; it never
+// flushes the folder, so a power loss may take the new name back; and it forgets a failed flush,
+// which Linux reports only once (flushFailed()). It also takes some fifteen system calls a file
+// where this takes six, and a weighing replaces half a dozen files. The old file is held open
+// across the rename and closed on BackgroundClose's thread: giving its blocks back may wait for
+// the disk, and the writer need not.
 namespace AtomicFile {
 
 // Writes the bytes to a new file beside `path`, flushes them to the disk, renames it over `path`

@@ -1,6 +1,7 @@
 #include "platform/sdk/ChatClient.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/MainQueue.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace {
@@ -25,18 +25,12 @@ QString autoLoginPath()
     return AppHome::filePath(QStringLiteral("chat/autoLogin.json"));
 }
 
-bool writeFile(const QString& path, const QVariant& content, bool ownerOnly)
+// The new file is its owner's alone from the moment it exists.
+bool writeFile(const QString& path, const QVariant& content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(Json::serialize(content));
-    if (!file.commit())
-        return false;
-    if (ownerOnly)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    const QByteArray bytes = Json::serialize(content);
+    return AtomicFile::write(path, bytes.constData(), bytes.size());
 }
 
 QVariant readFile(const QString& path)
@@ -279,8 +273,7 @@ void ChatClient::enableAutoLogin()
         return;
     // A token, not the password, is what stays on the phone; only the user may read it.
     const QString token = m_service.issueAutoLoginToken(m_username);
-    writeFile(autoLoginPath(), QVariantMap{{QStringLiteral("username"), m_username}, {QStringLiteral("token"), token}},
-              true);
+    writeFile(autoLoginPath(), QVariantMap{{QStringLiteral("username"), m_username}, {QStringLiteral("token"), token}});
 }
 
 void ChatClient::asyncLogoff()

@@ -1,6 +1,7 @@
 #include "platform/sdk/ChatClientService.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PasswordKey.h"
 #include "platform/sdk/ChatMailbox.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace {
@@ -110,11 +110,8 @@ void ChatClientService::save(const QVariantMap& state)
 {
     const QString path = filePath(QStringLiteral("service.json"));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(Json::serialize(state));
-    file.commit();
+    const QByteArray bytes = Json::serialize(state);
+    AtomicFile::write(path, bytes.constData(), bytes.size());
 }
 
 std::optional<ChatError> ChatClientService::registerAccount(const QString& username, const QString& password)

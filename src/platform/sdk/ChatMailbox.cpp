@@ -1,12 +1,12 @@
 #include "platform/sdk/ChatMailbox.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/sdk/ChatServiceFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <atomic>
@@ -41,11 +41,8 @@ bool ChatMailbox::deliver(const ChatMessage& message) const
                              .arg(nanoseconds, 20, 10, QLatin1Char('0'))
                              .arg(delivered.fetch_add(1), 10, 10, QLatin1Char('0'))
                              .arg(QUuid::createUuid().toString(QUuid::Id128));
-    QSaveFile file(QDir(m_folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(Json::serialize(message.toMap()));
-    return file.commit();
+    const QByteArray bytes = Json::serialize(message.toMap());
+    return AtomicFile::write(QDir(m_folder).filePath(name), bytes.constData(), bytes.size());
 }
 
 QList<ChatMessage> ChatMailbox::takeAll(const std::function<bool(const ChatMessage&)>& keep) const
