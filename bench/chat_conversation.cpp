@@ -4,6 +4,7 @@
 #include "chat/rules/ChatRowBuilder.h"
 #include "platform/sdk/ChatMessageStore.h"
 
+#include "support/BenchMain.h"
 #include "support/RatioReport.h"
 #include "support/ScratchFolder.h"
 
@@ -139,19 +140,12 @@ BENCHMARK(BM_RowsAloneThousand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    conversation();
     const std::string rowsAlone = "the same rows built from messages already in memory";
     // A page read from 10,000 stored messages may cost nine times its rows and still show well
     // within a frame; an arrival is stored with a commit before its rows, tens of microseconds.
-    RatioReport reporter({{"BM_ChatFirstPage", "BM_RowsAlone20", 10, rowsAlone},
-                          {"BM_ChatPull", "BM_RowsAlone40", 10, rowsAlone},
-                          {"BM_ChatThousandArrivals/iterations:5", "BM_RowsAloneThousand/iterations:5", 25, rowsAlone}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.runInTurnsAndPrint();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv,
+                         {{{"BM_ChatFirstPage", "BM_RowsAlone20", 10, rowsAlone},
+                           {"BM_ChatPull", "BM_RowsAlone40", 10, rowsAlone},
+                           {"BM_ChatThousandArrivals/iterations:5", "BM_RowsAloneThousand/iterations:5", 25, rowsAlone}},
+                          [] { conversation(); }});
 }

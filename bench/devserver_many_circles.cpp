@@ -12,6 +12,7 @@
 // changed from run to run. Beside it, an uploader's p99 while one client reads those pages anew
 // against his p99 with the server otherwise idle, measured in turn in the same run (goal: at
 // most 3x).
+#include "support/BenchMain.h"
 #include "support/DevServerBench.h"
 #include "support/RoundRatios.h"
 
@@ -368,12 +369,5 @@ void printReport()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printReport();
-    return 0;
+    return runBenchmarks(argc, argv, {{}, {}, printReport});
 }

@@ -10,6 +10,7 @@
 #include "ApiRequest.h"
 #include "DevServer.h"
 
+#include "support/BenchMain.h"
 #include "support/RoundRatios.h"
 
 #include <QCoreApplication>
@@ -125,16 +126,11 @@ BENCHMARK(BM_SubmissionKeysDescendingInTurnsWithAscending)->Iterations(1)->Unit(
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // The order of the keys is the sender's choice: the server's reading, sorting and storing of
     // them should not notice it beyond the run's noise.
-    printRoundRatios("keys descending / ascending", orders, kGoal,
-                     "the same accepted submission with its keys in ascending order",
-                     refused);
-    return 0;
+    return runBenchmarks(argc, argv, {{}, {}, [] {
+                                          printRoundRatios("keys descending / ascending", orders, kGoal,
+                                                           "the same accepted submission with its keys in ascending order",
+                                                           refused);
+                                      }});
 }

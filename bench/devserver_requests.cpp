@@ -8,6 +8,7 @@
 // Real time is shown beside it; the median round's ratio is printed at the end.
 #include "Credentials.h"
 
+#include "support/BenchMain.h"
 #include "support/DevServerBench.h"
 #include "support/RatioReport.h"
 
@@ -127,21 +128,14 @@ BENCHMARK(BM_BareRouteAndRawInsert)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     // A sign-in is its password check, slow on purpose, made on a password thread: the hand-offs
     // and the new session's write within the check's time again keep it under a tenth of a second.
     // An upload also reads its JSON, checks the session and the row, ranks the user and answers
     // the stored row: five times the bare answer and insert is still a thousand a second and
     // more, where a phone sends one a weighing.
-    RatioReport report({{"BM_DevServerSignIn/process_time", "BM_PasswordCheckAlone/process_time", 2,
-                         "the salted password check alone"},
-                        {"BM_DevServerMeasurementUpload/process_time", "BM_BareRouteAndRawInsert/process_time", 5,
-                         "a bare Qt HTTP route's fixed answer plus a raw SQLite insert of the entry"}});
-    benchmark::RunSpecifiedBenchmarks(&report);
-    report.runInTurnsAndPrint();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv,
+                         {{{"BM_DevServerSignIn/process_time", "BM_PasswordCheckAlone/process_time", 2,
+                            "the salted password check alone"},
+                           {"BM_DevServerMeasurementUpload/process_time", "BM_BareRouteAndRawInsert/process_time", 5,
+                            "a bare Qt HTTP route's fixed answer plus a raw SQLite insert of the entry"}}});
 }

@@ -12,7 +12,11 @@
 // trickles. Then the time thirty pipelined 4 MB answers take to reach their client, against the
 // same bytes over a plain loopback connection; how long a client waits after a flood of five
 // thousand idle sockets; and the CPU the real program spends while it has no file descriptor left.
+// Each case and the program out of descriptors run three rounds: the median round gives the
+// verdict, its spread printed, and a case whose rounds lie either side of the goal says so.
+#include "support/BenchMain.h"
 #include "support/DevServerBench.h"
+#include "support/RoundRatios.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,6 +36,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -205,7 +210,21 @@ struct Outcome
     qint64 attackerConnects = 0;
     double uploadSeconds = -1;  // the honest upload's time; -1 when it did not complete
 };
-std::map<std::string, Outcome> outcomes;
+// Each case runs this many rounds one after the other; the round whose worse p99 is the median
+// stands for it, the rounds' spread printed beside it.
+constexpr int kRounds = 3;
+std::map<std::string, std::vector<Outcome>> outcomes;
+
+double worstP99(const Outcome& outcome) { return std::max(outcome.keptP99Ms, outcome.freshP99Ms); }
+
+const Outcome& medianRound(const std::vector<Outcome>& rounds)
+{
+    std::vector<const Outcome*> sorted;
+    for (const Outcome& round : rounds)
+        sorted.push_back(&round);
+    std::sort(sorted.begin(), sorted.end(), [](const Outcome* a, const Outcome* b) { return worstP99(*a) < worstP99(*b); });
+    return *sorted[sorted.size() / 2];
+}
 
 double p99(std::vector<double> latencies)
 {
@@ -356,7 +375,7 @@ Outcome measure(const std::function<Crowds(AttackRun&)>& attack, bool withUpload
 
 void record(benchmark::State& state, const char* name, const Outcome& outcome)
 {
-    outcomes[name] = outcome;
+    outcomes[name].push_back(outcome);
     state.counters["kept_p99_ms"] = outcome.keptP99Ms;
     state.counters["fresh_p99_ms"] = outcome.freshP99Ms;
     state.counters["refused"] = double(outcome.refused);
@@ -373,7 +392,7 @@ void BM_HonestClientsWhileTheServerIsIdle(benchmark::State& state)
     for (auto _ : state)
         record(state, "idle", measure(noAttack, true));
 }
-BENCHMARK(BM_HonestClientsWhileTheServerIsIdle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestClientsWhileTheServerIsIdle)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HonestClientsWhileAThousandTrickleTheirHeads(benchmark::State& state)
 {
@@ -387,7 +406,7 @@ void BM_HonestClientsWhileAThousandTrickleTheirHeads(benchmark::State& state)
         }, true));
     }
 }
-BENCHMARK(BM_HonestClientsWhileAThousandTrickleTheirHeads)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestClientsWhileAThousandTrickleTheirHeads)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HonestClientsWhileAThousandTrickleTheirBodies(benchmark::State& state)
 {
@@ -402,7 +421,7 @@ void BM_HonestClientsWhileAThousandTrickleTheirBodies(benchmark::State& state)
         }, true));
     }
 }
-BENCHMARK(BM_HonestClientsWhileAThousandTrickleTheirBodies)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestClientsWhileAThousandTrickleTheirBodies)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HonestClientsWhileAHundredSend16MBBodies(benchmark::State& state)
 {
@@ -418,7 +437,7 @@ void BM_HonestClientsWhileAHundredSend16MBBodies(benchmark::State& state)
         }, false));
     }
 }
-BENCHMARK(BM_HonestClientsWhileAHundredSend16MBBodies)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestClientsWhileAHundredSend16MBBodies)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HonestClientsWhileAHundredPipelineAndNeverRead(benchmark::State& state)
 {
@@ -433,7 +452,7 @@ void BM_HonestClientsWhileAHundredPipelineAndNeverRead(benchmark::State& state)
         }, false));
     }
 }
-BENCHMARK(BM_HonestClientsWhileAHundredPipelineAndNeverRead)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestClientsWhileAHundredPipelineAndNeverRead)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HonestClientsWhileTwoThousandHeadsWaitFor16MBBodies(benchmark::State& state)
 {
@@ -453,7 +472,7 @@ void BM_HonestClientsWhileTwoThousandHeadsWaitFor16MBBodies(benchmark::State& st
         }, true));
     }
 }
-BENCHMARK(BM_HonestClientsWhileTwoThousandHeadsWaitFor16MBBodies)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestClientsWhileTwoThousandHeadsWaitFor16MBBodies)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HonestClientsWhile120AskForA16MBPictureAndNeverRead(benchmark::State& state)
 {
@@ -472,7 +491,7 @@ void BM_HonestClientsWhile120AskForA16MBPictureAndNeverRead(benchmark::State& st
         }, false));
     }
 }
-BENCHMARK(BM_HonestClientsWhile120AskForA16MBPictureAndNeverRead)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestClientsWhile120AskForA16MBPictureAndNeverRead)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HonestClientsWhileBodiesOfTinyPartsCome(benchmark::State& state)
 {
@@ -494,7 +513,7 @@ void BM_HonestClientsWhileBodiesOfTinyPartsCome(benchmark::State& state)
         }, false));
     }
 }
-BENCHMARK(BM_HonestClientsWhileBodiesOfTinyPartsCome)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestClientsWhileBodiesOfTinyPartsCome)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Thirty pipelined answers of a 4 MB file, read as fast as they come, against the same bytes
 // written to a plain loopback connection and read.
@@ -694,12 +713,25 @@ double cpuOverThreeSeconds(int idleClients)
     return answers ? spent : -1;
 }
 
+// Rounds of the program out of descriptors and left alone, in turns; the median round's CPU
+// stands for each, the rounds' spread printed beside it.
+std::vector<double> cpuRoundsOutOfDescriptors;
+
 void BM_ServerOutOfFileDescriptors(benchmark::State& state)
 {
+    std::vector<double> alone;
     for (auto _ : state) {
-        cpuLeftAlone = cpuOverThreeSeconds(0);
-        cpuOutOfDescriptors = cpuOverThreeSeconds(300);
+        for (int round = 0; round < kRounds; ++round) {
+            inRoundOrder(round, [&] { cpuRoundsOutOfDescriptors.push_back(cpuOverThreeSeconds(300)); },
+                         [&] { alone.push_back(cpuOverThreeSeconds(0)); });
+        }
     }
+    std::sort(cpuRoundsOutOfDescriptors.begin(), cpuRoundsOutOfDescriptors.end());
+    cpuOutOfDescriptors = medianOfRounds(cpuRoundsOutOfDescriptors);
+    cpuLeftAlone = medianOfRounds(alone);
+    // A round that did not serve afterwards misses, whatever the others say.
+    if (cpuRoundsOutOfDescriptors.front() < 0)
+        cpuOutOfDescriptors = -2;
     state.counters["cpu_s"] = cpuOutOfDescriptors;
 }
 BENCHMARK(BM_ServerOutOfFileDescriptors)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -710,15 +742,22 @@ void printReport()
                 "%.0f ms and none refused)\n",
                 kGoalMs);
     const auto floor = outcomes.find("idle");
-    for (const auto& [name, outcome] : outcomes) {
-        const double floorMs = floor == outcomes.end() ? 0 : std::max(floor->second.keptP99Ms, floor->second.freshP99Ms);
-        const double worst = std::max(outcome.keptP99Ms, outcome.freshP99Ms);
-        const bool met = worst < kGoalMs && outcome.refused == 0;
-        std::printf("%-30s p99 %8.2f ms kept, %8.2f ms new each time (idle %6.2f ms): %6.2fx the floor, %s; answered %lld, "
-                    "refused %lld; grew %.0f MB; attackers connected %lld times\n",
-                    name.c_str(), outcome.keptP99Ms, outcome.freshP99Ms, floorMs, floorMs > 0 ? worst / floorMs : 0.0,
-                    met ? "met" : "MISSED", static_cast<long long>(outcome.answered), static_cast<long long>(outcome.refused),
-                    double(outcome.grownKb) / 1024, static_cast<long long>(outcome.attackerConnects));
+    const double floorMs = floor == outcomes.end() ? 0 : worstP99(medianRound(floor->second));
+    for (const auto& [name, rounds] : outcomes) {
+        const Outcome& outcome = medianRound(rounds);
+        std::vector<double> worst;
+        for (const Outcome& round : rounds)
+            worst.push_back(worstP99(round));
+        std::sort(worst.begin(), worst.end());
+        // Under the goal is what meets it: a round at the goal itself misses.
+        const std::string verdict = outcome.refused != 0 ? std::string("MISSED (refused)")
+                                                         : verdictText(worst, std::nextafter(kGoalMs, 0.0));
+        std::printf("%-30s p99 %8.2f ms kept, %8.2f ms new each time (idle %6.2f ms): %6.2fx the floor, %s; %zu rounds "
+                    "%.2f-%.2f ms; answered %lld, refused %lld; grew %.0f MB; attackers connected %lld times\n",
+                    name.c_str(), outcome.keptP99Ms, outcome.freshP99Ms, floorMs, floorMs > 0 ? worstP99(outcome) / floorMs : 0.0,
+                    verdict.c_str(), worst.size(), worst.front(), worst.back(), static_cast<long long>(outcome.answered),
+                    static_cast<long long>(outcome.refused), double(outcome.grownKb) / 1024,
+                    static_cast<long long>(outcome.attackerConnects));
         if (name != "idle" && (name.find("trickle") != std::string::npos)) {
             const double ideal = double(kUploadBytes) / kUploadBytesPerSecond;
             std::printf("%-30s an upload of %lld kB at 64 kB/s beside it: %s\n", "", static_cast<long long>(kUploadBytes / 1024),
@@ -734,10 +773,13 @@ void printReport()
         std::printf("\na client after %d idle sockets (half silent, half inside a head): %s\n", kFlood,
                     afterTheFloodSeconds < 0 ? "NOT answered"
                                              : QStringLiteral("answered in %1 s").arg(afterTheFloodSeconds, 0, 'f', 3).toUtf8().constData());
-    if (cpuOutOfDescriptors != -1)
-        std::printf("out of file descriptors (64) with 300 idle clients: the server spent %.2f s of CPU in 3 s, left alone "
-                    "%.2f s (goal: no more than 0.03 s, 1%%): %s\n",
-                    cpuOutOfDescriptors, cpuLeftAlone, cpuOutOfDescriptors >= 0 && cpuOutOfDescriptors <= 0.03 ? "met" : "MISSED");
+    if (cpuOutOfDescriptors == -2)
+        std::printf("out of file descriptors (64) with 300 idle clients: the server did not answer afterwards: MISSED\n");
+    else if (cpuOutOfDescriptors != -1)
+        std::printf("out of file descriptors (64) with 300 idle clients: the server spent %.2f s of CPU in 3 s (%zu rounds "
+                    "%.2f-%.2f), left alone %.2f s (goal: no more than 0.03 s, 1%%): %s\n",
+                    cpuOutOfDescriptors, cpuRoundsOutOfDescriptors.size(), cpuRoundsOutOfDescriptors.front(),
+                    cpuRoundsOutOfDescriptors.back(), cpuLeftAlone, verdictText(cpuRoundsOutOfDescriptors, 0.03).c_str());
     if (plainSeconds > 0 && pipelinedSeconds > 0)
         std::printf("\n%d pipelined 4 MB answers %.3f s vs the same bytes over plain loopback %.3f s: %.2fx the floor\n",
                     kPipelined, pipelinedSeconds, plainSeconds, pipelinedSeconds / plainSeconds);
@@ -753,12 +795,5 @@ int main(int argc, char** argv)
     getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printReport();
-    return 0;
+    return runBenchmarks(argc, argv, {{}, {}, printReport});
 }

@@ -16,6 +16,7 @@
 // fast), and the pages a circle that is not public, of 1,000 members and 10,000 posts, makes
 // costly, each read anew (no kept page): its board as a member, the hot lists as an account
 // outside it (goal: each at least as fast as an upload).
+#include "support/BenchMain.h"
 #include "support/DevServerBench.h"
 #include "support/RoundRatios.h"
 
@@ -849,9 +850,10 @@ void printReport()
         std::vector<double> sorted = line.rounds.ratios;
         std::sort(sorted.begin(), sorted.end());
         const double ratio = medianOfRounds(sorted);
-        char goal[48] = "no goal";
+        char goal[96] = "no goal";
         if (line.atLeast > 0)
-            std::snprintf(goal, sizeof goal, "goal at least %.1f, %s", line.atLeast, ratio >= line.atLeast ? "met" : "MISSED");
+            std::snprintf(goal, sizeof goal, "goal at least %.1f, %s", line.atLeast,
+                          verdictText(sorted, line.atLeast, false).c_str());
         std::printf("%-56s %6.0f /s vs %-18s %6.0f /s: %.2f of the floor (%s; %zu rounds %.2f-%.2f)\n", line.measured.c_str(),
                     medianOfRounds(line.measuredRates), line.floor.c_str(), medianOfRounds(line.floorRates), ratio, goal,
                     sorted.size(), sorted.front(), sorted.back());
@@ -863,14 +865,9 @@ void printReport()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printReport();
-    // The server's thread ends while the application still stands.
-    sharedRun.reset();
-    return 0;
+    return runBenchmarks(argc, argv, {{}, {}, [] {
+                                          printReport();
+                                          // The server's thread ends while the application still stands.
+                                          sharedRun.reset();
+                                      }});
 }

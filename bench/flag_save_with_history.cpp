@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
+#include "support/BenchMain.h"
 #include "support/RatioReport.h"
 #include "support/ScratchFolder.h"
 
@@ -161,16 +162,9 @@ BENCHMARK(BM_FlagSaveThroughQSettings)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReport reporter({{"BM_FlagSaveWithTenYearsOfHistory", "BM_FlagSaveWithNoHistory", 2},
-                          {"BM_FlagSaveWithTenYearsOfHistory", "BM_AtomicWriteOfTheSameBytes", 2},
-                          {"BM_FlagSaveThroughQSettings", "BM_AtomicWriteOfTheSameBytes", 0},
-                          {"BM_FlagSaveWithTenYearsInThePreferences", "BM_FlagSaveWithNoHistory", 0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.runInTurnsAndPrint();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv,
+                         {{{"BM_FlagSaveWithTenYearsOfHistory", "BM_FlagSaveWithNoHistory", 2},
+                           {"BM_FlagSaveWithTenYearsOfHistory", "BM_AtomicWriteOfTheSameBytes", 2},
+                           {"BM_FlagSaveThroughQSettings", "BM_AtomicWriteOfTheSameBytes", 0},
+                           {"BM_FlagSaveWithTenYearsInThePreferences", "BM_FlagSaveWithNoHistory", 0}}});
 }

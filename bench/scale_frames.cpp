@@ -8,6 +8,7 @@
 #include "scale/rules/ScaleLinkServices.h"
 #include "scale/rules/ScaleReplyParser.h"
 #include "scale/rules/ScaleUserSource.h"
+#include "support/BenchMain.h"
 #include "support/RatioReport.h"
 #include "support/RoundRatios.h"
 
@@ -202,19 +203,10 @@ bool printRatiosInTurns()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     std::vector<RatioReport::Pair> pairs;
     for (int family = 0; family < kFamilies; ++family) {
         const std::string n = "/" + std::to_string(family);
         pairs.push_back({"BM_ParseReplyFrameTexts" + n, "BM_CopyFrameBytes" + n, 0});
     }
-    RatioReport report(pairs);
-    benchmark::RunSpecifiedBenchmarks(&report);
-    report.runInTurnsAndPrint();
-    printRatiosInTurns();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, {pairs, {}, [] { printRatiosInTurns(); }});
 }

@@ -567,6 +567,57 @@ private:
     QDate m_day{2020, 1, 1};
 };
 
+// From the scale's final frame to the server's answer stored with the row: what the user waits
+// for before the ranking shows. The upload leaves once the row is kept; the weighing's other
+// steps go on meanwhile. Weighings of a day each on one home, so the history grows as a user's.
+void BM_FinalFrameToTheServersAnswerStored(benchmark::State& state)
+{
+    if (!benchServer().started) {
+        state.SkipWithError("the dev server did not start");
+        return;
+    }
+    WeighingRig rig;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const quint64 checksBefore = ChartCacheCheck::checksEnded();
+        rig.stepOn();
+        const auto start = Clock::now();
+        rig.finalFrame();
+        while (MeasurementSaving::savesUnderWay() != 0 || MeasurementUpload::unanswered() != 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        rig.finishDeferredWork(checksBefore);
+    }
+    if (!rig.lastWeighingSaved(true))
+        state.SkipWithError("the weighing was not saved for the owner, or the server's answer not applied");
+}
+BENCHMARK(BM_FinalFrameToTheServersAnswerStored)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(40);
+
+// Its floor: the row inserted by itself, the bare window drawn, and the upload's request through
+// Qt Network to the dev server with its answer read.
+void BM_RawInsertBareWindowAndUploadAnswered(benchmark::State& state)
+{
+    if (!benchServer().started) {
+        state.SkipWithError("the dev server did not start");
+        return;
+    }
+    RawRowInsert raw;
+    BareWindow bare;
+    RawUpload upload;
+    bool uploaded = true;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        bare.showNextWeight();
+        raw.insert();
+        QCoreApplication::processEvents();
+        uploaded = upload.sendAndReadItsAnswer() && uploaded;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (!uploaded)
+        state.SkipWithError("the dev server did not take the floor's upload");
+}
+BENCHMARK(BM_RawInsertBareWindowAndUploadAnswered)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(40);
+
 // One weighing with what it defers, one turn of the baseline and one of the floor: apart, so a
 // profile tells them apart.
 [[gnu::noinline]] void wholeWeighing(WeighingRig& rig)
@@ -773,12 +824,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // The weighing's goal is the whole weighing's, against its floor: these are for comparison.
+    // The whole weighing's goal is printed with it; the first two are for comparison. The upload's
+    // answer is what a user waits for: at most five times its floor.
     RatioReport reporter(
         {{"BM_FinalFrameToSavedRowAndScreen/iterations:200", "BM_RawInsertOfTheRowAndBareWindow", 0,
           "a raw row insert and a bare window with one label grabbed"},
          {"BM_KeptFilesAndScreenOfAWeighing", "BM_RawInsertOfTheRowAndBareWindow", 0,
-          "a raw row insert and a bare window with one label grabbed"}});
+          "a raw row insert and a bare window with one label grabbed"},
+         {"BM_FinalFrameToTheServersAnswerStored/iterations:40/manual_time",
+          "BM_RawInsertBareWindowAndUploadAnswered/iterations:40/manual_time", 5,
+          "a raw row insert, a bare window drawn and the upload's request through Qt Network answered"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.runInTurnsAndPrint();
     benchmark::Shutdown();

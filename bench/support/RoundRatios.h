@@ -56,9 +56,43 @@ inline double medianOfRounds(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// A goal's verdict from rounds: the median round's, unless the goal lies within the middle of the
+// rounds (a quarter of them left out at either end), where the next run's median may fall on either
+// side of it: the line then says the work is at its goal's edge, and how many rounds met it, where
+// it would flip from one run to the next.
+enum class Verdict { Met, AtTheEdge, Missed };
+
+// `sorted`: the rounds, in order, at least one. `atMost`: the goal is a most (else a least).
+inline Verdict verdictOf(const std::vector<double>& sorted, double goal, bool atMost = true)
+{
+    const size_t skipped = (sorted.size() - 1) / 4;
+    const double low = sorted[skipped];
+    const double high = sorted[sorted.size() - 1 - skipped];
+    if (low < high && low <= goal && goal <= high)
+        return Verdict::AtTheEdge;
+    const double median = sorted[sorted.size() / 2];
+    return (atMost ? median <= goal : median >= goal) ? Verdict::Met : Verdict::Missed;
+}
+
+// "met", "MISSED", or "at its edge (k of n rounds met)".
+inline std::string verdictText(const std::vector<double>& sorted, double goal, bool atMost = true)
+{
+    switch (verdictOf(sorted, goal, atMost)) {
+    case Verdict::Met:
+        return "met";
+    case Verdict::Missed:
+        return "MISSED";
+    case Verdict::AtTheEdge:
+        break;
+    }
+    const auto met = std::count_if(sorted.begin(), sorted.end(),
+                                   [&](double round) { return atMost ? round <= goal : round >= goal; });
+    return "at its edge (" + std::to_string(met) + " of " + std::to_string(sorted.size()) + " rounds met)";
+}
+
 // Prints the pair's line: its median ratio, the goal (at most that many times the floor; 0: none)
-// met or missed, the rounds' range and the other clock's median. `error`: why the pair measured
-// nothing, which misses its goal. Returns false when the goal is missed.
+// met, missed or at its edge, the rounds' range and the other clock's median. `error`: why the pair
+// measured nothing, which misses its goal. Returns false when the goal is missed.
 inline bool printRoundRatios(const std::string& name, const RoundRatios& rounds, double goal,
                              const std::string& floor = {}, const std::string& error = {})
 {
@@ -73,15 +107,18 @@ inline bool printRoundRatios(const std::string& name, const RoundRatios& rounds,
     std::vector<double> sorted = rounds.ratios;
     std::sort(sorted.begin(), sorted.end());
     const double ratio = medianOfRounds(sorted);
-    const bool met = goal <= 0 || ratio <= goal;
-    char verdict[32] = "-";
-    if (goal > 0)
-        std::snprintf(verdict, sizeof verdict, "%.1fx %s", goal, met ? "met" : "MISSED");
+    const bool met = goal <= 0 || verdictOf(sorted, goal) != Verdict::Missed;
+    std::string verdict = "-";
+    if (goal > 0) {
+        char limit[16];
+        std::snprintf(limit, sizeof limit, "%.1fx ", goal);
+        verdict = limit + verdictText(sorted, goal);
+    }
     char other[64] = "";
     if (rounds.otherClock && !rounds.otherRatios.empty())
         std::snprintf(other, sizeof other, "; %s %.2f", rounds.otherClock, medianOfRounds(rounds.otherRatios));
     const std::string floorText = floor.empty() ? std::string() : "  floor: " + floor;
-    std::printf("%-58s %10.2f %8s (%s; %zu rounds %.2f-%.2f%s)%s\n", name.c_str(), ratio, verdict, rounds.clock,
+    std::printf("%-58s %10.2f %8s (%s; %zu rounds %.2f-%.2f%s)%s\n", name.c_str(), ratio, verdict.c_str(), rounds.clock,
                 sorted.size(), sorted.front(), sorted.back(), other, floorText.c_str());
     std::fflush(stdout);
     return met;

@@ -1,5 +1,6 @@
 #include "api/MeasurementUploadEntry.h"
 
+#include "api/MeasurementEntryFields.h"
 #include "store/MeasurementRow.h"
 
 #include <QList>
@@ -14,39 +15,7 @@
 namespace {
 
 // Entry key and record key, for every value taken over from the record.
-const QList<QPair<QString, QString>>& copiedValues()
-{
-    static const QList<QPair<QString, QString>> pairs = {
-        {QStringLiteral("id"), QStringLiteral("id")},
-        {QStringLiteral("user_id"), QStringLiteral("user_serverID")},
-        {QStringLiteral("weight"), QStringLiteral("weight")},
-        {QStringLiteral("bodyfat"), QStringLiteral("bodyfat")},
-        {QStringLiteral("subfat"), QStringLiteral("subfat")},
-        {QStringLiteral("visfat"), QStringLiteral("visfat")},
-        {QStringLiteral("bmr"), QStringLiteral("bmr")},
-        {QStringLiteral("bodyage"), QStringLiteral("bodyage")},
-        {QStringLiteral("muscle"), QStringLiteral("muscle")},
-        {QStringLiteral("bone"), QStringLiteral("bone")},
-        {QStringLiteral("bmi"), QStringLiteral("bmi")},
-        {QStringLiteral("water"), QStringLiteral("water")},
-        {QStringLiteral("local_updated_at"), QStringLiteral("date")},
-        {QStringLiteral("score"), QStringLiteral("score")},
-        {QStringLiteral("resistance"), QStringLiteral("resistance")},
-        {QStringLiteral("second_resistance"), QStringLiteral("second_resistance")},
-        {QStringLiteral("sinew"), QStringLiteral("sinew")},
-        {QStringLiteral("protein"), QStringLiteral("protein")},
-        {QStringLiteral("body_shape"), QStringLiteral("body_shape")},
-        {QStringLiteral("fat_free_weight"), QStringLiteral("fat_free_weight")},
-        {QStringLiteral("scale_type"), QStringLiteral("scale_type")},
-        {QStringLiteral("height"), QStringLiteral("height")},
-        {QStringLiteral("gender"), QStringLiteral("gender")},
-        {QStringLiteral("birthday"), QStringLiteral("birthday")},
-        {QStringLiteral("category_type"), QStringLiteral("category_type")},
-        {QStringLiteral("waistline"), QStringLiteral("waistline")},
-        {QStringLiteral("hip"), QStringLiteral("hip")},
-    };
-    return pairs;
-}
+const QList<QPair<QString, QString>>& copiedValues() { return MeasurementEntryFields::bulkUpload(); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "api/QuenvarClient.h"
 
 #include "api/EndpointRefusal.h"
+#include "api/MeasurementEntryFields.h"
 #include "api/MeasurementUploadAnswer.h"
 #include "api/MeasurementUploadEntry.h"
 #include "api/MeasurementUploadIdentifiers.h"
@@ -172,29 +173,13 @@ void QuenvarClient::getSingleMeasurementData(QVariantMap& params, ClientCompleti
 
 void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, ClientCompletionBlock block)
 {
-    static const QList<QPair<QString, QString>> copied = {
-        {QStringLiteral("user_id"), QStringLiteral("user_serverID")},
-        {QStringLiteral("weight"), QStringLiteral("weight")},
-        {QStringLiteral("bodyfat"), QStringLiteral("bodyfat")},
-        {QStringLiteral("subfat"), QStringLiteral("subfat")},
-        {QStringLiteral("visfat"), QStringLiteral("visfat")},
-        {QStringLiteral("bmr"), QStringLiteral("bmr")},
-        {QStringLiteral("bodyage"), QStringLiteral("bodyage")},
-        {QStringLiteral("muscle"), QStringLiteral("muscle")},
-        {QStringLiteral("bone"), QStringLiteral("bone")},
-        {QStringLiteral("bmi"), QStringLiteral("bmi")},
-        {QStringLiteral("water"), QStringLiteral("water")},
-        {QStringLiteral("local_updated_at"), QStringLiteral("date")},
-        {QStringLiteral("score"), QStringLiteral("score")},
-        {QStringLiteral("user_profile_id"), QStringLiteral("user_profile_id")},
-    };
     const QStringList identifiers = MeasurementUploadIdentifiers::identifiersFor({record}, [this] { return getUUID(); });
     if (identifiers.isEmpty()) {
         EndpointRefusal::refuse(block, identifiersNotKeptText());
         return;
     }
     QVariantMap entry;
-    for (const auto& [entryKey, recordKey] : copied)
+    for (const auto& [entryKey, recordKey] : MeasurementEntryFields::singleUpload())
         entry.insert(entryKey, QuenvarDB::valueToString(record.value(recordKey)));
     entry.insert(QStringLiteral("uuid"), identifiers.first());
 

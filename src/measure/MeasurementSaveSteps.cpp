@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -88,6 +89,24 @@ void markDone(const QList<Written>& steps)
         done[step.dataId].append(step.name);
     for (auto it = done.cbegin(); it != done.cend(); ++it)
         DBSaveSteps().done(it.key(), it.value());
+}
+
+// History steps waiting for their row's upload to be answered, of the home they were held in and
+// before any sign-out wipe. Main thread only.
+struct Held {
+    qint64 dataId = 0;
+    DBSaveSteps::Step step;
+    quint64 filesGeneration = 0;
+};
+
+QList<Held>& heldSteps()
+{
+    static QList<Held>* held = [] {
+        auto* steps = new QList<Held>;
+        AppHome::addResetHandler([steps] { steps->clear(); });
+        return steps;
+    }();
+    return *held;
 }
 
 bool hasServerId(qint64 dataId)
@@ -271,10 +290,36 @@ void MeasurementSaveSteps::serverAnswered(const QVariantList& records, const QVa
     MeasurementSaveSteps written{HealthStoreWriter(nullptr)};
     for (const DBSaveSteps::Step& step : std::as_const(confirmed))
         written.perform(step.dataId, step);
+    // A held provisional row of an answered row is now left out: its month holds the confirmed one.
+    writeHeld();
+}
+
+void MeasurementSaveSteps::holdForTheAnswer(qint64 dataId, const DBSaveSteps::Step& step)
+{
+    heldSteps().append({dataId, step, QuenvarUserDefault::filesGeneration()});
+    QTimer::singleShot(historyHoldMilliseconds(), [] { writeHeld(); });
+}
+
+int& MeasurementSaveSteps::historyHoldMilliseconds()
+{
+    static int milliseconds = 1000;
+    return milliseconds;
+}
+
+void MeasurementSaveSteps::writeHeld()
+{
+    const QList<Held> held = std::exchange(heldSteps(), {});
+    MeasurementSaveSteps steps{HealthStoreWriter(nullptr)};
+    for (const Held& step : held) {
+        // Wiped with its row by a sign-out meanwhile.
+        if (step.filesGeneration == QuenvarUserDefault::filesGeneration())
+            steps.perform(step.dataId, step.step);
+    }
 }
 
 void MeasurementSaveSteps::keepWritten()
 {
+    writeHeld();
     const QList<Written> round = std::exchange(writtenSteps(), {});
     if (round.isEmpty())
         return;
@@ -289,6 +334,7 @@ void MeasurementSaveSteps::keepWritten()
 
 void MeasurementSaveSteps::keepWrittenNow()
 {
+    writeHeld();
     const QList<Written> round = std::exchange(writtenSteps(), {});
     DiskFlush::finish();
     if (!round.isEmpty() && DiskFlush::now(filesOf(round)))

@@ -59,6 +59,14 @@ public:
     static void serverAnswered(const QVariantList& records, const QVariantList& answers,
                                const std::function<void()>& storeIds);
 
+    // The history step of a row whose upload is on its way: its provisional row waits for the
+    // answer, so that the month's file is written once, with the row the server confirmed. It is
+    // written as it is once the upload is handled whatever its end (writeHeld()), after
+    // historyHoldMilliseconds() at the latest (1000), and before the written files are kept.
+    static void holdForTheAnswer(qint64 dataId, const DBSaveSteps::Step& step);
+    static void writeHeld();
+    static int& historyHoldMilliseconds();
+
     // Keeps on the disk the files of every step done since the last keeping (one wait a file
     // and a folder, on the flush thread) and marks those steps done once they are there; when a
     // flush failed they stay owed for the next start.

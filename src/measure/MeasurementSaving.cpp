@@ -8,6 +8,7 @@
 #include "measure/CurrentUser.h"
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementSaveSteps.h"
+#include "measure/MeasurementUpload.h"
 #include "measure/WeighingState.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
@@ -174,12 +175,23 @@ void MeasurementSaving::Continuation::run(bool kept) const
             screen.alert(notSavedMessage());
         return;
     }
-    // A step the disk refused stays owed and is written again at the next start: the health
-    // store, the history cache and the week series report nothing to the user.
+    // The upload leaves first: the server's answer is what the user waits for, and the row with
+    // its upload identifier is on the disk already. A step the disk refused stays owed and is
+    // written again at the next start: the health store, the history cache and the week series
+    // report nothing to the user.
+    const quint64 awaitedBefore = MeasurementUpload::unanswered();
+    if (!upload.isEmpty() && screen.upload)
+        screen.upload({upload});
+    const bool answerAwaited = MeasurementUpload::unanswered() > awaitedBefore;
     MeasurementSaveSteps steps(health);
     auto perform = [&](const QString& name) {
         for (const DBSaveSteps::Step& step : owed) {
-            if (step.name == name)
+            if (step.name != name)
+                continue;
+            // The month's history file is then written once, with the row as the server confirmed it.
+            if (name == MeasurementSaveSteps::historyStep && answerAwaited)
+                MeasurementSaveSteps::holdForTheAnswer(rowId, step);
+            else
                 steps.perform(rowId, step);
         }
     };
@@ -193,10 +205,9 @@ void MeasurementSaving::Continuation::run(bool kept) const
         screen.startChartCheck();
     if (shown)
         perform(MeasurementSaveSteps::weekStep);
-    // The row and its steps are on the disk, the steps' files written (kept later, together).
+    // The row and its steps are on the disk, the steps' files written but for a history row
+    // held for the upload's answer (kept later, together).
     KillPoint::reach("measurement-files-kept");
-    if (!upload.isEmpty() && screen.upload)
-        screen.upload({upload});
 }
 
 bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,

@@ -16,8 +16,9 @@ class WeighingState;
 
 // Turns an accepted reading into a MeasurementRecord and saves it: the database (or the visitor's
 // file), with everything the save owes recorded beside the row; once the row is on the disk, the
-// health store, the screen, the history cache, the chart check, the week series and the upload,
-// in that order. The screen never waits for the disk meanwhile.
+// upload, then the health store, the screen, the history cache (its month written once the
+// upload's answer is in, see MeasurementSaveSteps::holdForTheAnswer), the chart check and the week
+// series, in that order. The screen never waits for the disk meanwhile.
 //
 // Reading slots: 0 impedance at 50 kHz ("0" weight-only scales, "-1" manual entry), 1 not read,
 // 2 weight kg, 3 body fat %, 4 subcutaneous fat %, 5 visceral fat level, 6 water %, 7 basal

@@ -139,6 +139,8 @@ void MeasurementUpload::send(const Upload& upload, const Handling& handling)
             if (failureShows)
                 screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
         }
+        // History rows held for this answer are written now, whatever it said.
+        MeasurementSaveSteps::writeHeld();
         if (screen.replyHandled)
             screen.replyHandled();
         if (handling.then)

@@ -227,10 +227,12 @@ TEST_P(KillDuringSaveTest, TheMeasurementIsKeptOnceEverywhereAfterTheRestart)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, KillDuringSaveTest,
+    // The upload leaves once the row is kept, before the other steps: from then on the server
+    // may hold the weighing when the app dies.
     ::testing::Values(KillStep{Road::Scale, "measurement-row-saved", 0, "RowSavedNothingElse"},
-                      KillStep{Road::Scale, "measurement-health-asked", 0, "HealthSamplesAskedFor"},
-                      KillStep{Road::Scale, "measurement-history-cached", 0, "HistoryCached"},
-                      KillStep{Road::Scale, "measurement-week-saved", 0, "WeekSeriesSaved"},
+                      KillStep{Road::Scale, "measurement-health-asked", -1, "HealthSamplesAskedFor"},
+                      KillStep{Road::Scale, "measurement-history-cached", -1, "HistoryCached"},
+                      KillStep{Road::Scale, "measurement-week-saved", -1, "WeekSeriesSaved"},
                       KillStep{Road::Scale, "measurement-health-written", -1, "HealthSamplesWrittenNotMarked"},
                       // The caches on the disk and the upload on its way, their steps not yet marked.
                       KillStep{Road::Scale, "measurement-files-kept", -1, "FilesKeptStepsNotMarked"},
@@ -240,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KillStep{Road::Scale, "measurement-server-id-kept", -1, "ServerIdKeptIdentifierNotLetGo"},
                       KillStep{Road::Scale, "", -1, "KilledFromOutsideOnceTheRowShows"},
                       KillStep{Road::ManualEntry, "measurement-row-saved", 0, "EntryRowSavedNothingElse"},
-                      KillStep{Road::ManualEntry, "manual-entry-consumed", 0, "EntryKeysGoneNotMarked"},
-                      KillStep{Road::ManualEntry, "measurement-week-saved", 0, "EntryWeekSeriesSaved"},
+                      KillStep{Road::ManualEntry, "manual-entry-consumed", -1, "EntryKeysGoneNotMarked"},
+                      KillStep{Road::ManualEntry, "measurement-week-saved", -1, "EntryWeekSeriesSaved"},
                       KillStep{Road::ManualEntry, "measurement-upload-answered", 1, "EntryServerAnsweredAnswerNotKept"}),
     [](const ::testing::TestParamInfo<KillStep>& info) { return std::string(info.param.testName); });

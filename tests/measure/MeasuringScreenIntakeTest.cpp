@@ -17,7 +17,10 @@
 #include "store/DBSaveSteps.h"
 #include "store/HistoryCacheFiles.h"
 
+#include <QFile>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <mutex>
 #include <optional>
@@ -228,6 +231,53 @@ TEST_F(MeasuringScreenIntakeTest, AWeighingWaitsForTheDiskOffTheScreenAndForWhat
     for (const DiskWait& wait : kept)
         EXPECT_FALSE(wait.onTheMainThread) << wait.path.toStdString();
     EXPECT_TRUE(DBSaveSteps().owed().isEmpty());
+}
+
+// The weighing's upload leaves as soon as its row is kept, before the files its steps write; the
+// history's month file waits for the answer and is written once, with the row the server
+// confirmed, and not again when the written files are kept. An upload that fails lets the month
+// have its provisional row at once.
+TEST_F(MeasuringScreenIntakeTest, TheUploadLeavesFirstAndTheMonthIsWrittenOnceWithTheConfirmedRow)
+{
+    const int holdBefore = std::exchange(MeasurementSaveSteps::historyHoldMilliseconds(), 600000);
+    const QStringList reading{"500", "1", "65.0", "20.0", "15.0", "7.0", "55.0", "0", "0", "40.0", "25.0"};
+    const QString month = HistoryCacheFiles::folderPath() + "/Default_HaveHistoryMeasurement42/2015-06";
+    auto rowsOfTheDay = [] {
+        QList<QStringList> rows;
+        for (const QVariant& row : HistoryCacheFiles::days("Default_HaveHistoryMeasurement42").value("2015-06-01").toList())
+            rows.append(row.toStringList().mid(0, 2));
+        return rows;
+    };
+    auto inode = [](const QString& path) {
+        struct stat info{};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+
+    server->hold("POST", intakeUploadPath);
+    ASSERT_TRUE(intake->savaMeasuremrnt(reading, std::nullopt, user("1"), true));
+    ASSERT_TRUE(server->waitForRequests(1)) << "the upload left";
+    drain(store);
+    EXPECT_TRUE(QFile::exists(AppHome::documentFilePath("1") + "/WeightDataDownloadWeek")) << "the other steps went on";
+    EXPECT_FALSE(QFile::exists(month)) << "no provisional month file before the answer";
+    server->release();
+    ASSERT_TRUE(waitFor([] { return DBData().findTheLastData("1", 1).value("serverID").toString() == "901"; }));
+    const ino_t written = inode(month);
+    ASSERT_NE(written, ino_t(0));
+    EXPECT_EQ(rowsOfTheDay(), (QList<QStringList>{{"901", "2015-06-01 08:30:12"}}));
+    MeasurementSaveSteps::keepWritten();
+    DiskFlush::finish();
+    settle();
+    EXPECT_EQ(inode(month), written) << "the month is not written again";
+    EXPECT_TRUE(DBSaveSteps().owed().isEmpty());
+
+    // No answer comes: the provisional row is written once the upload has failed.
+    HttpSession::setTimeoutMilliseconds(300);
+    server->on("POST", intakeUploadPath, ScriptedReply::envelope(20000).after(5000));
+    Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(9, 0)));
+    ASSERT_TRUE(intake->savaMeasuremrnt(reading, std::nullopt, user("1"), true));
+    ASSERT_TRUE(waitFor([&] { return rowsOfTheDay().size() == 2; }));
+    EXPECT_EQ(rowsOfTheDay().first(), (QStringList{"0", "2015-06-01 09:00:00"}));
+    MeasurementSaveSteps::historyHoldMilliseconds() = holdBefore;
 }
 
 // The identifier a weighing is uploaded under is kept with its row from the start: a reply that
