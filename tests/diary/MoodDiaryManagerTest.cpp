@@ -638,17 +638,21 @@ TEST(MoodDiaryManagerTest, AnUnreadableFileLosesNoEntryAnotherFileStillHolds)
 
 // The not-uploaded file and the merged list both damaged: the merged list cannot give the unsent
 // entries back, but the entries still whole in the set-aside copy of their file come back from
-// it; an entry past the cut, or in a garbled copy, is nowhere to be read.
+// it; an entry past the cut, a garbled entry, or one in a copy garbled whole is nowhere to be read.
 TEST(MoodDiaryManagerTest, BothFilesOfAnUnsentEntryDamagedStillGiveBackWhatTheSetAsideCopyHolds)
 {
     const QStringList uploaded{"03-02 08:00", "03-01 08:00"};
     const struct {
         const char* what;
-        bool cutAfterTheFirstEntry;
+        std::function<QByteArray(QByteArray)> damage;
         QStringList notUploadedAfter;
     } cases[] = {
-        {"cut after its first entry", true, {"03-07 21:10"}},
-        {"garbled", false, {}},
+        {"cut after its first entry", [](QByteArray whole) { return whole.left(whole.indexOf("</dict>") + 20); },
+         {"03-07 21:10"}},
+        {"the first entry's end garbled",
+         [](QByteArray whole) { return whole.replace(whole.indexOf("</dict>"), 7, "</di\xa7t>"); },
+         {"03-05 08:00"}},
+        {"garbled", [](QByteArray whole) { return QByteArray(whole.size(), '\xa7'); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -656,11 +660,10 @@ TEST(MoodDiaryManagerTest, BothFilesOfAnUnsentEntryDamagedStillGiveBackWhatTheSe
         writeFourEntriesAndDamage(diaries, {kAll}, false);
         ASSERT_FALSE(HasFatalFailure());
         const QByteArray whole = readFile(fileOf(diaries, kNotUp));
-        const qsizetype firstEnd = whole.indexOf("</dict>");
-        ASSERT_GT(firstEnd, 0);
+        ASSERT_EQ(whole.count("</dict>"), 2);
         QFile file(fileOf(diaries, kNotUp));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.cutAfterTheFirstEntry ? whole.left(firstEnd + 20) : QByteArray(whole.size(), '\xa7'));
+        file.write(c.damage(whole));
         file.close();
 
         EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.notUploadedAfter + uploaded);
