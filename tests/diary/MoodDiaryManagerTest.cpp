@@ -11,10 +11,14 @@
 #include "store/QuenvarUserDefault.h"
 #include "support/QtPrinters.h"
 
+#include "probes/DiskWaitCount.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -633,6 +637,43 @@ TEST(MoodDiaryManagerTest, AnUnreadableFileLosesNoEntryAnotherFileStillHolds)
             QCoreApplication::processEvents();
             EXPECT_EQ(told, 1) << "said once";
         }
+    }
+}
+
+// A diary file the disk fails to read is not damaged: one failed read is read again, and while
+// every read fails a new entry is refused rather than written over the file without its
+// entries; nothing is set aside or said, and once the disk reads again every entry is there.
+TEST(MoodDiaryManagerTest, AFileTheDiskCannotReadNowIsNeitherSetAsideNorWrittenOver)
+{
+    for (const int failedReads : {1, -1}) {
+        SCOPED_TRACE(failedReads < 0 ? "every read failing" : "one failed read");
+        const MoodDiaryManager diaries("42");
+        writeFourEntriesAndDamage(diaries, {}, false);
+        ASSERT_FALSE(HasFatalFailure());
+        // As a new process finds them: read from the disk.
+        QStringList before;
+        for (const QString& name : {kNotUp, kAll}) {
+            before << QString::fromUtf8(readFile(fileOf(diaries, name)).toBase64());
+            QFile file(fileOf(diaries, name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.write(readFile(fileOf(diaries, name)));
+        }
+        int told = 0;
+        QObject listener;
+        MoodDiaryManager::filesSetAside().listen(&listener, [&told] { ++told; });
+        {
+            const FailingDisk failing = FailingDisk::readsOf(qPrintable(kNotUp), EIO, failedReads);
+            EXPECT_EQ(diaries.saveSingleMoodDiary(entry("2015-03-08 09:00:00", -1)), failedReads > 0);
+            EXPECT_GE(FailingDisk::failedReads(), 1);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, 0) << "said to be damaged";
+        EXPECT_FALSE(QFile::exists(fileOf(diaries, kNotUp) + ".unreadable"));
+        const QStringList kept{"03-07 21:10", "03-05 08:00"};
+        EXPECT_EQ(flattenedShape(diaries.getUnUploadDiaries()),
+                  (failedReads > 0 ? QStringList{"03-08 09:00"} + kept : kept).join(u','));
+        if (failedReads < 0)
+            EXPECT_EQ(QString::fromUtf8(readFile(fileOf(diaries, kAll)).toBase64()), before.at(1)) << "the merged list";
     }
 }
 
