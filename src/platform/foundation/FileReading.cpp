@@ -27,17 +27,20 @@ bool isNotThere(int error)
     return error == ENOENT || error == ENOTDIR;
 }
 
-// One try: Absent and TooLarge are final, UnreadableNow is tried again.
+// One try: Absent and NotTheApps are final, UnreadableNow is tried again.
 Result readOnce(const QByteArray& encodedPath, qint64 largest)
 {
     Result result;
     Descriptor file;
+    // Not blocking: a pipe in the file's place is told apart, not waited on.
     do {
-        file.fd = ::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC);
+        file.fd = ::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (file.fd < 0 && errno == EINTR);
     if (file.fd < 0) {
         const int error = errno;
-        result.outcome = isNotThere(error) ? Outcome::Absent : Outcome::UnreadableNow;
+        if (isNotThere(error))
+            return result;
+        result.outcome = Outcome::UnreadableNow;
         result.error = QString::fromLocal8Bit(std::strerror(error));
         return result;
     }
@@ -47,13 +50,14 @@ Result readOnce(const QByteArray& encodedPath, qint64 largest)
         result.error = QString::fromLocal8Bit(std::strerror(errno));
         return result;
     }
+    // A folder is left to whoever made it: it is not the app's to set aside.
     if (S_ISDIR(status.st_mode)) {
         result.outcome = Outcome::UnreadableNow;
         result.error = QString::fromLocal8Bit(std::strerror(EISDIR));
         return result;
     }
-    if (status.st_size > largest) {
-        result.outcome = Outcome::TooLarge;
+    if (!S_ISREG(status.st_mode) || status.st_size > largest) {
+        result.outcome = Outcome::NotTheApps;
         return result;
     }
     // The size is where the read begins; a file that grew meanwhile is read to its end, up to
@@ -64,7 +68,7 @@ Result readOnce(const QByteArray& encodedPath, qint64 largest)
     while (true) {
         if (filled == bytes.size()) {
             if (filled > largest) {
-                result.outcome = Outcome::TooLarge;
+                result.outcome = Outcome::NotTheApps;
                 return result;
             }
             bytes.resize(qsizetype(qMin<qint64>(largest + 1, qint64(bytes.size()) * 2 + 4096)));
@@ -82,7 +86,7 @@ Result readOnce(const QByteArray& encodedPath, qint64 largest)
         filled += got;
     }
     if (filled > largest) {
-        result.outcome = Outcome::TooLarge;
+        result.outcome = Outcome::NotTheApps;
         return result;
     }
     bytes.truncate(filled);

@@ -4,8 +4,8 @@
 #include <QString>
 
 // The one way the app reads a file of its own whole: it tells a file that is not there from one
-// the system cannot read just now (a failing disk, no descriptor left) and from one that is too
-// large to be the app's. Only the first is "nothing there": a file unreadable now is kept as it
+// the system cannot read just now (a failing disk, no descriptor left, a folder in its place) and
+// from one that cannot be the app's (too large, a pipe). Only the first is "nothing there": a file unreadable now is kept as it
 // is and read again later, never taken for damaged, moved aside or written over.
 namespace FileReading {
 
@@ -13,7 +13,7 @@ enum class Outcome {
     Read,           // `bytes` holds the whole file
     Absent,         // no file at the path
     UnreadableNow,  // there, but every try to read it failed
-    TooLarge,       // there, but longer than the bound given: not a file the app wrote
+    NotTheApps,     // there, but no file the app wrote: longer than the bound given, or no plain file
 };
 
 struct Result {

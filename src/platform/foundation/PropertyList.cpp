@@ -1127,9 +1127,14 @@ QVariant read(const QString& path, QString* error)
 {
     const FileReading::Result file = FileReading::read(path);
     if (!file.isRead()) {
-        if (error)
-            *error = file.outcome == FileReading::Outcome::TooLarge ? QStringLiteral("the file is too large")
-                                                                     : file.error;
+        if (error) {
+            if (file.outcome == FileReading::Outcome::Absent)
+                *error = QStringLiteral("no such file");
+            else if (file.outcome == FileReading::Outcome::NotTheApps)
+                *error = QStringLiteral("not a file of the app's: too large, or no plain file");
+            else
+                *error = file.error;
+        }
         return QVariant();
     }
     return fromData(file.bytes, error);

@@ -123,7 +123,7 @@ struct UserDefaults::Home {
                 unreadable = true;
                 QTextStream(stderr) << "quenvar: the preferences cannot be read now (" << file.error << ")\n";
                 break;
-            case FileReading::Outcome::TooLarge:
+            case FileReading::Outcome::NotTheApps:
                 UnreadableFile::moveAside(path);
                 stamp = std::nullopt;
                 lostLines = 1;
