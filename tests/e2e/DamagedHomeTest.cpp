@@ -394,13 +394,11 @@ std::vector<DamagedHome> damagedHomes()
             homes.push_back({f.file, d.damage, screen, std::string(f.name) + d.name});
         }
     }
-    // The preferences lose the version record and the stored session with any of these but a
-    // cut that keeps their first half, where the version record stands: the account stays.
+    // The preferences lose the version record and the stored session with most of these: the
+    // session still stands in the account's file, so the account stays and both come back.
     for (const auto& d : damages)
         if (d.damage != Damage::KilledWriteLeftover)
-            homes.push_back({File::Preferences, d.damage,
-                             d.damage == Damage::Truncated ? Reached::Main : Reached::SignInSayingWhy,
-                             std::string("Preferences") + d.name});
+            homes.push_back({File::Preferences, d.damage, Reached::Main, std::string("Preferences") + d.name});
     homes.push_back({File::Database, Damage::Truncated, Reached::SignInSayingWhy, "DatabaseTruncated"});
     homes.push_back({File::Database, Damage::Garbage, Reached::SignInSayingWhy, "DatabaseGarbageBytes"});
     homes.push_back({File::Database, Damage::Empty, Reached::SignInSayingWhy, "DatabaseEmpty"});

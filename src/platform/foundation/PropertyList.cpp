@@ -1125,6 +1125,16 @@ bool write(const QString& path, const QVariant& value, WrittenItems& written, bo
 
 QVariant read(const QString& path, QString* error)
 {
+    // A list built into the program is no file on the disk.
+    if (path.startsWith(u':')) {
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = resource.errorString();
+            return QVariant();
+        }
+        return fromData(resource.readAll(), error);
+    }
     const FileReading::Result file = FileReading::read(path);
     if (!file.isRead()) {
         if (error) {
