@@ -3,9 +3,9 @@
 // Counts the calls that wait for the disk (fdatasync, fsync, syncfs, sync_file_range) made by
 // anything in the program: the app's own files, SQLite's and Qt's. The program defines these
 // functions itself, so every library's call resolves to them before the C library's; each counts
-// and goes to the kernel as the C library's would, or fails as a FailingDisk says. Writes and
-// opens pass through here too, so that a FailingDisk can make them fail. Include this in one
-// source file of a program only; the others read the count through DiskWaitCounter.h.
+// and goes to the kernel as the C library's would, or fails as a FailingDisk says. Writes,
+// reads and opens pass through here too, so that a FailingDisk can make them fail. Include this
+// in one source file of a program only; the others read the count through DiskWaitCounter.h.
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -85,6 +85,25 @@ bool openFails(const char* path)
     return true;
 }
 
+// Whether a read from the descriptor fails now, with errno set when it does.
+bool readFails(int fd)
+{
+    const int error = FailingDisk::state().readError.load(std::memory_order_acquire);
+    if (error == 0 || !pathHolds(fd, FailingDisk::state().readPathPart))
+        return false;
+    std::atomic<int>& left = FailingDisk::state().readsToFail;
+    int now = left.load();
+    while (now >= 0) {
+        if (now == 0)
+            return false;
+        if (left.compare_exchange_weak(now, now - 1))
+            break;
+    }
+    FailingDisk::state().failedReads.fetch_add(1);
+    errno = error;
+    return true;
+}
+
 int openAt(int folder, const char* path, int flags, va_list more)
 {
     mode_t mode = 0;
@@ -154,6 +173,25 @@ int sync_file_range(int fd, off64_t offset, off64_t count, unsigned int flags)
 {
     return countedDiskWait("sync_file_range", fd,
                            [=] { return int(::syscall(SYS_sync_file_range, fd, offset, count, flags)); });
+}
+
+ssize_t read(int fd, void* data, size_t size)
+{
+    if (readFails(fd))
+        return -1;
+    return ::syscall(SYS_read, fd, data, size);
+}
+
+ssize_t pread64(int fd, void* data, size_t size, off64_t offset)
+{
+    if (readFails(fd))
+        return -1;
+    return ::syscall(SYS_pread64, fd, data, size, offset);
+}
+
+ssize_t pread(int fd, void* data, size_t size, off_t offset)
+{
+    return pread64(fd, data, size, offset);
 }
 
 ssize_t write(int fd, const void* data, size_t size)

@@ -62,6 +62,7 @@ inline std::string pathOfDescriptor(int fd)
 // As Linux does, a failed wait for a file drops what it was to write: the file's pages are marked
 // clean, so a later wait for the same file succeeds without writing them. Such a file is lost on
 // the disk (lostOnTheDisk()) until its name holds another file; a power cut would take it back.
+// Reads fail only while a readsOf() lives, for the files it names.
 class FailingDisk
 {
 public:
@@ -92,6 +93,10 @@ public:
         std::atomic<int> openError{0};
         char openPathPart[256] = {};
         std::atomic<int> refusedOpens{0};
+        std::atomic<int> readError{0};
+        char readPathPart[256] = {};
+        std::atomic<int> readsToFail{0};  // how many reads are left to fail; below 0: every one
+        std::atomic<int> failedReads{0};
     };
     static State& state()
     {
@@ -113,6 +118,19 @@ public:
         state().openError.store(error, std::memory_order_release);
         return disk;
     }
+    // The reads of a file whose path holds `pathPart` fail with `error` (EIO): the first `count`
+    // of them, or every one for a count below 0.
+    static FailingDisk readsOf(const char* pathPart, int error, int count = -1)
+    {
+        FailingDisk disk(0, nullptr, nullptr, 0);
+        std::strncpy(state().readPathPart, pathPart, sizeof state().readPathPart - 1);
+        state().failedReads.store(0);
+        state().readsToFail.store(count);
+        state().readError.store(error, std::memory_order_release);
+        return disk;
+    }
+    // How many reads failed so since the last readsOf().
+    static int failedReads() { return state().failedReads.load(); }
     // How many opens failed so since the last opensOf().
     static int refusedOpens() { return state().refusedOpens.load(); }
     // Only the waits for the files whose path holds `pathPart` fail.
@@ -155,6 +173,7 @@ public:
         state().waitError.store(0, std::memory_order_release);
         state().writeError.store(0, std::memory_order_release);
         state().openError.store(0, std::memory_order_release);
+        state().readError.store(0, std::memory_order_release);
         state().onlyPathPart[0] = '\0';
     }
 

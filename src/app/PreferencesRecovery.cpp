@@ -8,6 +8,7 @@
 #include "people/rules/CommonHelpProfile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
+#include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerRecordConverters.h"
 #include "ui/CommonHelp.h"
@@ -39,6 +40,25 @@ bool signedInWithPreferences()
            && defaults.stringForKey(RootScreenChoice::versionKey()) == RootScreenChoice::appVersion();
 }
 
+bool holdsText(const QString& key)
+{
+    const QVariant value = UserDefaults::standard().objectForKey(key);
+    return value.typeId() == QMetaType::QString && !value.toString().isEmpty();
+}
+
+// The account's session as the home still holds it: in the preferences, else in the account's
+// own file or the store, which every sign-in writes with it.
+QString sessionOfTheAccount()
+{
+    if (holdsText(kSession))
+        return UserDefaults::standard().stringForKey(kSession);
+    const QString key = QStringLiteral("terminal_user_session_key");
+    const QString inTheAccountFile = textOf(QuenvarUserDefault::GetCurrentUser().value(key));
+    if (!inTheAccountFile.isEmpty())
+        return inTheAccountFile;
+    return textOf(DBUser().readWithUid(QStringLiteral("1")).value_or(QVariantMap()).value(key));
+}
+
 void chooseNewestBoundScale()
 {
     const QVariantList scales = QuenvarUserDefault::GetMACAdress();
@@ -52,6 +72,11 @@ void chooseNewestBoundScale()
 void takeBackFromTheHome()
 {
     UserDefaults& defaults = UserDefaults::standard();
+    if (!holdsText(kSession))
+        defaults.setObject(sessionOfTheAccount(), kSession);
+    // Lost with the lines around it: the welcome pages of a version are not shown again for it.
+    if (!holdsText(RootScreenChoice::versionKey()))
+        defaults.setObject(RootScreenChoice::appVersion(), RootScreenChoice::versionKey());
     if (!defaults.contains(kShownAccount)) {
         const QString login = textOf(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("user_name")));
         if (!login.isEmpty())
@@ -104,11 +129,13 @@ void takeBackFromTheServer()
     });
 }
 
-void tell()
+// How many lines were lost, when the file lost any; what was taken back either way.
+void tell(int linesLost)
 {
-    QTimer::singleShot(0, qApp, [] {
-        (new AlertView(Localizable::text(QStringLiteral("warm_alert")),
-                       Localizable::text(QStringLiteral("preferencesDamaged")), Localizable::text(QStringLiteral("ok")), {}))
+    const QString message = linesLost > 0 ? Localizable::text(QStringLiteral("preferencesLinesLost")).arg(linesLost)
+                                           : Localizable::text(QStringLiteral("preferencesDamaged"));
+    QTimer::singleShot(0, qApp, [message] {
+        (new AlertView(Localizable::text(QStringLiteral("warm_alert")), message, Localizable::text(QStringLiteral("ok")), {}))
             ->show();
     });
 }
@@ -125,11 +152,15 @@ const QStringList& keysOfASignedInHome()
 
 bool isDamaged()
 {
+    const UserDefaults& defaults = UserDefaults::standard();
+    if (defaults.unreadableNow() || QuenvarUserDefault::GetCurrentUser().isEmpty() || QuenvarUserDefault::NeedToLoad())
+        return false;
+    // Lines lost, or the version record every start keeps (the whole file emptied, or of another
+    // kind): the account stands wherever its session still does.
+    if (defaults.linesLostWhenRead() > 0 || !holdsText(RootScreenChoice::versionKey()))
+        return !sessionOfTheAccount().isEmpty();
     if (!signedInWithPreferences())
         return false;
-    const UserDefaults& defaults = UserDefaults::standard();
-    if (defaults.lostEntriesWhenRead())
-        return true;
     for (const QString& key : keysOfASignedInHome()) {
         if (!defaults.contains(key))
             return true;
@@ -146,7 +177,7 @@ bool recoverAtStart()
     takeBackFromTheHome();
     if (needsTheServer())
         takeBackFromTheServer();
-    tell();
+    tell(UserDefaults::standard().linesLostWhenRead());
     return true;
 }
 

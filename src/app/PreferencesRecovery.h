@@ -2,12 +2,13 @@
 
 #include <QStringList>
 
-// The preferences of a signed-in home that lost entries but still read (a file cut short within
-// an entry, a value that does not decode, or keys every signed-in home holds missing): the home
-// stays signed in, the user hears of it, and what the home's other files and the server still
-// hold is taken back: the bound scale the link connects to, the account shown at sign-in, the
-// push switch, the chat account. A file that does not read at all is set aside and leads to the
-// sign-in screen instead (`RootScreenChoice`).
+// The preferences of a signed-in home that lost lines (a file cut short within a line, a line
+// with bytes or a value that do not read, a garbled header) or keys every signed-in home holds:
+// the home stays signed in wherever the account's session still stands (in the preferences, the
+// account's file or the store), the user hears how many lines were lost, and what the home's
+// other files and the server still hold is taken back: the session, the bound scale the link
+// connects to, the account shown at sign-in, the push switch, the chat account. Preferences that
+// cannot be read now are no damage: `RootScreenChoice` waits for them.
 namespace PreferencesRecovery {
 
 // Every sign-in and registration writes these, and the first start of each version the push

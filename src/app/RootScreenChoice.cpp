@@ -1,15 +1,18 @@
 #include "app/RootScreenChoice.h"
 
 #include "app/HolidayImageViewController.h"
+#include "app/PreferencesRecovery.h"
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileReading.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/StatusBar.h"
+#include "platform/kit/Window.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
@@ -20,6 +23,7 @@
 #include "ui/Destinations.h"
 #include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -114,6 +118,49 @@ std::optional<QVariantMap> readOwner()
             return owner;
     }
     return std::nullopt;
+}
+
+// The account's files are there but the disk fails to read them now: whatever the start would
+// choose from what it did read (the sign-in screen above all, which wipes the home) would be
+// chosen from nothing.
+bool accountFilesUnreadableNow()
+{
+    if (UserDefaults::standard().unreadableNow())
+        return true;
+    if (!QuenvarUserDefault::GetCurrentUser().isEmpty())
+        return false;
+    return FileReading::read(AppHome::documentFilePath(QStringLiteral("currentUser"))).outcome
+           == FileReading::Outcome::UnreadableNow;
+}
+
+// Until they read again: the user is told that nothing is lost, and each try reads them anew.
+void askToReadAgain(ViewController* waiting)
+{
+    QTimer::singleShot(0, waiting, [waiting] {
+        auto* alert = new AlertView(Localizable::text(QStringLiteral("warm_alert")),
+                                    Localizable::text(QStringLiteral("accountFilesUnreadableNow")),
+                                    Localizable::text(QStringLiteral("retry")), {}, [waiting](int) {
+                                        UserDefaults::standard().synchronize();
+                                        if (accountFilesUnreadableNow()) {
+                                            askToReadAgain(waiting);
+                                            return;
+                                        }
+                                        PreferencesRecovery::recoverAtStart();
+                                        if (Window* window = Window::keyWindow())
+                                            window->setRootViewController(RootScreenChoice::chooseAtStart());
+                                    });
+        alert->closeWith(waiting);
+        alert->show();
+    });
+}
+
+ViewController* waitForUnreadableFiles()
+{
+    StatusBar::setHidden(false);
+    auto* waiting = new QuenvarBaseViewController;
+    waiting->setObjectName(QStringLiteral("accountFilesUnreadable"));
+    askToReadAgain(waiting);
+    return waiting;
 }
 
 NavigationController* stackAround(ViewController* root, bool plain)
@@ -226,6 +273,8 @@ ViewController* RootScreenChoice::welcomeOrDamagedSignIn(bool plainNavigation)
 
 ViewController* RootScreenChoice::chooseAtStart()
 {
+    if (accountFilesUnreadableNow())
+        return waitForUnreadableFiles();
     const QString splashUrl = dueHolidaySplashUrl();
     if (!splashUrl.isEmpty()) {
         auto* splash = new HolidayImageViewController;
@@ -259,6 +308,8 @@ ViewController* RootScreenChoice::chooseAtStart()
 
 ViewController* RootScreenChoice::chooseAfterSplash(bool newAppVersion)
 {
+    if (accountFilesUnreadableNow())
+        return waitForUnreadableFiles();
     if (newAppVersion)
         return welcomeOrDamagedSignIn(true);
     StatusBar::setHidden(false);

@@ -106,7 +106,7 @@ quint64 beginSteadySpan()
 
 // A file that is there but holds no property list, or another root than `rootType`, is moved aside
 // and reads as missing.
-QVariant readParsed(const FolderFile& file, QMetaType::Type rootType)
+QVariant readParsed(const FolderFile& file, QMetaType::Type rootType, bool* failedNow = nullptr)
 {
     ParsedFiles& parsed = parsedFiles();
     QByteArray encodedName;
@@ -134,9 +134,14 @@ QVariant readParsed(const FolderFile& file, QMetaType::Type rootType)
     const std::optional<FileStamp> stamp = stampOf(encodedName);
     // Unchanged, or missing as it was.
     const bool unchanged = knownStamp && *knownStamp == stamp;
-    const QVariant value =
-        unchanged ? knownValue : stamp ? PropertyList::readOrMoveAside(file.folder + u'/' + file.name, rootType) : QVariant();
-    if (unchanged && steadySpan == 0)
+    bool unreadableNow = false;
+    const QVariant value = unchanged ? knownValue
+                           : stamp   ? PropertyList::readOrMoveAside(file.folder + u'/' + file.name, rootType, &unreadableNow)
+                                     : QVariant();
+    // What a failed read gave is not what the file holds: the next look reads it again.
+    if (failedNow)
+        *failedNow = unreadableNow;
+    if ((unchanged && steadySpan == 0) || unreadableNow)
         return value;
     std::lock_guard<std::mutex> lock(parsed.mutex);
     KnownFile& known = parsed.files[file];
@@ -260,12 +265,16 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
 
 namespace {
 
-// The file's content as the folder keeps it now, of the container type (empty for none).
+// The file's content as the folder keeps it now, of the container type (empty for none); none
+// when the file is there but cannot be read now: nothing may be written over it.
 template <typename Container>
-QVariant keptContent(const FolderFile& key)
+std::optional<QVariant> keptContent(const FolderFile& key)
 {
     // Looked at first, so that what is kept is what the file holds now.
-    QVariant content = readParsed(key, QMetaType::Type(QMetaType::fromType<Container>().id()));
+    bool failedNow = false;
+    QVariant content = readParsed(key, QMetaType::Type(QMetaType::fromType<Container>().id()), &failedNow);
+    if (failedNow)
+        return std::nullopt;
     if (content.metaType() != QMetaType::fromType<Container>())
         content = Container();
     return content;
@@ -298,7 +307,10 @@ void takeKeptValue(const FolderFile& key, QVariant& content,
 bool PropertyListFolder::addToDictionary(const QString& name, const QVariantMap& entries) const
 {
     const FolderFile key{m_path, name};
-    QVariant content = keptContent<QVariantMap>(key);
+    std::optional<QVariant> kept = keptContent<QVariantMap>(key);
+    if (!kept)
+        return false;
+    QVariant& content = *kept;
     QStringList added;
     {
         const auto& held = *static_cast<const QVariantMap*>(content.constData());
@@ -319,7 +331,13 @@ bool PropertyListFolder::addToDictionary(const QString& name, const QVariantMap&
 QVariantList PropertyListFolder::putInFrontOfArray(const QString& name, const QVariantList& items, bool* saved) const
 {
     const FolderFile key{m_path, name};
-    QVariant content = keptContent<QVariantList>(key);
+    std::optional<QVariant> kept = keptContent<QVariantList>(key);
+    if (!kept) {
+        if (saved)
+            *saved = false;
+        return items;
+    }
+    QVariant& content = *kept;
     if (!items.isEmpty())
         takeKeptValue<QVariantList>(key, content);
     auto& list = *static_cast<QVariantList*>(content.data());

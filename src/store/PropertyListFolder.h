@@ -26,7 +26,7 @@ public:
     // found nor created, or the content is no property list (the old file then stays).
     bool save(const QString& name, const std::optional<QVariant>& content) const;
     // Adds the entries whose keys the dictionary file lacks, keeping the rest; the file is made
-    // when missing. The dictionary kept from the last read or save grows in place, so adding one
+    // when missing. A file there that cannot be read now is left as it is (false). The dictionary kept from the last read or save grows in place, so adding one
     // entry to a file of thousands copies none of them. False as save() is.
     bool addToDictionary(const QString& name, const QVariantMap& entries) const;
     // Puts the items in front of those of the array file, keeping the rest; the file is made
@@ -51,7 +51,8 @@ public:
     };
 
     // Empty for a missing or unreadable file, another root type or an empty container. A file
-    // that is there but is no property list of that root is moved aside (UnreadableFile) first.
+    // that is there but is no property list of that root is moved aside (UnreadableFile) first;
+    // one the disk fails to read now stays, and the next read looks at it again.
     QVariantMap readDictionary(const QString& name) const;
     QVariantList readArray(const QString& name) const;
 

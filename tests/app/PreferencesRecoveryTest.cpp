@@ -25,6 +25,7 @@ struct DamagedPreferences {
     Damage damage;
     bool damaged;
     const char* name;
+    int linesLost = 0;
 };
 
 class PreferencesRecoveryTest : public StartupTest, public ::testing::WithParamInterface<DamagedPreferences>
@@ -95,7 +96,8 @@ TEST_P(PreferencesRecoveryTest, LostEntriesAreToldAndTakenBackFromTheHomeAndTheS
     AppHome::setPath(TestEnvironment::homePath());
     launch();
     EXPECT_EQ(rootDescription(), QStringLiteral("mainScreen")) << "still signed in";
-    const QString told = Localizable::text(QStringLiteral("preferencesDamaged"));
+    const QString told = c.linesLost > 0 ? Localizable::text(QStringLiteral("preferencesLinesLost")).arg(c.linesLost)
+                                         : Localizable::text(QStringLiteral("preferencesDamaged"));
     EXPECT_EQ(toldAlerts().contains(told), c.damaged) << toldAlerts().join(u'|').toStdString();
     if (c.damaged)
         ASSERT_TRUE(waitUntil([&] { return requestedPaths(*server).contains(kSessionSignIn); }));
@@ -111,16 +113,16 @@ TEST_P(PreferencesRecoveryTest, LostEntriesAreToldAndTakenBackFromTheHomeAndTheS
     EXPECT_EQ(defaults().boolForKey("DoReceivePush"), c.damage != Damage::None && c.damage != Damage::ChatAccountAndChosenScaleMissing)
         << "kept as it was where it was kept, else the app's default";
     // What was taken back is in a whole file: the next start finds nothing to tell.
-    const std::optional<QVariantMap> written = PreferencesText::read(TestFiles::bytes(UserDefaults::filePath()));
-    ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(written->value("allowedDevice").toString(), kNewerScale);
-    EXPECT_EQ(written->value("username_im").toString(), QStringLiteral("im1024"));
+    const PreferencesText::Reading written = PreferencesText::read(TestFiles::bytes(UserDefaults::filePath()));
+    EXPECT_FALSE(written.damaged());
+    EXPECT_EQ(written.values.value("allowedDevice").toString(), kNewerScale);
+    EXPECT_EQ(written.values.value("username_im").toString(), QStringLiteral("im1024"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, PreferencesRecoveryTest,
     ::testing::Values(DamagedPreferences{Damage::None, false, "Whole"},
-                      DamagedPreferences{Damage::CutAfterTheSession, true, "CutWithinAnEntryAfterTheSession"},
+                      DamagedPreferences{Damage::CutAfterTheSession, true, "CutWithinAnEntryAfterTheSession", 1},
                       DamagedPreferences{Damage::ChatAccountAndChosenScaleMissing, true, "ChatAccountAndChosenScaleMissing"},
-                      DamagedPreferences{Damage::CutAndBoundScalesGone, true, "CutAndTheBoundScalesFileGone"}),
+                      DamagedPreferences{Damage::CutAndBoundScalesGone, true, "CutAndTheBoundScalesFileGone", 1}),
     [](const ::testing::TestParamInfo<DamagedPreferences>& info) { return std::string(info.param.name); });

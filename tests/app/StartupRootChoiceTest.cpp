@@ -435,31 +435,34 @@ TEST_F(StartupTest, AStoreThatCannotBeReadKeepsTheAccountSignedInAndSaysWhy)
 }
 
 // preferences.ini damaged under a signed-in account (the version record and the stored session
-// lost with it): no welcome pages that end on the sign-in screen without a word, but the sign-in
-// screen saying why, as for a damaged account file; the measurement not yet uploaded stays. A
-// new version, or damage on a phone without an account, still shows the welcome pages and says
-// nothing.
-TEST_F(StartupTest, DamagedPreferencesUnderAnAccountOpenTheSignInScreenSayingWhy)
+// lost with it): the account's session still stands in its own file, so the account stays signed
+// in, the session and the version record come back, and the user is told how many lines were
+// lost (or, for a file that lost everything but reads, that the settings were damaged); the
+// measurement not yet uploaded stays. A new version, or damage on a phone without an account,
+// still shows the welcome pages and says nothing.
+TEST_F(StartupTest, DamagedPreferencesUnderAnAccountKeepItSignedInAndSayWhatWasLost)
 {
     const QByteArray nested = "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(100000)
                               + QByteArray("</array>").repeated(100000) + "</plist>";
     const QByteArray wrongTypes = PreferencesText::write(
         {{"CFBundleShortVersionString", QVariantMap{{"version", "3.1.1"}}}, {"DefaultSession", QVariantList{1, 2}}});
+    const QString oneLineLost = Localizable::text("preferencesLinesLost").arg(1);
+    const QString damaged = Localizable::text("preferencesDamaged");
     const struct {
         const char* name;
         bool account;
         std::function<QByteArray(const QByteArray& whole)> damage;
-        bool saysWhy;
+        QString told;  // none: the welcome pages, saying nothing
     } cases[] = {
-        {"garbage bytes", true, [](const QByteArray& whole) { return QByteArray(whole.size(), '\xa7'); }, true},
-        {"cut short in its first line", true, [](const QByteArray& whole) { return whole.left(20); }, true},
-        {"empty", true, [](const QByteArray&) { return QByteArray(); }, true},
-        {"nested 100000 deep", true, [&](const QByteArray&) { return nested; }, true},
-        {"values of the wrong types", true, [&](const QByteArray&) { return wrongTypes; }, true},
+        {"garbage bytes", true, [](const QByteArray& whole) { return QByteArray(whole.size(), '\xa7'); }, oneLineLost},
+        {"cut short in its first line", true, [](const QByteArray& whole) { return whole.left(20); }, oneLineLost},
+        {"empty", true, [](const QByteArray&) { return QByteArray(); }, damaged},
+        {"nested 100000 deep", true, [&](const QByteArray&) { return nested; }, oneLineLost},
+        {"values of the wrong types", true, [&](const QByteArray&) { return wrongTypes; }, damaged},
         {"an older version's, whole", true,
-         [](const QByteArray& whole) { return QByteArray(whole).replace("3.1.1", "3.0.0"); }, false},
+         [](const QByteArray& whole) { return QByteArray(whole).replace("3.1.1", "3.0.0"); }, QString()},
         {"garbage bytes, nobody signed in", false, [](const QByteArray& whole) { return QByteArray(whole.size(), '\xa7'); },
-         false},
+         QString()},
     };
     SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
     for (int height : {568, 480}) {
@@ -485,14 +488,19 @@ TEST_F(StartupTest, DamagedPreferencesUnderAnAccountOpenTheSignInScreenSayingWhy
 
             launch();
 
-            if (c.saysWhy) {
-                expectSignInSayingTheAccountWasDamaged(std::string(c.name) != "garbage bytes" ? ""
-                                                       : height == 568                       ? "startup_damaged_preferences"
-                                                                                             : "startup_damaged_preferences_480");
-                if (HasFatalFailure())
-                    return;
+            if (!c.told.isEmpty()) {
+                EXPECT_EQ(rootDescription(), "mainScreen") << "still signed in";
+                ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+                EXPECT_EQ(AlertView::topAlert()->message(), c.told);
+                if (std::string(c.name) == "garbage bytes")
+                    TestUi::saveScreenshot(app()->window(), height == 568 ? "startup_damaged_preferences"
+                                                                          : "startup_damaged_preferences_480");
+                AlertView::topAlert()->pressButton(0);
+                TestUi::settle();
+                EXPECT_EQ(defaults().stringForKey("DefaultSession"), "old-session") << "taken back from the account";
                 EXPECT_EQ(defaults().stringForKey("CFBundleShortVersionString"), "3.1.1")
                     << "the next start shows no welcome pages";
+                EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id"), "1");
             } else {
                 EXPECT_EQ(rootDescription(), "WelcomeViewController");
                 spin();

@@ -11,10 +11,14 @@
 #include "store/QuenvarUserDefault.h"
 #include "support/QtPrinters.h"
 
+#include "probes/DiskWaitCount.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -636,19 +640,60 @@ TEST(MoodDiaryManagerTest, AnUnreadableFileLosesNoEntryAnotherFileStillHolds)
     }
 }
 
+// A diary file the disk fails to read is not damaged: one failed read is read again, and while
+// every read fails a new entry is refused rather than written over the file without its
+// entries; nothing is set aside or said, and once the disk reads again every entry is there.
+TEST(MoodDiaryManagerTest, AFileTheDiskCannotReadNowIsNeitherSetAsideNorWrittenOver)
+{
+    for (const int failedReads : {1, -1}) {
+        SCOPED_TRACE(failedReads < 0 ? "every read failing" : "one failed read");
+        const MoodDiaryManager diaries("42");
+        writeFourEntriesAndDamage(diaries, {}, false);
+        ASSERT_FALSE(HasFatalFailure());
+        // As a new process finds them: read from the disk.
+        QStringList before;
+        for (const QString& name : {kNotUp, kAll}) {
+            before << QString::fromUtf8(readFile(fileOf(diaries, name)).toBase64());
+            QFile file(fileOf(diaries, name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.write(readFile(fileOf(diaries, name)));
+        }
+        int told = 0;
+        QObject listener;
+        MoodDiaryManager::filesSetAside().listen(&listener, [&told] { ++told; });
+        {
+            const FailingDisk failing = FailingDisk::readsOf(qPrintable(kNotUp), EIO, failedReads);
+            EXPECT_EQ(diaries.saveSingleMoodDiary(entry("2015-03-08 09:00:00", -1)), failedReads > 0);
+            EXPECT_GE(FailingDisk::failedReads(), 1);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, 0) << "said to be damaged";
+        EXPECT_FALSE(QFile::exists(fileOf(diaries, kNotUp) + ".unreadable"));
+        const QStringList kept{"03-07 21:10", "03-05 08:00"};
+        EXPECT_EQ(flattenedShape(diaries.getUnUploadDiaries()),
+                  (failedReads > 0 ? QStringList{"03-08 09:00"} + kept : kept).join(u','));
+        if (failedReads < 0)
+            EXPECT_EQ(QString::fromUtf8(readFile(fileOf(diaries, kAll)).toBase64()), before.at(1)) << "the merged list";
+    }
+}
+
 // The not-uploaded file and the merged list both damaged: the merged list cannot give the unsent
 // entries back, but the entries still whole in the set-aside copy of their file come back from
-// it; an entry past the cut, or in a garbled copy, is nowhere to be read.
+// it; an entry past the cut, a garbled entry, or one in a copy garbled whole is nowhere to be read.
 TEST(MoodDiaryManagerTest, BothFilesOfAnUnsentEntryDamagedStillGiveBackWhatTheSetAsideCopyHolds)
 {
     const QStringList uploaded{"03-02 08:00", "03-01 08:00"};
     const struct {
         const char* what;
-        bool cutAfterTheFirstEntry;
+        std::function<QByteArray(QByteArray)> damage;
         QStringList notUploadedAfter;
     } cases[] = {
-        {"cut after its first entry", true, {"03-07 21:10"}},
-        {"garbled", false, {}},
+        {"cut after its first entry", [](QByteArray whole) { return whole.left(whole.indexOf("</dict>") + 20); },
+         {"03-07 21:10"}},
+        {"the first entry's end garbled",
+         [](QByteArray whole) { return whole.replace(whole.indexOf("</dict>"), 7, "</di\xa7t>"); },
+         {"03-05 08:00"}},
+        {"garbled", [](QByteArray whole) { return QByteArray(whole.size(), '\xa7'); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -656,11 +701,10 @@ TEST(MoodDiaryManagerTest, BothFilesOfAnUnsentEntryDamagedStillGiveBackWhatTheSe
         writeFourEntriesAndDamage(diaries, {kAll}, false);
         ASSERT_FALSE(HasFatalFailure());
         const QByteArray whole = readFile(fileOf(diaries, kNotUp));
-        const qsizetype firstEnd = whole.indexOf("</dict>");
-        ASSERT_GT(firstEnd, 0);
+        ASSERT_EQ(whole.count("</dict>"), 2);
         QFile file(fileOf(diaries, kNotUp));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.cutAfterTheFirstEntry ? whole.left(firstEnd + 20) : QByteArray(whole.size(), '\xa7'));
+        file.write(c.damage(whole));
         file.close();
 
         EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.notUploadedAfter + uploaded);

@@ -332,9 +332,9 @@ TEST_F(DamagedHomeTest, PreferencesCutWithinAnEntryAreToldAndTakenBack)
     const qsizetype cut = original.indexOf('\n', session) + 6;
     ASSERT_LT(cut, original.size());
     const QByteArray bytes = original.left(cut);
-    ASSERT_TRUE(PreferencesText::read(original)->contains(QStringLiteral("allowedDevice")));
-    ASSERT_FALSE(PreferencesText::read(bytes)->contains(QStringLiteral("allowedDevice")));
-    ASSERT_FALSE(PreferencesText::read(bytes)->contains(QStringLiteral("username_im")));
+    ASSERT_TRUE(PreferencesText::read(original).values.contains(QStringLiteral("allowedDevice")));
+    ASSERT_FALSE(PreferencesText::read(bytes).values.contains(QStringLiteral("allowedDevice")));
+    ASSERT_FALSE(PreferencesText::read(bytes).values.contains(QStringLiteral("username_im")));
     writeHomeFile(preferences, bytes);
     const QString database = documents() + u'/' + StoreSchema::databaseFileName;
     const qsizetype rowsBefore = measurementRowsOf(database, false).size();
@@ -345,7 +345,7 @@ TEST_F(DamagedHomeTest, PreferencesCutWithinAnEntryAreToldAndTakenBack)
                            QStringLiteral("62.0"), QStringLiteral("--sim-auto-weigh"), QStringLiteral("1500")}))
         << app.report();
     const QString told = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
-                         + Localizable::text(QStringLiteral("preferencesDamaged"));
+                         + Localizable::text(QStringLiteral("preferencesLinesLost")).arg(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(told) || !app.isRunning(); }, 30000)) << app.report();
     EXPECT_TRUE(app.log().contains(QStringLiteral("screen MainViewController"))) << app.report();
     EXPECT_TRUE(QTest::qWaitFor([&] { return measurementRowsOf(database, false).size() > rowsBefore || !app.isRunning(); },
@@ -353,7 +353,7 @@ TEST_F(DamagedHomeTest, PreferencesCutWithinAnEntryAreToldAndTakenBack)
         << "the scale is connected and weighs; " << app.report();
     EXPECT_TRUE(measurementRowsOf(database, false).join(u',').contains(QStringLiteral(" 62.0")));
     const auto restored = [&] {
-        const QVariantMap values = PreferencesText::read(homeFileBytes(preferences)).value_or(QVariantMap());
+        const QVariantMap values = PreferencesText::read(homeFileBytes(preferences)).values;
         return values.value(QStringLiteral("allowedDevice")).toString() == kDamagedHomeScale
                && !values.value(QStringLiteral("username_im")).toString().isEmpty()
                && !values.value(QStringLiteral("password_im")).toString().isEmpty()
@@ -394,13 +394,11 @@ std::vector<DamagedHome> damagedHomes()
             homes.push_back({f.file, d.damage, screen, std::string(f.name) + d.name});
         }
     }
-    // The preferences lose the version record and the stored session with any of these but a
-    // cut that keeps their first half, where the version record stands: the account stays.
+    // The preferences lose the version record and the stored session with most of these: the
+    // session still stands in the account's file, so the account stays and both come back.
     for (const auto& d : damages)
         if (d.damage != Damage::KilledWriteLeftover)
-            homes.push_back({File::Preferences, d.damage,
-                             d.damage == Damage::Truncated ? Reached::Main : Reached::SignInSayingWhy,
-                             std::string("Preferences") + d.name});
+            homes.push_back({File::Preferences, d.damage, Reached::Main, std::string("Preferences") + d.name});
     homes.push_back({File::Database, Damage::Truncated, Reached::SignInSayingWhy, "DatabaseTruncated"});
     homes.push_back({File::Database, Damage::Garbage, Reached::SignInSayingWhy, "DatabaseGarbageBytes"});
     homes.push_back({File::Database, Damage::Empty, Reached::SignInSayingWhy, "DatabaseEmpty"});

@@ -174,9 +174,8 @@ TEST_F(SignedInLaunchTest, AStartWaitsForTheDiskOnlyOffTheMainThread)
     const QString preferences = UserDefaults::filePath();
     const auto inTheFile = [&preferences](const char* key) {
         QFile file(preferences);
-        const std::optional<QVariantMap> values =
-            file.open(QIODevice::ReadOnly) ? PreferencesText::read(file.readAll()) : std::nullopt;
-        return values ? values->value(QLatin1String(key)).toString() : QStringLiteral("unreadable");
+        return file.open(QIODevice::ReadOnly) ? PreferencesText::read(file.readAll()).values.value(QLatin1String(key)).toString()
+                                              : QStringLiteral("unreadable");
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return inTheFile("Default_OpenYourBLE") == QLatin1String("true"); }, 10000))
         << "the file says " << inTheFile("Default_OpenYourBLE").toStdString();

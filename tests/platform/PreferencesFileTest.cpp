@@ -28,6 +28,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -123,47 +125,55 @@ TEST(PreferencesText, ReadsAndWritesEveryValueAsQSettingsDoes)
         const QVariantMap expected = readByQSettings(byQSettings);
         ASSERT_EQ(expected.size(), 3) << c.what;
 
-        const std::optional<QVariantMap> readHere = PreferencesText::read(bytesOfFile(byQSettings));
-        ASSERT_TRUE(readHere) << c.what;
-        EXPECT_EQ(*readHere, expected) << c.what << "\n" << bytesOfFile(byQSettings).toStdString();
+        const PreferencesText::Reading readHere = PreferencesText::read(bytesOfFile(byQSettings));
+        EXPECT_FALSE(readHere.damaged()) << c.what;
+        EXPECT_EQ(readHere.values, expected) << c.what << "\n" << bytesOfFile(byQSettings).toStdString();
 
         QVariantMap written{{QStringLiteral("before"), QStringLiteral("1")}, {QStringLiteral("zafter"), QStringLiteral("2")}};
         written.insert(c.key, c.value);
         const QByteArray bytes = PreferencesText::write(written);
         writeBytesToFile(byApp, bytes);
         EXPECT_EQ(readByQSettings(byApp), expected) << c.what << "\n" << bytes.toStdString();
-        EXPECT_EQ(PreferencesText::read(bytes), std::optional<QVariantMap>(expected)) << c.what;
+        EXPECT_EQ(PreferencesText::read(bytes).values, expected) << c.what;
     }
 }
 
-// What a file lost is told beside what it still holds: a file cut short within an entry, or an
-// entry whose value does not decode, lost preferences the app must take back.
-TEST(PreferencesText, TellsDamagedBytesAndLeavesOutALineCutShort)
+// What a file lost is told beside what it still holds, line by line: a file cut short within an
+// entry, a line with a byte that is no text, a value that does not decode or a garbled section
+// header loses that line (and a garbled section its entries), never the lines that still read.
+TEST(PreferencesText, LosesOnlyTheLinesThatDoNotRead)
 {
     struct Case {
         const char* what;
         QByteArray bytes;
-        std::optional<QVariantMap> values;
-        bool lostEntries;
+        QVariantMap values;
+        int lostLines;
     };
+    const QVariantMap both{{"a", "1"}, {"b", "2"}};
     const std::vector<Case> cases{
-        {"empty", QByteArray(), QVariantMap(), false},
-        {"comments and blank lines", "; a note\n\n# another\n[General]\na=1\n", QVariantMap{{"a", "1"}}, false},
-        {"Windows line ends", "[General]\r\na=1\r\nb=x y\r\n", QVariantMap{{"a", "1"}, {"b", "x y"}}, false},
-        {"cut within the last line", "[General]\na=1\nb=long val", QVariantMap{{"a", "1"}}, true},
-        {"cut within a key", "[General]\na=1\nallowedDev", QVariantMap{{"a", "1"}}, true},
-        {"cut within a quoted text", "[General]\na=\"x, y", QVariantMap(), true},
-        {"a line that is no setting", "[General]\nnot a setting\na=1\n", QVariantMap{{"a", "1"}}, false},
-        {"overwritten with other bytes", QByteArray(64, '\xa7'), std::nullopt, false},
-        {"a NUL byte", QByteArray("[General]\na=1\n\0\n", 16), std::nullopt, false},
-        {"a binary value that does not decode", "[General]\nm=@Variant(\\0\\0\\0\\b)\na=1\n", QVariantMap{{"a", "1"}},
-         true},
+        {"empty", QByteArray(), QVariantMap(), 0},
+        {"comments and blank lines", "; a note\n\n# another\n[General]\na=1\n", QVariantMap{{"a", "1"}}, 0},
+        {"Windows line ends", "[General]\r\na=1\r\nb=x y\r\n", QVariantMap{{"a", "1"}, {"b", "x y"}}, 0},
+        {"a line that is no setting", "[General]\nnot a setting\na=1\n", QVariantMap{{"a", "1"}}, 0},
+        {"cut within the last line", "[General]\na=1\nb=long val", QVariantMap{{"a", "1"}}, 1},
+        {"cut within a key", "[General]\na=1\nallowedDev", QVariantMap{{"a", "1"}}, 1},
+        {"cut within a quoted text", "[General]\na=\"x, y", QVariantMap(), 1},
+        {"overwritten with other bytes", QByteArray(64, '\xa7'), QVariantMap(), 1},
+        {"a NUL byte in a value", QByteArray("[General]\na=1\nc=x\0y\nb=2\n", 24), both, 1},
+        {"a byte that is no UTF-8 in a value", "[General]\na=1\nc=\xff\xfe\nb=2\n", both, 1},
+        {"a byte that is no UTF-8 in a key", "[General]\na=1\n\xc3(=3\nb=2\n", both, 1},
+        {"a NUL line", QByteArray("[General]\na=1\n\0\nb=2\n", 20), both, 1},
+        {"the header garbled to other bytes", "[Gen\xa7\xa7ral]\na=1\nb=2\n", both, 1},
+        {"the header garbled to other text", "[G#n*ral]\na=1\nb=2\n", both, 1},
+        {"the header cut", "[Gene\na=1\nb=2\n", both, 1},
+        {"a later section's header garbled", "[General]\na=1\nb=2\n\n[gr\xa7up]\nx=1\ny=2\n[other]\nz=3\n",
+         QVariantMap{{"a", "1"}, {"b", "2"}, {"other/z", "3"}}, 3},
+        {"a binary value that does not decode", "[General]\nm=@Variant(\\0\\0\\0\\b)\na=1\n", QVariantMap{{"a", "1"}}, 1},
     };
     for (const Case& c : cases) {
-        bool lost = !c.lostEntries;
-        EXPECT_EQ(PreferencesText::read(c.bytes, &lost), c.values) << c.what;
-        if (c.values)
-            EXPECT_EQ(lost, c.lostEntries) << c.what;
+        const PreferencesText::Reading reading = PreferencesText::read(c.bytes);
+        EXPECT_EQ(reading.values, c.values) << c.what;
+        EXPECT_EQ(reading.lostLines, c.lostLines) << c.what;
     }
 }
 
@@ -171,7 +181,7 @@ class PreferencesFile : public ::testing::Test
 {
 protected:
     // The values the file holds now, read without a copy (QFile's copy waits for the disk).
-    static QVariantMap inTheFile() { return PreferencesText::read(bytesOfFile(file())).value_or(QVariantMap()); }
+    static QVariantMap inTheFile() { return PreferencesText::read(bytesOfFile(file())).values; }
 
     void TearDown() override { AppHome::setPath(TestEnvironment::homePath()); }
 
@@ -180,21 +190,98 @@ protected:
     static QString file() { return AppHome::filePath(QStringLiteral("preferences.ini")); }
 };
 
-// Damage to the file never stops the app: it is kept aside for a look, the preferences read as
-// new, and the next save writes a whole file again.
-TEST_F(PreferencesFile, ADamagedFileIsMovedAsideAndTheNextSaveWritesAWholeOne)
+// Damage to the file never stops the app nor costs a line that still reads: the file as it was
+// is kept aside for a look, what still reads is written back whole at once (the next launch
+// finds nothing lost), and the number of lines lost is told.
+TEST_F(PreferencesFile, ADamagedFileKeepsEveryLineThatReadsAndIsKeptAsideAsItWas)
 {
-    const QByteArray garbage(300, '\xa7');
-    writeBytesToFile(file(), garbage);
-    relaunch();
-    UserDefaults& defaults = UserDefaults::standard();
-    EXPECT_EQ(defaults.allKeys(), QStringList());
-    ASSERT_EQ(UnreadableFile::movedByThisProcess().value(UnreadableFile::movedByThisProcess().size() - 1), file());
-    EXPECT_EQ(bytesOfFile(file() + QStringLiteral(".unreadable")), garbage);
+    const QVariantMap stored{{"DefaultSession", "s-1"}, {"globalThemeColor", "green"}, {"heatQuantityUnit", "kJ"}};
+    const auto replaced = [](const char* line, const QByteArray& with) {
+        return [line, with](QByteArray bytes) {
+            const qsizetype at = bytes.indexOf(line);
+            return at < 0 ? QByteArray() : bytes.replace(at, qsizetype(std::strlen(line)), with);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<QByteArray(QByteArray)> damage;
+        QStringList kept;
+        int lostLines;
+    } cases[] = {
+        {"overwritten with other bytes", [](QByteArray) { return QByteArray(300, '\xa7'); }, {}, 1},
+        {"a NUL byte in a value", replaced("green", QByteArray("gr\0en", 5)), {"DefaultSession", "heatQuantityUnit"}, 1},
+        {"a byte that is no UTF-8 in a value", replaced("green", "gr\xff" "en"), {"DefaultSession", "heatQuantityUnit"}, 1},
+        {"a garbled header", replaced("[General]", "[G\xa7\x01ral"), stored.keys(), 1},
+        {"cut inside the session line", [](QByteArray bytes) { return bytes.left(bytes.indexOf("s-1") + 1); }, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytesToFile(file(), PreferencesText::write(stored));
+        const QByteArray damaged = c.damage(bytesOfFile(file()));
+        ASSERT_FALSE(damaged.isEmpty());
+        writeBytesToFile(file(), damaged);
+        const qsizetype movedBefore = UnreadableFile::movedByThisProcess().size();
+        relaunch();
+        UserDefaults& defaults = UserDefaults::standard();
+        EXPECT_EQ(defaults.allKeys(), c.kept);
+        EXPECT_EQ(defaults.linesLostWhenRead(), c.lostLines);
+        ASSERT_EQ(UnreadableFile::movedByThisProcess().size(), movedBefore + 1);
+        const QStringList aside = QDir(TestEnvironment::homePath()).entryList({"preferences.ini.unreadable*"});
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_EQ(bytesOfFile(TestEnvironment::homePath() + u'/' + aside.last()), damaged) << "kept as it was";
+        const PreferencesText::Reading written = PreferencesText::read(bytesOfFile(file()));
+        EXPECT_FALSE(written.damaged()) << "written back whole at once";
+        EXPECT_EQ(written.values.keys(), c.kept);
 
-    defaults.setObject(QStringLiteral("kJ"), QStringLiteral("heatQuantityUnit"));
-    defaults.synchronize();
-    EXPECT_EQ(readByQSettings(file()), (QVariantMap{{"heatQuantityUnit", "kJ"}}));
+        relaunch();
+        EXPECT_EQ(UserDefaults::standard().linesLostWhenRead(), 0) << "told again at the next launch";
+        for (const QString& name : aside)
+            QFile::remove(TestEnvironment::homePath() + u'/' + name);
+    }
+}
+
+// A file the disk fails to read is never taken for an empty one: one failed read is read again,
+// and while every read fails the values set meanwhile stay in memory, nothing is written over the
+// file or set aside, and once it reads again what it holds comes back over them.
+TEST_F(PreferencesFile, AFileUnreadableNowIsNeitherEmptyNorWrittenOver)
+{
+    const QVariantMap stored{{"DefaultSession", "s-1"}, {"globalThemeColor", "green"}};
+    for (const int failedReads : {1, -1}) {
+        SCOPED_TRACE(failedReads < 0 ? "every read failing" : "one failed read");
+        writeBytesToFile(file(), PreferencesText::write(stored));
+        const QByteArray before = bytesOfFile(file());
+        const qsizetype movedBefore = UnreadableFile::movedByThisProcess().size();
+        FailingDisk failing = FailingDisk::readsOf("preferences.ini", EIO, failedReads);
+        relaunch();
+        UserDefaults& defaults = UserDefaults::standard();
+        const bool unreadable = defaults.unreadableNow();
+        EXPECT_GE(FailingDisk::failedReads(), 1);
+        if (failedReads > 0) {
+            EXPECT_FALSE(unreadable);
+            EXPECT_EQ(defaults.stringForKey("DefaultSession"), QStringLiteral("s-1"));
+            EXPECT_EQ(defaults.linesLostWhenRead(), 0);
+            continue;
+        }
+        EXPECT_TRUE(unreadable);
+        EXPECT_EQ(defaults.linesLostWhenRead(), 0);
+        // What a start sets when a key reads as absent.
+        defaults.setObject(QStringLiteral("blue"), QStringLiteral("globalThemeColor"));
+        defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
+        defaults.synchronize();
+        EXPECT_FALSE(defaults.keepNow());
+        EXPECT_EQ(defaults.stringForKey("globalThemeColor"), QStringLiteral("blue")) << "this run's value";
+
+        failing.heal();
+        EXPECT_EQ(bytesOfFile(file()), before) << "written over";
+        EXPECT_EQ(UnreadableFile::movedByThisProcess().size(), movedBefore) << "set aside";
+        defaults.synchronize();
+        EXPECT_FALSE(defaults.unreadableNow());
+        EXPECT_EQ(defaults.stringForKey("DefaultSession"), QStringLiteral("s-1"));
+        EXPECT_EQ(defaults.stringForKey("globalThemeColor"), QStringLiteral("green")) << "the file's own value";
+        EXPECT_EQ(defaults.stringForKey("heatQuantityUnit"), QStringLiteral("kcal")) << "one it lacked";
+        EXPECT_TRUE(defaults.keepNow());
+        EXPECT_EQ(inTheFile(), (QVariantMap{{"DefaultSession", "s-1"}, {"globalThemeColor", "green"}, {"heatQuantityUnit", "kcal"}}));
+    }
 }
 
 // Another process that writes the file meanwhile (through QSettings, as an older build or a tool
@@ -257,10 +344,11 @@ TEST_F(PreferencesFile, AKillDuringSavesLeavesTheLastWholeFile)
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        const std::optional<QVariantMap> values = PreferencesText::read(bytesOfFile(file()));
-        ASSERT_TRUE(values) << round;
-        EXPECT_EQ(values->value(QStringLiteral("padding")).toString().size(), 4000) << round;
-        EXPECT_EQ(values->value(QStringLiteral("count")), values->value(QStringLiteral("count copy"), QStringLiteral("0")))
+        const PreferencesText::Reading reading = PreferencesText::read(bytesOfFile(file()));
+        ASSERT_FALSE(reading.damaged()) << round;
+        const QVariantMap& values = reading.values;
+        EXPECT_EQ(values.value(QStringLiteral("padding")).toString().size(), 4000) << round;
+        EXPECT_EQ(values.value(QStringLiteral("count")), values.value(QStringLiteral("count copy"), QStringLiteral("0")))
             << round;
     }
 }

@@ -4,6 +4,8 @@
 #include "store/PropertyListFolder.h"
 #include "support/QtPrinters.h"
 
+#include "probes/DiskWaitCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -44,6 +47,58 @@ TEST(PropertyListFolderTest, AReadAfterASaveGivesWhatTheFileHolds)
             EXPECT_EQ(folder.readDictionary("case"), onDisk.toMap());
         else
             EXPECT_EQ(folder.readArray("case"), onDisk.toList());
+    }
+}
+
+// A file the disk fails to read is no missing file: one failed read is read again; while every
+// read fails it reads as nothing but stays where it is, nothing is added over it, and once the
+// disk reads again the next look gives what it holds.
+TEST(PropertyListFolderTest, AFileTheDiskCannotReadNowIsNeitherSetAsideNorWrittenOver)
+{
+    const PropertyListFolder folder = PropertyListFolder::documents();
+    const QVariantList held{QVariantMap{{"mac", "C8:FD:19:00:00:01"}}};
+    const QVariantMap heldMap{{"2024-03-01", "61.5"}};
+    const struct {
+        const char* what;
+        QVariant content;
+        // What a caller does with the file: false when it must not have been written.
+        std::function<bool(const QString& name)> use;
+    } uses[] = {
+        {"read", held, [&](const QString& name) { return !folder.readArray(name).isEmpty(); }},
+        {"items put in front", held,
+         [&](const QString& name) {
+             bool saved = false;
+             folder.putInFrontOfArray(name, {QVariantMap{{"mac", "new"}}}, &saved);
+             return saved;
+         }},
+        {"entries added", heldMap, [&](const QString& name) { return folder.addToDictionary(name, {{"2024-03-02", "61"}}); }},
+    };
+    int n = 0;
+    for (const auto& use : uses) {
+        for (const int failedReads : {1, -1}) {
+            SCOPED_TRACE(std::string(use.what) + (failedReads < 0 ? ", every read failing" : ", one failed read"));
+            const QString name = QStringLiteral("failing%1").arg(++n);
+            ASSERT_TRUE(PropertyList::write(folder.filePath(name), use.content));
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            file.close();
+            {
+                const FailingDisk failing = FailingDisk::readsOf(qPrintable(name), EIO, failedReads);
+                EXPECT_EQ(use.use(name), failedReads > 0);
+                EXPECT_GE(FailingDisk::failedReads(), 1);
+            }
+            EXPECT_FALSE(QFile::exists(folder.filePath(name) + ".unreadable")) << "set aside";
+            if (failedReads < 0) {
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll(), before) << "written over";
+                file.close();
+            }
+            if (use.content.typeId() == QMetaType::QVariantList)
+                EXPECT_EQ(folder.readArray(name).mid(folder.readArray(name).size() - 1), held) << "read again";
+            else
+                EXPECT_EQ(folder.readDictionary(name).value("2024-03-01"), "61.5") << "read again";
+        }
     }
 }
 

@@ -1,9 +1,9 @@
 #include "diary/rules/DiaryFileSalvage.h"
 
+#include "platform/foundation/FileReading.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace DiaryFileSalvage {
 
@@ -16,17 +16,17 @@ QVariantList entriesIn(const QByteArray& bytes)
     QVariantList entries;
     qsizetype from = 0;
     while (true) {
-        const qsizetype start = bytes.indexOf(open, from);
+        qsizetype start = bytes.indexOf(open, from);
         if (start < 0)
             break;
         const qsizetype end = bytes.indexOf(close, start);
         if (end < 0)
             break;
-        // An entry is a flat dictionary: one that holds another was garbled.
+        // An entry is a flat dictionary: an opening before this end after the first is that of
+        // the entry the end belongs to, and the one before it lost its own end.
+        start = bytes.lastIndexOf(open, end);
         const QByteArray entry = bytes.mid(start, end + close.size() - start);
         from = end + close.size();
-        if (entry.indexOf(open, open.size()) >= 0)
-            continue;
         const QVariant value = PropertyList::fromData(head + entry + tail);
         if (value.typeId() == QMetaType::QVariantMap && !value.toMap().isEmpty())
             entries.append(value);
@@ -40,8 +40,7 @@ QByteArray newestSetAsideCopy(const QString& folder, const QString& name)
         QDir(folder).entryList({name + QStringLiteral(".unreadable*")}, QDir::Files, QDir::Time);
     if (copies.isEmpty())
         return QByteArray();
-    QFile file(QDir(folder).filePath(copies.first()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return FileReading::read(QDir(folder).filePath(copies.first())).bytes;
 }
 
 } // namespace DiaryFileSalvage

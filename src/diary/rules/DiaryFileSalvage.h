@@ -4,9 +4,9 @@
 #include <QString>
 #include <QVariantList>
 
-// What a diary file set aside as unreadable still holds: each entry of its XML written whole
-// before the point where it was cut short or garbled. A file that lost its end loses only the
-// entries that stood there.
+// What a diary file set aside as unreadable still holds: each entry of its XML that is still
+// whole. A garbled entry is lost alone, and a file that lost its end loses only the entries that
+// stood there.
 namespace DiaryFileSalvage {
 
 // The entries (dictionaries) readable in the bytes, in the order they stand; none when no whole

@@ -5,6 +5,7 @@
 #include "diary/rules/MoodDiaryList.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/ChangeNotice.h"
+#include "platform/foundation/FileReading.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/PropertyList.h"
@@ -117,9 +118,11 @@ void removeAt(QVariantList& sections, DiaryPosition at, bool dropEmptySection)
         sections[at.section] = rows;
 }
 
-// The files of one folder. An unreadable file is moved aside and said; an entries' file is then
-// made again from the entries of its kind the merged list still holds, the merged list is built
-// again from the entries' files as when it is missing.
+// The files of one folder, for one change or look. An unreadable file is moved aside and said; an
+// entries' file is then made again from the entries of its kind the merged list still holds, the
+// merged list is built again from the entries' files as when it is missing. A file the disk
+// fails to read now reads as empty, and the change then writes nothing: what it would write
+// was made without that file's entries.
 class DiaryFiles
 {
 public:
@@ -133,15 +136,20 @@ public:
         const QVariantList sections = m_folder.readArray(name);
         if (!sections.isEmpty())
             return sections;
-        // An empty list, or no list at all: the folder has moved that file aside.
-        if (QFile::exists(path))
+        // An empty list, one the disk fails to read now, or no list at all: the folder has moved
+        // that file aside.
+        if (QFile::exists(path)) {
+            m_failedRead = m_failedRead || FileReading::read(path).outcome == FileReading::Outcome::UnreadableNow;
             return QVariantList();
+        }
         MoodDiaryManager::filesSetAside().post();
         return name == kMerged ? std::nullopt : madeAgain(name);
     }
     QVariantList readOrEmpty(const QString& name) const { return read(name).value_or(QVariantList()); }
     bool write(const QString& name, const QVariantList& sections) const
     {
+        if (m_failedRead)
+            return false;
         const bool written = m_folder.save(name, QVariant(sections));
         if (written)
             MoodDiaryManager::changes().post();
@@ -149,6 +157,8 @@ public:
     }
     void remove(const QString& name) const
     {
+        if (m_failedRead)
+            return;
         m_folder.save(name, std::nullopt);
         MoodDiaryManager::changes().post();
     }
@@ -197,6 +207,7 @@ private:
     }
 
     PropertyListFolder m_folder;
+    mutable bool m_failedRead = false;
 };
 
 // Replacing or removing one entry in its own file and the merged one, both positions checked

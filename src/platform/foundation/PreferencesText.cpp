@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <utility>
+
 namespace PreferencesText {
 
 namespace {
@@ -166,6 +168,21 @@ void appendValue(const QVariant& value, QByteArray& out)
 
 // ---- Reading ----
 
+// Whether a section name is one appendKey() could have written: anything else was garbled.
+bool isWrittenKey(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
+                           || u == '-' || u == '.' || u == '%' || u == '\\';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
 QString unescapedKey(QStringView text)
 {
     QString key;
@@ -314,39 +331,48 @@ std::optional<QVariant> parsedValue(QStringView text)
 
 } // namespace
 
-std::optional<QVariantMap> read(const QByteArray& bytes, bool* damaged)
+Reading read(const QByteArray& bytes)
 {
-    if (damaged)
-        *damaged = false;
-    if (bytes.contains('\0'))
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    QVariantMap values;
+    Reading reading;
     QString section;
+    // Entries after a garbled header are lost with it: their keys would land in another section.
+    bool inLostSection = false;
+    bool anyHeader = false;
     qsizetype lineStart = 0;
-    while (lineStart < text.size()) {
-        const qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+    while (lineStart < bytes.size()) {
+        const qsizetype lineEnd = bytes.indexOf('\n', lineStart);
         if (lineEnd < 0) {
             // Cut short: every entry after it is lost too.
-            if (damaged)
-                *damaged = true;
+            ++reading.lostLines;
             break;
         }
-        QStringView line = QStringView(text).mid(lineStart, lineEnd - lineStart);
+        const QByteArrayView lineBytes = QByteArrayView(bytes).sliced(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder(lineBytes);
+        const bool isText = !lineBytes.contains('\0') && !decoder.hasError();
+        QStringView line(text);
         if (line.endsWith(u'\r'))
             line.chop(1);
         const QStringView trimmed = line.trimmed();
+        if (!isText && !trimmed.startsWith(u'[')) {
+            ++reading.lostLines;
+            continue;
+        }
         if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
             continue;
         if (trimmed.startsWith(u'[')) {
-            const qsizetype close = trimmed.indexOf(u']');
-            if (close < 0)
+            const bool firstHeader = !std::exchange(anyHeader, true);
+            const QStringView name = trimmed.endsWith(u']') ? trimmed.mid(1, trimmed.size() - 2).trimmed() : QStringView();
+            if (!isText || !isWrittenKey(name)) {
+                ++reading.lostLines;
+                // The first is the [General] every file begins with when it holds a key outside a
+                // section: its entries stay there.
+                section.clear();
+                inLostSection = !firstHeader;
                 continue;
-            const QStringView name = trimmed.mid(1, close - 1).trimmed();
+            }
+            inLostSection = false;
             if (name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
                 section.clear();
             else if (name.compare(QLatin1String("%general"), Qt::CaseInsensitive) == 0)
@@ -358,15 +384,19 @@ std::optional<QVariantMap> read(const QByteArray& bytes, bool* damaged)
         const qsizetype equals = line.indexOf(u'=');
         if (equals <= 0)
             continue;
+        if (inLostSection) {
+            ++reading.lostLines;
+            continue;
+        }
         const QString key = unescapedKey(line.left(equals).trimmed());
         if (key.isEmpty())
             continue;
         if (const std::optional<QVariant> value = parsedValue(line.mid(equals + 1)))
-            values.insert(section + key, *value);
-        else if (damaged)
-            *damaged = true;
+            reading.values.insert(section + key, *value);
+        else
+            ++reading.lostLines;
     }
-    return values;
+    return reading;
 }
 
 QByteArray write(const QVariantMap& values)

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QVariantMap>
 
-#include <optional>
 
 // The text of preferences.ini: the INI form QSettings reads and writes (every install so far
 // wrote the file through QSettings, and a file written here reads the same through it).
@@ -14,11 +13,16 @@
 // in "@Variant(...)".
 namespace PreferencesText {
 
-// The values of a file's bytes. None when the bytes are not text at all (a NUL byte, or not
-// UTF-8): a file overwritten with something else. A last line without its line end was cut short
-// by a write that never finished, and is left out. `damaged`, when given, tells whether the file
-// lost entries so: a last line cut short, or a value that cannot be read.
-std::optional<QVariantMap> read(const QByteArray& bytes, bool* damaged = nullptr);
+// What a file's bytes hold, line by line: a line that does not read (a NUL byte or bytes that are
+// not UTF-8 in it, a value that does not decode, a section header garbled so) is lost alone, and
+// every other line is kept. A last line without its line end was cut short by a write that never
+// finished, and is lost too.
+struct Reading {
+    QVariantMap values;
+    int lostLines = 0;
+    bool damaged() const { return lostLines > 0; }
+};
+Reading read(const QByteArray& bytes);
 
 QByteArray write(const QVariantMap& values);
 

@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileReading.h"
 #include "platform/foundation/IndentedPropertyListText.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/SplicedText.h"
@@ -1124,24 +1125,43 @@ bool write(const QString& path, const QVariant& value, WrittenItems& written, bo
 
 QVariant read(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    // A list built into the program is no file on the disk.
+    if (path.startsWith(u':')) {
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = resource.errorString();
+            return QVariant();
+        }
+        return fromData(resource.readAll(), error);
+    }
+    const FileReading::Result file = FileReading::read(path);
+    if (!file.isRead()) {
+        if (error) {
+            if (file.outcome == FileReading::Outcome::Absent)
+                *error = QStringLiteral("no such file");
+            else if (file.outcome == FileReading::Outcome::NotTheApps)
+                *error = QStringLiteral("not a file of the app's: too large, or no plain file");
+            else
+                *error = file.error;
+        }
         return QVariant();
     }
-    return fromData(file.readAll(), error);
+    return fromData(file.bytes, error);
 }
 
-QVariant readOrMoveAside(const QString& path, QMetaType::Type rootType)
+QVariant readOrMoveAside(const QString& path, QMetaType::Type rootType, bool* unreadableNow)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileReading::Result file = FileReading::read(path);
+    if (unreadableNow)
+        *unreadableNow = file.outcome == FileReading::Outcome::UnreadableNow;
+    if (file.outcome == FileReading::Outcome::Absent || file.outcome == FileReading::Outcome::UnreadableNow)
         return QVariant();
-    const QVariant value = fromData(file.readAll());
-    file.close();
-    if (value.isValid() && (rootType == QMetaType::UnknownType || value.typeId() == rootType))
-        return value;
+    if (file.isRead()) {
+        const QVariant value = fromData(file.bytes);
+        if (value.isValid() && (rootType == QMetaType::UnknownType || value.typeId() == rootType))
+            return value;
+    }
     UnreadableFile::moveAside(path);
     return QVariant();
 }

@@ -60,8 +60,10 @@ bool write(const QString& path, const QVariant& value, WrittenItems& written, bo
 QVariant read(const QString& path, QString* error = nullptr);
 // As read(), for the app's own files: one that is there but holds no property list, or one whose
 // root is not of `rootType` (when given), is moved aside (UnreadableFile) and reads as missing. A
-// file that cannot be opened stays where it is.
-QVariant readOrMoveAside(const QString& path, QMetaType::Type rootType = QMetaType::UnknownType);
+// file the system cannot read now (FileReading) stays where it is and reads as nothing, with
+// `unreadableNow` set: the caller must not take that for missing.
+QVariant readOrMoveAside(const QString& path, QMetaType::Type rootType = QMetaType::UnknownType,
+                         bool* unreadableNow = nullptr);
 
 // How deep containers may nest in a file that is read: the app's own go a few levels down, and
 // a file nested many thousands deep would exhaust the stack of any reader that recurses.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <unistd.h>
+
 namespace UnreadableFile {
 
 namespace {
@@ -43,6 +45,17 @@ QString moveAside(const QString& path)
 {
     const QString aside = freeAsidePath(path);
     if (!QFile::rename(path, aside))
+        return QString();
+    noteMoved(path);
+    return aside;
+}
+
+QString keepCopyAside(const QString& path)
+{
+    const QString aside = freeAsidePath(path);
+    // A second name for the same bytes costs no copy; a file system without links gets a copy.
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0
+        && !QFile::copy(path, aside))
         return QString();
     noteMoved(path);
     return aside;

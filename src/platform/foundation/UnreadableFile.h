@@ -10,6 +10,9 @@ namespace UnreadableFile {
 
 // Renames the file aside; returns the new path, or an empty text when the rename failed.
 QString moveAside(const QString& path);
+// Keeps the file as it is now under that name too, for a caller that writes what it could read of
+// it back to the path; returns the new path, or an empty text when nothing could be kept.
+QString keepCopyAside(const QString& path);
 // The same for an SQLite database: its logs ("-wal", "-shm", "-journal") go aside with it, so that
 // a new file at the path does not take them for its own.
 QString moveDatabaseAside(const QString& path);

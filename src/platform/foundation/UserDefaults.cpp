@@ -3,6 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DiskFlush.h"
+#include "platform/foundation/FileReading.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/PreferencesText.h"
@@ -60,6 +61,9 @@ std::recursive_mutex& preferencesLock()
 // a burst (the start sets several, the link reports Bluetooth twice) are kept by one flush.
 constexpr int kKeepDelayMilliseconds = 1000;
 
+// Far above any preferences the app writes (a few kilobytes): a larger file is not its own.
+constexpr qint64 kLargestFile = 4 * 1024 * 1024;
+
 bool isAtOrBelow(const QString& candidate, const QString& key)
 {
     return candidate == key || (candidate.size() > key.size() && candidate.startsWith(key) && candidate.at(key.size()) == u'/');
@@ -74,7 +78,10 @@ struct UserDefaults::Home {
     QByteArray encodedPath;
     QVariantMap values;
     std::optional<FileStamp> stamp;  // of the file as `values` last took it in; none: missing
-    bool damaged = false;            // the file last taken in had lost entries
+    int lostLines = 0;               // lines the file last taken in had lost
+    // The file is there but could not be read at the last look: `values` hold only this run's
+    // changes, and nothing is written over the file until it reads again.
+    bool unreadable = false;
     QVariantMap set;                 // changed here and not written yet
     QSet<QString> removed;           // removed here and not written yet
     // Among those, a value that lasts: the others, flags of this run, wait for one or the quit.
@@ -87,36 +94,65 @@ struct UserDefaults::Home {
 
     bool changed() const { return !set.isEmpty() || !removed.isEmpty(); }
 
-    // Reads the file and lays this process's unwritten changes over it. A file that is not text
-    // is moved aside and reads as missing.
+    // Reads the file and lays this process's unwritten changes over it. Lines that do not read are
+    // lost alone: the file as it was is kept aside and the lines that read are written back at
+    // once, so the next start finds a whole file. A file too large to be the app's is set aside.
     void takeInFile()
     {
+        const bool wasUnreadable = std::exchange(unreadable, false);
         stamp = stampOf(encodedPath);
         values.clear();
-        damaged = false;
+        lostLines = 0;
+        bool damaged = false;
         if (stamp) {
-            QFile file(path);
-            const std::optional<QVariantMap> read = file.open(QIODevice::ReadOnly)
-                                                        ? PreferencesText::read(file.readAll(), &damaged)
-                                                        : std::optional<QVariantMap>(QVariantMap());
-            file.close();
-            if (read) {
-                values = *read;
-            } else {
+            const FileReading::Result file = FileReading::read(path, kLargestFile);
+            switch (file.outcome) {
+            case FileReading::Outcome::Read: {
+                PreferencesText::Reading reading = PreferencesText::read(file.bytes);
+                values = std::move(reading.values);
+                lostLines = reading.lostLines;
+                damaged = reading.damaged();
+                if (damaged)
+                    UnreadableFile::keepCopyAside(path);
+                break;
+            }
+            case FileReading::Outcome::Absent:
+                stamp = std::nullopt;
+                break;
+            case FileReading::Outcome::UnreadableNow:
+                unreadable = true;
+                QTextStream(stderr) << "quenvar: the preferences cannot be read now (" << file.error << ")\n";
+                break;
+            case FileReading::Outcome::NotTheApps:
                 UnreadableFile::moveAside(path);
                 stamp = std::nullopt;
+                lostLines = 1;
+                break;
             }
+        }
+        // What was set while the file could not be read (the start's defaults above all) does not
+        // replace what the file holds.
+        if (wasUnreadable && !unreadable) {
+            for (auto it = set.begin(); it != set.end();)
+                it = values.contains(it.key()) ? set.erase(it) : std::next(it);
+            removed.clear();
         }
         for (const QString& key : std::as_const(removed))
             values.remove(key);
         for (auto it = set.constBegin(); it != set.constEnd(); ++it)
             values.insert(it.key(), it.value());
+        if (damaged) {
+            keepOwed = true;
+            write();
+        }
     }
 
     // Replaces the file, unless it already holds these very bytes (a value set and set back),
     // without waiting for the disk: keep() or the flush thread does that.
     void write()
     {
+        if (unreadable)
+            return;
         QString error;
         const QByteArray bytes = PreferencesText::write(values);
         const AtomicFile::NoDiskWait noWait;
@@ -223,10 +259,16 @@ bool UserDefaults::contains(const QString& key) const
     return home().values.contains(key);
 }
 
-bool UserDefaults::lostEntriesWhenRead() const
+int UserDefaults::linesLostWhenRead() const
 {
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
-    return home().damaged;
+    return home().lostLines;
+}
+
+bool UserDefaults::unreadableNow() const
+{
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+    return home().unreadable;
 }
 
 QStringList UserDefaults::allKeys() const
@@ -309,9 +351,9 @@ void UserDefaults::writeChanges(bool thisRunToo)
 {
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     Home& h = home();
-    if (stampOf(h.encodedPath) != h.stamp)
+    if (h.unreadable || stampOf(h.encodedPath) != h.stamp)
         h.takeInFile();
-    if (!h.changed() || !(h.lastingChanged || thisRunToo))
+    if (h.unreadable || !h.changed() || !(h.lastingChanged || thisRunToo))
         return;
     h.write();
     if (h.keepOwed && !h.changed())
@@ -324,6 +366,9 @@ bool UserDefaults::keepNow()
     if (!m_home)
         return true;
     writeChanges(true);
+    // What was set while the file could not be read is owed to it still.
+    if (m_home->unreadable)
+        return false;
     return m_home->keep();
 }
 

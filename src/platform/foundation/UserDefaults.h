@@ -16,8 +16,8 @@ class UserDefaults
 {
 public:
     // How long a change must last. Most outlive the process; a flag of work under way in this
-    // process (cleared again at the next start) reaches the file like any other, but nobody
-    // waits for the disk for it.
+    // process (cleared again at the next start) is written only with a value that lasts, or at
+    // the quit, and nobody waits for the disk for it.
     enum class Lasting { Kept, ThisRun };
 
     static UserDefaults& standard();
@@ -32,9 +32,14 @@ public:
     double doubleForKey(const QString& key) const;    // 0 when absent
     bool contains(const QString& key) const;
     QStringList allKeys() const;
-    // Whether the file, as last read, had lost entries it still parses around: cut short in an
-    // entry, or holding a value that cannot be read. (A file that is no text at all is set aside.)
-    bool lostEntriesWhenRead() const;
+    // How many lines the file, as last read, had lost: cut short in an entry, or lines with bytes
+    // or a value that cannot be read. The file as it was is kept aside (UnreadableFile) and the
+    // lines that read are written back. 0 for a whole file.
+    int linesLostWhenRead() const;
+    // Whether the file is there but could not be read at the last look (a failing disk): the
+    // values are then only this run's, nothing is written over the file, and each synchronize()
+    // reads it again. What was set meanwhile does not replace what the file holds once it reads.
+    bool unreadableNow() const;
 
     void setObject(const QVariant& value, const QString& key);
     void setBool(bool value, const QString& key, Lasting lasting = Lasting::Kept);

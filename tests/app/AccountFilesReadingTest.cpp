@@ -1,0 +1,222 @@
+// A signed-in home whose files the disk fails to read at the start, or whose preferences lost
+// lines: a failed read is read again, a file that cannot be read now leaves everything as it is
+// (no sign-in screen, which wipes the home, nothing set aside) until a try reads it, and damaged
+// preferences keep every line that reads and the account's session where it still stands.
+#include "StartupFixture.h"
+
+#include "account/ChoiceViewController.h"
+#include "app/RootScreenChoice.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/PreferencesText.h"
+#include "platform/foundation/UnreadableFile.h"
+#include "ui/Localizable.h"
+#include "ui/ThemeTable.h"
+
+#include "probes/DiskWaitCount.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <functional>
+#include <map>
+
+namespace {
+
+const QString kScale = QStringLiteral("C8:FD:19:00:00:02");
+
+class AccountFilesReadingTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        // The real sign-in screen: it wipes the home as it loads.
+        SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+    }
+
+    // The files a sign-in with a bound scale leaves, and the preferences every start since keeps.
+    void signIn()
+    {
+        signInAsOwner();
+        QuenvarUserDefault::SaveMACAdress(QVariantList{QVariantMap{{"mac", kScale}, {"scale_type", "2"}}});
+        for (const auto& [key, value] : std::map<QString, QVariant>{
+                 {RootScreenChoice::versionKey(), RootScreenChoice::appVersion()},
+                 {"DefaultSession", "old-session"},
+                 {"DefaultShowEmail", "13800138000"},
+                 {"DoReceivePush", true},
+                 {"allowedDevice", kScale},
+                 {"appLoadMore", true},
+                 {"globalThemeColor", "green"},
+                 {"username_im", "im1024"},
+                 {"password_im", "im-secret"}})
+            defaults().setObject(value, key);
+        ASSERT_TRUE(defaults().keepNow());
+    }
+
+    // A new process: it reads every file again, the preferences and the account's files.
+    static void readAgainAsANewProcessWould()
+    {
+        for (const auto& [path, bytes] : homeFiles())
+            ASSERT_TRUE(TestFiles::write(path, bytes));
+        AppHome::setPath(AppHome::path());
+    }
+
+    static QString preferences() { return UserDefaults::filePath(); }
+    static QString documentsFile(const char* name) { return AppHome::documentFilePath(QLatin1String(name)); }
+
+    // The home's files by name, as bytes.
+    static std::map<QString, QByteArray> homeFiles()
+    {
+        std::map<QString, QByteArray> files;
+        for (const QString& path : {preferences(), documentsFile("currentUser"), documentsFile("Allowed_macaddress")})
+            files[path] = TestFiles::bytes(path);
+        return files;
+    }
+
+    static QStringList told()
+    {
+        QStringList messages;
+        for (AlertView* alert : AlertView::shownAlerts())
+            messages << alert->message();
+        return messages;
+    }
+};
+
+} // namespace
+
+// Each file the start reads to choose its screen × one failed read and every read failing.
+TEST_F(AccountFilesReadingTest, AFileTheDiskFailsToReadIsReadAgainAndNeverSignsOutNorWipes)
+{
+    const QString waitText = Localizable::text("accountFilesUnreadableNow");
+    const struct {
+        const char* file;
+        int failedReads;
+        bool waits;  // the start cannot go on until the file reads
+        int height = 568;
+    } cases[] = {
+        {"preferences.ini", 1, false},
+        {"preferences.ini", -1, true},
+        {"currentUser", 1, false},
+        {"currentUser", -1, true},
+        {"currentUser", -1, true, 480},
+        {"Allowed_macaddress", 1, false},
+        {"Allowed_macaddress", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.failedReads < 0 ? ", every read failing" : ", one failed read") + " at "
+                     + std::to_string(c.height));
+        ScreenProfile::setHeight(c.height);
+        signIn();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::map<QString, QByteArray> before = homeFiles();
+        const qsizetype movedBefore = UnreadableFile::movedByThisProcess().size();
+        readAgainAsANewProcessWould();
+        ASSERT_FALSE(HasFatalFailure());
+        FailingDisk failing = FailingDisk::readsOf(c.file, EIO, c.failedReads);
+
+        launch();
+
+        EXPECT_GE(FailingDisk::failedReads(), 1) << "the file was not read";
+        if (c.waits) {
+            EXPECT_EQ(rootDescription(), "accountFilesUnreadable");
+            ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+            EXPECT_EQ(AlertView::topAlert()->message(), waitText);
+            EXPECT_EQ(AlertView::topAlert()->buttonTitles(), QStringList{Localizable::text("retry")});
+            if (std::string(c.file) == "currentUser")
+                TestUi::saveScreenshot(app()->window(), c.height == 568 ? "startup_account_unreadable_now"
+                                                                        : "startup_account_unreadable_now_480");
+            // Still failing: asked again, nothing changed.
+            AlertView::topAlert()->pressButton(0);
+            TestUi::settle();
+            EXPECT_EQ(rootDescription(), "accountFilesUnreadable");
+            ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+
+            failing.heal();
+            EXPECT_TRUE(homeFiles() == before) << "a file was written over while it could not be read";
+            AlertView::topAlert()->pressButton(0);
+            TestUi::settle();
+        }
+        failing.heal();
+        EXPECT_EQ(rootDescription(), "mainScreen");
+        EXPECT_FALSE(told().contains(Localizable::text("accountFilesDamaged"))) << told().join(u'|').toStdString();
+        EXPECT_FALSE(told().contains(Localizable::text("preferencesDamaged"))) << told().join(u'|').toStdString();
+        EXPECT_EQ(UnreadableFile::movedByThisProcess().size(), movedBefore) << "a sound file was set aside";
+        EXPECT_EQ(defaults().stringForKey("DefaultSession"), QStringLiteral("old-session"));
+        EXPECT_EQ(defaults().stringForKey("globalThemeColor"), QStringLiteral("green"));
+        EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("terminal_user_session_key"), QStringLiteral("old-session"));
+        EXPECT_EQ(QuenvarUserDefault::GetMACAdress().size(), 1) << "the bound scale";
+        for (AlertView* alert : AlertView::shownAlerts())
+            alert->dismiss();
+        TestUi::settle();
+    }
+}
+
+// The preferences damaged in one line (the session's among them): every other line is kept, the
+// session comes back from the account's file, the account stays signed in, and the user is told
+// how many lines were lost.
+TEST_F(AccountFilesReadingTest, DamagedPreferencesKeepEveryLineThatReadsAndTheSession)
+{
+    const auto replaced = [](const char* text, const QByteArray& with) {
+        return [text, with](QByteArray bytes) {
+            const qsizetype at = bytes.indexOf(text);
+            return at < 0 ? QByteArray() : bytes.replace(at, qsizetype(qstrlen(text)), with);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<QByteArray(QByteArray)> damage;
+        QStringList lost;  // keys no line of the file gives back
+    } cases[] = {
+        {"cut inside the session line", [](QByteArray bytes) { return bytes.left(bytes.indexOf("old-session") + 4); },
+         {"allowedDevice", "appLoadMore", "globalThemeColor", "password_im", "username_im"}},
+        {"a NUL byte in the theme", replaced("green", QByteArray("gr\0en", 5)), {"globalThemeColor"}},
+        {"a byte that is no UTF-8 in the session", replaced("old-session", "old-\xff-session"), {}},
+        {"a garbled header", replaced("[General]", "[Ge\xa7\xa7ral"), {}},
+    };
+    server->on("POST", "/api/v5/users/session_sign_in.json",
+               ScriptedReply::envelope(20000, QVariantMap{{"user", serverUser({scaleDevice(kScale)})}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn();
+        ASSERT_FALSE(HasFatalFailure());
+        const QByteArray damaged = c.damage(TestFiles::bytes(preferences()));
+        ASSERT_FALSE(damaged.isEmpty());
+        ASSERT_TRUE(TestFiles::write(preferences(), damaged));
+        const QByteArray account = TestFiles::bytes(documentsFile("currentUser"));
+        readAgainAsANewProcessWould();
+        ASSERT_FALSE(HasFatalFailure());
+
+        launch();
+
+        EXPECT_EQ(rootDescription(), "mainScreen") << "still signed in";
+        ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(told(), QStringList{Localizable::text("preferencesLinesLost").arg(1)});
+        EXPECT_EQ(defaults().stringForKey("DefaultSession"), QStringLiteral("old-session")) << "taken back";
+        EXPECT_EQ(defaults().stringForKey(RootScreenChoice::versionKey()), RootScreenChoice::appVersion());
+        EXPECT_EQ(defaults().stringForKey("globalThemeColor"),
+                  c.lost.contains("globalThemeColor") ? ThemeTable::defaultThemeName() : QStringLiteral("green"));
+        EXPECT_EQ(defaults().boolForKey("appLoadMore"), true) << "kept, or the app's default";
+        EXPECT_EQ(TestFiles::bytes(documentsFile("currentUser")), account) << "the account's file";
+        EXPECT_EQ(QuenvarUserDefault::GetMACAdress().size(), 1) << "the bound scale";
+        EXPECT_TRUE(waitUntil([] { return UserDefaults::standard().stringForKey("username_im") == "im1024"; }))
+            << "kept, or taken back from the server";
+        EXPECT_EQ(defaults().stringForKey("allowedDevice"), kScale) << "kept, or chosen again from the bound scales";
+        const QStringList aside = QDir(AppHome::path()).entryList({"preferences.ini.unreadable*"});
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_EQ(TestFiles::bytes(AppHome::filePath(aside.last())), damaged) << "kept aside as it was";
+        for (const QString& name : aside)
+            QFile::remove(AppHome::filePath(name));
+        for (AlertView* alert : AlertView::shownAlerts())
+            alert->dismiss();
+        TestUi::settle();
+
+        // The next start finds a whole file and says nothing.
+        readAgainAsANewProcessWould();
+        launch();
+        EXPECT_EQ(rootDescription(), "mainScreen");
+        spin();
+        EXPECT_EQ(AlertView::topAlert(), nullptr);
+    }
+}
