@@ -169,12 +169,78 @@ TEST_F(HttpListenerTest, ARequestThatTricklesInOrStopsIsCutOffWhileOthersAreAnsw
             return slow.receive() && quick.answered();
         }, 30000));
         EXPECT_EQ(quick.status(), "HTTP/1.1 404 Not Found");
-        EXPECT_FALSE(slow.answered()) << "closed, unanswered";
+        // Told why, then closed.
+        EXPECT_EQ(codeOf(slow.status()), "408");
+        if (slow.answered())
+            EXPECT_EQ(envelopeCode(slow.answers().first().second), 40002);
         if (!sample.drip.isEmpty())
             EXPECT_LT(dripped, sample.drip.size()) << "cut off before it was all sent";
     }
     // Nothing of the trickled sign-in was taken.
     EXPECT_TRUE(logLines.filter(QStringLiteral("sign_in.json")).isEmpty());
+    EXPECT_FALSE(logLines.filter(QStringLiteral("cut off for its pace: HTTP 408")).isEmpty());
+}
+
+TEST_F(HttpListenerTest, ARequestWhoseLengthTwoHeadersTellIsRefusedAndNothingBehindItIsAnswered)
+{
+    start(HttpListener::Limits());
+    // What a second reader of the same bytes could take for a request of its own.
+    const QByteArray hidden = "GET /api/v5/hidden.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const QByteArray post = "POST /api/v5/users/sign_in.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"two lengths, the first none",
+         post + "Content-Length: 0\r\nContent-Length: " + QByteArray::number(hidden.size()) + "\r\n\r\n" + hidden},
+        {"two lengths that agree", post + "Content-Length: 5\r\nContent-Length: 5\r\n\r\nlogin" + hidden},
+        {"identity beside a length", post + "Transfer-Encoding: identity\r\nContent-Length: 5\r\n\r\nlogin" + hidden},
+        {"chunked beside a length",
+         post + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n" + hidden},
+        {"an encoding that is not chunked", post + "Transfer-Encoding: gzip\r\n\r\n" + hidden},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        RawClient client(port);
+        client.send(sample.bytes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.receive(); }, 30000)) << "closed";
+        ASSERT_EQ(client.answers().size(), 1);
+        EXPECT_EQ(codeOf(client.status()), "400");
+        EXPECT_EQ(envelopeCode(client.answers().first().second), 40002);
+    }
+    EXPECT_TRUE(logLines.filter(QStringLiteral("hidden.json")).isEmpty()) << logLines.join('\n').toStdString();
+    EXPECT_TRUE(logLines.filter(QStringLiteral("sign_in.json")).isEmpty());
+}
+
+TEST_F(HttpListenerTest, HeadIsAnsweredAsGetWithoutItsBody)
+{
+    start(HttpListener::Limits());
+    const struct {
+        const char* name;
+        QByteArray target;
+        QByteArray status;
+    } cases[] = {
+        {"a route of its own", "/api/v5/users/identifying_code.json", "200"},
+        {"a path no route serves", "/api/v5/nothing.json", "404"},
+        {"a route that takes posts only", "/api/v5/users/sign_in.json", "405"},
+        {"a stored file that is not there", "/files/avatars/none.jpg", "404"},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        RawClient client(port);
+        // The answer to the HEAD, then straight after it the answer to a GET on the same connection.
+        client.send("HEAD " + sample.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + versionCheck());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            client.receive();
+            return client.everything().count("HTTP/1.1 ") == 2 && client.everything().endsWith("}");
+        }, 30000)) << client.everything().toStdString();
+        const QByteArray& all = client.everything();
+        EXPECT_EQ(codeOf(all), sample.status);
+        const qsizetype headEnd = all.indexOf("\r\n\r\n");
+        EXPECT_GT(all.left(headEnd).toLower().indexOf("content-length: "), 0);
+        EXPECT_TRUE(all.mid(headEnd + 4).startsWith("HTTP/1.1 404")) << "no body came between";
+    }
 }
 
 TEST_F(HttpListenerTest, AnIdleConnectionIsClosedAfterItsAnswer)
