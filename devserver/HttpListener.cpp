@@ -31,18 +31,22 @@ qint64 nowMs()
         .count();
 }
 
-std::string addressOf(MHD_Connection* connection)
+std::string textOf(const sockaddr* address)
 {
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (!info || !info->client_addr)
-        return {};
     char text[INET6_ADDRSTRLEN] = {};
-    const sockaddr* address = info->client_addr;
+    if (!address)
+        return {};
     if (address->sa_family == AF_INET)
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
     else if (address->sa_family == AF_INET6)
         inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
     return text;
+}
+
+std::string addressOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return info ? textOf(info->client_addr) : std::string();
 }
 
 QByteArray headerOf(MHD_Connection* connection, const char* name)
@@ -170,6 +174,8 @@ struct EngineCallbacks
                     listener->m_bodyHeldByAddress.erase(held);
             }
             listener->m_bodyHeld -= exchange->bodyHeld;
+            if (exchange->bodyHeld > 0)
+                --listener->m_bodyHolders;
             listener->m_handedOver.erase(exchange);
             if (exchange->suspended)
                 --listener->m_suspended;
@@ -207,6 +213,7 @@ struct EngineCallbacks
             *context = peer;
             std::lock_guard<std::mutex> lock(listener->m_lock);
             listener->m_peers.insert(peer);
+            ++listener->m_openByAddress[peer->address];
             ++listener->m_open;
             return;
         }
@@ -218,9 +225,17 @@ struct EngineCallbacks
             // The sweep no longer reaches its socket, before the engine closes it.
             std::lock_guard<std::mutex> lock(listener->m_lock);
             listener->m_peers.erase(peer);
+            auto open = listener->m_openByAddress.find(peer->address);
+            if (open != listener->m_openByAddress.end() && --open->second <= 0)
+                listener->m_openByAddress.erase(open);
             --listener->m_open;
         }
         delete peer;
+    }
+
+    static MHD_Result admit(void* self, const sockaddr* address, socklen_t)
+    {
+        return static_cast<HttpListener*>(self)->admit(textOf(address)) ? MHD_YES : MHD_NO;
     }
 
     static void message(void* self, const char* format, va_list arguments)
@@ -293,10 +308,10 @@ quint16 HttpListener::listen(quint16 port)
         {m_limits.threads > 1 ? MHD_OPTION_THREAD_POOL_SIZE : MHD_OPTION_END, intptr_t(m_limits.threads), nullptr},
         {MHD_OPTION_END, 0, nullptr}};
     m_daemon = MHD_start_daemon(
-        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, port, nullptr,
-        nullptr, &EngineCallbacks::request, this, MHD_OPTION_EXTERNAL_LOGGER, &EngineCallbacks::message, this,
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, port,
+        &EngineCallbacks::admit, this, &EngineCallbacks::request, this, MHD_OPTION_EXTERNAL_LOGGER, &EngineCallbacks::message, this,
         MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_ARRAY, pool, MHD_OPTION_CONNECTION_LIMIT, unsigned(m_limits.maxConnections),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, unsigned(m_limits.maxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
+        MHD_OPTION_CONNECTION_TIMEOUT,
         idleSeconds,
         // A connection's memory holds its head and what it reads next: a larger head is refused.
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(m_limits.maxHeadBytes), MHD_OPTION_LISTEN_BACKLOG_SIZE,
@@ -316,6 +331,36 @@ bool HttpListener::answerFits(const QString& client, qsizetype bytes) const
     const auto held = m_answerHeldByAddress.find(client.toStdString());
     const qsizetype byAddress = held == m_answerHeldByAddress.end() ? 0 : held->second;
     return m_answerHeld.load() + bytes <= m_limits.answerMemoryBytes && byAddress + bytes <= m_limits.answerMemoryPerAddress;
+}
+
+bool HttpListener::admit(const std::string& address)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto open = m_openByAddress.find(address);
+    if (open == m_openByAddress.end() || open->second < m_limits.maxConnectionsPerAddress)
+        return true;
+    // Every place of the address is taken: the newcomer takes the one its oldest idle connection
+    // holds, where there is one, so that one local program cannot keep another out by keeping
+    // its connections open.
+    return cutOldestIdle(&address);
+}
+
+bool HttpListener::cutOldestIdle(const std::string* address)
+{
+    Peer* oldest = nullptr;
+    for (Peer* peer : m_peers) {
+        if (peer->cut || peer->fd < 0 || peer->stage != Peer::Stage::Head || !peer->answeredBefore)
+            continue;
+        if (address && peer->address != *address)
+            continue;
+        if (!oldest || peer->headSince < oldest->headSince)
+            oldest = peer;
+    }
+    if (!oldest)
+        return false;
+    ::shutdown(oldest->fd, SHUT_RDWR);
+    oldest->cut = true;
+    return true;
 }
 
 int HttpListener::answersBeingMade() const
@@ -372,8 +417,15 @@ int HttpListener::bodyArrived(MHD_Connection* connection, Peer* peer, Exchange* 
         std::lock_guard<std::mutex> lock(m_lock);
         if (keep) {
             qsizetype& byAddress = m_bodyHeldByAddress[peer->address];
-            fits = byAddress + bytes <= m_limits.bodyMemoryPerAddress && m_bodyHeld + bytes <= m_limits.bodyMemoryBytes;
+            // Within the address's share, or within the connection's own: an even share of all
+            // the memory among the bodies being read (every local program has the one address).
+            const int holders = m_bodyHolders + (exchange->bodyHeld == 0 ? 1 : 0);
+            fits = m_bodyHeld + bytes <= m_limits.bodyMemoryBytes
+                   && (byAddress + bytes <= m_limits.bodyMemoryPerAddress
+                       || exchange->bodyHeld + bytes <= m_limits.bodyMemoryBytes / holders);
             if (fits) {
+                if (exchange->bodyHeld == 0)
+                    ++m_bodyHolders;
                 byAddress += bytes;
                 m_bodyHeld += bytes;
                 exchange->bodyHeld += bytes;
@@ -503,6 +555,10 @@ void HttpListener::sweep()
     const bool full = pressed();
     int tooSlow = 0;
     std::unique_lock<std::mutex> lock(m_lock);
+    // Newcomers wait in the system's queue while every place is taken: the oldest idle connection
+    // gives its place up.
+    if (full)
+        cutOldestIdle(nullptr);
     for (Peer* peer : m_peers) {
         if (peer->cut || peer->fd < 0)
             continue;

@@ -35,8 +35,10 @@ struct HttpAnswer
 // a time per connection, in order.
 //
 // The engine holds the places: at most `maxConnections` connections, `maxConnectionsPerAddress`
-// of one address (a newcomer past it is closed at once); past the first bound newcomers wait in
-// the system's queue, as they do while the process has no file descriptor left. A connection
+// of one address (a newcomer past it takes the place of the address's oldest idle connection, or
+// is closed at once when none is idle); past the first bound newcomers wait in the system's
+// queue, as they do while the process has no file descriptor left, and the oldest idle
+// connection gives its place up. A connection
 // that does nothing for `idleTimeoutMs` is closed, one that answers are written to too. A head
 // larger than `maxHeadBytes` (431) or that is not HTTP (400) is refused by the engine itself.
 //
@@ -56,7 +58,9 @@ struct HttpAnswer
 // chunked one (411) too, and one whose length two headers tell (two Content-Lengths, or a
 // Transfer-Encoding beside one: 400). What bodies hold together stays within `bodyMemoryBytes`, and what the
 // bodies of one address hold within `bodyMemoryPerAddress`: a body that would pass either keeps
-// nothing more, is refused (503) once it has come, and its connection closed.
+// nothing more, is refused (503) once it has come, and its connection closed. Every local program
+// has the one address: a body past its address's share still fits within an even share of all
+// the memory among the bodies being read.
 class HttpListener : public QObject
 {
     Q_OBJECT
@@ -150,6 +154,11 @@ private:
     // On the listener's thread.
     void hand(Exchange* exchange, MHD_Connection* connection);
     void sweep();
+    // Whether a newcomer from `address` is taken in (on the engine's thread).
+    bool admit(const std::string& address);
+    // Closes the idle connection (between requests) that waited longest, of `address` or of any;
+    // whether there was one. Under m_lock.
+    bool cutOldestIdle(const std::string* address);
     bool pressed() const { return m_open.load() >= m_limits.maxConnections; }
 
     Limits m_limits;
@@ -168,6 +177,8 @@ private:
     mutable std::mutex m_lock;
     std::unordered_set<Peer*> m_peers;
     std::unordered_map<std::string, qsizetype> m_bodyHeldByAddress;
+    int m_bodyHolders = 0;  // requests whose bodies hold memory
+    std::unordered_map<std::string, int> m_openByAddress;
     std::unordered_map<std::string, qsizetype> m_answerHeldByAddress;
     bool m_stopping = false;  // under m_lock
     std::unordered_map<Exchange*, MHD_Connection*> m_handedOver;

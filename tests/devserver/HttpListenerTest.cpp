@@ -279,6 +279,29 @@ TEST_F(HttpListenerTest, OneAddressHoldsNoMoreThanItsPlacesAndAnotherIsServed)
     EXPECT_EQ(server->listener()->openConnections(), limits.maxConnectionsPerAddress + 1);
 }
 
+// Every local program has the one address: one that keeps its connections open gives the places
+// up to another's newcomers, oldest idle first.
+TEST_F(HttpListenerTest, ANewcomerTakesThePlaceOfItsAddresssOldestIdleConnection)
+{
+    HttpListener::Limits limits;
+    limits.maxConnectionsPerAddress = 4;
+    start(limits);
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < limits.maxConnectionsPerAddress; ++i) {
+        idle.push_back(std::make_unique<RawClient>(port));
+        idle.back()->send(versionCheck());
+        ASSERT_TRUE(answerOf(*idle.back()));
+    }
+    RawClient newcomer(port);
+    newcomer.send(versionCheck());
+    ASSERT_TRUE(answerOf(newcomer)) << "let in";
+    EXPECT_EQ(newcomer.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->receive(); }, 30000)) << "the oldest idle one was closed";
+    for (size_t i = 1; i < idle.size(); ++i)
+        EXPECT_FALSE(idle[i]->receive()) << "the others stay";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == limits.maxConnectionsPerAddress; }, 30000));
+}
+
 TEST_F(HttpListenerTest, ClientsThatLeaveInTheMiddleOfARequestGiveTheirPlacesBackAtOnce)
 {
     HttpListener::Limits limits;
@@ -341,6 +364,30 @@ TEST_F(HttpListenerTest, BodiesHoldMemoryForWhatArrivedAndNoAddressTakesMoreThan
     EXPECT_EQ(honest.status(), "HTTP/1.1 404 Not Found");
     EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->bodyMemoryHeld() == 4 * 1024; }, 30000))
         << "what the answered and refused bodies held is given back";
+}
+
+// Two windows of one local program upload at once: past the address's share, each body still has
+// an even share of all the memory among the bodies being read.
+TEST_F(HttpListenerTest, TwoBodiesOfOneAddressPastItsShareFitWithinTheirConnectionsShares)
+{
+    HttpListener::Limits limits;
+    limits.windowMs = 600000;  // no pace is judged here
+    limits.bodyMemoryBytes = 8 * 1024 * 1024;
+    limits.bodyMemoryPerAddress = 1024 * 1024;
+    start(limits);
+    const QByteArray body = "a=" + QByteArray(900 * 1024, 'y');
+    RawClient first(port);
+    first.send(postHead("/api/v5/nothing.json", body.size()) + body.chopped(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { first.receive(); return server->listener()->bodyMemoryHeld() == body.size() - 1; }, 30000))
+        << server->listener()->bodyMemoryHeld();
+    RawClient second(port);
+    second.send(postHead("/api/v5/nothing.json", body.size()) + body);
+    ASSERT_TRUE(answerOf(second));
+    EXPECT_EQ(second.status(), "HTTP/1.1 404 Not Found") << "read whole, not refused";
+    first.send(body.right(1));
+    ASSERT_TRUE(answerOf(first));
+    EXPECT_EQ(first.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->bodyMemoryHeld() == 0; }, 30000));
 }
 
 TEST_F(HttpListenerTest, AConnectionWhoseAnswerIsBeingMadeKeepsItsPlaceWhileOthersAreServed)
