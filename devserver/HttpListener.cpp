@@ -553,7 +553,7 @@ void HttpListener::sweep()
 {
     const qint64 now = nowMs();
     const bool full = pressed();
-    int tooSlow = 0;
+    bool tooSlow = false;
     std::unique_lock<std::mutex> lock(m_lock);
     // Newcomers wait in the system's queue while every place is taken: the oldest idle connection
     // gives its place up.
@@ -608,7 +608,7 @@ void HttpListener::sweep()
         // A client that sent part of a request and is still there is told why it is cut off.
         if (late && (peer->stage == Peer::Stage::Body || !peer->answeredBefore)) {
             tellLate(peer->fd);
-            ++tooSlow;
+            tooSlow = true;
         }
         if (late || gone) {
             // The engine reads the end of the connection and closes it; its own close comes
@@ -618,6 +618,7 @@ void HttpListener::sweep()
         }
     }
     lock.unlock();
-    for (int i = 0; i < tooSlow; ++i)
+    // Once a look at most: a crowd cut off together is one line of the log.
+    if (tooSlow)
         emit refused(408, false);
 }

@@ -71,6 +71,32 @@ public:
         }, timeoutMs) && client.answered();
     }
 
+    // An account with a history of `rows` weighings, written beside the server; the request for
+    // the whole of it.
+    QByteArray accountWithHistory(const QByteArray& login, int rows)
+    {
+        const ApiReply signedUp = server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                                                 "login=" + login + "&password=secret1&account_name=a&height=170");
+        const QJsonObject user = signedUp.data().toObject().value("user").toObject();
+        const QByteArray key = user.value("terminal_user_session_key").toString().toUtf8();
+        const QByteArray userId = QByteArray::number(qint64(user.value("id").toDouble()));
+        const QByteArray weighing = R"({"measurements":[{"user_id":")" + userId
+                                    + R"(","weight":"62.5","bodyfat":"21.3","local_updated_at":"2024-02-10 08:00:00","uuid":"A1"}]})";
+        EXPECT_EQ(server->answer("POST", "/api/v5/measurements/synchronize.json", "application/x-www-form-urlencoded",
+                                 "terminal_user_session_key=" + key
+                                     + "&json=" + QUrl::toPercentEncoding(QString::fromUtf8(weighing)))
+                      .code(),
+                  ApiReply::Success);
+        EXPECT_TRUE(server->context().database.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                           " INSERT INTO measurements (user_id, account_id, uuid, local_updated_at, entry)"
+                           " SELECT m.user_id, m.account_id, m.uuid || '-' || i, datetime(m.local_updated_at, '-' || i || ' hours'),"
+                           " m.entry FROM n, (SELECT * FROM measurements WHERE user_id = ?) m"),
+            {rows - 1, userId.toLongLong()}));
+        return "GET /api/v5/measurements.json?terminal_user_session_key=" + key + "&user_id=" + userId
+               + "&local_updated_at=2000-01-01%2000%3A00%3A00 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<DevServer> server;
     quint16 port = 0;
@@ -513,6 +539,47 @@ TEST_F(HttpListenerTest, OthersAreAnsweredWhileALongHistoryIsRead)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 1; }, 30000));
     server.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return cutShort.receive(); }, 10000)) << "its connection ended";
+}
+
+TEST_F(HttpListenerTest, ALongAnswerPastItsAddresssAnswerMemoryIsRefusedBusy)
+{
+    HttpListener::Limits limits;
+    limits.answerMemoryPerAddress = 4096;
+    start(limits);
+    const QByteArray history = accountWithHistory("13800000001", 100);
+    RawClient asking(port);
+    asking.send(history);
+    ASSERT_TRUE(answerOf(asking));
+    EXPECT_EQ(envelopeCode(asking.answers().first().second), 42900);
+    EXPECT_EQ(logLines.filter(QStringLiteral("past the memory of answers not yet taken")).size(), 1)
+        << logLines.join('\n').toStdString();
+    EXPECT_EQ(server->listener()->answerMemoryHeld(), 0);
+}
+
+// Two long reads hold both reading threads while a third client asks and leaves: its read is
+// never made, and its place is given back while the others are still read.
+TEST_F(HttpListenerTest, AClientThatLeavesWhileItsLongAnswerWaitsGivesItsPlaceBackAndIsNotRead)
+{
+    start({});
+    const QByteArray history = accountWithHistory("13800000001", 100000);
+    std::vector<std::unique_ptr<RawClient>> reading;
+    for (int i = 0; i < 2; ++i) {
+        reading.push_back(std::make_unique<RawClient>(port));
+        reading.back()->send(history);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 2; }, 30000));
+    {
+        RawClient leaving(port);
+        leaving.send(history);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 3; }, 30000));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 2; }, 30000))
+        << "let go while the others are read";
+    for (auto& client : reading)
+        ASSERT_TRUE(answerOf(*client, 120000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !logLines.filter(QStringLiteral("not read, its client left")).isEmpty(); }, 30000))
+        << logLines.join('\n').toStdString();
+    EXPECT_EQ(logLines.filter(QStringLiteral("GET /api/v5/measurements.json")).size(), 3);
 }
 
 TEST_F(HttpListenerTest, LargeAnswersGoOutFromTheirFilesToAClientThatReadsLateAllInOrder)
