@@ -71,6 +71,9 @@ public:
     const QByteArray& dataJson() const { return m_dataJson; }
 
     ApiReply& withHttpStatus(int status);
+    // The same reply without its data, for one whose body was written already: what the data
+    // holds is let go where it was made.
+    ApiReply withoutData() const;
 
 private:
     int m_code = Success;

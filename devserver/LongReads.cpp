@@ -82,6 +82,8 @@ void LongReads::runNext()
             made->fault = error;
         }
         made->body = made->reply.body();
+        // A long answer's data is let go here, not on the thread that answers the others.
+        made->reply = made->reply.withoutData();
     }
     if (job->receiver)
         QMetaObject::invokeMethod(job->receiver, [made, done = job->done] { done(*made); }, Qt::QueuedConnection);
