@@ -2,8 +2,11 @@
 // list (its first page and the next) and the hot index, each page read anew (a field of its own
 // each time, so no kept page answers it), in three communities: 100,000 posts spread over 1,000
 // circles, the same over 10,000 circles (a tenth of them not public, the reader in three of
-// those), and a few public circles beside one that is not public whose 10,000 posts, hidden from
-// the reader, are the community's newest. Each page's cost is set against an upload's on the same
+// those), a few public circles beside one that is not public whose 10,000 posts, hidden from
+// the reader, are the community's newest, and a circle of 10,002 members beside a few small
+// ones. Beside the lists of posts, each community's week's circle ranking and its circles by
+// members are read, and in the last the crowded circle's member list (read on the long-read
+// threads: its real time is the one to look at). Each page's cost is set against an upload's on the same
 // server in the same run, both timed by the server thread's CPU clock, asked in turns of ten
 // within each round so that a slow spell of the shared machine falls on both, the median round
 // standing for the page (goal: a page costs no more than an upload). By real time a reply also
@@ -49,11 +52,13 @@ struct Shape
     int posts;           // spread over them, round after round
     int hiddenEvery;     // 0: all of them public
     int newestHidden;    // posts of one more circle, not public, newer than all others
+    int bigCircle = 0;   // members of one more circle, the reader among them, whose member list is read
 };
 
 const Shape kShapes[] = {{"1,000 circles", 1000, 100000, 10, 0},
                          {"10,000 circles", 10000, 100000, 10, 0},
-                         {"10,000 hidden posts in one circle", 10, 10000, 0, 10000}};
+                         {"10,000 hidden posts in one circle", 10, 10000, 0, 10000},
+                         {"a circle of 10,002 members", 10, 1000, 0, 0, 10001}};
 
 // What one shape measured.
 struct Outcome
@@ -82,7 +87,7 @@ bool writeCommunity(DevServerDatabase& database, const Shape& shape, qint64 read
         QStringLiteral("CREATE TEMP TABLE bench_numbers (n INTEGER PRIMARY KEY)"),
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
                        " INSERT INTO bench_numbers SELECT i FROM n")
-            .arg(std::max(circles, shape.posts + shape.newestHidden)),
+            .arg(std::max({circles, shape.posts + shape.newestHidden, shape.bigCircle})),
         QStringLiteral("INSERT INTO users (login, created_at) SELECT 'many-' || n, '2026-01-01 00:00:00' FROM bench_numbers"
                        " WHERE n < %1")
             .arg(kPeople),
@@ -131,6 +136,18 @@ bool writeCommunity(DevServerDatabase& database, const Shape& shape, qint64 read
             .arg(kPeople),
         QStringLiteral("UPDATE community_topics SET review_count = (SELECT COUNT(*) FROM community_topic_reviews r"
                        " WHERE r.topic_id = community_topics.id) WHERE author_name LIKE '圈友%'"),
+        // The crowded circle: its own people, and the reader.
+        QStringLiteral("INSERT INTO users (login, created_at) SELECT 'crowd-' || n, '2026-01-01 00:00:00' FROM bench_numbers"
+                       " WHERE n < %1")
+            .arg(shape.bigCircle),
+        QStringLiteral("INSERT INTO profiles (user_id, account_name, gender) SELECT id, '圈友' || id, id % 2 FROM users"
+                       " WHERE login LIKE 'crowd-%'"),
+        QStringLiteral("INSERT INTO community_clubs (name, club_type, description) SELECT 'bench-crowd', 0, '人多' WHERE %1 > 0")
+            .arg(shape.bigCircle),
+        QStringLiteral("INSERT INTO circle_profiles (club_id, club_code, purview) SELECT id, 'C' || id, 1 FROM community_clubs"
+                       " WHERE name = 'bench-crowd'"),
+        QStringLiteral("INSERT INTO community_club_members SELECT c.id, u.id FROM community_clubs c, users u"
+                       " WHERE c.name = 'bench-crowd' AND (u.login LIKE 'crowd-%' OR u.id = ?)"),
         QStringLiteral("DROP TABLE temp.bench_numbers"),
         QStringLiteral("DROP TABLE temp.bench_people"),
         QStringLiteral("DROP TABLE temp.bench_circles"),
@@ -241,9 +258,23 @@ void measure(benchmark::State& state, const Shape& shape)
         return;
     }
     const QByteArray next = form({{"last_update_time", first.last().toObject().value("updated_at").toString().toUtf8()}});
-    const std::vector<Page> pages{{"the hot list", hotList},
-                                  {"the hot list's next page", hotList + '&' + next},
-                                  {"the hot index", "/api/v5/healths/topic_index.json?" + as + "&topic_class=hot"}};
+    std::vector<Page> pages{{"the hot list", hotList},
+                            {"the hot list's next page", hotList + '&' + next},
+                            {"the hot index", "/api/v5/healths/topic_index.json?" + as + "&topic_class=hot"},
+                            {"the week's circle ranking", "/api/v5/healths/club_list.json?" + as + "&request_flag=week&page=1"},
+                            {"the circles by members", "/api/v5/healths/club_list.json?" + as + "&request_flag=top&page=1"}};
+    if (shape.bigCircle > 0) {
+        qint64 crowd = 0;
+        onThread(&run.server.context, [&] {
+            crowd = static_cast<DevServer*>(run.server.server.get())
+                        ->context()
+                        .database.row(QStringLiteral("SELECT id FROM community_clubs WHERE name = 'bench-crowd'"))
+                        .value(QStringLiteral("id"))
+                        .toLongLong();
+        });
+        pages.push_back({"the crowded circle's member list",
+                         "/api/v5/healths/user_club_member.json?" + as + "&club_id=" + QByteArray::number(crowd)});
+    }
     qint64 serial = 0;
     const auto upload = [&](Client& client, qint64) {
         return client.request("POST", "/api/v5/measurements/synchronize.json", "application/x-www-form-urlencoded",
@@ -340,6 +371,12 @@ void BM_TenThousandHiddenPostsInOneCircle(benchmark::State& state)
     measure(state, kShapes[2]);
 }
 BENCHMARK(BM_TenThousandHiddenPostsInOneCircle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_CircleOfTenThousandMembers(benchmark::State& state)
+{
+    measure(state, kShapes[3]);
+}
+BENCHMARK(BM_CircleOfTenThousandMembers)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void printReport()
 {

@@ -5,7 +5,9 @@
 // whole heads and trickle their bodies so, a hundred that send 16 MB bodies at once and again, a
 // hundred that pipeline requests and never read, two thousand heads announcing 16 MB bodies that
 // never come beside four that trickle theirs, a hundred and twenty that ask for a 16 MB picture
-// twice and never read, and bodies of 340,000 tiny parts. Each attacker connects again whenever
+// twice and never read, bodies of 340,000 tiny parts, five hundred that ask for a long history and
+// leave 1.6 s later, and sixty-four that ask for one and never read it (the honest history of one
+// row beside these two). Each attacker connects again whenever
 // the server closes it. The floor
 // is the same honest clients with the server otherwise idle; the goal is their p99 under 100 ms
 // with not one request refused, and an upload over a link of 64 kB/s that completes beside the
@@ -88,6 +90,7 @@ public:
         bool reads = true;         // takes in what the server sends (else never reads)
         bool burstAgain = false;   // sends the burst again once it is all sent
         bool reconnects = true;    // connects again when the server closes it
+        int leaveAfterMs = 0;      // closes a connection this long after it opened (0: never)
         quint32 source = kAttackerAddress;
     };
 
@@ -113,6 +116,7 @@ private:
         qsizetype burstSent = 0;
         qsizetype trickled = 0;
         qint64 nextTrickleAt = 0;
+        qint64 openedAt = 0;
     };
 
     void open(Peer& peer, int index)
@@ -128,6 +132,7 @@ private:
             ++m_established;
         // The trickles are spread over their period.
         peer.nextTrickleAt = nowMs() + index % std::max(1, m_behaviour.trickleEveryMs);
+        peer.openedAt = nowMs();
         ++m_connects;
     }
 
@@ -177,6 +182,8 @@ private:
                     peer.nextTrickleAt = now + m_behaviour.trickleEveryMs;
                     gone = sent < 0 && errno != EAGAIN;
                 }
+                if (m_behaviour.leaveAfterMs > 0 && now - peer.openedAt >= m_behaviour.leaveAfterMs)
+                    gone = true;
                 if (gone) {
                     ::close(peer.fd);
                     peer.fd = -1;
@@ -209,6 +216,7 @@ struct Outcome
     qint64 grownKb = 0;     // how much the process (server and clients) grew meanwhile
     qint64 attackerConnects = 0;
     double uploadSeconds = -1;  // the honest upload's time; -1 when it did not complete
+    double historySeconds = -1;  // the honest one-row history's time; -1 when not asked or not answered
 };
 // Each case runs this many rounds one after the other; the round whose worse p99 is the median
 // stands for it, the rounds' spread printed beside it.
@@ -304,11 +312,68 @@ Crowds together(std::unique_ptr<Crowd> first, std::unique_ptr<Crowd> second = {}
     return crowds;
 }
 
-Outcome measure(const std::function<Crowds(AttackRun&)>& attack, bool withUpload)
+// The request for the whole history of `account`.
+QByteArray historyRequest(const BenchAccount& account)
+{
+    return "GET /api/v5/measurements.json?terminal_user_session_key=" + account.sessionKey
+           + "&user_id=" + QByteArray::number(account.userId) + "&local_updated_at=2000-01-01%2000%3A00%3A00 HTTP/1.1\r\n"
+           "Host: 127.0.0.1\r\n\r\n";
+}
+
+// The honest account's history of one row, asked once on a connection of its own: the seconds its
+// answer took, or -1 when none came within a minute (the app's own wait).
+double honestHistory(const AttackRun& run)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval timeout{60, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const sockaddr_in address = loopback(run.run.server.port);
+    QElapsedTimer took;
+    took.start();
+    const QByteArray request = historyRequest(run.account);
+    bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+                && ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size();
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t got;
+    while (sent && !answer.endsWith("}") && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        answer.append(buffer, got);
+    ::close(fd);
+    return answer.startsWith("HTTP/1.1 200 ") && answer.contains("\"data_nums\":1") ? took.elapsed() / 1000.0 : -1;
+}
+
+// An account of the attacker's with a history of `rows` rows, written beside the server.
+BenchAccount attackerWithHistory(AttackRun& run, int rows)
+{
+    Client client(run.run.server.port);
+    const BenchAccount attacker = signUpAccount(client, "13900002000");
+    client.request("POST", "/api/v5/measurements/synchronize.json", "application/x-www-form-urlencoded",
+                   form({{"terminal_user_session_key", attacker.sessionKey}, {"json", measurementJson(attacker.userId, 1)}}));
+    onThread(&run.run.server.context, [&] {
+        static_cast<DevServer*>(run.run.server.server.get())
+            ->context()
+            .database.execute(
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                               " INSERT INTO measurements (user_id, account_id, uuid, local_updated_at, entry)"
+                               " SELECT m.user_id, m.account_id, m.uuid || '-' || i,"
+                               " datetime(m.local_updated_at, '-' || i || ' hours'), m.entry FROM n,"
+                               " (SELECT * FROM measurements WHERE user_id = ?) m"),
+                {rows - 1, attacker.userId});
+    });
+    return attacker;
+}
+
+Outcome measure(const std::function<Crowds(AttackRun&)>& attack, bool withUpload, bool withHistory = false)
 {
     AttackRun run;
     const quint16 port = run.run.server.port;
     const QByteArray body = form({{"terminal_user_session_key", run.account.sessionKey}});
+    if (withHistory) {
+        Client client(port);
+        client.request("POST", "/api/v5/measurements/synchronize.json", "application/x-www-form-urlencoded",
+                       form({{"terminal_user_session_key", run.account.sessionKey},
+                             {"json", measurementJson(run.account.userId, 1)}}));
+    }
     const qint64 before = residentKb();
     Crowds crowds = attack(run);
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
@@ -349,6 +414,9 @@ Outcome measure(const std::function<Crowds(AttackRun&)>& attack, bool withUpload
     std::thread upload;
     if (withUpload)
         upload = std::thread([&] { outcome.uploadSeconds = uploadOverASlowLink(run, kUploadBytes, kUploadBytesPerSecond); });
+    std::thread history;
+    if (withHistory)
+        history = std::thread([&] { outcome.historySeconds = honestHistory(run); });
     std::thread sampler([&] {
         QElapsedTimer whole;
         whole.start();
@@ -362,6 +430,8 @@ Outcome measure(const std::function<Crowds(AttackRun&)>& attack, bool withUpload
     sampler.join();
     if (upload.joinable())
         upload.join();
+    if (history.joinable())
+        history.join();
     for (const auto& crowd : crowds)
         outcome.attackerConnects += crowd->connects();
     crowds.clear();
@@ -514,6 +584,40 @@ void BM_HonestClientsWhileBodiesOfTinyPartsCome(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HonestClientsWhileBodiesOfTinyPartsCome)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Five hundred connections that each ask for a history of 40,000 rows and leave 1.6 s later,
+// again and again, beside the honest clients, one of them asking for his history of one row.
+void BM_HonestClientsWhileHistoryBurstsLeave(benchmark::State& state)
+{
+    for (auto _ : state) {
+        record(state, "500 history bursts that leave", measure([](AttackRun& run) {
+            const BenchAccount attacker = attackerWithHistory(run, 40000);
+            Crowd::Behaviour leaving;
+            leaving.connections = 500;
+            leaving.burst = historyRequest(attacker);
+            leaving.leaveAfterMs = 1600;
+            return together(std::make_unique<Crowd>(run.run.server.port, leaving));
+        }, false, true));
+    }
+}
+BENCHMARK(BM_HonestClientsWhileHistoryBurstsLeave)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Sixty-four connections of one address that ask for a history of 40,000 rows (some 12 MB) and
+// never read the answer.
+void BM_HonestClientsWhile64NeverReadTheirHistories(benchmark::State& state)
+{
+    for (auto _ : state) {
+        record(state, "64 never read histories", measure([](AttackRun& run) {
+            const BenchAccount attacker = attackerWithHistory(run, 40000);
+            Crowd::Behaviour hoarding;
+            hoarding.connections = 64;
+            hoarding.burst = historyRequest(attacker);
+            hoarding.reads = false;
+            return together(std::make_unique<Crowd>(run.run.server.port, hoarding));
+        }, false, true));
+    }
+}
+BENCHMARK(BM_HonestClientsWhile64NeverReadTheirHistories)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Thirty pipelined answers of a 4 MB file, read as fast as they come, against the same bytes
 // written to a plain loopback connection and read.
@@ -758,6 +862,12 @@ void printReport()
                     verdict.c_str(), worst.size(), worst.front(), worst.back(), static_cast<long long>(outcome.answered),
                     static_cast<long long>(outcome.refused), double(outcome.grownKb) / 1024,
                     static_cast<long long>(outcome.attackerConnects));
+        if (outcome.historySeconds != -1 || name.find("histor") != std::string::npos)
+            std::printf("%-30s the honest one-row history beside it: %s\n", "",
+                        outcome.historySeconds < 0 ? "NOT answered within 60 s (MISSED)"
+                                                   : QStringLiteral("answered in %1 s").arg(outcome.historySeconds, 0, 'f', 3)
+                                                         .toUtf8()
+                                                         .constData());
         if (name != "idle" && (name.find("trickle") != std::string::npos)) {
             const double ideal = double(kUploadBytes) / kUploadBytesPerSecond;
             std::printf("%-30s an upload of %lld kB at 64 kB/s beside it: %s\n", "", static_cast<long long>(kUploadBytes / 1024),

@@ -98,6 +98,11 @@ ApiReply AccountRoutes::signUp(const ApiRequest& request)
     const QString login = request.value(kLogin);
     if (!m_records.userByLogin(login).isEmpty())
         return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
+    // An address makes a few accounts an hour (a request answered directly has none).
+    if (!request.client.isEmpty() && !m_signUps.record(request.client, m_context.bounds.signUpsPerHour)) {
+        m_context.log.line(QStringLiteral("  refused: too many sign-ups from %1").arg(request.client));
+        return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManySignUps);
+    }
     qint64 accountId = 0;
     const bool created = m_context.database.transaction([&] {
         accountId = m_records.createUser(login, request.value(kPassword), QString(), 0, request);
@@ -218,13 +223,23 @@ ApiReply AccountRoutes::resetPassword(const ApiRequest& request)
     if (user.isEmpty())
         return ApiReply::refusal(ApiReply::UnknownAccount, RefusalText::unknownAccount);
     const QVariantList codeKey{request.value(kLogin)};
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    m_context.database.execute(QStringLiteral("DELETE FROM sms_wrong_tries WHERE tried_at <= ?"), {now - 24 * 3600});
+    if (m_context.database.row(QStringLiteral("SELECT COUNT(*) AS tries FROM sms_wrong_tries WHERE login = ?"), codeKey)
+            .value(QStringLiteral("tries"))
+            .toLongLong()
+        >= wrongCodesPerDay)
+        return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManyWrongCodes);
     const QVariantMap sent = m_context.database.row(
         QStringLiteral("SELECT code, created_at FROM sms_codes WHERE login = ? AND send_type = '0'"), codeKey);
-    const qint64 age = QDateTime::currentSecsSinceEpoch() - sent.value(QStringLiteral("created_at")).toLongLong();
+    const qint64 age = now - sent.value(QStringLiteral("created_at")).toLongLong();
     if (sent.isEmpty() || age > codeLifetimeSeconds)
         return ApiReply::refusal(ApiReply::WrongCode, RefusalText::wrongCode);
     if (sent.value(code).toString() != request.value(code)) {
-        // Four digits are guessed quickly: a code dies after a few wrong tries.
+        // Four digits are guessed quickly: a code dies after a few wrong tries, and a number
+        // takes a few a day.
+        m_context.database.execute(QStringLiteral("INSERT INTO sms_wrong_tries (login, tried_at) VALUES (?, ?)"),
+                                   {request.value(kLogin), now});
         m_context.database.execute(
             QStringLiteral("UPDATE sms_codes SET wrong_tries = wrong_tries + 1 WHERE login = ? AND send_type = '0'"), codeKey);
         m_context.database.execute(
@@ -237,6 +252,7 @@ ApiReply AccountRoutes::resetPassword(const ApiRequest& request)
                                           {Credentials::hashPassword(request.value(kPassword)), idOf(user)})
                && m_context.database.execute(
                    QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0'"), {request.value(kLogin)})
+               && m_context.database.execute(QStringLiteral("DELETE FROM sms_wrong_tries WHERE login = ?"), codeKey)
                && m_context.sessions.endSessions(idOf(user))
                // The guesses were at the old password: a phone signs in with the new one at once,
                // and every phone proves the new one before it holds a token again.

@@ -2,6 +2,7 @@
 
 #include "AccountRecords.h"
 #include "EndpointGroup.h"
+#include "RecentEvents.h"
 #include "SignInThrottle.h"
 
 #include <functional>
@@ -30,6 +31,9 @@ public:
     // How long a code stays good for a password reset, and how many wrong guesses it survives.
     static constexpr int codeLifetimeSeconds = 30 * 60;
     static constexpr int codeTries = 5;
+    // Wrong codes a number may be tried with within a day, over all its codes: past them no code
+    // is checked until the oldest is a day old.
+    static constexpr int wrongCodesPerDay = 10;
 
 private:
     // The refusal of a profile value (or of the person's id in `idField`) in no form the app sends.
@@ -43,4 +47,6 @@ private:
     bool keepAvatar(qint64 userId, const ApiRequest& request);
 
     AccountRecords m_records;
+    // Sign-ups of each address within the hour.
+    RecentEvents m_signUps{3600};
 };

@@ -76,6 +76,16 @@ ApiReply& ApiReply::withHttpStatus(int status)
     return *this;
 }
 
+ApiReply ApiReply::withoutData() const
+{
+    ApiReply light = *this;
+    light.m_data = QJsonValue(QJsonValue::Undefined);
+    light.m_dataJson.clear();
+    light.m_rawBody.clear();
+    light.m_reading = nullptr;
+    return light;
+}
+
 QByteArray ApiReply::body() const
 {
     if (!m_filePath.isEmpty()) {

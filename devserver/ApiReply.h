@@ -71,6 +71,9 @@ public:
     const QByteArray& dataJson() const { return m_dataJson; }
 
     ApiReply& withHttpStatus(int status);
+    // The same reply without its data, for one whose body was written already: what the data
+    // holds is let go where it was made.
+    ApiReply withoutData() const;
 
 private:
     int m_code = Success;
@@ -93,6 +96,7 @@ inline const QString tooLarge = QStringLiteral("请求内容过大！");
 inline const QString tooManyFields = QStringLiteral("请求的参数过多！");
 inline const QString tooBusy = QStringLiteral("服务器繁忙，请稍后再试！");
 inline const QString tooMuchFeedback = QStringLiteral("反馈太频繁，请稍后再试！");
+inline const QString feedbackTooLong = QStringLiteral("反馈内容过长，请不超过五百字！");
 inline const QString tooSlow = QStringLiteral("请求超时！");
 // After several wrong passwords: the seconds before the login may try again.
 inline QString waitBeforeSignIn(qint64 seconds)
@@ -110,6 +114,9 @@ inline const QString wrongPassword = QStringLiteral("密码错误！");
 inline const QString wrongOldPassword = QStringLiteral("原密码错误！");
 inline const QString wrongCode = QStringLiteral("验证码错误！");
 inline const QString tooManyCodes = QStringLiteral("验证码发送太频繁，请一小时后再试！");
+inline const QString tooManyCodesToday = QStringLiteral("验证码发送次数已达上限，请二十四小时后再试！");
+inline const QString tooManyWrongCodes = QStringLiteral("验证码错误次数过多，请二十四小时后再试！");
+inline const QString tooManySignUps = QStringLiteral("注册太频繁，请稍后再试！");
 inline const QString accountTaken = QStringLiteral("该手机号已被注册！");
 inline const QString measurementTaken = QStringLiteral("该测量数据已由其他账号上传！");
 inline const QString qqTaken = QStringLiteral("该账号已绑定其他账号！");

@@ -120,7 +120,8 @@ QList<qint64> CircleAdminRoutes::membersOf(qint64 clubId)
 QJsonObject CircleAdminRoutes::circleJson(qint64 clubId)
 {
     const QVariantMap club = m_context.database.row(
-        QStringLiteral("SELECT c.name, c.club_type, c.description, c.avatar, a.purview, a.back_images FROM community_clubs c"
+        QStringLiteral("SELECT c.name, c.club_type, c.description, c.avatar, c.member_count, a.purview, a.back_images"
+                       " FROM community_clubs c"
                        " LEFT JOIN admin_circles a ON a.club_id = c.id WHERE c.id = ?"),
         {clubId});
     const QString backKey = club.value(QStringLiteral("back_images")).toString();
@@ -134,7 +135,7 @@ QJsonObject CircleAdminRoutes::circleJson(qint64 clubId)
             {QStringLiteral("avatar"), m_context.addressOf(club.value(QStringLiteral("avatar")).toString())},
             {QStringLiteral("club_purview"), club.value(QStringLiteral("purview")).toInt()},
             {QStringLiteral("back_images"), backKey.isEmpty() ? QString() : m_context.addressOf(backKey)},
-            {QStringLiteral("member_count"), int(membersOf(clubId).size())},
+            {QStringLiteral("member_count"), club.value(QStringLiteral("member_count")).toInt()},
             {QStringLiteral("manage_flag"), 1}};
 }
 
@@ -142,9 +143,14 @@ QJsonObject CircleAdminRoutes::memberJson(qint64 userId)
 {
     const QVariantMap profile = m_context.database.row(
         QStringLiteral("SELECT account_name, avatar, gender FROM profiles WHERE user_id = ?"), {userId});
+    return memberJson(userId, profile, m_context.publicBaseUrl);
+}
+
+QJsonObject CircleAdminRoutes::memberJson(qint64 userId, const QVariantMap& profile, const QString& base)
+{
     return {{QStringLiteral("user_id"), userId},
             {QStringLiteral("account_name"), profile.value(QStringLiteral("account_name")).toString()},
-            {QStringLiteral("avatar"), m_context.addressOf(profile.value(QStringLiteral("avatar")).toString())},
+            {QStringLiteral("avatar"), DevServerContext::addressOf(base, profile.value(QStringLiteral("avatar")).toString())},
             {QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toString().toInt()},
             {QStringLiteral("username_im"), AccountRecords::chatAccountOfUser(userId)}};
 }
@@ -224,23 +230,44 @@ ApiReply CircleAdminRoutes::memberList(const ApiRequest& request)
     const Caller caller = requireManager(request);
     if (caller.refusal)
         return *caller.refusal;
+    // Every member and every group's in one read each, off the thread that answers the rest,
+    // however many the circle holds.
     const qint64 clubId = caller.clubId;
-    QJsonArray groups;
-    QJsonArray everyone{QJsonObject{{QStringLiteral("member_category_name"), QStringLiteral("全部会员")}}};
-    for (qint64 member : membersOf(clubId))
-        if (member != caller.accountId)
-            everyone.append(memberJson(member));
-    groups.append(everyone);
-    for (const QVariantMap& group : m_context.database.rows(
-             QStringLiteral("SELECT id, name FROM admin_member_groups WHERE club_id = ? ORDER BY id"), {clubId})) {
-        QJsonArray entry{QJsonObject{{QStringLiteral("member_category_name"), group.value(QStringLiteral("name")).toString()}}};
-        for (const QVariantMap& member : m_context.database.rows(
-                 QStringLiteral("SELECT user_id FROM admin_member_group_users WHERE group_id = ? ORDER BY user_id"),
-                 {group.value(QStringLiteral("id"))}))
-            entry.append(memberJson(member.value(QStringLiteral("user_id")).toLongLong()));
-        groups.append(entry);
-    }
-    return ApiReply::success(QJsonObject{{QStringLiteral("group_names"), groups}});
+    const qint64 manager = caller.accountId;
+    const QString base = m_context.publicBaseUrl;
+    return ApiReply::readLater([clubId, manager, base](DevServerDatabase& database) {
+        const auto entry = [&base](const QVariantMap& row) {
+            return memberJson(row.value(QStringLiteral("user_id")).toLongLong(), row, base);
+        };
+        QJsonArray groups;
+        QJsonArray everyone{QJsonObject{{QStringLiteral("member_category_name"), QStringLiteral("全部会员")}}};
+        for (const QVariantMap& row : database.rows(
+                 QStringLiteral("SELECT m.user_id, p.account_name, p.avatar, p.gender FROM community_club_members m"
+                                " LEFT JOIN profiles p ON p.user_id = m.user_id WHERE m.club_id = ? AND m.user_id <> ?"
+                                " ORDER BY m.user_id"),
+                 {clubId, manager}))
+            everyone.append(entry(row));
+        groups.append(everyone);
+        QJsonArray group;
+        qint64 groupId = -1;
+        for (const QVariantMap& row : database.rows(
+                 QStringLiteral("SELECT g.id, g.name, u.user_id, p.account_name, p.avatar, p.gender FROM admin_member_groups g"
+                                " LEFT JOIN admin_member_group_users u ON u.group_id = g.id"
+                                " LEFT JOIN profiles p ON p.user_id = u.user_id WHERE g.club_id = ? ORDER BY g.id, u.user_id"),
+                 {clubId})) {
+            if (row.value(QStringLiteral("id")).toLongLong() != groupId) {
+                if (groupId >= 0)
+                    groups.append(group);
+                groupId = row.value(QStringLiteral("id")).toLongLong();
+                group = QJsonArray{QJsonObject{{QStringLiteral("member_category_name"), row.value(QStringLiteral("name")).toString()}}};
+            }
+            if (!row.value(QStringLiteral("user_id")).isNull())
+                group.append(entry(row));
+        }
+        if (groupId >= 0)
+            groups.append(group);
+        return ApiReply::success(QJsonObject{{QStringLiteral("group_names"), groups}});
+    });
 }
 
 ApiReply CircleAdminRoutes::createMemberGroup(const ApiRequest& request)
@@ -330,7 +357,10 @@ ApiReply CircleAdminRoutes::race(const ApiRequest& request)
         || (flag == QLatin1String("score") && gender != QLatin1String("0") && gender != QLatin1String("1")))
         return ApiReply::malformed();
     const qint64 clubId = request.value(QStringLiteral("club_id")).toLongLong();
-    if (!membersOf(clubId).contains(caller.accountId))
+    if (m_context.database
+            .row(QStringLiteral("SELECT 1 AS hit FROM community_club_members WHERE club_id = ? AND user_id = ?"),
+                 {clubId, caller.accountId})
+            .isEmpty())
         return ApiReply::forbidden();
 
     QJsonArray topList;

@@ -42,6 +42,9 @@ private:
     Caller requireManager(const ApiRequest& request);
     QJsonObject circleJson(qint64 clubId);
     QJsonObject memberJson(qint64 userId);
+    // The same from the person's profile row, for a reader that holds no context; `base` is the
+    // address files are reached at.
+    static QJsonObject memberJson(qint64 userId, const QVariantMap& profile, const QString& base);
     QList<qint64> membersOf(qint64 clubId);
     // Each member's ranked value for the flag ("score" with a gender, "measurement", "kicked").
     QList<QPair<qint64, double>> raceValues(qint64 clubId, const QString& flag, const QString& gender);

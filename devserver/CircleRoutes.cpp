@@ -67,7 +67,7 @@ int CircleRoutes::purview(qint64 clubId) const
 QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
 {
     const QVariantMap club = m_context.database.row(
-        QStringLiteral("SELECT c.id, c.name, c.club_type, c.description, c.avatar, p.club_code, p.back_images,"
+        QStringLiteral("SELECT c.id, c.name, c.club_type, c.description, c.avatar, c.member_count, p.club_code, p.back_images,"
                        " p.premise_content, p.contact, p.tel, p.address"
                        " FROM community_clubs c LEFT JOIN circle_profiles p ON p.club_id = c.id WHERE c.id = ?"),
         {clubId});
@@ -75,11 +75,7 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
         return {};
     const auto text = [&club](const char* key) { return club.value(QLatin1String(key)).toString(); };
     const qint64 maker = club.value(QStringLiteral("club_type")).toInt() == 0 ? makerOf(clubId) : 0;
-    const int members = m_context.database
-                            .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_club_members WHERE club_id = ?"),
-                                 {clubId})
-                            .value(QStringLiteral("n"))
-                            .toInt();
+    const int members = club.value(QStringLiteral("member_count")).toInt();
     const int topics = m_context.database
                            .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_topics WHERE club_id = ?"), {clubId})
                            .value(QStringLiteral("n"))
@@ -181,16 +177,29 @@ ApiReply CircleRoutes::clubList(const ApiRequest& request)
     if (!isCircleNumber(request.value(QStringLiteral("page")), &page) || page < 1)
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     const QString flag = request.value(QStringLiteral("request_flag"));
-    const QString weekStart = QDate::currentDate().addDays(-7).toString(QStringLiteral("yyyy-MM-dd"));
-    QString order;
+    const qint64 offset = (page - 1) * pageSize;
+    QString query;
     QVariantList arguments;
-    QString where = QStringLiteral("c.is_column = 0");
+    // Circles rank by their kept counts of members and of each day's posts; the ranking and the
+    // total list read a page along an index, whatever the number of circles.
     if (flag == QLatin1String("week")) {
-        order = QStringLiteral("(SELECT COUNT(*) FROM community_topics t WHERE t.club_id = c.id AND t.created_at >= ?) DESC,"
-                               " members DESC, c.id");
-        arguments << weekStart;
+        // The circles with posts this week, by those posts, then the first of the others by their
+        // members, as far as the page reaches.
+        const QString weekStart = QDate::currentDate().addDays(-7).toString(QStringLiteral("yyyy-MM-dd"));
+        query = QStringLiteral(
+            "WITH week AS (SELECT club_id, SUM(posts) AS posts FROM circle_post_days WHERE day >= ? GROUP BY club_id)"
+            " SELECT id FROM ("
+            "  SELECT c.id AS id, w.posts AS posts, c.member_count AS members FROM week w"
+            "  JOIN community_clubs c ON c.id = w.club_id"
+            "  WHERE c.is_column = 0 AND w.posts > 0"
+            "  UNION ALL"
+            "  SELECT * FROM (SELECT c.id, 0, c.member_count FROM community_clubs c WHERE c.is_column = 0"
+            "   AND c.id NOT IN (SELECT club_id FROM week WHERE posts > 0) ORDER BY c.member_count DESC, c.id LIMIT ?))"
+            " ORDER BY posts DESC, members DESC, id LIMIT ? OFFSET ?");
+        arguments << weekStart << offset + pageSize;
     } else if (flag == QLatin1String("top")) {
-        order = QStringLiteral("members DESC, c.id");
+        query = QStringLiteral("SELECT c.id FROM community_clubs c WHERE c.is_column = 0"
+                               " ORDER BY c.member_count DESC, c.id LIMIT ? OFFSET ?");
     } else if (flag == QLatin1String("search")) {
         if (auto refusal = missing(request, {QStringLiteral("key")}))
             return *refusal;
@@ -198,19 +207,15 @@ ApiReply CircleRoutes::clubList(const ApiRequest& request)
         QString key = request.value(QStringLiteral("key"));
         key.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"))
             .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        where += QStringLiteral(" AND c.name LIKE ? ESCAPE '\\'");
-        arguments.prepend(QStringLiteral("%") + key + QStringLiteral("%"));
-        order = QStringLiteral("members DESC, c.id");
+        query = QStringLiteral("SELECT c.id FROM community_clubs c WHERE c.is_column = 0 AND c.name LIKE ? ESCAPE '\\'"
+                               " ORDER BY c.member_count DESC, c.id LIMIT ? OFFSET ?");
+        arguments << QStringLiteral("%") + key + QStringLiteral("%");
     } else {
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     }
-    arguments << pageSize << (page - 1) * pageSize;
+    arguments << pageSize << offset;
     QJsonArray clubs;
-    for (const QVariantMap& row : m_context.database.rows(
-             QStringLiteral("SELECT c.id, (SELECT COUNT(*) FROM community_club_members m WHERE m.club_id = c.id) AS members"
-                            " FROM community_clubs c WHERE ")
-                 + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?"),
-             arguments))
+    for (const QVariantMap& row : m_context.database.rows(query, arguments))
         clubs.append(circleJson(row.value(QStringLiteral("id")).toLongLong(), asked.userId));
     return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("club_list"), clubs}});
 }

@@ -148,8 +148,10 @@ quint16 DevServer::start(quint16 port, QString* error, const HttpListener::Limit
     m_listener->setBodyLimit([this](const QByteArray& verb, const QByteArray& target) {
         return m_routes.bodyLimit(verb, QUrl::fromPercentEncoding(target.split('?').first()));
     });
-    connect(m_listener, &HttpListener::refused, this, [this](int status) {
-        m_log.line(QStringLiteral("refused before reading: HTTP %1").arg(status));
+    connect(m_listener, &HttpListener::refused, this, [this](int status, bool bodyRead) {
+        m_log.line(status == 408 ? QStringLiteral("cut off for its pace: HTTP 408")
+                   : bodyRead    ? QStringLiteral("refused once its body had come: HTTP %1").arg(status)
+                                 : QStringLiteral("refused before reading: HTTP %1").arg(status));
     });
     connect(m_listener, &HttpListener::engineSaid, this, [this](const QString& said) {
         m_log.line(said.contains(QLatin1String("Too many open files"))
@@ -248,10 +250,14 @@ void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpL
         return;
     }
     PasswordWork work;
+    bool trusted = false;
     if (mayNeedWork) {
-        const ApiRequest::Parsed parsed = ApiRequest::parse(request.verb, request.target, request.contentType, request.body);
-        if (parsed.request)
+        ApiRequest::Parsed parsed = ApiRequest::parse(request.verb, request.target, request.contentType, request.body);
+        if (parsed.request) {
+            parsed.request->client = request.client;
             work = PasswordWork::forRequest(*parsed.request, m_context);
+            trusted = !work.isEmpty() && holdsItsDeviceToken(*parsed.request);
+        }
     }
     if (work.isEmpty()) {
         answerNow(request, deliver);
@@ -260,6 +266,7 @@ void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpL
     ++m_passwordWorkByAddress[request.client];
     // The hashing runs on a worker; the answer is made here once it is done, with the results
     // in place of hashing again. The listener holds the connection's next request back meanwhile.
+    // A phone that proved the account's password before goes ahead of the line.
     m_passwordThreads.start([this, work, request, deliver] {
         runBelowTheAnsweringThread();
         auto prepared = std::make_shared<PreparedPasswords>(work.run());
@@ -269,7 +276,15 @@ void DevServer::answerOverHttp(const HttpListener::Request& request, const HttpL
             PreparedPasswords::Scope scope(*prepared);
             answerNow(request, deliver);
         }, Qt::QueuedConnection);
-    });
+    }, trusted ? 1 : 0);
+}
+
+bool DevServer::holdsItsDeviceToken(const ApiRequest& request)
+{
+    const QString login = request.value(QStringLiteral("login"));
+    if (login.isEmpty() || request.value(QLatin1String(SignInThrottle::deviceTokenField)).isEmpty())
+        return false;
+    return m_throttle.standing(SignInThrottle::attemptOn(login, request)).deviceId != 0;
 }
 
 void DevServer::answerNow(const HttpListener::Request& request, const HttpListener::Deliver& deliver)
@@ -280,11 +295,33 @@ void DevServer::answerNow(const HttpListener::Request& request, const HttpListen
         deliver(overHttp(request, reply));
         return;
     }
-    // A long answer is read and written on a thread of its own, while this one answers the rest.
-    m_longReads.read(reply, this, [this, request, path, deliver](const LongReads::Done& done) {
+    // A long answer is read and written on a thread of its own, while this one answers the rest;
+    // it waits its client's turn in a bounded line, and is not made while the answers its client
+    // has not taken yet hold their share of memory.
+    const auto busy = [this, verb = request.verb, path](const QString& why) {
+        logAnswer(verb, path, ApiReply::TooManyRequests, why);
+        const ApiReply refusal = ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooBusy);
+        return HttpAnswer{refusal.httpStatus(), refusal.contentType(), refusal.body()};
+    };
+    if (m_listener && !m_listener->answerFits(request.client, 1)) {
+        deliver(busy(QStringLiteral("answers not yet taken hold their memory")));
+        return;
+    }
+    const bool queued = m_longReads.read(reply, request.client, request.left, this,
+                                         [this, request, path, deliver, busy](const LongReads::Done& done) {
+        if (done.dropped) {
+            m_log.line(QStringLiteral("%1 %2: not read, its client left").arg(QString::fromLatin1(request.verb), path));
+            return;
+        }
+        if (m_listener && !m_listener->answerFits(request.client, done.body.size())) {
+            deliver(busy(QStringLiteral("%1 bytes past the memory of answers not yet taken").arg(done.body.size())));
+            return;
+        }
         logRead(request.verb, path, done);
         deliver(overHttp(request, done.reply, &done.body));
     });
+    if (!queued)
+        deliver(busy(QStringLiteral("the line of long reads is full")));
 }
 
 HttpAnswer DevServer::overHttp(const HttpListener::Request& request, const ApiReply& reply, const QByteArray* written)

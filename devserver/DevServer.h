@@ -63,6 +63,8 @@ private:
     // The reply as the listener sends it; `written`: its body, where it was written already.
     HttpAnswer overHttp(const HttpListener::Request& request, const ApiReply& reply, const QByteArray* written = nullptr);
     static HttpAnswer refusalOverHttp(int status);
+    // Whether the request checks a password from a phone holding the login's device token.
+    bool holdsItsDeviceToken(const ApiRequest& request);
 
     DevServerDatabase m_database;
     Sessions m_sessions;

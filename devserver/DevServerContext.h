@@ -30,15 +30,18 @@ struct DevServerContext
     {
         int maxUploadRows = 100;
         int feedbacksPerHour = 10;
+        int signUpsPerHour = 30;  // of one address
     };
     Bounds bounds;
 
     // Pictures are stored as the keys of stored files, since the port changes from run to run:
     // the address a client fetches one at. An empty text or an address elsewhere stays as it is.
-    QString addressOf(const QString& stored) const
+    QString addressOf(const QString& stored) const { return addressOf(publicBaseUrl, stored); }
+    // The same for a server reached at `base`, for a reader that holds no context.
+    static QString addressOf(const QString& base, const QString& stored)
     {
         if (stored.isEmpty() || stored.contains(QLatin1String("://")))
             return stored;
-        return publicBaseUrl + QStringLiteral("files/") + stored;
+        return base + QStringLiteral("files/") + stored;
     }
 };

@@ -100,6 +100,12 @@ bool addPublicCircleColumn(DevServerDatabase& database)
            || database.execute(QStringLiteral("ALTER TABLE community_topics ADD COLUMN in_public_circle INTEGER NOT NULL DEFAULT 1"));
 }
 
+bool addCircleMemberCountColumn(DevServerDatabase& database)
+{
+    return hasColumn(database, "community_clubs", "member_count")
+           || database.execute(QStringLiteral("ALTER TABLE community_clubs ADD COLUMN member_count INTEGER NOT NULL DEFAULT 0"));
+}
+
 // The rows that name a circle or a post by its id, in the schema of any step: where the id of
 // one that was deleted can still be read.
 struct IdsNamedByRows
@@ -221,6 +227,14 @@ bool neverHandOutIdsAgain(DevServerDatabase& database)
     "UPDATE " table " SET " column " = substr(" column ", instr(" column ", '/files/') + 7)"                       \
     " WHERE " column " GLOB 'http://127.0.0.1:[0-9]*/files/?*'"                                                      \
     " AND substr(" column ", 18, instr(" column ", '/files/') - 18) NOT GLOB '*[^0-9]*'"
+
+// Counts the post `row` ("NEW" or "OLD") in its circle's day, one more ("+") or one less ("-");
+// a day's count that reaches nothing goes.
+#define QUENVAR_COUNT_POST_DAY(row, sign)                                                                         \
+    "INSERT INTO circle_post_days (club_id, day, posts) VALUES (" row ".club_id, substr(" row ".created_at, 1, 10),"  \
+    " " sign "1) ON CONFLICT (club_id, day) DO UPDATE SET posts = posts " sign " 1;"                                  \
+    " DELETE FROM circle_post_days WHERE club_id = " row ".club_id AND day = substr(" row ".created_at, 1, 10)"       \
+    " AND posts <= 0;"
 
 // Whether the circle `club` shows its posts to everyone: its mode (as CircleModes reads it) is
 // not "not public".
@@ -630,10 +644,47 @@ const std::vector<Step>& steps()
              QUENVAR_KEEP_SHOWN_IN_CIRCLE("OLD.club_id") " END",
          },
          nullptr, addPublicCircleColumn},
+        // The circle lists rank by members and by this week's posts: a circle keeps its count of
+        // members, and the posts of each of its days are counted, both kept by the database
+        // whenever a member or a post is written, moved or dropped, so that a page of the ranking
+        // reads the circles with posts this week and the first of the others by their index.
+        {"circles' counts of members and of each day's posts",
+         {
+             "UPDATE community_clubs SET member_count ="
+             " (SELECT COUNT(*) FROM community_club_members m WHERE m.club_id = community_clubs.id)",
+             "CREATE INDEX IF NOT EXISTS community_clubs_by_members ON community_clubs (is_column, member_count DESC, id)",
+             "CREATE TABLE IF NOT EXISTS circle_post_days (club_id INTEGER NOT NULL, day TEXT NOT NULL,"
+             " posts INTEGER NOT NULL, PRIMARY KEY (club_id, day)) WITHOUT ROWID",
+             "DELETE FROM circle_post_days",
+             "INSERT INTO circle_post_days (club_id, day, posts)"
+             " SELECT club_id, substr(created_at, 1, 10), COUNT(*) FROM community_topics GROUP BY 1, 2",
+             "CREATE INDEX IF NOT EXISTS circle_post_days_by_day ON circle_post_days (day, club_id)",
+             "CREATE TRIGGER IF NOT EXISTS circle_members_counted_in AFTER INSERT ON community_club_members BEGIN"
+             " UPDATE community_clubs SET member_count = member_count + 1 WHERE id = NEW.club_id; END",
+             "CREATE TRIGGER IF NOT EXISTS circle_members_counted_out AFTER DELETE ON community_club_members BEGIN"
+             " UPDATE community_clubs SET member_count = member_count - 1 WHERE id = OLD.club_id; END",
+             "CREATE TRIGGER IF NOT EXISTS circle_members_counted_moved AFTER UPDATE OF club_id ON community_club_members BEGIN"
+             " UPDATE community_clubs SET member_count = member_count - 1 WHERE id = OLD.club_id;"
+             " UPDATE community_clubs SET member_count = member_count + 1 WHERE id = NEW.club_id; END",
+             "CREATE TRIGGER IF NOT EXISTS circle_posts_counted_in AFTER INSERT ON community_topics BEGIN"
+             " " QUENVAR_COUNT_POST_DAY("NEW", "+") " END",
+             "CREATE TRIGGER IF NOT EXISTS circle_posts_counted_out AFTER DELETE ON community_topics BEGIN"
+             " " QUENVAR_COUNT_POST_DAY("OLD", "-") " END",
+             "CREATE TRIGGER IF NOT EXISTS circle_posts_counted_moved AFTER UPDATE OF club_id, created_at ON community_topics"
+             " BEGIN " QUENVAR_COUNT_POST_DAY("OLD", "-") " " QUENVAR_COUNT_POST_DAY("NEW", "+") " END",
+         },
+         nullptr, addCircleMemberCountColumn},
+        // The wrong codes a number was tried with, a day's worth, across its codes.
+        {"wrong reset codes by number",
+         {
+             "CREATE TABLE IF NOT EXISTS sms_wrong_tries (login TEXT NOT NULL, tried_at INTEGER NOT NULL)",
+             "CREATE INDEX IF NOT EXISTS sms_wrong_tries_by_login ON sms_wrong_tries (login, tried_at)",
+         }},
     };
     return kSteps;
 }
 
+#undef QUENVAR_COUNT_POST_DAY
 #undef QUENVAR_OWN_ADDRESS_TO_KEY
 #undef QUENVAR_SHOWN_TO_ALL
 #undef QUENVAR_KEEP_SHOWN_IN_CIRCLE

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevServerContext.h"
+#include "RecentEvents.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,7 +22,10 @@ public:
 
     // Takes every message waiting in the mailbox into the feedbacks, each once, with its writer's
     // chat account and account (when the writer is one of the server's accounts), and logs each
-    // one's number for the keeper. How many were taken in.
+    // one's number for the keeper. How many were taken in. The feedback page's bounds hold: a
+    // text past its length, or past a writer's feedbacks an hour, is not kept and the writer is
+    // told why in the chat (once an hour for the second); a message file too large for any such
+    // text goes unread.
     int takeIn();
     // Takes in now and whenever the mailbox changes, for as long as `owner` lives.
     void watch(QObject* owner);
@@ -29,6 +33,14 @@ public:
     // Sends `text` to `writer`'s conversation with "admin"; false when the service did not take it.
     bool sendAnswer(const QString& writer, const QString& text, QDateTime* sentAt);
 
+    // The largest message file read: a text of the page's length fits many times over.
+    static constexpr qint64 maxMessageBytes = 64 * 1024;
+
 private:
+    // Tells `writer` in the chat why a feedback was not kept.
+    void tellWriter(const QString& writer, const QString& why);
+
     DevServerContext& m_context;
+    RecentEvents m_feedbacks{3600};
+    RecentEvents m_toldTooMany{3600};
 };

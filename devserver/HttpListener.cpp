@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,13 +31,11 @@ qint64 nowMs()
         .count();
 }
 
-std::string addressOf(MHD_Connection* connection)
+std::string textOf(const sockaddr* address)
 {
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (!info || !info->client_addr)
-        return {};
     char text[INET6_ADDRSTRLEN] = {};
-    const sockaddr* address = info->client_addr;
+    if (!address)
+        return {};
     if (address->sa_family == AF_INET)
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
     else if (address->sa_family == AF_INET6)
@@ -44,9 +43,35 @@ std::string addressOf(MHD_Connection* connection)
     return text;
 }
 
+std::string addressOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return info ? textOf(info->client_addr) : std::string();
+}
+
 QByteArray headerOf(MHD_Connection* connection, const char* name)
 {
     return QByteArray(MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name));
+}
+
+// How many times the head names `name` (the engine keeps each, where a lookup finds the first).
+int headerCount(MHD_Connection* connection, const char* name)
+{
+    struct Count
+    {
+        const char* name;
+        int times = 0;
+    } count{name};
+    MHD_get_connection_values(
+        connection, MHD_HEADER_KIND,
+        [](void* cls, MHD_ValueKind, const char* key, const char*) {
+            auto* counted = static_cast<Count*>(cls);
+            if (key && ::strcasecmp(key, counted->name) == 0)
+                ++counted->times;
+            return MHD_YES;
+        },
+        &count);
+    return count.times;
 }
 
 } // namespace
@@ -65,6 +90,8 @@ struct HttpListener::Peer
     RequestPace pace;
     qint64 lastBytesAt = 0;
     bool cut = false;
+    // The request whose answer is being made, while the connection waits for it.
+    Exchange* handed = nullptr;
 };
 
 // One request, from its head to its answer's last byte.
@@ -82,6 +109,7 @@ struct HttpListener::Exchange
     qsizetype limit = 0;
     qsizetype bodyHeld = 0;    // counted in the body memory
     qsizetype answerHeld = 0;  // counted in the answer memory
+    std::string address;
     // Set on the listener's thread before the connection is resumed.
     std::optional<HttpAnswer> answer;
 };
@@ -94,6 +122,7 @@ struct EngineCallbacks
         Q_UNUSED(self);
         auto* exchange = new HttpListener::Exchange;
         exchange->request.target = QByteArray(uri);
+        exchange->request.left = std::make_shared<std::atomic<bool>>(false);
         return exchange;
     }
 
@@ -145,16 +174,25 @@ struct EngineCallbacks
                     listener->m_bodyHeldByAddress.erase(held);
             }
             listener->m_bodyHeld -= exchange->bodyHeld;
+            if (exchange->bodyHeld > 0)
+                --listener->m_bodyHolders;
             listener->m_handedOver.erase(exchange);
             if (exchange->suspended)
                 --listener->m_suspended;
+            if (exchange->answerHeld > 0) {
+                auto held = listener->m_answerHeldByAddress.find(exchange->address);
+                if (held != listener->m_answerHeldByAddress.end() && (held->second -= exchange->answerHeld) <= 0)
+                    listener->m_answerHeldByAddress.erase(held);
+            }
             if (peer) {
+                peer->handed = nullptr;
                 peer->stage = HttpListener::Peer::Stage::Head;
                 peer->answeredBefore = true;
                 peer->headSince = nowMs();
             }
         }
         listener->m_answerHeld -= exchange->answerHeld;
+        exchange->request.left->store(true);
         if (exchange->answer && exchange->answer->fileDescriptor >= 0)
             ::close(exchange->answer->fileDescriptor);
         delete exchange;
@@ -175,6 +213,7 @@ struct EngineCallbacks
             *context = peer;
             std::lock_guard<std::mutex> lock(listener->m_lock);
             listener->m_peers.insert(peer);
+            ++listener->m_openByAddress[peer->address];
             ++listener->m_open;
             return;
         }
@@ -186,9 +225,17 @@ struct EngineCallbacks
             // The sweep no longer reaches its socket, before the engine closes it.
             std::lock_guard<std::mutex> lock(listener->m_lock);
             listener->m_peers.erase(peer);
+            auto open = listener->m_openByAddress.find(peer->address);
+            if (open != listener->m_openByAddress.end() && --open->second <= 0)
+                listener->m_openByAddress.erase(open);
             --listener->m_open;
         }
         delete peer;
+    }
+
+    static MHD_Result admit(void* self, const sockaddr* address, socklen_t)
+    {
+        return static_cast<HttpListener*>(self)->admit(textOf(address)) ? MHD_YES : MHD_NO;
     }
 
     static void message(void* self, const char* format, va_list arguments)
@@ -214,8 +261,11 @@ struct EngineCallbacks
 HttpListener::HttpListener(const Limits& limits, Answer answer, const Refusal& refuse, QObject* parent)
     : QObject(parent), m_limits(limits), m_answer(std::move(answer)), m_sweep(new QTimer(this))
 {
-    for (const int status : {411, 413, 503})
+    for (const int status : {400, 411, 413, 503})
         m_refusals.insert(status, refuse(status));
+    const HttpAnswer late = refuse(408);
+    m_lateAnswer = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Type: " + late.contentType
+                   + "\r\nContent-Length: " + QByteArray::number(late.body.size()) + "\r\n\r\n" + late.body;
     // The sweep looks a few times within the shortest time a request has.
     m_sweep->setInterval(std::clamp(std::min(limits.windowMs, limits.pressedWindowMs) / 4, 20, 250));
     connect(m_sweep, &QTimer::timeout, this, &HttpListener::sweep);
@@ -253,12 +303,15 @@ quint16 HttpListener::listen(quint16 port)
     // in up to ten newcomers, so that a crowd refused for its address's bound and connecting again
     // at once leaves the system's queue, where honest newcomers wait behind it, as fast as the
     // crowd fills it.
+    // A pool is named only when there is one: the engine warns of a pool of size 0.
+    const MHD_OptionItem pool[] = {
+        {m_limits.threads > 1 ? MHD_OPTION_THREAD_POOL_SIZE : MHD_OPTION_END, intptr_t(m_limits.threads), nullptr},
+        {MHD_OPTION_END, 0, nullptr}};
     m_daemon = MHD_start_daemon(
-        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, port, nullptr,
-        nullptr, &EngineCallbacks::request, this, MHD_OPTION_EXTERNAL_LOGGER, &EngineCallbacks::message, this,
-        MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE,
-        unsigned(m_limits.threads > 1 ? m_limits.threads : 0), MHD_OPTION_CONNECTION_LIMIT, unsigned(m_limits.maxConnections),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, unsigned(m_limits.maxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, port,
+        &EngineCallbacks::admit, this, &EngineCallbacks::request, this, MHD_OPTION_EXTERNAL_LOGGER, &EngineCallbacks::message, this,
+        MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_ARRAY, pool, MHD_OPTION_CONNECTION_LIMIT, unsigned(m_limits.maxConnections),
+        MHD_OPTION_CONNECTION_TIMEOUT,
         idleSeconds,
         // A connection's memory holds its head and what it reads next: a larger head is refused.
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(m_limits.maxHeadBytes), MHD_OPTION_LISTEN_BACKLOG_SIZE,
@@ -270,6 +323,44 @@ quint16 HttpListener::listen(quint16 port)
     m_sweep->start();
     const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     return info ? info->port : 0;
+}
+
+bool HttpListener::answerFits(const QString& client, qsizetype bytes) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto held = m_answerHeldByAddress.find(client.toStdString());
+    const qsizetype byAddress = held == m_answerHeldByAddress.end() ? 0 : held->second;
+    return m_answerHeld.load() + bytes <= m_limits.answerMemoryBytes && byAddress + bytes <= m_limits.answerMemoryPerAddress;
+}
+
+bool HttpListener::admit(const std::string& address)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto open = m_openByAddress.find(address);
+    if (open == m_openByAddress.end() || open->second < m_limits.maxConnectionsPerAddress)
+        return true;
+    // Every place of the address is taken: the newcomer takes the one its oldest idle connection
+    // holds, where there is one, so that one local program cannot keep another out by keeping
+    // its connections open.
+    return cutOldestIdle(&address);
+}
+
+bool HttpListener::cutOldestIdle(const std::string* address)
+{
+    Peer* oldest = nullptr;
+    for (Peer* peer : m_peers) {
+        if (peer->cut || peer->fd < 0 || peer->stage != Peer::Stage::Head || !peer->answeredBefore)
+            continue;
+        if (address && peer->address != *address)
+            continue;
+        if (!oldest || peer->headSince < oldest->headSince)
+            oldest = peer;
+    }
+    if (!oldest)
+        return false;
+    ::shutdown(oldest->fd, SHUT_RDWR);
+    oldest->cut = true;
+    return true;
 }
 
 int HttpListener::answersBeingMade() const
@@ -284,14 +375,23 @@ int HttpListener::headRead(MHD_Connection* connection, Peer* peer, Exchange* exc
     exchange->request.verb = QByteArray(method);
     exchange->request.contentType = headerOf(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
     exchange->request.client = QString::fromStdString(peer->address);
+    exchange->address = peer->address;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         peer->stage = Peer::Stage::Body;
         peer->lastBytesAt = nowMs();
         peer->pace.headDone(peer->lastBytesAt);
     }
-    if (headerOf(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING).toLower().contains("chunked"))
-        return refuse(connection, exchange, 411);
+    // A request whose length two headers could tell differently is refused unread: a second
+    // request could hide behind the length one reader takes, where another takes the other.
+    const int lengths = headerCount(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    const int encodings = headerCount(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING);
+    if (lengths > 1 || (encodings > 0 && lengths > 0))
+        return refuse(connection, exchange, 400);
+    if (encodings > 0)
+        return refuse(connection, exchange, headerOf(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING).toLower().contains("chunked")
+                                                ? 411
+                                                : 400);
     exchange->limit = m_limits.maxBodyBytes;
     if (m_bodyLimit) {
         const qsizetype smaller = m_bodyLimit(exchange->request.verb, exchange->request.target);
@@ -317,8 +417,15 @@ int HttpListener::bodyArrived(MHD_Connection* connection, Peer* peer, Exchange* 
         std::lock_guard<std::mutex> lock(m_lock);
         if (keep) {
             qsizetype& byAddress = m_bodyHeldByAddress[peer->address];
-            fits = byAddress + bytes <= m_limits.bodyMemoryPerAddress && m_bodyHeld + bytes <= m_limits.bodyMemoryBytes;
+            // Within the address's share, or within the connection's own: an even share of all
+            // the memory among the bodies being read (every local program has the one address).
+            const int holders = m_bodyHolders + (exchange->bodyHeld == 0 ? 1 : 0);
+            fits = m_bodyHeld + bytes <= m_limits.bodyMemoryBytes
+                   && (byAddress + bytes <= m_limits.bodyMemoryPerAddress
+                       || exchange->bodyHeld + bytes <= m_limits.bodyMemoryBytes / holders);
             if (fits) {
+                if (exchange->bodyHeld == 0)
+                    ++m_bodyHolders;
                 byAddress += bytes;
                 m_bodyHeld += bytes;
                 exchange->bodyHeld += bytes;
@@ -333,7 +440,8 @@ int HttpListener::bodyArrived(MHD_Connection* connection, Peer* peer, Exchange* 
     }
     if (behind) {
         // Closed at once: the engine has no way to answer in the middle of a body.
-        QMetaObject::invokeMethod(this, [this] { emit refused(408); }, Qt::QueuedConnection);
+        tellLate(peer->fd);
+        QMetaObject::invokeMethod(this, [this] { emit refused(408, false); }, Qt::QueuedConnection);
         return MHD_NO;
     }
     if (exchange->refusalDue == 0 && !keep)
@@ -363,6 +471,7 @@ int HttpListener::whole(MHD_Connection* connection, Peer* peer, Exchange* exchan
         if (m_stopping)
             return MHD_NO;
         peer->stage = Peer::Stage::Answer;
+        peer->handed = exchange;
         m_handedOver.emplace(exchange, connection);
         exchange->suspended = true;
         ++m_suspended;
@@ -408,6 +517,10 @@ int HttpListener::send(MHD_Connection* connection, const HttpAnswer& answer, Exc
             size_t(body->size()), body->data(), [](void* bytes) { delete static_cast<QByteArray*>(bytes); }, body);
         exchange->answerHeld = body->size();
         m_answerHeld += body->size();
+        if (exchange->answerHeld > 0) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_answerHeldByAddress[exchange->address] += exchange->answerHeld;
+        }
     }
     if (!response)
         return MHD_NO;
@@ -423,15 +536,29 @@ int HttpListener::send(MHD_Connection* connection, const HttpAnswer& answer, Exc
 int HttpListener::refuse(MHD_Connection* connection, Exchange* exchange, int status)
 {
     exchange->refused = true;
-    QMetaObject::invokeMethod(this, [this, status] { emit refused(status); }, Qt::QueuedConnection);
+    const bool read = exchange->refusalDue != 0;
+    QMetaObject::invokeMethod(this, [this, status, read] { emit refused(status, read); }, Qt::QueuedConnection);
     return send(connection, m_refusals.value(status), exchange);
+}
+
+void HttpListener::tellLate(int fd) const
+{
+    // Written past the engine, which has written nothing on the connection since the last answer
+    // and writes nothing more on it: it is closed next. What the socket does not take is lost.
+    if (fd >= 0)
+        ::send(fd, m_lateAnswer.constData(), size_t(m_lateAnswer.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 void HttpListener::sweep()
 {
     const qint64 now = nowMs();
     const bool full = pressed();
-    std::lock_guard<std::mutex> lock(m_lock);
+    bool tooSlow = false;
+    std::unique_lock<std::mutex> lock(m_lock);
+    // Newcomers wait in the system's queue while every place is taken: the oldest idle connection
+    // gives its place up.
+    if (full)
+        cutOldestIdle(nullptr);
     for (Peer* peer : m_peers) {
         if (peer->cut || peer->fd < 0)
             continue;
@@ -449,6 +576,19 @@ void HttpListener::sweep()
             // bytes taken, if not before.
             if (!peer->answeredBefore)
                 quietSince = peer->headSince;
+        } else if (peer->stage == Peer::Stage::Answer) {
+            // A suspended connection is not watched by the engine: a client gone while its answer
+            // is made is seen here, its connection let go and what is made for it dropped.
+            const auto handed = peer->handed ? m_handedOver.find(peer->handed) : m_handedOver.end();
+            char byte = 0;
+            if (handed != m_handedOver.end() && ::recv(peer->fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0) {
+                peer->handed->request.left->store(true);
+                MHD_Connection* connection = handed->second;
+                m_handedOver.erase(handed);
+                MHD_resume_connection(connection);
+                peer->cut = true;
+            }
+            continue;
         } else if (peer->stage == Peer::Stage::Body) {
             // A body that still comes meets its judgement with its next bytes.
             const qint64 window = full ? m_limits.pressedWindowMs : m_limits.windowMs;
@@ -460,15 +600,25 @@ void HttpListener::sweep()
         // together, before the engine took the connection in or within one of its turns, give one
         // change, and the end stays unseen. A client gone in the middle of its request is let go
         // here, not after its request's time.
+        bool gone = false;
         if (!late && quietSince > 0 && now - quietSince >= kQuietBeforeLookingForAnEndMs) {
             char byte = 0;
-            late = ::recv(peer->fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+            gone = ::recv(peer->fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
         }
-        if (late) {
+        // A client that sent part of a request and is still there is told why it is cut off.
+        if (late && (peer->stage == Peer::Stage::Body || !peer->answeredBefore)) {
+            tellLate(peer->fd);
+            tooSlow = true;
+        }
+        if (late || gone) {
             // The engine reads the end of the connection and closes it; its own close comes
             // through `connection` under this lock, so the descriptor is still the peer's here.
             ::shutdown(peer->fd, SHUT_RDWR);
             peer->cut = true;
         }
     }
+    lock.unlock();
+    // Once a look at most: a crowd cut off together is one line of the log.
+    if (tooSlow)
+        emit refused(408, false);
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,8 +35,10 @@ struct HttpAnswer
 // a time per connection, in order.
 //
 // The engine holds the places: at most `maxConnections` connections, `maxConnectionsPerAddress`
-// of one address (a newcomer past it is closed at once); past the first bound newcomers wait in
-// the system's queue, as they do while the process has no file descriptor left. A connection
+// of one address (a newcomer past it takes the place of the address's oldest idle connection, or
+// is closed at once when none is idle); past the first bound newcomers wait in the system's
+// queue, as they do while the process has no file descriptor left, and the oldest idle
+// connection gives its place up. A connection
 // that does nothing for `idleTimeoutMs` is closed, one that answers are written to too. A head
 // larger than `maxHeadBytes` (431) or that is not HTTP (400) is refused by the engine itself.
 //
@@ -43,15 +46,21 @@ struct HttpAnswer
 // within `windowMs` of its arrival, a later one within `idleTimeoutMs` of the answer before it,
 // a body at `minBytesPerSecond` over every `windowMs`; while every place is taken the head's time
 // is `pressedWindowMs` and the body's pace is judged over that too. A connection that falls
-// behind is closed, when its bytes show it or at the next look when it sends none (the engine
-// answers only before a body or after it). A client gone in the middle of a request is let go at
+// behind is answered 408 and closed, when its bytes show it or at the next look when it sends
+// none (written past the engine, which answers only before a body or after it). A client gone in the middle of a request is let go at
 // the next look, also where the engine missed its end.
+//
+// A connection whose answer is being made keeps its place; once its client is gone it is let go
+// and the request's `left` set, so that what is still to be made for it is not made.
 //
 // Bodies are read as they come, never reserved ahead: a body over its limit (`maxBodyBytes`, or
 // the smaller one `setBodyLimit` gives its target) is refused (413) at its head, unread; a
-// chunked one (411) too. What bodies hold together stays within `bodyMemoryBytes`, and what the
+// chunked one (411) too, and one whose length two headers tell (two Content-Lengths, or a
+// Transfer-Encoding beside one: 400). What bodies hold together stays within `bodyMemoryBytes`, and what the
 // bodies of one address hold within `bodyMemoryPerAddress`: a body that would pass either keeps
-// nothing more, is refused (503) once it has come, and its connection closed.
+// nothing more, is refused (503) once it has come, and its connection closed. Every local program
+// has the one address: a body past its address's share still fits within an even share of all
+// the memory among the bodies being read.
 class HttpListener : public QObject
 {
     Q_OBJECT
@@ -64,6 +73,9 @@ public:
         QByteArray contentType;
         QByteArray body;
         QString client;  // the peer's address
+        // Set once the client is gone, or the request is over: an answer still being made is for
+        // nobody.
+        std::shared_ptr<std::atomic<bool>> left;
     };
 
     struct Limits
@@ -78,6 +90,10 @@ public:
         qsizetype maxBodyBytes = 16 * 1024 * 1024;
         qsizetype bodyMemoryBytes = 64 * 1024 * 1024;
         qsizetype bodyMemoryPerAddress = 16 * 1024 * 1024;
+        // What answers not yet taken by their clients hold (not those sent from a file), of all
+        // and of one address; see answerFits.
+        qsizetype answerMemoryBytes = 64 * 1024 * 1024;
+        qsizetype answerMemoryPerAddress = 16 * 1024 * 1024;
         // The engine's threads, which read and write every connection. One: a thread of a pool
         // that holds no connection when the process runs out of file descriptors spins until one
         // is free, where a thread that holds some waits for one of them to close.
@@ -87,7 +103,7 @@ public:
     // Hands the answer to a request back, once, on the listener's thread; it may be called later.
     using Deliver = std::function<void(const HttpAnswer& answer)>;
     using Answer = std::function<void(const Request& request, const Deliver& deliver)>;
-    // The answer to a request refused unread: its status (411, 413 or 503).
+    // The answer to a request refused unread: its status (400, 408, 411, 413 or 503).
     // Asked once for each, when the listener is made.
     using Refusal = std::function<HttpAnswer(int status)>;
     // A smaller body limit for a request, from its verb and target; a negative one keeps the
@@ -110,11 +126,14 @@ public:
     // (not counting those sent from a file).
     qsizetype bodyMemoryHeld() const { return m_bodyHeld.load(); }
     qsizetype answerMemoryHeld() const { return m_answerHeld.load(); }
+    // Whether an answer of `bytes` more for `client` stays within the answer memory's bounds; a
+    // reader asks before it makes a long answer, and after.
+    bool answerFits(const QString& client, qsizetype bytes) const;
 
 signals:
-    // A request was refused before it was read (the status), or the engine reported trouble;
-    // on the listener's thread.
-    void refused(int status);
+    // A request was refused (the status), before its body was read or once it had come; or the
+    // engine reported trouble; on the listener's thread.
+    void refused(int status, bool bodyRead);
     void engineSaid(const QString& message);
 
 private:
@@ -130,15 +149,23 @@ private:
     int whole(MHD_Connection* connection, Peer* peer, Exchange* exchange);
     int refuse(MHD_Connection* connection, Exchange* exchange, int status);
     int send(MHD_Connection* connection, const HttpAnswer& answer, Exchange* exchange);
+    // Writes a 408 on a connection about to be closed for its slowness, in the middle of a request.
+    void tellLate(int fd) const;
     // On the listener's thread.
     void hand(Exchange* exchange, MHD_Connection* connection);
     void sweep();
+    // Whether a newcomer from `address` is taken in (on the engine's thread).
+    bool admit(const std::string& address);
+    // Closes the idle connection (between requests) that waited longest, of `address` or of any;
+    // whether there was one. Under m_lock.
+    bool cutOldestIdle(const std::string* address);
     bool pressed() const { return m_open.load() >= m_limits.maxConnections; }
 
     Limits m_limits;
     Answer m_answer;
     BodyLimit m_bodyLimit;
     QHash<int, HttpAnswer> m_refusals;
+    QByteArray m_lateAnswer;  // the 408, whole, head and body
     MHD_Daemon* m_daemon = nullptr;
     QTimer* m_sweep;
     std::atomic<int> m_open{0};
@@ -150,6 +177,9 @@ private:
     mutable std::mutex m_lock;
     std::unordered_set<Peer*> m_peers;
     std::unordered_map<std::string, qsizetype> m_bodyHeldByAddress;
+    int m_bodyHolders = 0;  // requests whose bodies hold memory
+    std::unordered_map<std::string, int> m_openByAddress;
+    std::unordered_map<std::string, qsizetype> m_answerHeldByAddress;
     bool m_stopping = false;  // under m_lock
     std::unordered_map<Exchange*, MHD_Connection*> m_handedOver;
     // The engine repeats itself under load: a message is passed on once a second at most.

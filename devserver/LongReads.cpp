@@ -4,9 +4,19 @@
 
 #include <exception>
 
-LongReads::LongReads(const QString& dataFolder, int threads) : m_folder(dataFolder)
+struct LongReads::Job
 {
-    m_threads.setMaxThreadCount(threads);
+    ApiReply reply;
+    Left left;
+    QPointer<QObject> receiver;
+    std::function<void(const Done& done)> done;
+};
+
+LongReads::LongReads(const QString& dataFolder) : LongReads(dataFolder, Limits()) {}
+
+LongReads::LongReads(const QString& dataFolder, const Limits& limits) : m_folder(dataFolder), m_limits(limits)
+{
+    m_threads.setMaxThreadCount(limits.threads);
 }
 
 LongReads::~LongReads()
@@ -14,23 +24,69 @@ LongReads::~LongReads()
     m_threads.waitForDone();
 }
 
-void LongReads::read(const ApiReply& reply, QObject* receiver, std::function<void(const Done& done)> done)
+bool LongReads::read(const ApiReply& reply, const QString& client, Left left, QObject* receiver,
+                     std::function<void(const Done& done)> done)
 {
-    m_threads.start([this, reply, receiver = QPointer<QObject>(receiver), done = std::move(done)] {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_waitingCount >= m_limits.waiting)
+            return false;
+        std::deque<std::shared_ptr<Job>>& line = m_waiting[client];
+        if (int(line.size()) >= m_limits.waitingPerClient)
+            return false;
+        if (line.empty())
+            m_turns.push_back(client);
+        line.push_back(std::make_shared<Job>(Job{reply, std::move(left), QPointer<QObject>(receiver), std::move(done)}));
+        ++m_waitingCount;
+    }
+    // One run for each read queued: each takes whichever read's turn it is.
+    m_threads.start([this] { runNext(); });
+    return true;
+}
+
+int LongReads::waitingNow()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_waitingCount;
+}
+
+void LongReads::runNext()
+{
+    std::shared_ptr<Job> job;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_turns.empty())
+            return;
+        const QString client = m_turns.front();
+        m_turns.pop_front();
+        auto line = m_waiting.find(client);
+        job = line->front();
+        line->pop_front();
+        --m_waitingCount;
+        if (line->empty())
+            m_waiting.erase(line);
+        else
+            m_turns.push_back(client);
+    }
+    auto made = std::make_shared<Done>();
+    if (job->left && job->left->load()) {
+        made->dropped = true;
+    } else {
         QString error;
         std::unique_ptr<DevServerDatabase> connection = takeConnection(&error);
-        auto made = std::make_shared<Done>();
         if (connection) {
-            *made = readWith(reply, *connection);
+            *made = readWith(job->reply, *connection);
             giveBack(std::move(connection));
         } else {
             made->reply = ApiReply::refusal(ApiReply::ServerFault, RefusalText::serverFault);
             made->fault = error;
         }
         made->body = made->reply.body();
-        if (receiver)
-            QMetaObject::invokeMethod(receiver, [made, done] { done(*made); }, Qt::QueuedConnection);
-    });
+        // A long answer's data is let go here, not on the thread that answers the others.
+        made->reply = made->reply.withoutData();
+    }
+    if (job->receiver)
+        QMetaObject::invokeMethod(job->receiver, [made, done = job->done] { done(*made); }, Qt::QueuedConnection);
 }
 
 LongReads::Done LongReads::readWith(const ApiReply& reply, DevServerDatabase& database)

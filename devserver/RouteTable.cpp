@@ -39,13 +39,15 @@ QList<QPair<QByteArray, QString>> RouteTable::entries() const
 
 ApiReply RouteTable::dispatch(const ApiRequest& request) const
 {
-    const auto route = m_routes.constFind(keyOf(request.verb, request.path));
+    // HEAD is answered as GET is; the listener sends the head alone.
+    const QByteArray asked = request.verb == "HEAD" ? QByteArray("GET") : request.verb;
+    const auto route = m_routes.constFind(keyOf(asked, request.path));
     if (route != m_routes.constEnd())
         return route.value()(request);
     if (m_verbsByPath.contains(request.path))
         return ApiReply::refusal(ApiReply::WrongVerb, RefusalText::wrongVerb).withHttpStatus(405);
     for (const auto& [verb, prefix, handler] : m_prefixes) {
-        if (verb == request.verb && request.path.startsWith(prefix))
+        if (verb == asked && request.path.startsWith(prefix))
             return handler(request);
     }
     return ApiReply::refusal(ApiReply::NotFound, RefusalText::notFound).withHttpStatus(404);

@@ -11,6 +11,11 @@
 
 namespace {
 
+// A person as the member lists show one: the account's name, or its login where it has none.
+constexpr const char* kPersonColumns =
+    "SELECT u.id AS user_id, u.login, p.account_name, p.avatar, p.gender FROM users u"
+    " LEFT JOIN profiles p ON p.user_id = u.id";
+
 // The permissions a member can open to a circle.
 const QStringList kCirclePurviewFlags{"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
 
@@ -91,15 +96,19 @@ bool UserCircleRoutes::isMember(qint64 clubId, qint64 userId)
 
 QJsonObject UserCircleRoutes::personJson(qint64 userId)
 {
-    const QVariantMap profile = m_context.database.row(
-        QStringLiteral("SELECT account_name, avatar, gender FROM profiles WHERE user_id = ?"), {userId});
-    QString name = profile.value(QStringLiteral("account_name")).toString();
+    return personJson(m_context.database.row(QString::fromLatin1(kPersonColumns) + QStringLiteral(" WHERE u.id = ?"), {userId}),
+                      m_context.publicBaseUrl);
+}
+
+QJsonObject UserCircleRoutes::personJson(const QVariantMap& row, const QString& base)
+{
+    QString name = row.value(QStringLiteral("account_name")).toString();
     if (name.isEmpty())
-        name = AccountRecords(m_context).userRow(userId).value(QStringLiteral("login")).toString();
-    return {{QStringLiteral("user_id"), userId},
+        name = row.value(QStringLiteral("login")).toString();
+    return {{QStringLiteral("user_id"), row.value(QStringLiteral("user_id")).toLongLong()},
             {QStringLiteral("account_name"), name},
-            {QStringLiteral("avatar"), m_context.addressOf(profile.value(QStringLiteral("avatar")).toString())},
-            {QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toString().toInt()},
+            {QStringLiteral("avatar"), DevServerContext::addressOf(base, row.value(QStringLiteral("avatar")).toString())},
+            {QStringLiteral("gender"), row.value(QStringLiteral("gender")).toString().toInt()},
             {QStringLiteral("role_type"), 0}};
 }
 
@@ -158,22 +167,33 @@ ApiReply UserCircleRoutes::members(const ApiRequest& request)
         return *asked.refusal;
     if (!isMember(asked.clubId, asked.userId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
-    // The maker first, then the others in the order they came.
-    QJsonArray list;
-    if (asked.makerId != 0) {
-        QJsonObject maker = personJson(asked.makerId);
-        maker.insert(QStringLiteral("manage_flag"), 1);
-        list.append(maker);
-    }
-    for (const QVariantMap& row : m_context.database.rows(
-             QStringLiteral("SELECT user_id FROM community_club_members WHERE club_id = ? AND user_id <> ? ORDER BY rowid"),
-             {asked.clubId, asked.makerId})) {
-        QJsonObject member = personJson(row.value(QStringLiteral("user_id")).toLongLong());
-        member.insert(QStringLiteral("manage_flag"), 0);
-        list.append(member);
-    }
-    return ApiReply::success(QJsonObject{{QStringLiteral("club_user_list"), list},
-                                         {QStringLiteral("manage_flag"), asked.userId == asked.makerId ? 1 : 0}});
+    // The maker first, then the others in the order they came: every member in one read, off
+    // the thread that answers the rest, however many the circle holds.
+    const qint64 clubId = asked.clubId;
+    const qint64 makerId = asked.makerId;
+    const int manages = asked.userId == asked.makerId ? 1 : 0;
+    const QString base = m_context.publicBaseUrl;
+    return ApiReply::readLater([clubId, makerId, manages, base](DevServerDatabase& database) {
+        QJsonArray list;
+        if (makerId != 0) {
+            QJsonObject maker = personJson(
+                database.row(QString::fromLatin1(kPersonColumns) + QStringLiteral(" WHERE u.id = ?"), {makerId}), base);
+            maker.insert(QStringLiteral("user_id"), makerId);
+            maker.insert(QStringLiteral("manage_flag"), 1);
+            list.append(maker);
+        }
+        for (const QVariantMap& row : database.rows(
+                 QString::fromLatin1(kPersonColumns)
+                     + QStringLiteral(" JOIN community_club_members m ON m.user_id = u.id WHERE m.club_id = ? AND m.user_id <> ?"
+                                      " ORDER BY m.rowid"),
+                 {clubId, makerId})) {
+            QJsonObject member = personJson(row, base);
+            member.insert(QStringLiteral("manage_flag"), 0);
+            list.append(member);
+        }
+        return ApiReply::success(
+            QJsonObject{{QStringLiteral("club_user_list"), list}, {QStringLiteral("manage_flag"), manages}});
+    });
 }
 
 ApiReply UserCircleRoutes::removeMember(const ApiRequest& request)

@@ -51,6 +51,9 @@ private:
     // Someone the asking user knows, or one the maker removed; never a member.
     bool mayInvite(const Asked& asked, qint64 candidate);
     QJsonObject personJson(qint64 userId);
+    // A row of the person columns (the .cpp's kPersonColumns) as the lists show it; `base` is the
+    // address files are reached at.
+    static QJsonObject personJson(const QVariantMap& row, const QString& base);
 
     CircleRoutes& m_circles;
 };

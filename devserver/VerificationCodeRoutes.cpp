@@ -10,6 +10,7 @@ const QString kSmsCode = QStringLiteral("code");
 const QString kSmsSendType = QStringLiteral("send_type");
 const QString kResetType = QStringLiteral("0");
 constexpr qint64 kHour = 3600;
+constexpr qint64 kDay = 24 * kHour;
 
 bool isFourDigits(const QString& text)
 {
@@ -37,11 +38,14 @@ std::optional<ApiReply> VerificationCodeRoutes::refusalFor(const QString& login,
 ApiReply VerificationCodeRoutes::issueResetCode(const QString& login)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    m_context.database.execute(QStringLiteral("DELETE FROM sms_sends WHERE sent_at <= ?"), {now - kHour});
-    const qint64 sent = m_context.database.row(QStringLiteral("SELECT COUNT(*) AS sent FROM sms_sends WHERE login = ?"), {login})
-                            .value(QStringLiteral("sent"))
-                            .toLongLong();
-    if (sent >= sendsPerHour)
+    m_context.database.execute(QStringLiteral("DELETE FROM sms_sends WHERE sent_at <= ?"), {now - kDay});
+    const QVariantMap sent = m_context.database.row(
+        QStringLiteral("SELECT COUNT(*) AS today, COUNT(CASE WHEN sent_at > ? THEN 1 END) AS this_hour FROM sms_sends"
+                       " WHERE login = ?"),
+        {now - kHour, login});
+    if (sent.value(QStringLiteral("today")).toLongLong() >= sendsPerDay)
+        return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManyCodesToday);
+    if (sent.value(QStringLiteral("this_hour")).toLongLong() >= sendsPerHour)
         return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManyCodes);
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10, QLatin1Char('0'));
     // A new code replaces the one before, with a fresh count of wrong tries.

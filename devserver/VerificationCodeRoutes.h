@@ -8,6 +8,8 @@
 // few tries. For a registration the server approves a request for a number ("mob_type") or
 // texts the code the phone made, which the phone checks itself; nothing the phone sends is ever
 // recorded as a code, so a code a client chose or claims to have confirmed opens no account.
+// Four digits fall to guessing in time: a number is sent a few codes a day at most, and its wrong
+// tries have a daily ceiling of their own (AccountRoutes::wrongCodesPerDay).
 class VerificationCodeRoutes : public EndpointGroup
 {
 public:
@@ -17,8 +19,9 @@ public:
     ApiReply identifyingCode(const ApiRequest& request);
     ApiReply saveConfirmedCode(const ApiRequest& request);
 
-    // How many codes one number may be sent within an hour.
+    // How many codes one number may be sent within an hour, and within a day.
     static constexpr int sendsPerHour = 5;
+    static constexpr int sendsPerDay = 10;
 
 private:
     // A registration needs a free number, a password reset a known one.

@@ -122,13 +122,16 @@ int main(int argc, char** argv)
         QStringLiteral("feedbacks-per-hour"),
         QStringLiteral("Feedback posts an hour from one account, or from one address without an account (10)."),
         QStringLiteral("N"));
+    const QCommandLineOption signUpsPerHour(QStringLiteral("sign-ups-per-hour"),
+                                            QStringLiteral("Accounts one address may make in an hour (30)."),
+                                            QStringLiteral("N"));
     parser.addOption(data);
     parser.addOption(port);
     parser.addOption(chatService);
     parser.addOption(sessionLifetime);
     for (const QCommandLineOption& option :
          {maxConnections, perAddress, idleTimeout, minRate, requestWindow, pressedWindow, bodyMemory,
-          bodyMemoryPerAddress, maxUploadRows, feedbacksPerHour})
+          bodyMemoryPerAddress, maxUploadRows, feedbacksPerHour, signUpsPerHour})
         parser.addOption(option);
     for (const QCommandLineOption& option : {makeManager, makeExpert, accept, refuse, reason, answerFeedback, answer})
         parser.addOption(option);
@@ -179,7 +182,7 @@ int main(int argc, char** argv)
            idleMs = limits.idleTimeoutMs, rate = limits.minBytesPerSecond, windowMs = limits.windowMs,
            pressedMs = limits.pressedWindowMs, memory = limits.bodyMemoryBytes,
            addressMemory = limits.bodyMemoryPerAddress, rows = server.context().bounds.maxUploadRows,
-           feedbacks = server.context().bounds.feedbacksPerHour;
+           feedbacks = server.context().bounds.feedbacksPerHour, signUps = server.context().bounds.signUpsPerHour;
     const qint64 day = 24 * 3600 * 1000;
     if (!readNumber(parser, maxConnections, 1, 100000, &connections)
         || !readNumber(parser, perAddress, 1, 100000, &addressConnections)
@@ -188,7 +191,8 @@ int main(int argc, char** argv)
         || !readNumber(parser, bodyMemory, limits.maxBodyBytes, qint64(1) << 40, &memory)
         || !readNumber(parser, bodyMemoryPerAddress, limits.maxBodyBytes, qint64(1) << 40, &addressMemory)
         || !readNumber(parser, maxUploadRows, 1, 1000000, &rows)
-        || !readNumber(parser, feedbacksPerHour, 0, 1000000, &feedbacks))
+        || !readNumber(parser, feedbacksPerHour, 0, 1000000, &feedbacks)
+        || !readNumber(parser, signUpsPerHour, 0, 1000000, &signUps))
         return 2;
     limits.maxConnections = int(connections);
     limits.maxConnectionsPerAddress = int(addressConnections);
@@ -200,6 +204,7 @@ int main(int argc, char** argv)
     limits.bodyMemoryPerAddress = addressMemory;
     server.context().bounds.maxUploadRows = int(rows);
     server.context().bounds.feedbacksPerHour = int(feedbacks);
+    server.context().bounds.signUpsPerHour = int(signUps);
     raiseOpenFileLimit();
     const quint16 chosen = server.start(quint16(requested), &error, limits);
     if (chosen == 0) {

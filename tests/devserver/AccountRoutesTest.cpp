@@ -7,6 +7,7 @@
 #include "store/ServerRecordConverters.h"
 #include "store/SqliteDatabase.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -162,6 +163,67 @@ TEST_F(DevServerTest, APasswordResetRestsOnlyOnACodeTheServerMadeAndTexted)
     EXPECT_EQ(askForCode({}).code(), ApiReply::TooManyRequests);
     EXPECT_EQ(textedCode(logLines, login), last) << "nothing more was texted";
     EXPECT_TRUE(envelope(reset(last)).isSuccess());
+}
+
+TEST_F(DevServerTest, ANumbersCodesAndWrongTriesHaveADailyCeilingBesideTheHourly)
+{
+    const QString login = QStringLiteral("13800000002");
+    signUp(login, QStringLiteral("old-password"));
+    DevServerDatabase& database = server->context().database;
+    const qint64 twoHoursAgo = QDateTime::currentSecsSinceEpoch() - 2 * 3600;
+    const auto askForCode = [&] {
+        return get(QStringLiteral("v5/users/identifying_code.json"), {{"login", login}, {"send_type", "0"}});
+    };
+    const auto reset = [&](const QString& code) {
+        return put(QStringLiteral("v5/users/reset_password.json"), {{"login", login}, {"password", "taken-over"}, {"code", code}});
+    };
+
+    // Codes sent earlier today, none within the hour: the day's last one goes, then none.
+    for (int sent = 1; sent < VerificationCodeRoutes::sendsPerDay; ++sent)
+        ASSERT_TRUE(database.execute(QStringLiteral("INSERT INTO sms_sends (login, sent_at) VALUES (?, ?)"), {login, twoHoursAgo}));
+    ASSERT_TRUE(envelope(askForCode()).isSuccess());
+    const QString code = textedCode(logLines, login);
+    const ApiReply refused = askForCode();
+    EXPECT_EQ(refused.code(), ApiReply::TooManyRequests);
+    EXPECT_EQ(envelope(refused).refusalText(), RefusalText::tooManyCodesToday);
+    EXPECT_EQ(textedCode(logLines, login), code) << "nothing more was texted";
+
+    // Wrong tries over the day's codes: once the ceiling is reached even the live code is refused
+    // unchecked, and the password stays.
+    for (int tried = 1; tried < AccountRoutes::wrongCodesPerDay; ++tried)
+        ASSERT_TRUE(database.execute(QStringLiteral("INSERT INTO sms_wrong_tries (login, tried_at) VALUES (?, ?)"),
+                                     {login, twoHoursAgo}));
+    EXPECT_EQ(reset(otherThan(code)).code(), ApiReply::WrongCode);
+    const ApiReply ceiling = reset(code);
+    EXPECT_EQ(ceiling.code(), ApiReply::TooManyRequests);
+    EXPECT_EQ(envelope(ceiling).refusalText(), RefusalText::tooManyWrongCodes);
+    EXPECT_TRUE(envelope(signIn(login, QStringLiteral("old-password"))).isSuccess()) << "the password is untouched";
+
+    // A day later the tries and the sends are forgotten, and the live code resets.
+    ASSERT_TRUE(database.execute(QStringLiteral("UPDATE sms_wrong_tries SET tried_at = tried_at - 24 * 3600")));
+    EXPECT_TRUE(envelope(reset(code)).isSuccess());
+}
+
+TEST_F(DevServerTest, AnAddressMakesAFewAccountsAnHour)
+{
+    server->context().bounds.signUpsPerHour = 2;
+    const auto signUpFrom = [&](const QString& login, const QString& address) {
+        return server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                              form({{"login", login}, {"password", "secret1"}}), address);
+    };
+    EXPECT_TRUE(envelope(signUpFrom(QStringLiteral("13800000011"), QStringLiteral("127.0.0.5"))).isSuccess());
+    EXPECT_TRUE(envelope(signUpFrom(QStringLiteral("13800000012"), QStringLiteral("127.0.0.5"))).isSuccess());
+    const ApiReply third = signUpFrom(QStringLiteral("13800000013"), QStringLiteral("127.0.0.5"));
+    EXPECT_EQ(third.code(), ApiReply::TooManyRequests);
+    EXPECT_EQ(envelope(third).refusalText(), RefusalText::tooManySignUps);
+    EXPECT_TRUE(server->context()
+                    .database.row(QStringLiteral("SELECT id FROM users WHERE login = ?"), {QStringLiteral("13800000013")})
+                    .isEmpty())
+        << "no account was made";
+    EXPECT_TRUE(envelope(signUpFrom(QStringLiteral("13800000013"), QStringLiteral("127.0.0.6"))).isSuccess())
+        << "another address is not held back";
+    // A number already taken is told so, whatever the address's count.
+    EXPECT_EQ(signUpFrom(QStringLiteral("13800000011"), QStringLiteral("127.0.0.5")).code(), ApiReply::AlreadyTaken);
 }
 
 TEST_F(DevServerTest, ARegistrationCodeIsTextedAsTheFourDigitsItIsAndNeverKept)

@@ -133,7 +133,7 @@ public:
         DevServerDatabase& database = server->context().database;
         for (const QVariantMap& table : database.rows(
                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT IN "
-                                "('sessions', 'sign_in_failures', 'sms_codes', 'sms_sends') ORDER BY name"))) {
+                                "('sessions', 'sign_in_failures', 'sms_codes', 'sms_sends', 'sms_wrong_tries') ORDER BY name"))) {
             const QString name = table.value(QStringLiteral("name")).toString();
             text += QStringLiteral("[%1]\n").arg(name);
             for (const QVariantMap& row : database.rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name))) {

@@ -5,6 +5,7 @@
 #include "AccountRecords.h"
 #include "DevServerAdmin.h"
 #include "FeedbackMailbox.h"
+#include "SystemTabRoutes.h"
 
 #include "platform/sdk/ChatClientService.h"
 #include "platform/sdk/ChatMailbox.h"
@@ -109,4 +110,36 @@ TEST_F(FeedbackMailboxTest, TheKeepersAnswerTakesInWhatWaitsAndSaysWhyItCannotAn
         EXPECT_TRUE(outcome.text.contains(QLatin1String(c.says))) << outcome.text.toStdString();
     }
     EXPECT_TRUE(ChatMailbox(userChat, chatService.path()).takeAll().isEmpty()) << "no answer went";
+}
+
+// The chat is no way past the feedback page's bounds: its length and its number an hour. What is
+// not kept is said to the writer in the chat, and no log line holds a writer's text.
+TEST_F(FeedbackMailboxTest, FeedbackInTheChatKeepsThePagesBoundsAndTheWriterIsToldWhy)
+{
+    const DevServerMember user = member(QStringLiteral("13700000013"));
+    const QString userChat = AccountRecords::chatAccountOfUser(user.id);
+    FeedbackMailbox mailbox(server->context());
+    const QString tooLong(SystemTabRoutes::maxFeedbackUnits + 1, QChar(u'长'));
+    writeToAdmin(userChat, tooLong);
+    // Larger than any text the page takes, and than the file read for one.
+    writeToAdmin(userChat, QString(int(FeedbackMailbox::maxMessageBytes), QChar(u'大')));
+    EXPECT_EQ(mailbox.takeIn(), 0);
+    EXPECT_TRUE(feedbacks().isEmpty());
+    EXPECT_EQ(logLines.filter(QStringLiteral("went unread")).size(), 1) << logLines.join('\n').toStdString();
+
+    const int perHour = server->context().bounds.feedbacksPerHour;
+    for (int i = 0; i < perHour + 2; ++i)
+        writeToAdmin(userChat, QStringLiteral("第%1条").arg(i));
+    EXPECT_EQ(mailbox.takeIn(), perHour);
+    EXPECT_EQ(feedbacks().size(), perHour);
+    EXPECT_EQ(feedbacks().last().value("content").toString(), QStringLiteral("第%1条").arg(perHour - 1));
+
+    // Told once that it was too long and once that it was too much, however many followed.
+    QStringList told;
+    for (const ChatMessage& answer : ChatMailbox(userChat, chatService.path()).takeAll())
+        told << answer.summaryText();
+    EXPECT_EQ(told, (QStringList{RefusalText::feedbackTooLong, RefusalText::tooMuchFeedback}));
+    EXPECT_EQ(mailbox.takeIn(), 0) << "nothing waits in the mailbox";
+    for (const QString& line : logLines)
+        EXPECT_LT(line.size(), 200) << line.left(200).toStdString();
 }

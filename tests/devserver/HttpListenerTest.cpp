@@ -71,6 +71,32 @@ public:
         }, timeoutMs) && client.answered();
     }
 
+    // An account with a history of `rows` weighings, written beside the server; the request for
+    // the whole of it.
+    QByteArray accountWithHistory(const QByteArray& login, int rows)
+    {
+        const ApiReply signedUp = server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                                                 "login=" + login + "&password=secret1&account_name=a&height=170");
+        const QJsonObject user = signedUp.data().toObject().value("user").toObject();
+        const QByteArray key = user.value("terminal_user_session_key").toString().toUtf8();
+        const QByteArray userId = QByteArray::number(qint64(user.value("id").toDouble()));
+        const QByteArray weighing = R"({"measurements":[{"user_id":")" + userId
+                                    + R"(","weight":"62.5","bodyfat":"21.3","local_updated_at":"2024-02-10 08:00:00","uuid":"A1"}]})";
+        EXPECT_EQ(server->answer("POST", "/api/v5/measurements/synchronize.json", "application/x-www-form-urlencoded",
+                                 "terminal_user_session_key=" + key
+                                     + "&json=" + QUrl::toPercentEncoding(QString::fromUtf8(weighing)))
+                      .code(),
+                  ApiReply::Success);
+        EXPECT_TRUE(server->context().database.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                           " INSERT INTO measurements (user_id, account_id, uuid, local_updated_at, entry)"
+                           " SELECT m.user_id, m.account_id, m.uuid || '-' || i, datetime(m.local_updated_at, '-' || i || ' hours'),"
+                           " m.entry FROM n, (SELECT * FROM measurements WHERE user_id = ?) m"),
+            {rows - 1, userId.toLongLong()}));
+        return "GET /api/v5/measurements.json?terminal_user_session_key=" + key + "&user_id=" + userId
+               + "&local_updated_at=2000-01-01%2000%3A00%3A00 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<DevServer> server;
     quint16 port = 0;
@@ -169,12 +195,78 @@ TEST_F(HttpListenerTest, ARequestThatTricklesInOrStopsIsCutOffWhileOthersAreAnsw
             return slow.receive() && quick.answered();
         }, 30000));
         EXPECT_EQ(quick.status(), "HTTP/1.1 404 Not Found");
-        EXPECT_FALSE(slow.answered()) << "closed, unanswered";
+        // Told why, then closed.
+        EXPECT_EQ(codeOf(slow.status()), "408");
+        if (slow.answered())
+            EXPECT_EQ(envelopeCode(slow.answers().first().second), 40002);
         if (!sample.drip.isEmpty())
             EXPECT_LT(dripped, sample.drip.size()) << "cut off before it was all sent";
     }
     // Nothing of the trickled sign-in was taken.
     EXPECT_TRUE(logLines.filter(QStringLiteral("sign_in.json")).isEmpty());
+    EXPECT_FALSE(logLines.filter(QStringLiteral("cut off for its pace: HTTP 408")).isEmpty());
+}
+
+TEST_F(HttpListenerTest, ARequestWhoseLengthTwoHeadersTellIsRefusedAndNothingBehindItIsAnswered)
+{
+    start(HttpListener::Limits());
+    // What a second reader of the same bytes could take for a request of its own.
+    const QByteArray hidden = "GET /api/v5/hidden.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const QByteArray post = "POST /api/v5/users/sign_in.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"two lengths, the first none",
+         post + "Content-Length: 0\r\nContent-Length: " + QByteArray::number(hidden.size()) + "\r\n\r\n" + hidden},
+        {"two lengths that agree", post + "Content-Length: 5\r\nContent-Length: 5\r\n\r\nlogin" + hidden},
+        {"identity beside a length", post + "Transfer-Encoding: identity\r\nContent-Length: 5\r\n\r\nlogin" + hidden},
+        {"chunked beside a length",
+         post + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n" + hidden},
+        {"an encoding that is not chunked", post + "Transfer-Encoding: gzip\r\n\r\n" + hidden},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        RawClient client(port);
+        client.send(sample.bytes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.receive(); }, 30000)) << "closed";
+        ASSERT_EQ(client.answers().size(), 1);
+        EXPECT_EQ(codeOf(client.status()), "400");
+        EXPECT_EQ(envelopeCode(client.answers().first().second), 40002);
+    }
+    EXPECT_TRUE(logLines.filter(QStringLiteral("hidden.json")).isEmpty()) << logLines.join('\n').toStdString();
+    EXPECT_TRUE(logLines.filter(QStringLiteral("sign_in.json")).isEmpty());
+}
+
+TEST_F(HttpListenerTest, HeadIsAnsweredAsGetWithoutItsBody)
+{
+    start(HttpListener::Limits());
+    const struct {
+        const char* name;
+        QByteArray target;
+        QByteArray status;
+    } cases[] = {
+        {"a route of its own", "/api/v5/users/identifying_code.json", "200"},
+        {"a path no route serves", "/api/v5/nothing.json", "404"},
+        {"a route that takes posts only", "/api/v5/users/sign_in.json", "405"},
+        {"a stored file that is not there", "/files/avatars/none.jpg", "404"},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        RawClient client(port);
+        // The answer to the HEAD, then straight after it the answer to a GET on the same connection.
+        client.send("HEAD " + sample.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + versionCheck());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            client.receive();
+            return client.everything().count("HTTP/1.1 ") == 2 && client.everything().endsWith("}");
+        }, 30000)) << client.everything().toStdString();
+        const QByteArray& all = client.everything();
+        EXPECT_EQ(codeOf(all), sample.status);
+        const qsizetype headEnd = all.indexOf("\r\n\r\n");
+        EXPECT_GT(all.left(headEnd).toLower().indexOf("content-length: "), 0);
+        EXPECT_TRUE(all.mid(headEnd + 4).startsWith("HTTP/1.1 404")) << "no body came between";
+    }
 }
 
 TEST_F(HttpListenerTest, AnIdleConnectionIsClosedAfterItsAnswer)
@@ -211,6 +303,29 @@ TEST_F(HttpListenerTest, OneAddressHoldsNoMoreThanItsPlacesAndAnotherIsServed)
     ASSERT_TRUE(answerOf(honest));
     EXPECT_EQ(honest.status(), "HTTP/1.1 404 Not Found");
     EXPECT_EQ(server->listener()->openConnections(), limits.maxConnectionsPerAddress + 1);
+}
+
+// Every local program has the one address: one that keeps its connections open gives the places
+// up to another's newcomers, oldest idle first.
+TEST_F(HttpListenerTest, ANewcomerTakesThePlaceOfItsAddresssOldestIdleConnection)
+{
+    HttpListener::Limits limits;
+    limits.maxConnectionsPerAddress = 4;
+    start(limits);
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < limits.maxConnectionsPerAddress; ++i) {
+        idle.push_back(std::make_unique<RawClient>(port));
+        idle.back()->send(versionCheck());
+        ASSERT_TRUE(answerOf(*idle.back()));
+    }
+    RawClient newcomer(port);
+    newcomer.send(versionCheck());
+    ASSERT_TRUE(answerOf(newcomer)) << "let in";
+    EXPECT_EQ(newcomer.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->receive(); }, 30000)) << "the oldest idle one was closed";
+    for (size_t i = 1; i < idle.size(); ++i)
+        EXPECT_FALSE(idle[i]->receive()) << "the others stay";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == limits.maxConnectionsPerAddress; }, 30000));
 }
 
 TEST_F(HttpListenerTest, ClientsThatLeaveInTheMiddleOfARequestGiveTheirPlacesBackAtOnce)
@@ -275,6 +390,30 @@ TEST_F(HttpListenerTest, BodiesHoldMemoryForWhatArrivedAndNoAddressTakesMoreThan
     EXPECT_EQ(honest.status(), "HTTP/1.1 404 Not Found");
     EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->bodyMemoryHeld() == 4 * 1024; }, 30000))
         << "what the answered and refused bodies held is given back";
+}
+
+// Two windows of one local program upload at once: past the address's share, each body still has
+// an even share of all the memory among the bodies being read.
+TEST_F(HttpListenerTest, TwoBodiesOfOneAddressPastItsShareFitWithinTheirConnectionsShares)
+{
+    HttpListener::Limits limits;
+    limits.windowMs = 600000;  // no pace is judged here
+    limits.bodyMemoryBytes = 8 * 1024 * 1024;
+    limits.bodyMemoryPerAddress = 1024 * 1024;
+    start(limits);
+    const QByteArray body = "a=" + QByteArray(900 * 1024, 'y');
+    RawClient first(port);
+    first.send(postHead("/api/v5/nothing.json", body.size()) + body.chopped(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { first.receive(); return server->listener()->bodyMemoryHeld() == body.size() - 1; }, 30000))
+        << server->listener()->bodyMemoryHeld();
+    RawClient second(port);
+    second.send(postHead("/api/v5/nothing.json", body.size()) + body);
+    ASSERT_TRUE(answerOf(second));
+    EXPECT_EQ(second.status(), "HTTP/1.1 404 Not Found") << "read whole, not refused";
+    first.send(body.right(1));
+    ASSERT_TRUE(answerOf(first));
+    EXPECT_EQ(first.status(), "HTTP/1.1 404 Not Found");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->bodyMemoryHeld() == 0; }, 30000));
 }
 
 TEST_F(HttpListenerTest, AConnectionWhoseAnswerIsBeingMadeKeepsItsPlaceWhileOthersAreServed)
@@ -400,6 +539,47 @@ TEST_F(HttpListenerTest, OthersAreAnsweredWhileALongHistoryIsRead)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 1; }, 30000));
     server.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return cutShort.receive(); }, 10000)) << "its connection ended";
+}
+
+TEST_F(HttpListenerTest, ALongAnswerPastItsAddresssAnswerMemoryIsRefusedBusy)
+{
+    HttpListener::Limits limits;
+    limits.answerMemoryPerAddress = 4096;
+    start(limits);
+    const QByteArray history = accountWithHistory("13800000001", 100);
+    RawClient asking(port);
+    asking.send(history);
+    ASSERT_TRUE(answerOf(asking));
+    EXPECT_EQ(envelopeCode(asking.answers().first().second), 42900);
+    EXPECT_EQ(logLines.filter(QStringLiteral("past the memory of answers not yet taken")).size(), 1)
+        << logLines.join('\n').toStdString();
+    EXPECT_EQ(server->listener()->answerMemoryHeld(), 0);
+}
+
+// Two long reads hold both reading threads while a third client asks and leaves: its read is
+// never made, and its place is given back while the others are still read.
+TEST_F(HttpListenerTest, AClientThatLeavesWhileItsLongAnswerWaitsGivesItsPlaceBackAndIsNotRead)
+{
+    start({});
+    const QByteArray history = accountWithHistory("13800000001", 100000);
+    std::vector<std::unique_ptr<RawClient>> reading;
+    for (int i = 0; i < 2; ++i) {
+        reading.push_back(std::make_unique<RawClient>(port));
+        reading.back()->send(history);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 2; }, 30000));
+    {
+        RawClient leaving(port);
+        leaving.send(history);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 3; }, 30000));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->answersBeingMade() == 2; }, 30000))
+        << "let go while the others are read";
+    for (auto& client : reading)
+        ASSERT_TRUE(answerOf(*client, 120000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !logLines.filter(QStringLiteral("not read, its client left")).isEmpty(); }, 30000))
+        << logLines.join('\n').toStdString();
+    EXPECT_EQ(logLines.filter(QStringLiteral("GET /api/v5/measurements.json")).size(), 3);
 }
 
 TEST_F(HttpListenerTest, LargeAnswersGoOutFromTheirFilesToAClientThatReadsLateAllInOrder)

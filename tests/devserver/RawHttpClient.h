@@ -62,6 +62,7 @@ public:
             const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
             if (got > 0) {
                 m_received.append(buffer, got);
+                m_everything.append(buffer, got);
                 continue;
             }
             if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
@@ -75,6 +76,8 @@ public:
     const QList<QPair<QByteArray, QByteArray>>& answers() const { return m_answers; }
     bool answered() const { return !m_answers.isEmpty(); }
     bool closed() const { return m_closed; }
+    // Every byte received, as it came (for answers whose heads announce no body, as to a HEAD).
+    const QByteArray& everything() const { return m_everything; }
     // The first status line received, or empty.
     QByteArray status() const { return m_answers.isEmpty() ? m_received.left(m_received.indexOf("\r\n")) : m_answers.first().first; }
 
@@ -102,5 +105,6 @@ private:
     bool m_closed = false;
     QByteArray m_unsent;
     QByteArray m_received;  // what came after the last whole answer
+    QByteArray m_everything;
     QList<QPair<QByteArray, QByteArray>> m_answers;
 };

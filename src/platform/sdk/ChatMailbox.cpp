@@ -45,7 +45,8 @@ bool ChatMailbox::deliver(const ChatMessage& message) const
     return AtomicFile::write(QDir(m_folder).filePath(name), bytes.constData(), bytes.size());
 }
 
-QList<ChatMessage> ChatMailbox::takeAll(const std::function<bool(const ChatMessage&)>& keep) const
+QList<ChatMessage> ChatMailbox::takeAll(const std::function<bool(const ChatMessage&)>& keep, qint64 maxMessageBytes,
+                                        int* dropped) const
 {
     QDir dir(m_folder);
     if (!dir.exists())
@@ -59,6 +60,12 @@ QList<ChatMessage> ChatMailbox::takeAll(const std::function<bool(const ChatMessa
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
+        if (maxMessageBytes >= 0 && file.size() > maxMessageBytes) {
+            file.close();
+            if (QFile::remove(dir.filePath(name)) && dropped)
+                ++*dropped;
+            continue;
+        }
         const QVariantMap map = Json::parse(file.readAll()).toMap();
         file.close();
         // A file that is no message never becomes one: it goes.

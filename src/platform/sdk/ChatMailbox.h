@@ -19,8 +19,10 @@ public:
     QString folder() const { return m_folder; }
     bool deliver(const ChatMessage& message) const;
     // Oldest first. A message leaves the mailbox once `keep` (when given) took it; one it did not
-    // take, or that cannot be read now, waits for the next take. Returns those taken.
-    QList<ChatMessage> takeAll(const std::function<bool(const ChatMessage&)>& keep = {}) const;
+    // take, or that cannot be read now, waits for the next take. Returns those taken. A message
+    // file over `maxMessageBytes` (when not negative) goes unread, counted in `dropped`.
+    QList<ChatMessage> takeAll(const std::function<bool(const ChatMessage&)>& keep = {}, qint64 maxMessageBytes = -1,
+                               int* dropped = nullptr) const;
 
 private:
     QString m_folder;

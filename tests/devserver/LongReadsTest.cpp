@@ -1,0 +1,81 @@
+// The line of long reads: each client holds a bounded share of a bounded line, the clients take
+// turns, and a read whose client left before its turn is never made.
+#include "DevServerFixture.h"
+
+#include "LongReads.h"
+
+#include <QSemaphore>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+class LongReadsTest : public DevServerTest
+{
+protected:
+    // Queues a read for `client` that notes its name when it is made, after `gate` lets it by
+    // when one is given; whether the line took it.
+    bool queue(LongReads& reads, const QString& client, const QString& name, QSemaphore* gate = nullptr,
+               LongReads::Left left = nullptr)
+    {
+        const ApiReply reply = ApiReply::readLater([this, name, gate](DevServerDatabase&) {
+            if (gate)
+                gate->acquire();
+            made << name;
+            return ApiReply::success();
+        });
+        return reads.read(reply, client, std::move(left), &receiver, [this, name](const LongReads::Done& done) {
+            (done.dropped ? dropped : delivered) << name;
+        });
+    }
+
+    QObject receiver;
+    QStringList made;       // on the reading thread, one at a time
+    QStringList delivered;  // on this thread
+    QStringList dropped;
+};
+
+} // namespace
+
+TEST_F(LongReadsTest, EachClientHoldsItsShareOfABoundedLineAndTheClientsTakeTurns)
+{
+    LongReads::Limits limits;
+    limits.threads = 1;
+    limits.waiting = 3;
+    limits.waitingPerClient = 2;
+    LongReads reads(folder.path(), limits);
+    QSemaphore gate;
+    // The one thread is held by the first read while the others queue.
+    ASSERT_TRUE(queue(reads, QStringLiteral("A"), QStringLiteral("A0"), &gate));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.waitingNow() == 0; }, 10000));
+    EXPECT_TRUE(queue(reads, QStringLiteral("A"), QStringLiteral("A1")));
+    EXPECT_TRUE(queue(reads, QStringLiteral("A"), QStringLiteral("A2")));
+    EXPECT_FALSE(queue(reads, QStringLiteral("A"), QStringLiteral("A3"))) << "past A's share";
+    EXPECT_TRUE(queue(reads, QStringLiteral("B"), QStringLiteral("B1"))) << "B's share is its own";
+    EXPECT_FALSE(queue(reads, QStringLiteral("C"), QStringLiteral("C1"))) << "the line is full";
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 4; }, 10000));
+    EXPECT_EQ(delivered, (QStringList{"A0", "A1", "B1", "A2"})) << "B's read comes before A's second";
+    EXPECT_TRUE(queue(reads, QStringLiteral("C"), QStringLiteral("C1"))) << "room again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 5; }, 10000));
+}
+
+TEST_F(LongReadsTest, AReadWhoseClientLeftBeforeItsTurnIsNeverMade)
+{
+    LongReads::Limits limits;
+    limits.threads = 1;
+    LongReads reads(folder.path(), limits);
+    QSemaphore gate;
+    ASSERT_TRUE(queue(reads, QStringLiteral("A"), QStringLiteral("first"), &gate));
+    auto left = std::make_shared<std::atomic<bool>>(false);
+    ASSERT_TRUE(queue(reads, QStringLiteral("B"), QStringLiteral("gone"), nullptr, left));
+    ASSERT_TRUE(queue(reads, QStringLiteral("C"), QStringLiteral("stays"), nullptr, std::make_shared<std::atomic<bool>>(false)));
+    left->store(true);
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() + dropped.size() == 3; }, 10000));
+    EXPECT_EQ(delivered, (QStringList{"first", "stays"}));
+    EXPECT_EQ(dropped, QStringList{"gone"});
+    EXPECT_FALSE(made.contains(QStringLiteral("gone")));
+}
