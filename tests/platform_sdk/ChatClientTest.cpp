@@ -7,6 +7,8 @@
 #include "platform/sdk/ChatPrivateMessageLog.h"
 #include "platform/sdk/ChatServiceFolder.h"
 
+// Defines the disk calls for this program, so that a FailingDisk can fail its reads.
+#include "probes/DiskWaitCount.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
@@ -263,6 +265,23 @@ TEST_F(ChatClientTest, AMessageThePhoneCannotStoreWaitsInTheMailboxForTheNextTak
     EXPECT_EQ(listener.offline.first().messageBodies.value(0).text, "存不下也别丢");
     EXPECT_EQ(client->messageStore()->messageCount("alice", false), 1);
     EXPECT_TRUE(QDir(ChatMailbox("bob").folder()).entryList({"*.json"}, QDir::Files).isEmpty());
+}
+
+// A message file the disk fails to give is no broken message: it waits for the next take.
+TEST_F(ChatClientTest, AMessageTheDiskFailsToGiveNowWaitsInTheMailbox)
+{
+    const ChatMailbox mailbox("bob");
+    QDir().mkpath(mailbox.folder());
+    ASSERT_TRUE(mailbox.deliver(textMessage("alice", "bob", "读不出来也别删")));
+    {
+        FailingDisk failing = FailingDisk::readsOf("/mailboxes/", EIO);
+        EXPECT_TRUE(mailbox.takeAll().isEmpty());
+        ASSERT_GT(FailingDisk::failedReads(), 0) << "the read went through the failing disk";
+    }
+    EXPECT_EQ(QDir(mailbox.folder()).entryList({"*.json"}, QDir::Files).size(), 1) << "still waiting";
+    const QList<ChatMessage> taken = mailbox.takeAll();
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_EQ(taken.first().messageBodies.value(0).text, "读不出来也别删");
 }
 
 TEST_F(ChatClientTest, LocalDataNeedsASignedInAccount)

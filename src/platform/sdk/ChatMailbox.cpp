@@ -66,8 +66,12 @@ QList<ChatMessage> ChatMailbox::takeAll(const std::function<bool(const ChatMessa
                 ++*dropped;
             continue;
         }
-        const QVariantMap map = Json::parse(file.readAll()).toMap();
+        const QByteArray bytes = file.readAll();
+        // A message the disk failed to give now stays for the next look.
+        if (file.error() != QFileDevice::NoError)
+            continue;
         file.close();
+        const QVariantMap map = Json::parse(bytes).toMap();
         // A file that is no message never becomes one: it goes.
         if (!map.isEmpty()) {
             const ChatMessage message = ChatMessage::fromMap(map);
