@@ -160,6 +160,8 @@ void QuenvarDBManager::connect()
         m_dataBase->executeUpdate(QStringLiteral("PRAGMA synchronous=NORMAL"));
         if (!aside.isEmpty())
             m_takeOverToTell = m_keptAtTakeOver = takeOver.carryInto(*m_dataBase, aside);
+        else
+            m_takeOverToTell = takeOver.alertOwed();
         m_logCheckpoint = std::make_unique<StoreLogCheckpoint>(m_dataBase);
     }
 }
@@ -177,6 +179,14 @@ void QuenvarDBManager::keepLogOfCommitsUnread(quint32 committedByTheLastRun)
     if (!QFile::copy(m_name + QStringLiteral("-wal"), asideLog))
         return;
     m_weighingsTakenBack = std::max(0, StoreTakeOver(m_name).takeBackFromMisorderedLog(*m_dataBase, asideLog));
+}
+
+std::optional<int> QuenvarDBManager::takeOverToTell()
+{
+    const std::optional<int> kept = std::exchange(m_takeOverToTell, std::nullopt);
+    if (kept)
+        StoreTakeOver(m_name).alertTold();
+    return kept;
 }
 
 bool QuenvarDBManager::checkpointLogNow()
