@@ -1,6 +1,7 @@
 #include "store/QuenvarDBManager.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "store/StoreDurability.h"
 #include "store/StoreLogIndex.h"
@@ -210,6 +211,10 @@ bool QuenvarDBManager::logCheckpointPending()
 
 void QuenvarDBManager::close()
 {
+    // The flushes asked for open a connection of their own to the store: none outlives this
+    // one, so that the store's close is this connection's, as SQLite makes it.
+    if (m_dataBase && m_dataBase->isOpen())
+        DiskFlush::finish();
     m_dataBase.reset();
     std::lock_guard<std::mutex> lock(instanceMutex());
     if (instanceSlot() == this)

@@ -588,6 +588,9 @@ SqliteDatabase::Kept SqliteDatabase::keepCommitted(const QString& path, bool wit
         kept = unopened();
     } else {
         sqlite3_busy_timeout(handle, 1000);
+        // Closed last, it would copy the log back and delete it by its name, which may then be
+        // another store's: the app's own connection does that at its close.
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // A read opens the log beside the file, as every connection does; SQLite keeps it open
         // until the connection closes.
         sqlite3_file* file = nullptr;
