@@ -80,6 +80,13 @@ bool openFails(const char* path)
     const int error = FailingDisk::state().openError.load(std::memory_order_acquire);
     if (error == 0 || path == nullptr || std::strstr(path, FailingDisk::state().openPathPart) == nullptr)
         return false;
+    std::atomic<int>& left = FailingDisk::state().opensToRefuse;
+    for (int now = left.load(); now >= 0; now = left.load()) {
+        if (now == 0)
+            return false;
+        if (left.compare_exchange_weak(now, now - 1))
+            break;
+    }
     FailingDisk::state().refusedOpens.fetch_add(1);
     errno = error;
     return true;

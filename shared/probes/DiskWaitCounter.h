@@ -97,6 +97,7 @@ public:
         char readPathPart[256] = {};
         std::atomic<int> readsToFail{0};  // how many reads are left to fail; below 0: every one
         std::atomic<int> failedReads{0};
+        std::atomic<int> opensToRefuse{-1};  // how many more opens fail; -1: all of them
     };
     static State& state()
     {
@@ -109,12 +110,14 @@ public:
     // The same but for the waits for a file whose path holds `pathPart`.
     static FailingDisk waitsBut(const char* pathPart, int error) { return FailingDisk(error, pathPart, nullptr, 0); }
     // Every open of a path holding `pathPart` fails with `error`: EMFILE or ENFILE, as when the
-    // process's or the system's descriptors are all taken.
-    static FailingDisk opensOf(const char* pathPart, int error)
+    // process's or the system's descriptors are all taken, or EIO, as a failing disk. With
+    // `times`, only that many of them fail, the first ones.
+    static FailingDisk opensOf(const char* pathPart, int error, int times = -1)
     {
         FailingDisk disk(0, nullptr, nullptr, 0);
         std::strncpy(state().openPathPart, pathPart, sizeof state().openPathPart - 1);
         state().refusedOpens.store(0);
+        state().opensToRefuse.store(times);
         state().openError.store(error, std::memory_order_release);
         return disk;
     }

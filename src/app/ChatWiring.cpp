@@ -35,6 +35,7 @@ void install()
             return page;
         });
     DamagedFileAlert::sayWhenHeard(ChatMessageStore::setAside(), QStringLiteral("chatMessagesDamaged"));
+    DamagedFileAlert::sayWhenHeard(ChatMessageStore::unreadableNow(), QStringLiteral("chatMessagesUnreadable"));
 }
 
 } // namespace ChatWiring

@@ -4,6 +4,7 @@
 #include "body/CommonHelpBody.h"
 #include "measure/CurrentUser.h"
 #include "measure/WeighingState.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
@@ -15,6 +16,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerMeasurementForm.h"
+#include "store/StoreDurability.h"
 #include "ui/CommonHelp.h"
 #include "ui/ServerErrorText.h"
 
@@ -31,12 +33,6 @@ QString text(const QVariant& value)
 void setGetting(bool getting)
 {
     UserDefaults::standard().setBool(getting, LatestMeasurementDownload::gettingKey(), UserDefaults::Lasting::ThisRun);
-    UserDefaults::standard().synchronize();
-}
-
-void setDone(const QString& serverId)
-{
-    UserDefaults::standard().setObject(serverId, LatestMeasurementDownload::doneKey());
     UserDefaults::standard().synchronize();
 }
 
@@ -99,6 +95,21 @@ bool stillCurrent(const QString& askedUserId)
 {
     const QString current = CurrentUser::getUserID();
     return !current.isNull() && NumberText::intValue(current) == NumberText::intValue(askedUserId);
+}
+
+// The mark follows the row it stands for onto the disk: set before the row's commit is kept, a
+// power cut could keep the mark and take the row back, and the measurement would never be
+// fetched again. A flush that failed leaves the user unmarked: the next start asks again. The
+// mark belongs to the home the row went into.
+void setDoneOnceKept(const QString& serverId, const QString& userId)
+{
+    StoreDurability::afterCommitsKept([serverId, userId, home = AppHome::path()](bool kept) {
+        if (!kept || AppHome::path() != home || QuenvarUserDefault::NeedToLoad() || !stillCurrent(userId))
+            return;
+        const AtomicFile::KeptOffThisThread keptOffThisThread;
+        UserDefaults::standard().setObject(serverId, LatestMeasurementDownload::doneKey());
+        UserDefaults::standard().synchronize();
+    });
 }
 
 void addWeekPoint(const QVariantMap& record, const QVariantMap& m)
@@ -204,7 +215,7 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
                 screen.setScaleType(text(m.value(QStringLiteral("scale_type"))));
             const QString serverId = text(user.value(QStringLiteral("serverID")));
             WeighingState::lastFetchedServerID() = serverId;
-            setDone(serverId);
+            setDoneOnceKept(serverId, userId);
             saveRankInCurrentUserFile(applied.rank);
             if (screen.redrawFromStored)
                 screen.redrawFromStored(userId);
@@ -260,7 +271,7 @@ void LatestMeasurementDownload::getCurrentUserLastMeasurementData(std::function<
                 DBData().saveUserDataForScore(scoreOf(m), NumberText::integer(applied.rowId));
             if (!stillCurrent(userId))
                 return;
-            setDone(NumberText::integer(serverId));
+            setDoneOnceKept(NumberText::integer(serverId), userId);
             saveRankInCurrentUserFile(applied.rank);
             addWeekPoint(recordFromServer(m, userId), m);
         });

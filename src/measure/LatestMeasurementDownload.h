@@ -10,7 +10,8 @@
 // Fetches the current user's newest measurement from the server once per user (after a sign-in
 // or a change of user), stores it as a Data row that counts as uploaded, drops the user's
 // uploaded rows dated after it, stores the ranking and adds the day to the week series. The user
-// default "HaveGetTheLastMeasurement" marks the user as done; "isGettingCurrentUserLastMeasurement"
+// default "HaveGetTheLastMeasurement" marks the user as done once the row is on the disk;
+// "isGettingCurrentUserLastMeasurement"
 // is YES while a request is out.
 class LatestMeasurementDownload
 {

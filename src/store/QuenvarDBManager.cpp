@@ -1,6 +1,7 @@
 #include "store/QuenvarDBManager.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "store/StoreDurability.h"
 #include "store/StoreLogIndex.h"
@@ -160,6 +161,8 @@ void QuenvarDBManager::connect()
         m_dataBase->executeUpdate(QStringLiteral("PRAGMA synchronous=NORMAL"));
         if (!aside.isEmpty())
             m_takeOverToTell = m_keptAtTakeOver = takeOver.carryInto(*m_dataBase, aside);
+        else
+            m_takeOverToTell = takeOver.alertOwed();
         m_logCheckpoint = std::make_unique<StoreLogCheckpoint>(m_dataBase);
     }
 }
@@ -177,6 +180,14 @@ void QuenvarDBManager::keepLogOfCommitsUnread(quint32 committedByTheLastRun)
     if (!QFile::copy(m_name + QStringLiteral("-wal"), asideLog))
         return;
     m_weighingsTakenBack = std::max(0, StoreTakeOver(m_name).takeBackFromMisorderedLog(*m_dataBase, asideLog));
+}
+
+std::optional<int> QuenvarDBManager::takeOverToTell()
+{
+    const std::optional<int> kept = std::exchange(m_takeOverToTell, std::nullopt);
+    if (kept)
+        StoreTakeOver(m_name).alertTold();
+    return kept;
 }
 
 bool QuenvarDBManager::checkpointLogNow()
@@ -200,6 +211,10 @@ bool QuenvarDBManager::logCheckpointPending()
 
 void QuenvarDBManager::close()
 {
+    // The flushes asked for open a connection of their own to the store: none outlives this
+    // one, so that the store's close is this connection's, as SQLite makes it.
+    if (m_dataBase && m_dataBase->isOpen())
+        DiskFlush::finish();
     m_dataBase.reset();
     std::lock_guard<std::mutex> lock(instanceMutex());
     if (instanceSlot() == this)

@@ -45,8 +45,9 @@ public:
     // its opening took them over (-1 when they could not be committed); nothing when it took over
     // none.
     std::optional<int> keptAtTakeOver() const { return m_keptAtTakeOver; }
-    // The same, given once: for the one alert that tells of it.
-    std::optional<int> takeOverToTell() { return std::exchange(m_takeOverToTell, std::nullopt); }
+    // The same, given once: for the one alert that tells of it, shown at once. A take-over whose
+    // app was killed before that gives it at the next start.
+    std::optional<int> takeOverToTell();
     // Whether SQLite read fewer commits of the store's log than the run that wrote them (killed,
     // or stopped by a power cut) counted as made: the log was torn or damaged at its end. The
     // store SQLite reads is kept; a copy of the log is set aside for a look.

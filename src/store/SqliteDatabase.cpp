@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -571,6 +572,43 @@ int SqliteDatabase::committedFramesInLog()
     std::memcpy(header.data(), const_cast<const void*>(index), size_t(header.size()));
     const std::optional<quint32> frames = StoreLogIndex::committedFramesInHeader(header);
     return frames ? int(*frames) : -1;
+}
+
+SqliteDatabase::Kept SqliteDatabase::keepCommitted(const QString& path, bool withTheFile)
+{
+    sqlite3* handle = nullptr;
+    // The process's or the system's descriptors all taken: nothing was flushed, nor lost.
+    auto unopened = [&handle] {
+        const int error = handle ? sqlite3_system_errno(handle) : ENOMEM;
+        return error == EMFILE || error == ENFILE ? Kept::NoDescriptor : Kept::Failed;
+    };
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    Kept kept = Kept::Failed;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
+        kept = unopened();
+    } else {
+        sqlite3_busy_timeout(handle, 1000);
+        // Closed last, it would copy the log back and delete it by its name, which may then be
+        // another store's: the app's own connection does that at its close.
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // A read opens the log beside the file, as every connection does; SQLite keeps it open
+        // until the connection closes.
+        sqlite3_file* file = nullptr;
+        sqlite3_file* log = nullptr;
+        if (sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
+            kept = unopened();
+        else if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+                 || sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log
+                 || !log->pMethods)
+            kept = Kept::Failed;
+        else if ((!withTheFile || file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK)
+                 && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK)
+            kept = Kept::Yes;
+    }
+    // SQLite closes its descriptors of a file other connections hold locks on only once those
+    // are released.
+    sqlite3_close_v2(handle);
+    return kept;
 }
 
 bool SqliteDatabase::startLog(bool waitingForTheDisk)

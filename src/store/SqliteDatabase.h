@@ -120,6 +120,14 @@ public:
     // before anything may copy the log back into the file.
     bool startLog(bool waitingForTheDisk = true);
 
+    // Keeps on the disk what the connections of this process committed to the file at `path`:
+    // its write-ahead log, and the file itself with `withTheFile` (one written without a wait).
+    // It opens a connection of its own for that and waits through the descriptors SQLite opened
+    // for it: closing a descriptor of anyone else's on the file would drop every lock SQLite
+    // holds on it for the process. For a thread that may wait for the disk.
+    enum class Kept { Yes, Failed, NoDescriptor };
+    static Kept keepCommitted(const QString& path, bool withTheFile);
+
 private:
     // PRAGMA synchronous as a number; -1 when it cannot be read.
     int synchronousSetting() const;

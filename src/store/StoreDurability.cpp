@@ -2,81 +2,41 @@
 
 #include "platform/foundation/DiskFlush.h"
 #include "store/QuenvarDBManager.h"
+#include "store/SqliteDatabase.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <cerrno>
-#include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-// The log file last kept, folder entry included: a new one (the store opened anew, its log
-// removed at the last close) needs its entry kept once.
-struct KeptLog {
-    std::mutex mutex;
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
-KeptLog& keptLog()
-{
-    static KeptLog kept;
-    return kept;
-}
-
-bool isKept(const struct stat& status)
-{
-    std::lock_guard<std::mutex> lock(keptLog().mutex);
-    return keptLog().device == status.st_dev && keptLog().inode == status.st_ino;
-}
-
-void rememberKept(const struct stat& status)
-{
-    std::lock_guard<std::mutex> lock(keptLog().mutex);
-    keptLog().device = status.st_dev;
-    keptLog().inode = status.st_ino;
-}
 
 QString logOf(const QString& database) { return database + QStringLiteral("-wal"); }
 
 enum class Flush { Kept, Failed, NoDescriptor };
 
-// A flush that could not open what it keeps for want of a descriptor (the process's or the
-// system's all taken) has not flushed anything: the commits are still to be written, and a
-// later flush keeps them. It is no failed flush, which may have lost them.
-Flush unopened()
+// The log, and the store's file with `withTheFile`, kept through SQLite's own descriptors (see
+// SqliteDatabase::keepCommitted); SQLite keeps the folder's entry of the log with it. No log:
+// the last connection's close copied every commit into the file, waited for the disk, and
+// removed it.
+Flush keepLogOf(const QString& database, bool withTheFile = false)
 {
-    return errno == EMFILE || errno == ENFILE ? Flush::NoDescriptor : Flush::Failed;
-}
-
-Flush keepLogOf(const QString& database)
-{
-    const int fd = ::open(QFile::encodeName(logOf(database)).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno != ENOENT)
-        return unopened();
-    // No log: the last connection's close copied every commit into the file and removed it.
-    if (fd < 0)
-        return DiskFlush::keepFile(database) ? Flush::Kept : unopened();
     struct stat status {};
-    const bool known = ::fstat(fd, &status) == 0;
-    const bool kept = known && ::fdatasync(fd) == 0;
-    ::close(fd);
-    if (!kept)
-        return Flush::Failed;
-    if (isKept(status))
+    if (::stat(QFile::encodeName(logOf(database)).constData(), &status) != 0)
+        return errno == ENOENT ? Flush::Kept : Flush::Failed;
+    switch (SqliteDatabase::keepCommitted(database, withTheFile)) {
+    case SqliteDatabase::Kept::Yes:
         return Flush::Kept;
-    if (!DiskFlush::keepFolder(QFileInfo(database).path()))
-        return unopened();
-    rememberKept(status);
-    return Flush::Kept;
+    case SqliteDatabase::Kept::NoDescriptor:
+        return Flush::NoDescriptor;
+    case SqliteDatabase::Kept::Failed:
+        break;
+    }
+    return Flush::Failed;
 }
 
 // Asks the flush thread to keep the log, and again after a pause while descriptors are short,
@@ -129,5 +89,5 @@ void StoreDurability::startTheLog()
 
 void StoreDurability::keepNewStore(const QString& database)
 {
-    DiskFlush::later([database] { return DiskFlush::keepFile(database) && keepLogOf(database) == Flush::Kept; }, nullptr);
+    DiskFlush::later([database] { return keepLogOf(database, true) == Flush::Kept; }, nullptr);
 }

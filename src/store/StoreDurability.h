@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 // The main store's commits that do not wait for the disk, kept on it by the flush thread
 // (DiskFlush): the store's log is written at once, so a kill of the app loses none of them, and
 // only a power cut could take back those not yet flushed. The main thread commits and goes on;
 // what must not happen before they are kept (an upload leaving with what they hold) waits for
-// the answer.
+// the answer. Each flush goes through a connection SQLite opens for it, on its own descriptors
+// (SqliteDatabase::keepCommitted): one of ours on the store, once closed, would drop the locks
+// SQLite holds on it, and another program opening and closing the store would delete its log.
 class StoreDurability
 {
 public:
     // `kept(true)` on the main thread once every commit made to the open store so far is on the
-    // disk: one wait for its log, and one for its folder the first time that log file is kept.
+    // disk: one wait for its log, and one for its folder's entry of it, which SQLite adds at the
+    // first wait of a connection for a log it opened.
     // False when a flush failed: those commits may be lost in a power cut. While no descriptor
     // can be had to flush with, nothing is flushed, nor lost: the flush is made again after a
     // pause until it can be, and the answer waits for it.

@@ -1,15 +1,12 @@
 #include "store/StoreTakeOver.h"
 
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/SqliteReadingCopy.h"
-#include "platform/foundation/UnreadableFile.h"
 #include "store/DBSaveSteps.h"
 #include "store/SqliteDatabase.h"
 #include "store/StoreSchema.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -239,43 +236,22 @@ bool passesIntegrityCheck(const QString& database)
 
 } // namespace
 
-StoreTakeOver::StoreTakeOver(const QString& storePath) : m_storePath(storePath) {}
-
-QString StoreTakeOver::notePath() const
+// Named as a set-aside file of the store's, which the sign-out wipe keeps.
+StoreTakeOver::StoreTakeOver(const QString& storePath)
+    : m_storePath(storePath),
+      m_owed(storePath, QStringLiteral(".unreadable-takeover")),
+      m_alert(storePath + QStringLiteral(".unreadable-takeover-alert"))
 {
-    // Named as a set-aside file of the store's, which the sign-out wipe keeps.
-    return m_storePath + QStringLiteral(".unreadable-takeover");
 }
 
 QString StoreTakeOver::owed() const
 {
-    QFile note(notePath());
-    if (!note.open(QIODevice::ReadOnly))
-        return QString();
-    const QString name = QString::fromUtf8(note.readAll());
-    const QString aside = QFileInfo(m_storePath).dir().filePath(name);
-    // A kill may have come before the store moved, or before its logs did: the move is finished.
-    if (name.isEmpty() || name.contains(u'/') || !UnreadableFile::moveDatabaseAsideTo(m_storePath, aside)) {
-        note.close();
-        QFile::remove(notePath());
-        return QString();
-    }
-    return aside;
+    return m_owed.owed();
 }
 
 QString StoreTakeOver::setAside() const
 {
-    const QString aside = UnreadableFile::freeAsidePath(m_storePath);
-    const QByteArray name = QFileInfo(aside).fileName().toUtf8();
-    if (!AtomicFile::write(notePath(), name.constData(), name.size()))
-        return QString();
-    KillPoint::reach("store-take-over-owed");
-    if (!UnreadableFile::moveDatabaseAsideTo(m_storePath, aside)) {
-        QFile::remove(notePath());
-        return QString();
-    }
-    KillPoint::reach("store-set-aside");
-    return aside;
+    return m_owed.setAside("store-take-over-owed", "store-set-aside");
 }
 
 int StoreTakeOver::carryInto(SqliteDatabase& store, const QString& aside) const
@@ -293,14 +269,33 @@ int StoreTakeOver::carryInto(SqliteDatabase& store, const QString& aside) const
     if (!store.beginTransactionToTheDisk())
         return -1;
     const int kept = insertMissing(store, columns, weighings);
+    // What the alert will say is noted before the commit: a kill after it still tells it.
+    const bool noted = kept >= 0 && m_alert.note(QString::number(kept));
     KillPoint::reach("store-take-over-carried");
-    if (kept < 0 || !store.commit()) {
+    if (!noted || !store.commit()) {
         store.rollback();
+        // The take-over stays owed, and the next start notes what it keeps.
+        m_alert.told();
         return -1;
     }
     KillPoint::reach("store-take-over-committed");
-    QFile::remove(notePath());
+    m_owed.done();
+    KillPoint::reach("store-take-over-done");
     return kept;
+}
+
+std::optional<int> StoreTakeOver::alertOwed() const
+{
+    bool number = false;
+    const int kept = m_alert.owed().value_or(QString()).toInt(&number);
+    if (!number)
+        return std::nullopt;
+    return kept;
+}
+
+void StoreTakeOver::alertTold() const
+{
+    m_alert.told();
 }
 
 int StoreTakeOver::takeBackFromMisorderedLog(SqliteDatabase& store, const QString& asideLog) const

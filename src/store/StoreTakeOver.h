@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/foundation/AlertOwed.h"
+#include "platform/foundation/OwedSetAside.h"
+
 #include <QString>
+
+#include <optional>
 
 class SqliteDatabase;
 
@@ -13,7 +18,8 @@ class SqliteDatabase;
 // The take-over is noted as owed (beside the store, naming the set-aside file) before the store
 // is moved, and the note goes only once the carried rows are committed, all in one transaction:
 // an app killed anywhere on the way finds the take-over owed at its next start and does it again,
-// and a weighing already carried is not carried twice.
+// and a weighing already carried is not carried twice. What the user is told of it is noted
+// before the commit and stays until the alert is up.
 class StoreTakeOver
 {
 public:
@@ -29,6 +35,10 @@ public:
     // done. How many weighings of the set-aside store the new store holds; -1 when the carried
     // rows could not be committed (the take-over stays owed).
     int carryInto(SqliteDatabase& store, const QString& aside) const;
+    // How many weighings a committed take-over kept, noted with its commit until the user is
+    // told (alertTold()); nothing when no alert is owed.
+    std::optional<int> alertOwed() const;
+    void alertTold() const;
 
     // Takes into `store`, open at the path, the weighings never uploaded of a log of its that
     // SQLite read nothing of (copied aside to `asideLog`) because one bit of its header's magic,
@@ -41,7 +51,7 @@ public:
     int takeBackFromMisorderedLog(SqliteDatabase& store, const QString& asideLog) const;
 
 private:
-    QString notePath() const;
-
     QString m_storePath;
+    OwedSetAside m_owed;
+    AlertOwed m_alert;
 };

@@ -9,6 +9,7 @@
 #include "platform/foundation/NumberText.h"
 #include "measure/WeighingState.h"
 #include "platform/foundation/UserDefaults.h"
+#include "store/StoreSchema.h"
 #include "store/ChartSeriesCache.h"
 #include "support/DiskWaitLog.h"
 
@@ -98,7 +99,7 @@ TEST_F(LatestMeasurementDownloadTest, NewestMeasurementBecomesOneUploadedRow)
 
     EXPECT_EQ(user("1").value("rank").toString(), "75.0");
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("rank").toString(), "75.0");
-    EXPECT_EQ(mark(), "42");
+    EXPECT_TRUE(waitFor([this] { return mark() == "42"; })) << "once the row is on the disk";
     EXPECT_EQ(WeighingState::lastFetchedServerID(), "42");
     EXPECT_EQ(scaleType, "4");
     EXPECT_EQ(redrawn, QStringList{"1"});
@@ -187,7 +188,7 @@ TEST_F(LatestMeasurementDownloadTest, ClassOperationAsksOncePerUser)
     LatestMeasurementDownload::getCurrentUserLastMeasurementData({});
     ASSERT_TRUE(server->waitForRequests(1));
     ASSERT_TRUE(waitFor([] { return !UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey()); }));
-    EXPECT_EQ(mark(), "42");
+    EXPECT_TRUE(waitFor([this] { return mark() == "42"; })) << "once the row is on the disk";
     EXPECT_EQ(user("1").value("rank").toString(), "75.0");
     EXPECT_EQ(dataRows("1").size(), 1);
 
@@ -291,4 +292,43 @@ TEST_F(LatestMeasurementDownloadTest, AMeasurementWithAValueOutOfFormIsAFailedAn
         EXPECT_EQ(dataRows("1"), before) << c.what;
         EXPECT_TRUE(mark().isEmpty()) << c.what;
     }
+}
+
+// The mark that the user's newest measurement is stored follows its row onto the disk: while the
+// store's log cannot be kept (a power cut could take the row back) the user stays unmarked, so
+// the next ask fetches it again, stored once; then the mark is waited for only after the log.
+TEST_F(LatestMeasurementDownloadTest, TheMarkReachesTheDiskOnlyAfterTheRow)
+{
+    const QString log = StoreSchema::databaseFileName + QStringLiteral("-wal");
+    server->on("GET", downloadPath, replyWith(newest()));
+    auto ask = [this](int requests) {
+        LatestMeasurementDownload::getCurrentUserLastMeasurementData({});
+        ASSERT_TRUE(server->waitForRequests(requests));
+        ASSERT_TRUE(waitFor([] { return !UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey()); }));
+        DiskFlush::finish();
+        settle();
+    };
+    {
+        const FailingDisk disk = FailingDisk::waitsFor(qPrintable(log), EIO);
+        ask(1);
+        EXPECT_EQ(dataRows("1").size(), 1);
+        EXPECT_TRUE(mark().isEmpty()) << "the row may be lost in a power cut";
+    }
+
+    const DiskWaitLog waits;
+    ask(2);
+    ASSERT_TRUE(waitFor([this] { return mark() == "42"; }));
+    DiskFlush::finish();
+    qsizetype logKept = -1;
+    qsizetype markKept = -1;
+    const std::vector<DiskWait> seen = DiskWaitLog::take();
+    for (qsizetype i = 0; i < qsizetype(seen.size()); ++i) {
+        if (seen[size_t(i)].path.endsWith(log) && logKept < 0)
+            logKept = i;
+        if (seen[size_t(i)].path.endsWith(QStringLiteral("preferences.ini")))
+            markKept = i;
+    }
+    ASSERT_GE(logKept, 0);
+    EXPECT_GT(markKept, logKept) << DiskWaitLog::pathsOf(seen).join(u' ').toStdString();
+    EXPECT_EQ(dataRows("1").size(), 1) << "fetched twice, stored once";
 }

@@ -619,7 +619,7 @@ void openKilledAt(const char* step)
 TEST(DamagedDatabase, ATakeOverKilledAtAnyStepIsFinishedAtTheNextStartWithEachWeighingOnce)
 {
     const char* steps[] = {"", "store-take-over-owed", "database-moved-before-its-logs", "store-set-aside",
-                           "store-take-over-carried", "store-take-over-committed"};
+                           "store-take-over-carried", "store-take-over-committed", "store-take-over-done"};
     const UnsentHome inFile = homeOfUnsentWeighings(true);
     const UnsentHome inLog = homeOfUnsentWeighings(false);
     const auto put = [](const QString& path, const QByteArray& bytes) { ASSERT_TRUE(TestFiles::write(path, bytes)); };
@@ -683,13 +683,15 @@ TEST(DamagedDatabase, ATakeOverKilledAtAnyStepIsFinishedAtTheNextStartWithEachWe
             }
             const QStringList serverIds = column("Data", "serverID");
             EXPECT_EQ(QSet<QString>(serverIds.begin(), serverIds.end()), QSet<QString>{"0"});
-            EXPECT_EQ(store().keptAtTakeOver(), std::optional<int>(int(kept.size()))) << "what the user is told";
+            // Killed once the take-over was done but before its alert was up: told at this start.
+            EXPECT_EQ(store().takeOverToTell(), std::optional<int>(int(kept.size()))) << "what the user is told";
             EXPECT_EQ(integrity(), "ok");
 
-            // Nothing is owed any more: the start after changes nothing.
+            // Nothing is owed any more, the alert included: the start after changes nothing.
             reopenDatabase();
             QuenvarDB().createDataBase();
             EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
+            EXPECT_EQ(store().takeOverToTell(), std::nullopt);
             EXPECT_EQ(weighingsWithIdentifiers(), kept);
         }
     }

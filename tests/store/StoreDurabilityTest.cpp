@@ -1,6 +1,7 @@
 // The main store's commits that wait for no disk are kept on it by the flush thread: one wait for
-// the store's log, its folder's entry with the first keeping of a new log, nothing else, and
-// never on the asking thread; a failing disk is told. A store made anew is kept so too.
+// the store's log and one for its folder's entry of it, nothing else, and never on the asking
+// thread; a failing disk is told. A store made anew is kept so too, and SQLite's lock on the
+// store stays all the while.
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/DiskFlush.h"
 #include "store/DBSaveSteps.h"
@@ -14,11 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QThread>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -47,11 +52,56 @@ void recordWait(int fd)
         ++waitsSeen().onTheAskingThread;
 }
 
+// Whether another program finds a lock of this process's SQLite on the store: the shared lock
+// each of its connections holds on the file while open. Without it, another program that opens
+// and closes the store takes itself for the last one and deletes the live log.
+bool lockedForAnotherProgram(const QString& store)
+{
+    const QByteArray path = QFile::encodeName(store);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only calls safe after a fork of a program with threads.
+        const int fd = ::open(path.constData(), O_RDONLY);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = 0x40000000;  // SQLite's lock bytes, from its pending byte on
+        probe.l_len = 512;
+        const bool locked = fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        ::_exit(locked ? 1 : 0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
 } // namespace
+
+// A store made anew and the commits into it are kept on the disk without a descriptor of anyone
+// but SQLite on the file: closing one would drop every lock SQLite holds on it for the process.
+TEST(StoreDurability, KeepingTheStoreLeavesSqlitesLockOnIt)
+{
+    const QString store = AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite"));
+    QuenvarDB().createDataBase();
+    ASSERT_TRUE(lockedForAnotherProgram(store)) << "open";
+    DiskFlush::finish();
+    EXPECT_TRUE(lockedForAnotherProgram(store)) << "once the new store is kept";
+
+    ASSERT_NE(DBSaveSteps().saveRowOwing({{"userid", "1"}, {"weight", "60.0"}, {"serverID", "0"},
+                                          {"date", QStringLiteral("2015-06-01 08:00:00")}},
+                                         "1", {}),
+              0);
+    std::optional<bool> kept;
+    StoreDurability::afterCommitsKept([&kept](bool answer) { kept = answer; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept.has_value(); }, 5000));
+    EXPECT_TRUE(*kept);
+    EXPECT_TRUE(lockedForAnotherProgram(store)) << "once a commit is kept";
+    EXPECT_TRUE(StoreDurability::keepCommitsNow());
+    EXPECT_TRUE(lockedForAnotherProgram(store)) << "at the end";
+}
 
 // The first launch of a new install: the store is made with no wait on the thread that makes it
 // (SQLite waited six times), and the flush thread keeps its file, its log and their folder's
-// entries, once each; the first commit's keeping then waits for the log alone.
+// entries, once each; a commit's keeping then waits for the log and its entry.
 TEST(StoreDurability, ANewStoreIsMadeWithoutAWaitAndKeptByTheFlushThread)
 {
     const QString store = AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite"));
@@ -75,7 +125,7 @@ TEST(StoreDurability, ANewStoreIsMadeWithoutAWaitAndKeptByTheFlushThread)
     StoreDurability::afterCommitsKept([&kept](bool answer) { kept = answer; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return kept.has_value(); }, 5000));
     EXPECT_TRUE(*kept);
-    EXPECT_EQ(waitsSeen().paths, QStringList{store + QStringLiteral("-wal")});
+    EXPECT_EQ(waitsSeen().paths, (QStringList{store + QStringLiteral("-wal"), AppHome::documentsPath()}));
     EXPECT_EQ(waitsSeen().onTheAskingThread, 0);
     diskWaitFileListener() = nullptr;
     // Made so, it holds its tables as any store does.
@@ -98,11 +148,12 @@ TEST(StoreDurability, ACommitIsKeptWithOneWaitForTheStoresLogOffTheAskingThread)
         QStringList waits;
     };
     diskWaitFileListener() = &recordWait;
+    const QStringList logAndEntry{log, AppHome::documentsPath()};
     const std::vector<Case> cases{
-        {"the first keeping of the store's log", {}, true, {log}},
-        {"a later one", {}, true, {log}},
+        {"the first keeping of the store's log", {}, true, logAndEntry},
+        {"a later one", {}, true, logAndEntry},
         {"on a failing disk (EIO)", [] { return FailingDisk::waits(EIO); }, false, {log}},
-        {"on the disk working again", {}, true, {log}},
+        {"on the disk working again", {}, true, logAndEntry},
     };
     int day = 0;
     for (const Case& c : cases) {
@@ -169,7 +220,8 @@ TEST(StoreDurability, AFlushWithoutADescriptorIsMadeAgainInsteadOfTakenForAFailu
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return kept.has_value(); }, 10000));
         EXPECT_TRUE(*kept);
-        EXPECT_EQ(waitsSeen().paths, QStringList{log}) << "the log's flush, made once it could be opened";
+        EXPECT_EQ(waitsSeen().paths, (QStringList{log, AppHome::documentsPath()}))
+            << "the log's flush, made once it could be opened";
     }
     diskWaitFileListener() = nullptr;
 }

@@ -2,17 +2,21 @@
 
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/KillPoint.h"
+#include "platform/foundation/OwedSetAside.h"
 #include "platform/foundation/SqliteReadingCopy.h"
 #include "platform/foundation/UnreadableFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutexLocker>
 
 #include <sqlite3.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -64,30 +68,112 @@ bool isDamageCode(int code)
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
-// Whether SQLite finds the file no database, or a page of it damaged (a read that failed for
-// another reason, a disk error, is no damage: the file is kept as it is).
-bool isDamaged(sqlite3* db)
+enum class Reading { Sound, Damaged, Failed };
+
+// What SQLite reads of the file on one connection: a page of it damaged or no database at all,
+// or a read that failed for another reason (a disk error), which loses nothing.
+Reading readingOnce(const QString& path)
 {
-    bool damaged = false;
-    const bool read = step(db, "PRAGMA quick_check(1)", {}, [&damaged](sqlite3_stmt* row) {
-        damaged = columnText(row, 0) != QLatin1String("ok");
-    });
-    return read ? damaged : isDamageCode(sqlite3_errcode(db));
+    sqlite3* db = nullptr;
+    Reading reading = Reading::Failed;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        == SQLITE_OK) {
+        bool damaged = false;
+        const bool read = step(db, "PRAGMA quick_check(1)", {}, [&damaged](sqlite3_stmt* row) {
+            damaged = columnText(row, 0) != QLatin1String("ok");
+        });
+        if (read)
+            reading = damaged ? Reading::Damaged : Reading::Sound;
+        else if (isDamageCode(sqlite3_errcode(db)))
+            reading = Reading::Damaged;
+    }
+    sqlite3_close(db);
+    return reading;
 }
 
-// The messages SQLite can still read of a damaged store's copy, one by one by their row, so that
-// a damaged page loses only the messages on it.
-QStringList readableDocuments(const QString& copy)
+// The file is taken for damaged only when SQLite says so twice, each time on a new connection: a
+// read that failed once may come back as a page of zeros, and that is no damage. A store that
+// no attempt could read is unreadable now.
+Reading readingOf(const QString& path)
 {
-    QStringList documents;
+    // Looked at before SQLite opens it: a folder in its place cannot be opened, and SQLite would
+    // delete the log of an empty file.
+    const QFileInfo found(path);
+    if (found.exists()
+        && (!found.isFile() || (found.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() > 0)))
+        return Reading::Damaged;
+    constexpr int kAttempts = 3;
+    int damaged = 0;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const Reading reading = readingOnce(path);
+        if (reading == Reading::Sound)
+            return reading;
+        if (reading == Reading::Damaged && ++damaged == 2)
+            return reading;
+    }
+    return Reading::Failed;
+}
+
+sqlite3* openCopy(const QString& copy)
+{
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        return documents;
+        return nullptr;
     }
     // A store cut short names more pages in its header than it holds: SQLite reads the pages that
     // are there only with this switch.
     step(db, "PRAGMA writable_schema=ON", {}, nullptr);
+    return db;
+}
+
+// Behind a damaged page high in the table (its root above all) SQLite reaches none of the pages
+// below it. Each page of the copy is then named to SQLite, in the copy's schema, as the root of
+// a table of the messages' columns: a page of the table's rows gives them, any other fails its
+// read. SQLite reads every row itself; the copy is thrown away after.
+void readPageByPage(const QString& copy, QMap<qint64, QString>& documents)
+{
+    sqlite3* db = openCopy(copy);
+    if (!db)
+        return;
+    qint64 pages = 0;
+    step(db, "PRAGMA page_count", {}, [&pages](sqlite3_stmt* row) { pages = sqlite3_column_int64(row, 0); });
+    bool named = step(db, "BEGIN", {}, nullptr);
+    for (qint64 page = 2; named && page <= pages; ++page) {
+        const QString table = QStringLiteral("page_%1").arg(page);
+        named = step(db, "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('table', ?, ?, ?, ?)",
+                     {table, table, page,
+                      QStringLiteral("CREATE TABLE %1 (message_id, chatter, is_group, stamp, unread, document)").arg(table)},
+                     nullptr);
+    }
+    named = named && step(db, "COMMIT", {}, nullptr);
+    sqlite3_close(db);
+    if (!named || !(db = openCopy(copy)))
+        return;
+    for (qint64 page = 2; page <= pages; ++page) {
+        const QByteArray select = QStringLiteral("SELECT rowid, document FROM page_%1").arg(page).toUtf8();
+        QMap<qint64, QString> found;
+        const bool read = step(db, select.constData(), {}, [&found](sqlite3_stmt* row) {
+            found.insert(sqlite3_column_int64(row, 0), columnText(row, 1));
+        });
+        if (!read)
+            continue;
+        for (auto it = found.cbegin(); it != found.cend(); ++it) {
+            if (!documents.contains(it.key()))
+                documents.insert(it.key(), it.value());
+        }
+    }
+    sqlite3_close(db);
+}
+
+// The messages SQLite can still read of a damaged store's copy, by their row, one by one, so that
+// a damaged page loses only the messages on it.
+QStringList readableDocuments(const QString& copy)
+{
+    QMap<qint64, QString> documents;
+    sqlite3* db = openCopy(copy);
+    if (!db)
+        return {};
     qint64 highest = 0;
     step(db, "SELECT max(rowid) FROM messages", {}, [&highest](sqlite3_stmt* row) { highest = sqlite3_column_int64(row, 0); });
     QList<qint64> rows;
@@ -99,41 +185,85 @@ QStringList readableDocuments(const QString& copy)
     }
     for (const qint64 rowid : std::as_const(rows))
         step(db, "SELECT document FROM messages WHERE rowid = ?", {rowid},
-             [&documents](sqlite3_stmt* row) { documents.append(columnText(row, 0)); });
+             [&documents, rowid](sqlite3_stmt* row) { documents.insert(rowid, columnText(row, 0)); });
     sqlite3_close(db);
-    return documents;
+    if (!walked)
+        readPageByPage(copy, documents);
+    QStringList messages;
+    for (const QString& document : std::as_const(documents)) {
+        // A row of another table read as one of the messages' is no message.
+        if (!ChatMessage::fromMap(Json::parse(document.toUtf8()).toMap()).messageId.isEmpty())
+            messages.append(document);
+    }
+    return messages;
 }
 
 } // namespace
 
-ChatMessageStore::ChatMessageStore(const QString& path)
+ChatMessageStore::ChatMessageStore(const QString& path) : m_path(path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Looked at before SQLite opens it: a folder in its place cannot be opened, and SQLite would
-    // delete the log of an empty file.
-    const QFileInfo found(path);
-    const bool lostBesideItsLog = found.exists() && (!found.isFile() || (found.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() > 0));
-    if (!lostBesideItsLog && open(path) && !isDamaged(m_db))
-        return;
-    // Damaged: set aside as it is, and what SQLite can still read of it comes into a new store.
-    sqlite3_close(m_db);
-    m_db = nullptr;
-    const QString aside = UnreadableFile::moveDatabaseAside(path);
-    if (aside.isEmpty() || !open(path))
+    QMutexLocker lock(&m_mutex);
+    openOrSalvage();
+}
+
+void ChatMessageStore::openOrSalvage()
+{
+    const OwedSetAside salvage(m_path, QStringLiteral(".unreadable-salvage"));
+    // A salvage a kill interrupted, or a damaged store set aside now.
+    QString aside = salvage.owed();
+    if (aside.isEmpty()) {
+        switch (readingOf(m_path)) {
+        case Reading::Sound:
+            open(m_path);
+            return;
+        case Reading::Failed:
+            // Kept as it is; the next call tries it again.
+            if (!std::exchange(m_toldUnreadable, true))
+                unreadableNow().post();
+            return;
+        case Reading::Damaged:
+            aside = salvage.setAside("chat-store-salvage-owed", "chat-store-set-aside");
+            if (aside.isEmpty())
+                return;
+            break;
+        }
+    }
+    if (!open(m_path))
         return;
     const QString copy = SqliteReadingCopy::make(aside);
-    if (!copy.isEmpty()) {
-        for (const QString& document : readableDocuments(copy))
-            save(ChatMessage::fromMap(Json::parse(document.toUtf8()).toMap()));
-    }
+    const QStringList documents = copy.isEmpty() ? QStringList() : readableDocuments(copy);
     SqliteReadingCopy::remove(copy);
+    // All at once: a kill on the way leaves the new store empty and the salvage owed.
+    bool saved = step(m_db, "BEGIN IMMEDIATE", {}, nullptr);
+    for (const QString& document : documents)
+        saved = saved && insert(ChatMessage::fromMap(Json::parse(document.toUtf8()).toMap()));
+    KillPoint::reach("chat-store-salvaged");
+    if (!saved || !step(m_db, "COMMIT", {}, nullptr)) {
+        step(m_db, "ROLLBACK", {}, nullptr);
+        return;
+    }
+    KillPoint::reach("chat-store-salvage-committed");
     setAside().post();
+    salvage.done();
 }
 
 ChangeNotice& ChatMessageStore::setAside()
 {
     static ChangeNotice* const notice = new ChangeNotice;
     return *notice;
+}
+
+ChangeNotice& ChatMessageStore::unreadableNow()
+{
+    static ChangeNotice* const notice = new ChangeNotice;
+    return *notice;
+}
+
+bool ChatMessageStore::isOpen() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_db != nullptr;
 }
 
 bool ChatMessageStore::open(const QString& path)
@@ -162,25 +292,40 @@ ChatMessageStore::~ChatMessageStore()
 bool ChatMessageStore::run(const char* sql, const QVariantList& values) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_db && step(m_db, sql, values, nullptr);
+    return opened() && step(m_db, sql, values, nullptr);
 }
 
 QList<ChatMessage> ChatMessageStore::select(const char* sql, const QVariantList& values) const
 {
     QList<ChatMessage> messages;
     QMutexLocker lock(&m_mutex);
-    if (m_db)
+    if (opened())
         step(m_db, sql, values, [&](sqlite3_stmt* row) { messages.append(messageFromRow(row)); });
     return messages;
 }
 
+bool ChatMessageStore::opened() const
+{
+    // A store unreadable at its opening is tried again at each use, until it can be read.
+    if (!m_db)
+        const_cast<ChatMessageStore*>(this)->openOrSalvage();
+    return m_db != nullptr;
+}
+
+bool ChatMessageStore::insert(const ChatMessage& message)
+{
+    return step(m_db,
+                "INSERT OR REPLACE INTO messages (message_id, chatter, is_group, stamp, unread, document)"
+                " VALUES (?, ?, ?, ?, ?, ?)",
+                {message.messageId, message.conversationChatter, int(message.isGroup), message.timestampMs(),
+                 int(!message.isRead), QString::fromUtf8(Json::serialize(message.toMap()))},
+                nullptr);
+}
+
 bool ChatMessageStore::save(const ChatMessage& message)
 {
-    const bool unread = !message.isRead;
-    return run("INSERT OR REPLACE INTO messages (message_id, chatter, is_group, stamp, unread, document)"
-               " VALUES (?, ?, ?, ?, ?, ?)",
-               {message.messageId, message.conversationChatter, int(message.isGroup), message.timestampMs(),
-                int(unread), QString::fromUtf8(Json::serialize(message.toMap()))});
+    QMutexLocker lock(&m_mutex);
+    return opened() && insert(message);
 }
 
 bool ChatMessageStore::remove(const QString& messageId)
@@ -230,7 +375,7 @@ int ChatMessageStore::messageCount(const QString& chatter, bool isGroup) const
 {
     int count = 0;
     QMutexLocker lock(&m_mutex);
-    if (m_db)
+    if (opened())
         step(m_db, "SELECT COUNT(*) FROM messages WHERE chatter = ? AND is_group = ?", {chatter, int(isGroup)},
              [&](sqlite3_stmt* row) { count = sqlite3_column_int(row, 0); });
     return count;
@@ -257,7 +402,7 @@ QList<ChatConversation> ChatMessageStore::conversations() const
 {
     QList<ChatConversation> list;
     QMutexLocker lock(&m_mutex);
-    if (!m_db)
+    if (!opened())
         return list;
     step(m_db,
          "SELECT chatter, is_group, SUM(unread) FROM messages GROUP BY chatter, is_group ORDER BY MIN(rowid)", {},
