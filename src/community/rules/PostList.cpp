@@ -44,7 +44,11 @@ QVariantMap PostList::parameters(Load load) const
 
 PostList::Row PostList::makeRow(const QVariantMap& topic) const
 {
-    auto posts = std::make_shared<Posts>(topic);
+    return makeRow(std::make_shared<Posts>(topic));
+}
+
+PostList::Row PostList::makeRow(std::shared_ptr<Posts> posts) const
+{
     if (m_kind.delFlag)
         posts->setDelFlag(*m_kind.delFlag);
     if (m_kind.clubNameFlag)
@@ -266,7 +270,9 @@ bool PostList::replacePosts(const std::shared_ptr<Posts>& posts, int fallbackRow
         index = fallbackRow;
     if (index < 0)
         return false;
-    m_rows[index] = std::make_shared<PostsCellFrame>(posts);
+    // The details screen's copy is the server's post: the row keeps what this list adds to it
+    // (its delete control, the circle's name).
+    m_rows[index] = makeRow(posts);
     tell([](Observer& o) { o.rowsChanged(); });
     return true;
 }

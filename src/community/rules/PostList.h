@@ -84,6 +84,8 @@ public:
     // The parameters of a request; public so that the lists' tests and the screens read one rule.
     QVariantMap parameters(Load load) const;
     Row makeRow(const QVariantMap& topic) const;
+    // The row of a post, with what this kind of list adds to every post it shows.
+    Row makeRow(std::shared_ptr<Posts> posts) const;
 
 private:
     void request(Load load);
