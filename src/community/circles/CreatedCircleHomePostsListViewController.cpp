@@ -53,4 +53,5 @@ void CreatedCircleHomePostsListViewController::viewDidLoad()
     // Wherever the maker changed the circle (its details page from the head row or from the
     // settings), the home reads it again.
     CircleChanges::notice().listen(this, [this] { getFirstPageCircleHome(); });
+    CircleChanges::readAgainNotice().listen(this, [this] { getFirstPageCircleHome(); });
 }
