@@ -709,6 +709,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ARemarkNamesTheFriendInCircleMembersReminde
     ASSERT_TRUE(TestUi::tap(feed->releaseTopicButton()));
     ReleaseTopicViewController* publish = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (publish = qobject_cast<ReleaseTopicViewController*>(aStack->topViewController())); }));
+    // At rest, not sliding in: the finger lands on the row it aims at.
+    ASSERT_TRUE(waitUntil([&] { return publish->mapTo(publish->window(), QPoint()).x() == 0; }));
     TestUi::settle();
     Finger::tapAt(TestUi::findWidget(publish, "remindSeeView"), QPoint(160, 15));
     RemindPeopleSeeViewController* picker = nullptr;

@@ -690,9 +690,12 @@ TEST_F(UserCircleRoadTest, TheMakersOwnRankingRowOffersNoLeaving)
     auto* adding = openFromCommunityTab<AddCircleListViewController>("addCircleTile");
     ASSERT_NE(adding, nullptr);
     OptionBar* options = adding->optionBar();
-    Finger::tapAt(options, options->optionRect(1).center());
     PopularCircleRankingViewController* total = adding->totalList();
     ASSERT_NE(total, nullptr);
+    // The page at rest, not sliding in: the finger lands on the option it aims at.
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(options) && adding->mapTo(adding->window(), QPoint()).x() == 0; }));
+    Finger::tapAt(options, options->optionRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return total->isVisible(); }));
     AddCirclePopularViewCell* row = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         for (auto* cell : total->findChildren<AddCirclePopularViewCell*>())

@@ -62,11 +62,11 @@ void PostList::tell(const std::function<void(Observer&)>& what)
         what(*m_observer);
 }
 
-void PostList::firstPage()
+void PostList::firstPage(bool showKept)
 {
     if (m_busy)
         return;
-    const QVariantMap cached = m_source.cachedPage(m_kind.cacheKey);
+    const QVariantMap cached = showKept ? m_source.cachedPage(m_kind.cacheKey) : QVariantMap();
     if (!cached.isEmpty())
         handleFirstPage(Load::FirstPage, cached, true);
     request(Load::FirstPage);

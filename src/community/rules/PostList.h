@@ -57,7 +57,9 @@ public:
     int currentPage() const { return m_currentPage; }
     bool isBusy() const { return m_busy; }
 
-    void firstPage();
+    // The kept page shows first unless `showKept` is false (a list that reads again what it
+    // showed a moment ago).
+    void firstPage(bool showKept = true);
     void refresh();
     void loadMore();
     // Deletes a post on the server; its row, found by the topic when the server agrees (rows may
