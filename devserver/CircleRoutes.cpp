@@ -271,6 +271,10 @@ ApiReply CircleRoutes::joinOrExit(const ApiRequest& request)
     if (flag == QLatin1String("0")) {
         if (standing(asked.clubId, asked.userId) != kCircleMember)
             return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
+        // Without its maker nobody could manage the circle, answer its requests or delete it: he
+        // leaves it only by deleting it.
+        if (makerOf(asked.clubId) == asked.userId)
+            return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("圈主不能退出自己的圈子，可在圈子设置中删除圈子！"));
         const bool removed = m_context.database.transaction([&] {
             return m_context.database.execute(
                        QStringLiteral("DELETE FROM community_club_members WHERE club_id = ? AND user_id = ?"), ids)

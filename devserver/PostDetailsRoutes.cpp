@@ -190,7 +190,7 @@ ApiReply PostDetailsRoutes::remindList(const ApiRequest& request)
     const qint64 author = asked.accountId;
 
     const QList<QVariantMap> relations = m_context.database.rows(
-        QStringLiteral("SELECT r.other_id, r.group_flag, p.account_name, p.avatar,"
+        QStringLiteral("SELECT r.other_id, r.group_flag, p.account_name, p.avatar, p.gender,"
                        " EXISTS (SELECT 1 FROM community_club_members m WHERE m.club_id = ? AND m.user_id = r.other_id)"
                        " AS in_club FROM relations r LEFT JOIN profiles p ON p.user_id = r.other_id"
                        " WHERE r.user_id = ? ORDER BY r.group_flag, r.other_id"),
@@ -212,6 +212,7 @@ ApiReply PostDetailsRoutes::remindList(const ApiRequest& request)
         const QJsonObject person{{QStringLiteral("user_id"), other},
                                  {QStringLiteral("account_name"), relation.value(QStringLiteral("account_name")).toString()},
                                  {QStringLiteral("avatar"), m_context.addressOf(relation.value(QStringLiteral("avatar")).toString())},
+                                 {QStringLiteral("gender"), relation.value(QStringLiteral("gender")).toInt()},
                                  {QStringLiteral("is_club_flag"), member ? 1 : 0}};
         (relation.value(QStringLiteral("group_flag")).toInt() == 1 ? family : friends).append(person);
     }

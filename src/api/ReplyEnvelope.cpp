@@ -1,5 +1,6 @@
 #include "api/ReplyEnvelope.h"
 
+#include "api/ClientError.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/NullMarker.h"
 
@@ -40,6 +41,13 @@ QString ReplyEnvelope::refusalText() const
     const QString decoded = QuenvarClient::replaceUnicode(message.toString());
     // A message the decoder cannot read would otherwise show as an empty alert.
     return decoded.isNull() ? networkFailureText() : decoded;
+}
+
+bool ReplyEnvelope::isRefusal(const ClientError& error)
+{
+    const QString& domain = error.domain();
+    return !domain.isEmpty() && domain != ClientError::networkErrorDomain() && domain != ClientError::replyReaderErrorDomain()
+           && domain != networkFailureText();
 }
 
 QString ReplyEnvelope::networkFailureText()

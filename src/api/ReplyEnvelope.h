@@ -2,6 +2,8 @@
 
 #include "api/QuenvarPost.h"
 
+class ClientError;
+
 #include <QString>
 #include <QVariant>
 
@@ -27,6 +29,9 @@ public:
 
     static constexpr quint64 successCode = 20000;
     static QString networkFailureText();     // "亲，网络不给力哦！"
+    // The server answered and said no, in its own words, as opposed to a connection, a status or
+    // a reply that failed on the way: asking again as before gets the same answer.
+    static bool isRefusal(const ClientError& error);
 
 private:
     QVariant m_reply;

@@ -1,12 +1,15 @@
 #include "api/UploadPicture.h"
 
+#include "platform/foundation/FullColourImage.h"
+
 #include <QBuffer>
 
 #include <algorithm>
 #include <cmath>
 
-QImage UploadPicture::scaledForSubmission(const QImage& picture)
+QImage UploadPicture::scaledForSubmission(const QImage& given)
 {
+    const QImage picture = FullColourImage::of(given);
     if (picture.isNull() || picture.width() < submissionSide)
         return picture;
     const double factor = double(submissionSide) / double(std::min(picture.width(), picture.height()));
@@ -18,7 +21,7 @@ QImage UploadPicture::scaledForTopic(const QImage& picture)
 {
     if (picture.isNull())
         return picture;
-    return picture.scaledToWidth(topicWidth, Qt::SmoothTransformation);
+    return FullColourImage::of(picture).scaledToWidth(topicWidth, Qt::SmoothTransformation);
 }
 
 QByteArray UploadPicture::jpegData(const QImage& picture, double quality)

@@ -41,7 +41,10 @@ SystemMessagesCell::SystemMessagesCell(const QString& reuseIdentifier, QWidget* 
 
 void SystemMessagesCell::setOneMessage(const QVariantMap& message)
 {
-    const QString name = message.value(QStringLiteral("notice_from_name")).toString();
+    // A person (not a circle, whose id is of another kind) shows as the account holder named him.
+    QString name = message.value(QStringLiteral("notice_from_name")).toString();
+    if (message.value(QStringLiteral("role_type")).toInt() != 2)
+        name = ZazAzozuvTool::getRemarkWithUserId(message.value(QStringLiteral("notice_from_id")), name);
     m_name->setText(name);
     // Measured in the wider face the row reserves for names.
     const int nameWidth = qMin(150, QFontMetrics(AppFont::font(15)).horizontalAdvance(name) + 2);

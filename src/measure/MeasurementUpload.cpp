@@ -32,7 +32,7 @@ bool refusedByServer(const ClientError& error)
     const QString& domain = error.domain();
     if (domain == ClientError::replyReaderErrorDomain())
         return error.userInfo().value(ClientError::httpStatusKey()).toInt() == 413;
-    return !domain.isEmpty() && domain != ClientError::networkErrorDomain() && domain != ReplyEnvelope::networkFailureText();
+    return ReplyEnvelope::isRefusal(error);
 }
 
 QString refusalOf(const ClientError& error)

@@ -519,6 +519,8 @@ void UserInfoViewController::initWithCurrentUser()
     const QString avatar = uinfo.value(QStringLiteral("avatar")).toString();
     if (avatar.endsWith(QLatin1String("png")) || avatar.endsWith(QLatin1String("jpg"))) {
         _headImageView->setImageWithURL(QUrl(avatar), HeadImageRoad::placeholder());
+        if (m_road)
+            m_road->setHasPicture(true);
     } else {
         const bool baby = NumberText::intValue(uinfo.value(QStringLiteral("usertype"))) == 3
             || _usertype == QLatin1String("3");

@@ -99,8 +99,15 @@ void HeadImageRoad::editPortrait()
 {
     if (m_member.maySheetOpen && !m_member.maySheetOpen())
         return;
-    AlertView* sheet = AlertView::actionSheet(QString(), m_member.cancelTitle, QString(), m_member.sheetTitles,
-                                              [this](int index) { actionSheetClicked(index); });
+    QStringList titles = m_member.sheetTitles;
+    if (!m_hasPicture)
+        titles.removeLast();
+    // The cancel button comes after the choices offered.
+    const int offered = int(titles.size());
+    AlertView* sheet = AlertView::actionSheet(QString(), m_member.cancelTitle, QString(), titles, [this, offered](int index) {
+        if (index < offered)
+            actionSheetClicked(index);
+    });
     sheet->show();
 }
 
@@ -112,6 +119,7 @@ void HeadImageRoad::actionSheetClicked(int index)
         // The cropped picture would still be sent with the next save; a deleted head image
         // must not reach the server.
         deleteHeadFile();
+        m_hasPicture = false;
         m_flag = m_member.deletedFlag;
         emit flagChanged();
         return;
@@ -130,6 +138,7 @@ void HeadImageRoad::store(const QImage& picture)
 {
     if (!writeHeadFile(picture))
         return;
+    m_hasPicture = true;
     m_flag = QStringLiteral("1");
     emit flagChanged();
 }

@@ -38,8 +38,12 @@ public:
 
     std::optional<QString> flag() const { return m_flag; }
 
+    // The sheet offers "删除头像" only while the form shows a head picture of the user's own.
     void editPortrait();
     void actionSheetClicked(int index);
+    // The form shows a head picture the server keeps for the user (or none).
+    void setHasPicture(bool has) { m_hasPicture = has; }
+    bool hasPicture() const { return m_hasPicture; }
     // A picture that arrived without the cropper (the QQ picture): shown and written as is.
     void takeDownloadedPicture(const QImage& picture);
 
@@ -62,5 +66,6 @@ private:
     QPointer<QWidget> m_sheetParent;
     Member m_member;
     std::optional<QString> m_flag;
+    bool m_hasPicture = false;
     PhotoCropRoad* m_photos;
 };

@@ -426,7 +426,7 @@ TEST_F(FillInUserInfoForQQLoginTest, FailuresKeepTheFormAndATakenOverSessionSign
     EXPECT_NE(qobject_cast<ChoiceViewController*>(stack->rootViewController()), nullptr);
 }
 
-TEST_F(FillInUserInfoForQQLoginTest, AFailedQQPictureIsNoHeadImageAndDeletingSendsZero)
+TEST_F(FillInUserInfoForQQLoginTest, AFailedQQPictureIsNoHeadImageAndOffersNoDeleting)
 {
     QFile::remove(HeadImageFile::path());
     server->on("GET", kFacePath, ScriptedReply::raw(404, "text/plain", "gone"));
@@ -437,12 +437,13 @@ TEST_F(FillInUserInfoForQQLoginTest, AFailedQQPictureIsNoHeadImageAndDeletingSen
     EXPECT_EQ(page->headImageRoad()->flag(), std::nullopt) << "the placeholder is not uploaded as a head image";
     EXPECT_FALSE(QFile::exists(HeadImageFile::path()));
 
+    // Nothing to delete: the sheet offers the camera and the album only, and its cancel changes nothing.
     scrollToAndTap(TestUi::find(page, "headImageButton"));
     ASSERT_NE(AlertView::topAlert(), nullptr);
     EXPECT_EQ(AlertView::topAlert()->buttonTitles(),
-              (QStringList{QStringLiteral("拍照"), QStringLiteral("从相册中选取"), QStringLiteral("删除头像"), QStringLiteral("取消")}));
+              (QStringList{QStringLiteral("拍照"), QStringLiteral("从相册中选取"), QStringLiteral("取消")}));
     ASSERT_TRUE(TestUi::answerAlert(2));
-    EXPECT_EQ(page->headImageRoad()->flag(), QStringLiteral("0"));
+    EXPECT_EQ(page->headImageRoad()->flag(), std::nullopt);
 
     server->on("POST", kQQSignUpPath, ScriptedReply::envelope(20000, qqSignUpReply()));
     chooseBirthday(QDate(1990, 1, 1));
@@ -450,7 +451,7 @@ TEST_F(FillInUserInfoForQQLoginTest, AFailedQQPictureIsNoHeadImageAndDeletingSen
     confirm();
     ASSERT_TRUE(waitUntil([&] { return !signUps().isEmpty(); }));
     EXPECT_FALSE(signUps().first().isMultipart());
-    EXPECT_EQ(signUps().first().field("avatar_have_flag"), "0");
+    EXPECT_FALSE(signUps().first().hasField("avatar_have_flag")) << "no head image to speak of";
 }
 
 TEST_F(FillInUserInfoForQQLoginTest, ChildBirthdaysEarnThisFormsWarnings)

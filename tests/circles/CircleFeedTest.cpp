@@ -317,6 +317,31 @@ TEST_F(CircleFeedTest, PictureOfTheFeedWithItsButton)
     }
 }
 
+// A circle without topics has nothing more to load: no "上拉加载更多" under its head, and a pull
+// up sends nothing. Its first topics bring the footer.
+TEST_F(CircleFeedTest, AnEmptyCircleOffersNoLoadingMoreUnderItsHead)
+{
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
+    TestUi::settle();
+    PullRefreshControl* footer = feed->tableView()->loadMoreFooter();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_FALSE(footer->isVisible()) << TestUi::text(footer->findChild<QLabel*>("stateLabel")).toStdString();
+    TestUi::saveScreenshot(window.get(), "circle_feed_empty");
+    Finger::drag(feed->tableView(), QPoint(160, 300), QPoint(160, 100), 8);
+    TestUi::settle();
+    EXPECT_EQ(requestsTo(kFeedPath).size(), 1) << "nothing to load after the head";
+
+    QVariantMap withTopics = feedReply("健康管理中心", 2);
+    withTopics.insert("topic_list", feedTopics(2));
+    answer(kFeedPath, withTopics);
+    feed->tableView()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 3 && !feed->isBusy(); }));
+    TestUi::settle();
+    EXPECT_TRUE(footer->isVisible()) << "topics: more may follow";
+}
+
 TEST_F(CircleFeedTest, TopicsFollowTheHeadAndLoadMoreGoesAfterTheLastTopic)
 {
     // The head alone: loading more asks without a stamp.

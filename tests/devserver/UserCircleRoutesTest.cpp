@@ -142,6 +142,25 @@ TEST_F(UserCircleRoutesTest, MembersSeeEachOtherAndOnlyTheMakerRemovesThem)
     EXPECT_EQ(get(QStringLiteral("v5/healths/user_club_member.json"), as(runner, clubId)).code(), ApiReply::Forbidden);
 }
 
+// Without its maker nobody could manage the circle, answer its requests or delete it.
+TEST_F(UserCircleRoutesTest, TheMakerCannotQuitHisOwnCircleButAMemberCan)
+{
+    const qint64 clubId = createCircle("1");
+    join(runner, clubId);
+    const Fields quit{{"request_flag", "0"}, {"role_type", "0"}};
+    const QString path = QStringLiteral("v5/healths/club_join_exit_save.json");
+    const ApiReply refused = post(path, as(maker, clubId, quit));
+    EXPECT_EQ(refused.code(), ApiReply::Forbidden) << refused.body().toStdString();
+    EXPECT_TRUE(json(refused).value("status").toMap().value("message").toString().contains(QStringLiteral("删除圈子")))
+        << refused.body().toStdString();
+    const QStringList everyone{QString::number(maker.id), QString::number(runner.id)};
+    EXPECT_EQ(memberNames(maker, clubId), everyone);
+    EXPECT_EQ(data(get(QStringLiteral("v5/healths/club_detail.json"), as(maker, clubId))).value("manage_flag").toInt(), 1);
+
+    ASSERT_EQ(post(path, as(runner, clubId, quit)).code(), ApiReply::Success);
+    EXPECT_EQ(memberNames(maker, clubId), QStringList{QString::number(maker.id)});
+}
+
 TEST_F(UserCircleRoutesTest, ARemovedMemberIsInvitedAgainAndAgreesFromHisSystemMessages)
 {
     const qint64 clubId = createCircle("2");

@@ -33,6 +33,19 @@
 #include "community/circles/CreatedCircleHomePostsListViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/posts/PostsTableViewCell.h"
+#include "platform/kit/ImageView.h"
+#include "ui/GenderHead.h"
+#include "ui/ImageLibrary.h"
+#include "system/SystemViewController.h"
+#include "chat/MySystemMessagesViewController.h"
+#include "community/ShowRemindUserButton.h"
+#include "community/details/ShowRemindUsersCell.h"
+#include "community/details/RemindUserSeeCell.h"
+#include "community/details/RemindPeopleSeeViewController.h"
+#include "platform/foundation/Json.h"
+#include "platform/kit/TextView.h"
+#include "platform/kit/SegmentedControl.h"
+#include "community/details/ReleaseTopicViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyListTableViewCell.h"
 #include "people/MyViewController.h"
@@ -61,13 +74,17 @@
 #include "ui/QuenvarBaseViewController.h"
 
 #include "support/ClientCompletionRecorder.h"
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -605,6 +622,147 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ARemarkGivenAFriendNamesHimOnHisPostsInTheC
     savePicture("remark_on_friends_posts_568");
 }
 
+// The remark a user gives a friend names the friend wherever the friend shows up beside him:
+// among the members of the user's circle and in the question that removes him, in the people a
+// topic may remind ("提醒谁看", with the default head of one without a picture of his own), and
+// in the system message that says the friend reminded him of a topic.
+TEST_F(ChatBetweenTwoPeopleRoadTest, ARemarkNamesTheFriendInCircleMembersRemindersAndSystemMessages)
+{
+    newUserOn(phoneB, kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString serverIdB = DBUser().findWithUid("1").value("serverID").toString();
+    newUserOn(phoneA, kPhoneA, "xiaoan");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString serverIdA = DBUser().findWithUid("1").value("serverID").toString();
+    showMyPage();
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::askForAFriend(myPage, kPhoneB));
+    startOn(phoneB);
+    ASSERT_NO_FATAL_FAILURE(ChatRoadSteps::agreeToTheFirstRequest(window.get()));
+    // Both open their topics to the other and take his reminders, as each would on the other's
+    // permission page.
+    for (const auto& [owner, other] : {std::pair{serverIdA, serverIdB}, std::pair{serverIdB, serverIdA}})
+        for (const char* flag : {"my_topic", "my_notice"}) {
+            serverExecutes(QStringLiteral("INSERT OR REPLACE INTO purviews (user_id, other_id, flag, value) VALUES (?, ?, ?, 1)"),
+                           {owner.toLongLong(), other.toLongLong(), QString::fromLatin1(flag)});
+            ASSERT_FALSE(HasFatalFailure());
+        }
+
+    // ---- A calls B "阿北" on B's page ----
+    startOn(phoneA);
+    showMyPage();
+    TestUi::tap(TestUi::find(myPage, "tab1"));
+    ASSERT_TRUE(waitUntil([&] { return friendRow("xiaobei") != nullptr; })) << server->log().toStdString();
+    ASSERT_TRUE(TestUi::tap(friendRow("xiaobei")));
+    FamilyAndFriendInfoViewController* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = qobject_cast<FamilyAndFriendInfoViewController*>(myNavigation->topViewController())); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(page->nickNameTextField()));
+    QTest::keyClick(page->nickNameTextField(), Qt::Key_A, Qt::ControlModifier);
+    TestUi::type(page->nickNameTextField(), QStringLiteral("阿北"));
+    QTest::keyClick(page->nickNameTextField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return RelationRemarks::getRemarkWithUserId(serverIdB, QString()) == QStringLiteral("阿北"); }))
+        << server->log().toStdString();
+    myNavigation->popToRootViewController(false);
+    TestUi::settle();
+
+    // ---- A makes a circle; B is in it ----
+    auto* create = qobject_cast<CreateMyCircleViewController*>(Destinations::createMyCircle.make());
+    ASSERT_NE(create, nullptr);
+    NavigationController* aStack = showRoot(create);
+    TestUi::type(create->nameField(), QStringLiteral("夜跑团"));
+    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
+    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
+    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(create->createButton()));
+    CreatedCircleHomeViewController* home = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(aStack->topViewController())); }))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    const QString clubId = home->circle().clubId();
+    serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                   {clubId.toLongLong(), serverIdB.toLongLong()});
+    ASSERT_FALSE(HasFatalFailure());
+
+    // ---- 成员: B by his remark, in the list and in the question that removes him ----
+    SegmentedControl* segments = home->segmentControl();
+    ASSERT_NE(segments, nullptr);
+    Finger::tapAt(segments, segments->segmentRect(1).center());
+    auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+    ASSERT_NE(members, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return members->members().size() == 2 && !members->isBusy(); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    QWidget* memberRow = members->tableView()->cellForRow({0, 1});
+    ASSERT_NE(memberRow, nullptr);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(memberRow, "nameLabel")), QStringLiteral("阿北"));
+    savePicture(QStringLiteral("remark_in_circle_members_568"));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(memberRow, "removeMemberButton")));
+    EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("确定将阿北移出圈子吗？"));
+    ASSERT_TRUE(TestUi::answerAlert(0));
+
+    // ---- 提醒谁看 on a new topic in the circle: B by his remark, with the default head ----
+    Finger::tapAt(segments, segments->segmentRect(0).center());
+    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+    ASSERT_NE(feed, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(feed->releaseTopicButton()); }));
+    ASSERT_TRUE(TestUi::tap(feed->releaseTopicButton()));
+    ReleaseTopicViewController* publish = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (publish = qobject_cast<ReleaseTopicViewController*>(aStack->topViewController())); }));
+    // At rest, not sliding in: the finger lands on the row it aims at.
+    ASSERT_TRUE(waitUntil([&] { return publish->mapTo(publish->window(), QPoint()).x() == 0; }));
+    TestUi::settle();
+    Finger::tapAt(TestUi::findWidget(publish, "remindSeeView"), QPoint(160, 15));
+    RemindPeopleSeeViewController* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = qobject_cast<RemindPeopleSeeViewController*>(aStack->topViewController())); }));
+    ASSERT_TRUE(waitUntil([&] { return picker->people().sectionCount() == 1; })) << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    auto* person = qobject_cast<RemindUserSeeCell*>(picker->tableView()->cellForRow({0, 0}));
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(person, "remindPersonName")), QStringLiteral("阿北"));
+    DevServerDatabase database(data.path());
+    ASSERT_TRUE(database.openToRead(nullptr));
+    const int genderB =
+        database.row(QStringLiteral("SELECT gender FROM profiles WHERE user_id = ?"), {serverIdB.toLongLong()}).value("gender").toInt();
+    EXPECT_EQ(person->avatar()->image(), ImageLibrary::imageNamed(GenderHead::imageName(genderB)))
+        << "B has no picture of his own";
+    savePicture(QStringLiteral("remark_in_remind_picker_568"));
+    ASSERT_TRUE(TestUi::tap(person));
+    picker->sure();
+    ASSERT_TRUE(waitUntil([&] { return aStack->topViewController() == publish; }));
+    TestUi::settle();
+    auto* chosen = qobject_cast<ShowRemindUsersCell*>(publish->remindUsersTableView()->cellForRow({0, 0}));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->button(0)->title(), QStringLiteral("阿北"));
+
+    // ---- B writes a topic in the circle and reminds A of it ----
+    startOn(phoneB);
+    bool answered = false;
+    QVariantMap reminding{{"user_id", serverIdB}, {"club_id", clubId}, {"content", "今晚一起跑"}, {"user_list", serverIdA}};
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_save(
+        reminding, [&](const QVariant&, const std::optional<ClientError>& error) {
+            EXPECT_FALSE(error) << (error ? error->domain().toStdString() : std::string());
+            answered = true;
+        });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+
+    // ---- A's system messages: "阿北 提醒你看TA的话题" ----
+    startOn(phoneA);
+    NavigationController* system = showRoot(new SystemViewController);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(window.get(), "messageButton")));
+    MySystemMessagesViewController* messages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (messages = qobject_cast<MySystemMessagesViewController*>(system->topViewController())); }));
+    SystemMessagesCell* notice = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        notice = qobject_cast<SystemMessagesCell*>(TestUi::findWidget(messages, "systemMessageRow1_0"));
+        return notice && !messages->isBusy();
+    })) << server->log().toStdString();
+    TestUi::settle();
+    EXPECT_EQ(TestUi::text(notice->name()), QStringLiteral("阿北"));
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(notice, "content")), QStringLiteral("提醒你看TA的话题"));
+    savePicture(QStringLiteral("remark_in_system_messages_568"));
+}
+
 // The account signs in on another phone: the chat service ends this phone's session and this
 // phone learns it at once, signing out as after a session the server took over, before anything
 // more goes out as the account.
@@ -794,6 +952,113 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleItsMakerDeletedOffersItsMemberNothin
     auto* games = qobject_cast<CreatedCircleHomeEntertainmentViewController*>(home->entertainment());
     ASSERT_NE(games, nullptr);
     EXPECT_FALSE(TestUi::isTappable(games->compareButton()));
+}
+
+// The maker deletes his circle from another phone while a member is on its home: whichever of
+// the home's requests the server refuses next, the home reads the circle again and, the circle
+// gone, offers nothing more that acts on it (no publishing, no settings, no inviting).
+TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMembersHomeSwitchesTheHomeOffAtTheNextRefusal)
+{
+    newUserOn(phoneA, kPhoneA, "quanzhu");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString makerId = DBUser().findWithUid("1").value("serverID").toString();
+    const QString makerKey = DBUser().getUserSession();
+    newUserOn(phoneB, kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString memberId = DBUser().findWithUid("1").value("serverID").toString();
+
+    // What the maker's phone sends, beside this one.
+    const auto makerSends = [&](const QString& path, QUrlQuery form) {
+        form.addQueryItem(QStringLiteral("terminal_user_session_key"), makerKey);
+        form.addQueryItem(QStringLiteral("user_id"), makerId);
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(server->apiBase() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+        return Json::parse(reply->readAll()).toMap();
+    };
+    const auto settingsButton = [](CreatedCircleHomeViewController* home) -> QWidget* {
+        BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
+        return item ? item->customView() : nullptr;
+    };
+
+    const struct {
+        const char* name;
+        bool publishes;  // else the member list is what he opens
+    } ways[] = {{"publishing", true}, {"the member list", false}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QUrlQuery circle;
+        circle.addQueryItem(QStringLiteral("club_name"), QString::fromUtf8(way.publishes ? "夜跑团" : "晨练团"));
+        circle.addQueryItem(QStringLiteral("description"), QStringLiteral("晚上八点，操场见"));
+        circle.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
+        const QString clubId =
+            makerSends(QStringLiteral("v5/healths/user_club_create.json"), circle).value("data").toMap().value("club_id").toString();
+        ASSERT_FALSE(clubId.isEmpty()) << server->log().toStdString();
+        serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                       {clubId.toLongLong(), memberId.toLongLong()});
+        ASSERT_FALSE(HasFatalFailure());
+
+        // ---- B is on the circle's home, loaded ----
+        startOn(phoneB);
+        NavigationController* stack = showRoot(new QuenvarBaseViewController);
+        stack->pushViewController(Destinations::createdCircleHome.make(QVariantMap{{"club_id", clubId}, {"club_type", 0}}), false);
+        auto* home = qobject_cast<CreatedCircleHomeViewController*>(stack->topViewController());
+        ASSERT_NE(home, nullptr);
+        auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+        ASSERT_NE(feed, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settingsButton(home)) && !feed->isBusy(); }))
+            << TestUi::alertMessage().toStdString();
+        TestUi::settle();
+        ASSERT_TRUE(TestUi::isTappable(feed->releaseTopicButton()));
+
+        // ---- The maker deletes it from his phone ----
+        QUrlQuery which;
+        which.addQueryItem(QStringLiteral("club_id"), clubId);
+        ASSERT_EQ(makerSends(QStringLiteral("v5/healths/user_club_del.json"), which).value("status").toMap().value("code").toInt(),
+                  20000);
+
+        if (way.publishes) {
+            // ---- B writes a topic: the server refuses it, his text stays ----
+            ASSERT_TRUE(TestUi::tap(feed->releaseTopicButton()));
+            ReleaseTopicViewController* publish = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (publish = qobject_cast<ReleaseTopicViewController*>(stack->topViewController())); }));
+            TestUi::settle();
+            ASSERT_TRUE(TestUi::tap(publish->contentTextView()));
+            TestUi::type(publish->contentTextView(), QStringLiteral("今晚跑五公里"));
+            ASSERT_TRUE(TestUi::tap(publish->navigationItem()->rightBarButtonItem()->customView()));
+            ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("该圈子不存在！"); }))
+                << TestUi::alertMessage().toStdString();
+            TestUi::dismissAlerts();
+            EXPECT_EQ(publish->contentTextView()->text(), QStringLiteral("今晚跑五公里"));
+            ASSERT_TRUE(TestUi::tap(publish->navigationItem()->leftBarButtonItem()->customView()));
+            ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == home; }));
+        } else {
+            // ---- B opens 成员: the server refuses the list ----
+            SegmentedControl* segments = home->segmentControl();
+            ASSERT_NE(segments, nullptr);
+            Finger::tapAt(segments, segments->segmentRect(1).center());
+            auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+            ASSERT_NE(members, nullptr);
+            ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("该圈子不存在！"); }))
+                << TestUi::alertMessage().toStdString();
+            TestUi::dismissAlerts();
+        }
+
+        // ---- The home no longer offers what acts on the circle ----
+        ASSERT_TRUE(waitUntil([&] {
+            TestUi::dismissAlerts();
+            return !TestUi::isTappable(settingsButton(home)) && !feed->isBusy();
+        })) << "the gear stays: " << server->log().toStdString();
+        TestUi::dismissAlerts();
+        TestUi::settle();
+        EXPECT_FALSE(feed->releaseTopicButton()->isVisible()) << "no publishing in a circle that is gone";
+        auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+        ASSERT_NE(members, nullptr);
+        EXPECT_FALSE(members->isInvitingOffered()) << "no inviting into a circle that is gone";
+        savePicture(QStringLiteral("deleted_circle_under_home_%1").arg(way.publishes ? "publish" : "members"));
+    }
 }
 
 // Back on the manager's member list from a member's chat or a new group's page, whatever was

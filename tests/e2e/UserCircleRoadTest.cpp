@@ -45,6 +45,7 @@
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/OptionBar.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/SegmentedControl.h"
 #include "platform/kit/TableView.h"
@@ -325,6 +326,29 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     EXPECT_EQ(TestUi::alertMessage(), "确定将阿跑移出圈子吗？");
     ASSERT_TRUE(TestUi::answerAlert(1));
     ASSERT_TRUE(waitUntil([&] { return members->members().size() == 1 && !members->isBusy(); }));
+
+    // ---- The home and the circle's details count one member now ----
+    Finger::tapAt(segments, segments->segmentRect(0).center());
+    ASSERT_TRUE(waitUntil([&] {
+        CircleHomeHeadCell* shownHead = headOf(home);
+        return shownHead && TestUi::text(shownHead->memberCountLabel()) == QStringLiteral("1");
+    })) << "the home still counts the removed member";
+    ASSERT_TRUE(TestUi::tap(home->navigationItem()->rightBarButtonItem()->customView()));
+    CreateMyCircleSettingController* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(topOf(home->navigationController()))); }));
+    ASSERT_TRUE(waitUntil([&] { return !settings->isBusy(); }));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(settings, "circleDetailsRow")));
+    CreatedCircleDetailsViewController* makersDetails = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (makersDetails = qobject_cast<CreatedCircleDetailsViewController*>(topOf(home->navigationController())));
+    }));
+    TestUi::settle();
+    EXPECT_TRUE(TestUi::text(TestUi::findWidget(makersDetails, "memberCount")).startsWith(QStringLiteral("成员 1")))
+        << TestUi::text(TestUi::findWidget(makersDetails, "memberCount")).toStdString();
+    home->navigationController()->popToViewController(home, false);
+    TestUi::settle();
+    Finger::tapAt(segments, segments->segmentRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return members->isVisible() && !members->isBusy(); }));
 
     ASSERT_TRUE(TestUi::tap(members->inviteButton()));
     stack = home->navigationController();
@@ -647,4 +671,49 @@ TEST_F(UserCircleRoadTest, TheServersOwnCircleOpensItsMembersAndSettingsToAMembe
     ASSERT_NE(settings->actionButton(), nullptr);
     EXPECT_EQ(TestUi::text(settings->actionButton()), QStringLiteral("退出圈子"));
     TestUi::saveScreenshot(settings->window(), QStringLiteral("user_circle_road_seeded_settings"));
+}
+
+TEST_F(UserCircleRoadTest, TheMakersOwnRankingRowOffersNoLeaving)
+{
+    // ---- A creates a circle: he is its maker and first member ----
+    CreateMyCircleViewController* create = openCreatePage();
+    ASSERT_NE(create, nullptr);
+    NavigationController* stack = stackOf(kCommunityTab);
+    nameTheCircle(create);
+    ASSERT_TRUE(TestUi::tap(create->createButton()));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreatedCircleHomeViewController*>(topOf(stack)) != nullptr; }))
+        << TestUi::alertMessage().toStdString();
+    stack->popToRootViewController(false);
+    TestUi::settle();
+
+    // ---- "+" → 人气总榜: his own row ----
+    auto* adding = openFromCommunityTab<AddCircleListViewController>("addCircleTile");
+    ASSERT_NE(adding, nullptr);
+    OptionBar* options = adding->optionBar();
+    PopularCircleRankingViewController* total = adding->totalList();
+    ASSERT_NE(total, nullptr);
+    // The page at rest, not sliding in: the finger lands on the option it aims at.
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(options) && adding->mapTo(adding->window(), QPoint()).x() == 0; }));
+    Finger::tapAt(options, options->optionRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return total->isVisible(); }));
+    AddCirclePopularViewCell* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* cell : total->findChildren<AddCirclePopularViewCell*>())
+            if (cell->isVisible() && TestUi::text(cell->circleNameLabel()).startsWith(kCircleName))
+                row = cell;
+        return row != nullptr && !total->isBusy();
+    }));
+    TestUi::settle();
+    EXPECT_EQ(TestUi::text(row->joinButton()), QStringLiteral("已加入"));
+    TestUi::saveScreenshot(total->window(), QStringLiteral("user_circle_road_makers_row"));
+    const QString sentBefore = server->log();
+    ASSERT_TRUE(TestUi::tap(row->joinButton()));
+    EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("圈主不能退出自己的圈子，可在圈子设置中删除圈子！"));
+    TestUi::dismissAlerts();
+    TestUi::settle();
+    EXPECT_EQ(server->log().count(QStringLiteral("club_join_exit_save")), sentBefore.count(QStringLiteral("club_join_exit_save")));
+    const QString clubId = querySqliteFile(databasePath(), "SELECT club_id FROM admin_circles").value(0).value(0);
+    EXPECT_EQ(querySqliteFile(databasePath(),
+                              ("SELECT COUNT(*) FROM community_club_members WHERE club_id = " + clubId).toUtf8().constData()),
+              (QList<QStringList>{{"1"}}));
 }

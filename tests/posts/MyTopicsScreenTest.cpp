@@ -1,11 +1,13 @@
 #include "PostsScreenFixture.h"
 
+#include "community/details/PostsDetailsViewController.h"
 #include "community/posts/MyParticipateTopicsViewController.h"
 #include "community/posts/MyPublishedTopicsViewController.h"
 #include "community/posts/MyTopicsViewController.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/CollectButton.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/NavigationItem.h"
@@ -99,6 +101,33 @@ TEST_F(MyTopicsScreenTest, SegmentsShowEachListWhichLoadsWhenFirstShown)
         return small->participatedTopics()->list() && !small->participatedTopics()->list()->isBusy();
     }));
     TestUi::saveScreenshot(window.get(), "posts_my_topics_participated_480");
+}
+
+// The details screen hands back the server's copy of the post, which knows nothing of the
+// list's delete control: the row keeps it.
+TEST_F(MyTopicsScreenTest, AnOwnPostOpenedAndClosedKeepsItsDeleteButton)
+{
+    answerList(page({topic(0)}));
+    answerDetails(topic(0));
+    MyTopicsViewController* topics = openTopics();
+    ASSERT_TRUE(waitUntil([&] { return rowText(topics->publishedTopics(), 0) == "今天跑了3公里"; }));
+    ASSERT_TRUE(rowOf(topics->publishedTopics(), 0)->deleteButton()->isVisible());
+    Finger::tapAt(rowOf(topics->publishedTopics(), 0)->contentLabel(), QPoint(10, 5));
+    auto* details = qobject_cast<PostsDetailsViewController*>(topScreen());
+    ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<PostsDetailsViewController*>(topScreen())) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(QStringLiteral("/api/v5/healths/topic_detail.json")).isEmpty()
+                                       && !details->commentBarHostIsBusy(); }));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(details->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() == topics; }));
+    TestUi::settle();
+    PostsTableViewCell* row = rowOf(topics->publishedTopics(), 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->deleteButton()->isVisible()) << "the delete button is gone after the details";
+    ASSERT_TRUE(TestUi::tap(row->deleteButton()));
+    ASSERT_TRUE(waitUntil([] { return TestUi::shownAlert() != nullptr; }));
+    EXPECT_EQ(TestUi::shownAlert()->title(), "是否删除帖子？");
+    ASSERT_TRUE(TestUi::answerAlert(0));  // 取消
 }
 
 TEST_F(MyTopicsScreenTest, SegmentedControlGoesWithTheContainer)

@@ -88,7 +88,10 @@ protected:
         EXPECT_TRUE(sheet);
         if (!sheet)
             return nullptr;
-        EXPECT_EQ(sheet->buttonTitles(), QStringList({"拍照", "从相册中选取", "删除头像", "取消"}));
+        // "删除头像" only while there is a head picture to delete.
+        EXPECT_EQ(sheet->buttonTitles(), form->headImageRoad()->hasPicture()
+                                             ? QStringList({"拍照", "从相册中选取", "删除头像", "取消"})
+                                             : QStringList({"拍照", "从相册中选取", "取消"}));
         TestUi::answerAlert(line);
         TestUi::settle();
         return qobject_cast<ImagePickerController*>(window->topViewController());
@@ -260,6 +263,38 @@ TEST_F(HeadImageRoadTest, CancellingThePickerOrTheCropperKeepsThePictureTheFileA
     EXPECT_EQ(HeadImageFile::bytes(), keptFile);
     EXPECT_EQ(form->avatarHave(), QString("1"));
     EXPECT_EQ(StatusBar::style(), StatusBar::Style::Default) << "a cancel leaves the status bar alone";
+}
+
+TEST_F(HeadImageRoadTest, DeletingIsOfferedOnlyWhileTheFormShowsAHeadPicture)
+{
+    withCamera();
+    UserInfoViewController* form = openForm(568);
+    const QImage placeholder = form->headImageView()->image();
+    const auto sheetTitles = [&] {
+        EXPECT_TRUE(TestUi::tap(TestUi::find(form, "headImageButton")));
+        AlertView* sheet = TestUi::shownAlert();
+        const QStringList titles = sheet ? sheet->buttonTitles() : QStringList();
+        TestUi::answerAlert(titles.size() - 1);  // 取消
+        TestUi::settle();
+        return titles;
+    };
+    EXPECT_EQ(sheetTitles(), QStringList({"拍照", "从相册中选取", "取消"})) << "no head picture yet";
+    EXPECT_EQ(form->avatarHave(), QString("0")) << "its cancel deletes nothing";
+
+    ImagePickerController* camera = chooseFromSheet(form, 0);
+    ASSERT_TRUE(camera);
+    camera->pick(bandedPhoto());
+    HeadImageCropper* cropper = shownCropper();
+    ASSERT_TRUE(cropper);
+    ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
+    TestUi::settle();
+    ASSERT_EQ(form->avatarHave(), QString("1"));
+    EXPECT_EQ(sheetTitles(), QStringList({"拍照", "从相册中选取", "删除头像", "取消"}));
+
+    chooseFromSheet(form, 2);
+    EXPECT_EQ(form->avatarHave(), QString("2"));
+    EXPECT_EQ(form->headImageView()->image(), placeholder);
+    EXPECT_EQ(sheetTitles(), QStringList({"拍照", "从相册中选取", "取消"})) << "deleted: nothing left to delete";
 }
 
 TEST_F(HeadImageRoadTest, HeadImageCastsAShadowDownAndToTheRight)

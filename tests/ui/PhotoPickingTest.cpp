@@ -1,3 +1,4 @@
+#include "api/UploadPicture.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/CameraCaptureView.h"
 #include "platform/kit/CameraSource.h"
@@ -10,6 +11,8 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -148,6 +151,44 @@ TEST_F(PhotoPickingTest, SeveralPhotosStartFromTheSelectionAndStopAtNine)
     EXPECT_EQ(screen->pickedAssets.at(7).path, "/photos/a.jpg");
     EXPECT_EQ(screen->pickedAssets.at(8).path, "/photos/b.jpg");
     EXPECT_EQ(window.topViewController(), screen);
+}
+
+// A picture chosen in the album arrives, and goes to the server, in its colours whatever format
+// its file is in: a 1-bit palette PNG is not scaled into grey dots.
+TEST_F(PhotoPickingTest, AnAlbumPictureInAPaletteFormatArrivesAndUploadsInItsColours)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("green.png"));
+    QImage palette(3000, 200, QImage::Format_Mono);
+    const QRgb green = qRgb(0, 160, 0);
+    palette.setColorTable({green, green});
+    palette.fill(0);
+    ASSERT_TRUE(palette.save(path, "PNG"));
+    ASSERT_EQ(QImage(path).format(), QImage::Format_Mono) << "the file is read in its palette";
+
+    CommonHelp::takePhotoWithType(1, screen, screen->single(), screen->several(), QList<PhotoAsset>());
+    auto* picker = qobject_cast<MultiPhotoPickerController*>(window.topViewController());
+    ASSERT_NE(picker, nullptr);
+    auto* name = TestUi::find<QLineEdit>(picker, QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    TestUi::tap(name);
+    TestUi::type(name, path);
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->pickedAssets.size() == 1; }, 5000));
+
+    const QImage picked = screen->pickedAssets.first().image;
+    const QImage sent = QImage::fromData(UploadPicture::jpegData(UploadPicture::scaledForTopic(picked), 1.0));
+    ASSERT_EQ(sent.size(), QSize(400, 27));
+    for (const QImage& shown : {picked.scaledToWidth(100, Qt::SmoothTransformation), sent}) {
+        EXPECT_FALSE(shown.isGrayscale());
+        for (const QPoint at : {QPoint(0, 0), QPoint(shown.width() / 2, shown.height() / 2)}) {
+            const QColor colour = shown.pixelColor(at);
+            EXPECT_LT(colour.red(), 30) << at.x() << "," << at.y();
+            EXPECT_GT(colour.green(), 130) << at.x() << "," << at.y();
+            EXPECT_LT(colour.blue(), 30) << at.x() << "," << at.y();
+        }
+    }
 }
 
 namespace {

@@ -67,13 +67,16 @@ void CircleTopicFeed::addReleaseTopicButton()
     m_releaseTopicButton->raise();
 }
 
-void CircleTopicFeed::getFirstPageCircleHome()
+void CircleTopicFeed::getFirstPageCircleHome(bool showKept)
 {
     if (isBusy()) {
+        // One read waits for all asked meanwhile: it skips the kept page if any of them would.
+        m_waitingShowsKept = (m_firstPageWaiting ? m_waitingShowsKept : true) && showKept;
         m_firstPageWaiting = true;
         return;
     }
-    getFirstPageTopicList();
+    if (list())
+        list()->firstPage(showKept);
 }
 
 void CircleTopicFeed::requestAgain()
@@ -106,7 +109,9 @@ void CircleTopicFeed::finishRequest()
     if (isBusy() || !m_firstPageWaiting)
         return;
     m_firstPageWaiting = false;
-    getFirstPageCircleHome();
+    const bool showKept = m_waitingShowsKept;
+    m_waitingShowsKept = true;
+    getFirstPageCircleHome(showKept);
 }
 
 void CircleTopicFeed::headPageSeen(const QVariantMap& page)

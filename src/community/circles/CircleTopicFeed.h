@@ -39,7 +39,9 @@ public:
     bool isShowingOverlay() const;
     bool isCommentBarOpen() const;
 
-    void getFirstPageCircleHome();
+    // `showKept` false: straight from the server, as a read again of a circle that may be gone
+    // (the kept page would show it as it was for a moment).
+    void getFirstPageCircleHome(bool showKept = true);
     void requestAgain() override;
     // The publish screen published a topic into this circle.
     void releaseTopicSuccess() override;
@@ -97,6 +99,7 @@ private:
     // The head row's request for the circle's details.
     RequestGuard m_headRequest{this};
     bool m_firstPageWaiting = false;
+    bool m_waitingShowsKept = true;
     Button* m_releaseTopicButton = nullptr;
     ReleaseButtonPlacement m_releasePlacement;
 };

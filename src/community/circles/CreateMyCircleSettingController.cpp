@@ -1,6 +1,7 @@
 #include "community/circles/CreateMyCircleSettingController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "community/CircleRefusal.h"
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/CircleOwner.h"
@@ -125,6 +126,7 @@ void CreateMyCircleSettingController::loadPurviews()
                              {QStringLiteral("role_type"), NumberText::integer(CircleOwner::roleType())}};
             QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_purview_view(
                 view, [self, entries](const QVariant& values, const std::optional<ClientError>& viewError) {
+                    CircleRefusal::heard(viewError);
                     if (!self || !self->m_request.finish(viewError) || viewError)
                         return;
                     self->showPurviews(entries, values.toMap().value(QStringLiteral("purview")).toList());
@@ -193,6 +195,7 @@ void CreateMyCircleSettingController::changePurview()
     QPointer<CreateMyCircleSettingController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_purview_change(
         parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
+            CircleRefusal::heard(error);
             if (self && error)
                 RequestFailure::handle(self, error);
         });
@@ -315,6 +318,7 @@ void CreateMyCircleSettingController::deleteCircle()
     QPointer<CreateMyCircleSettingController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuvs_user_club_del(
         parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
+            CircleRefusal::heard(error);
             if (!self || !self->m_request.finish(error) || error)
                 return;
             DBCircle().deleteCircleWithCircleId(self->m_circle.clubId());

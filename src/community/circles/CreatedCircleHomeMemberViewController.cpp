@@ -1,9 +1,11 @@
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "community/CircleRefusal.h"
 #include "community/admin/MainCell.h"
 #include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleHomeMember_InvisterViewController.h"
+#include "community/rules/CircleChanges.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -15,6 +17,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
+#include "ui/ZazAzozuvTool.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -33,6 +36,12 @@ QString currentUserServerId()
 QString text(const QVariantMap& row, const char* key)
 {
     return row.value(QLatin1String(key)).toString();
+}
+
+// The member as the account holder named him, where he is family or a friend.
+QString shownName(const QVariantMap& member)
+{
+    return ZazAzozuvTool::getRemarkWithUserId(member.value(QStringLiteral("user_id")), text(member, "account_name"));
 }
 
 } // namespace
@@ -91,6 +100,7 @@ void CreatedCircleHomeMemberViewController::ask(Endpoint endpoint, const QVarian
     QPointer<CreatedCircleHomeMemberViewController> self(this);
     (QuenvarClientForZazAzozuv::sharedClient()->*endpoint)(
         parameters, [self, answered = std::move(answered)](const QVariant& data, const std::optional<ClientError>& error) {
+            CircleRefusal::heard(error);
             if (!self || !self->m_request.finish(error) || error)
                 return;
             answered(data.toMap());
@@ -122,8 +132,7 @@ TableViewCell* CreatedCircleHomeMemberViewController::cellForRow(TableView* tabl
         QUrl(text(member, "avatar")),
         ImageLibrary::imageNamed(GenderHead::imageName(member.value(QStringLiteral("gender")).toInt())));
     const bool maker = member.value(QStringLiteral("manage_flag")).toInt() == 1;
-    cell->nameLabel()->setText(maker ? text(member, "account_name") + QStringLiteral("（圈主）")
-                                     : text(member, "account_name"));
+    cell->nameLabel()->setText(maker ? shownName(member) + QStringLiteral("（圈主）") : shownName(member));
     cell->imageLine()->setImage(ImageLibrary::imageNamed(QStringLiteral("line.png")));
     Button* remove = nullptr;
     if (m_isMaker && !maker) {
@@ -146,7 +155,7 @@ void CreatedCircleHomeMemberViewController::askToRemove(const QVariantMap& membe
 {
     QPointer<CreatedCircleHomeMemberViewController> self(this);
     const QString memberId = text(member, "user_id");
-    (new AlertView(QString(), QStringLiteral("确定将%1移出圈子吗？").arg(text(member, "account_name")),
+    (new AlertView(QString(), QStringLiteral("确定将%1移出圈子吗？").arg(shownName(member)),
                    QStringLiteral("取消"), {QStringLiteral("确定")}, [self, memberId](int index) {
                        if (self && index == 1)
                            self->removeMember(memberId);
@@ -158,6 +167,8 @@ void CreatedCircleHomeMemberViewController::removeMember(const QString& memberId
 {
     ask(&QuenvarClientForZazAzozuv::zazAzozuvs_user_club_member_del, {{QStringLiteral("view_id"), memberId}},
         [this, memberId](const QVariantMap&) {
+            // The home and the circle's details count the members the server now has.
+            CircleChanges::readAgain();
             for (int i = 0; i < m_members.size(); ++i) {
                 if (text(m_members.at(i).toMap(), "user_id") == memberId) {
                     m_members.removeAt(i);

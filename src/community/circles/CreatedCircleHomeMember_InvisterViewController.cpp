@@ -1,9 +1,11 @@
 #include "community/circles/CreatedCircleHomeMember_InvisterViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "community/CircleRefusal.h"
 #include "community/admin/MainCell.h"
 #include "community/circles/CircleOwner.h"
 #include "community/details/NavigationTextButton.h"
+#include "community/rules/CircleChanges.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -131,6 +133,7 @@ void CreatedCircleHomeMember_InvisterViewController::sendInvitations()
     QPointer<CreatedCircleHomeMember_InvisterViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_invite_save(
         parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
+            CircleRefusal::heard(error);
             if (!self || !self->m_request.finish(error) || error)
                 return;
             CommonHelp::alertWithMessage(QStringLiteral("邀请已发送！"));

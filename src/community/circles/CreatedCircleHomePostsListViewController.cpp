@@ -5,6 +5,7 @@
 #include "community/rules/CircleChanges.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/NavigationController.h"
+#include "ui/RequestFailView.h"
 
 CreatedCircleHomePostsListViewController::CreatedCircleHomePostsListViewController(QWidget* parent)
     : CircleTopicFeed(parent)
@@ -53,4 +54,9 @@ void CreatedCircleHomePostsListViewController::viewDidLoad()
     // Wherever the maker changed the circle (its details page from the head row or from the
     // settings), the home reads it again.
     CircleChanges::notice().listen(this, [this] { getFirstPageCircleHome(); });
+    // A page already showing the server's refusal has nothing to learn from another one.
+    CircleChanges::readAgainNotice().listen(this, [this] {
+        if (requestFailView()->isHidden())
+            getFirstPageCircleHome(false);
+    });
 }

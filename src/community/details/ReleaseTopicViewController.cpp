@@ -2,9 +2,11 @@
 
 #include "api/CloudUploadRoad.h"
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "community/CircleRefusal.h"
 #include "community/TappableView.h"
 #include "community/details/NavigationTextButton.h"
 #include "community/details/ShowRemindUsersCell.h"
+#include "community/rules/CircleChanges.h"
 #include "community/rules/CommentText.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
@@ -483,6 +485,8 @@ void ReleaseTopicViewController::released(TopicRelease::End end, const std::opti
 
 void ReleaseTopicViewController::failed(const std::optional<ClientError>& error)
 {
+    // A circle the server refused a topic for may be gone: the pages on it ask again.
+    CircleRefusal::heard(error);
     if (RequestFailure::handle(this, error))
         return;
     stopOverlay();

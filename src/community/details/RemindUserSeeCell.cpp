@@ -4,7 +4,9 @@
 #include "platform/kit/ImageView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/GenderHead.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ZazAzozuvTool.h"
 
 #include <QLabel>
 
@@ -25,10 +27,15 @@ RemindUserSeeCell::RemindUserSeeCell(QWidget* parent)
 
 void RemindUserSeeCell::setOnePserson(const QVariantMap& person)
 {
-    m_avatar->setImageWithURL(QUrl(person.value(QStringLiteral("avatar")).toString()),
-                              ImageLibrary::imageNamed(QStringLiteral("common_load_Default.png")),
+    // Someone without a head picture of his own shows the default head of his gender, as he does
+    // on posts and in the relation lists.
+    const QString avatar = person.value(QStringLiteral("avatar")).toString();
+    const QString placeholder = avatar.isEmpty() ? GenderHead::imageName(person.value(QStringLiteral("gender")).toInt())
+                                                 : QStringLiteral("zazAzozuv_common_headPortrait_default_55.png");
+    m_avatar->setImageWithURL(QUrl(avatar), ImageLibrary::imageNamed(placeholder),
                               ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);
-    m_name->setText(person.value(QStringLiteral("account_name")).toString());
+    m_name->setText(ZazAzozuvTool::getRemarkWithUserId(person.value(QStringLiteral("user_id")),
+                                                       person.value(QStringLiteral("account_name")).toString()));
     QPalette palette = m_name->palette();
     palette.setColor(QPalette::WindowText,
                      RemindPeopleList::isMember(person) ? QColor(128, 128, 128) : QColor(191, 192, 191));

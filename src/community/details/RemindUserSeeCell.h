@@ -14,6 +14,7 @@ class RemindUserSeeCell : public TableViewCell
 public:
     explicit RemindUserSeeCell(QWidget* parent = nullptr);
     void setOnePserson(const QVariantMap& person);
+    ImageView* avatar() const { return m_avatar; }
 
 private:
     ImageView* m_avatar;

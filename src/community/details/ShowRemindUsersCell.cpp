@@ -1,6 +1,7 @@
 #include "community/details/ShowRemindUsersCell.h"
 
 #include "community/ShowRemindUserButton.h"
+#include "ui/ZazAzozuvTool.h"
 
 #include <QVariantMap>
 
@@ -29,6 +30,7 @@ void ShowRemindUsersCell::setOneRowUsers(const QVariantList& people)
             continue;
         const QVariantMap record = people.at(i).toMap();
         person->setImageWithUrl(record.value(QStringLiteral("avatar")).toString());
-        person->setTitle(record.value(QStringLiteral("account_name")).toString());
+        person->setTitle(ZazAzozuvTool::getRemarkWithUserId(record.value(QStringLiteral("user_id")),
+                                                            record.value(QStringLiteral("account_name")).toString()));
     }
 }

@@ -252,6 +252,8 @@ void PostListScreen::replaceFromDetails(const std::shared_ptr<Posts>& posts)
 
 void PostListScreen::rowsChanged()
 {
+    if (m_footer)
+        m_footer->setOffered(m_list && m_list->count() > 0);
     if (m_tableView)
         m_tableView->reloadData();
 }

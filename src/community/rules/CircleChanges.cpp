@@ -28,3 +28,15 @@ QVariantMap CircleChanges::lastEdited()
 {
     return lastEditedCircle();
 }
+
+ChangeNotice& CircleChanges::readAgainNotice()
+{
+    static ChangeNotice* const notice = new ChangeNotice;
+    return *notice;
+}
+
+void CircleChanges::readAgain()
+{
+    readAgainNotice().post();
+}
+

@@ -15,4 +15,10 @@ public:
     static void edited(const QVariantMap& circle);
     // The circle of the last edit, for a screen that shows it to take in.
     static QVariantMap lastEdited();
+
+    // A circle the server may now show otherwise than the screens on it do: its members changed,
+    // or the server refused a request about it (it may be gone). The circle homes read their
+    // circle again, and the one the server no longer shows stops offering what acts on it.
+    static ChangeNotice& readAgainNotice();
+    static void readAgain();
 };

@@ -23,7 +23,7 @@ StandingButtonLook standingButton(const Circle& circle)
         look = {QStringLiteral("已请求"), Tint::Grey};
         break;
     case 4:
-        look = {QStringLiteral("退出"), Tint::Grey};
+        look = {circle.manageFlag() == 1 ? QStringLiteral("已加入") : QStringLiteral("退出"), Tint::Grey};
         break;
     default:
         break;
@@ -49,6 +49,8 @@ Tap standingTap(const Circle& circle)
             return {Tap::Action::Refuse, closedToJoiningText()};
         return {Tap::Action::Join, QString()};
     }
+    if (status == 4 && circle.manageFlag() == 1)
+        return {Tap::Action::Refuse, makerStaysText()};
     if (status == 4)
         return {Tap::Action::ConfirmExit, QString()};
     return {};
@@ -74,6 +76,11 @@ QString closedToJoiningText()
 QString hiddenDetailsText()
 {
     return QStringLiteral("无法查看该圈子的详情，换个别的圈子试试吧！");
+}
+
+QString makerStaysText()
+{
+    return QStringLiteral("圈主不能退出自己的圈子，可在圈子设置中删除圈子！");
 }
 
 QString exitQuestionText()

@@ -17,7 +17,8 @@ struct StandingButtonLook {
     std::optional<Tint> tint;
 };
 
-// "加入" red, "已请求" or "退出" grey; a circle closed to joining greys the button whatever it reads.
+// "加入" red, "已请求" or "退出" grey, "已加入" grey on the maker's own circle (he leaves it only by
+// deleting it); a circle closed to joining greys the button whatever it reads.
 StandingButtonLook standingButton(const Circle& circle);
 // Grey for a circle that is not public, else green.
 Tint detailsButton(const Circle& circle);
@@ -35,5 +36,6 @@ QString pendingRequestText();   // "您的申请已提交，请耐心等待"
 QString closedToJoiningText();  // "该圈子不提供加入功能，换个其它感兴趣的圈子试试吧！"
 QString hiddenDetailsText();    // "无法查看该圈子的详情，换个别的圈子试试吧！"
 QString exitQuestionText();     // "您确定要退出该圈子吗？"
+QString makerStaysText();       // why the maker's own row offers no leaving
 
 } // namespace CircleRowRules

@@ -44,7 +44,11 @@ QVariantMap PostList::parameters(Load load) const
 
 PostList::Row PostList::makeRow(const QVariantMap& topic) const
 {
-    auto posts = std::make_shared<Posts>(topic);
+    return makeRow(std::make_shared<Posts>(topic));
+}
+
+PostList::Row PostList::makeRow(std::shared_ptr<Posts> posts) const
+{
     if (m_kind.delFlag)
         posts->setDelFlag(*m_kind.delFlag);
     if (m_kind.clubNameFlag)
@@ -58,11 +62,11 @@ void PostList::tell(const std::function<void(Observer&)>& what)
         what(*m_observer);
 }
 
-void PostList::firstPage()
+void PostList::firstPage(bool showKept)
 {
     if (m_busy)
         return;
-    const QVariantMap cached = m_source.cachedPage(m_kind.cacheKey);
+    const QVariantMap cached = showKept ? m_source.cachedPage(m_kind.cacheKey) : QVariantMap();
     if (!cached.isEmpty())
         handleFirstPage(Load::FirstPage, cached, true);
     request(Load::FirstPage);
@@ -266,7 +270,9 @@ bool PostList::replacePosts(const std::shared_ptr<Posts>& posts, int fallbackRow
         index = fallbackRow;
     if (index < 0)
         return false;
-    m_rows[index] = std::make_shared<PostsCellFrame>(posts);
+    // The details screen's copy is the server's post: the row keeps what this list adds to it
+    // (its delete control, the circle's name).
+    m_rows[index] = makeRow(posts);
     tell([](Observer& o) { o.rowsChanged(); });
     return true;
 }

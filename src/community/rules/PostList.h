@@ -57,7 +57,9 @@ public:
     int currentPage() const { return m_currentPage; }
     bool isBusy() const { return m_busy; }
 
-    void firstPage();
+    // The kept page shows first unless `showKept` is false (a list that reads again what it
+    // showed a moment ago).
+    void firstPage(bool showKept = true);
     void refresh();
     void loadMore();
     // Deletes a post on the server; its row, found by the topic when the server agrees (rows may
@@ -84,6 +86,8 @@ public:
     // The parameters of a request; public so that the lists' tests and the screens read one rule.
     QVariantMap parameters(Load load) const;
     Row makeRow(const QVariantMap& topic) const;
+    // The row of a post, with what this kind of list adds to every post it shows.
+    Row makeRow(std::shared_ptr<Posts> posts) const;
 
 private:
     void request(Load load);

@@ -1,5 +1,6 @@
 #include "platform/kit/ImagePickerController.h"
 
+#include "platform/foundation/FullColourImage.h"
 #include "platform/kit/CameraCaptureView.h"
 #include "platform/kit/CameraSource.h"
 #include "platform/kit/PictureFileDialog.h"
@@ -115,7 +116,7 @@ void ImagePickerController::resizeEvent(QResizeEvent* event)
 
 void ImagePickerController::pickFile(const QString& path)
 {
-    const QImage image(path);
+    const QImage image = FullColourImage::of(QImage(path));
     if (image.isNull()) {
         // Not a picture: stay open so the user can choose again.
         if (m_files)

@@ -1,5 +1,6 @@
 #include "platform/kit/MultiPhotoPickerController.h"
 
+#include "platform/foundation/FullColourImage.h"
 #include "platform/kit/PictureFileDialog.h"
 
 #include <QFileDialog>
@@ -45,7 +46,7 @@ void MultiPhotoPickerController::pickFiles(const QStringList& paths)
 {
     QList<PhotoAsset> chosen;
     for (const QString& path : paths) {
-        const QImage image(path);
+        const QImage image = FullColourImage::of(QImage(path));
         if (!image.isNull())
             chosen.append({path, image});
     }

@@ -80,8 +80,17 @@ void PullRefreshControl::setState(State state)
     placeSpinner();
 }
 
+void PullRefreshControl::setOffered(bool offered)
+{
+    m_offered = offered;
+    if (ScrollView* view = scrollView())
+        view->placePullControls();
+}
+
 void PullRefreshControl::pulled(qreal distance)
 {
+    if (!m_offered)
+        return;
     if (m_state == State::Idle && distance >= controlHeight)
         setState(State::Pulling);
     else if (m_state == State::Pulling && distance < controlHeight)
@@ -90,6 +99,8 @@ void PullRefreshControl::pulled(qreal distance)
 
 void PullRefreshControl::released(qreal distance)
 {
+    if (!m_offered)
+        return;
     if (m_state == State::Pulling || (m_state == State::Idle && distance >= controlHeight))
         beginRefreshing();
 }

@@ -41,6 +41,11 @@ public:
     void endRefreshingWithNoMoreData();
     void resetNoMoreData();
 
+    // A control not offered neither shows nor answers a pull: a list with nothing in it has
+    // nothing more to load, even under rows of its own above the list (a circle's head).
+    void setOffered(bool offered);
+    bool isOffered() const { return m_offered; }
+
 signals:
     void refreshing();
 
@@ -59,6 +64,7 @@ private:
     void setInsetAdded(bool added);
 
     Edge m_edge;
+    bool m_offered = true;
     State m_state = State::Idle;
     bool m_insetAdded = false;
     std::function<void()> m_onRefresh;

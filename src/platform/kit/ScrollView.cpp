@@ -535,7 +535,7 @@ void ScrollView::placePullControls()
     }
     if (m_footer) {
         m_footer->setGeometry(0, qRound(m_contentSize.height() - m_offset.y()), width(), m_footer->height());
-        m_footer->setVisible(m_contentSize.height() > 0);
+        m_footer->setVisible(m_contentSize.height() > 0 && m_footer->isOffered());
         m_footer->raise();
     }
 }
