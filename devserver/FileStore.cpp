@@ -12,7 +12,12 @@
 #include <QSaveFile>
 #include <QSet>
 
-FileStore::FileStore(DevServerDatabase& database, const QString& folder) : m_database(database), m_folder(folder) {}
+// Kept absolute and clean: a key is a path relative to this folder, whatever working folder the
+// server was started in and however the folder was written ("d1/files", "./x/../d1/files/").
+FileStore::FileStore(DevServerDatabase& database, const QString& folder)
+    : m_database(database), m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
+{
+}
 
 bool FileStore::isSafeKey(const QString& key)
 {
@@ -24,7 +29,7 @@ bool FileStore::makePrivateFolders(const QString& folder) const
 {
     if (!QDir().mkpath(folder))
         return false;
-    const QString top = QDir::cleanPath(QFileInfo(m_folder).absoluteFilePath());
+    const QString& top = m_folder;
     for (QString level = QDir::cleanPath(folder); level.startsWith(top); level = QFileInfo(level).absolutePath()) {
         QFile::setPermissions(level, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (level == top)
@@ -118,13 +123,27 @@ void FileStore::removeUnlisted() const
         listed.insert(row.value(QStringLiteral("key")).toString());
     if (counted.isEmpty() || counted.value(QStringLiteral("n")).toLongLong() != listed.size())
         return;
-    const QDir top(m_folder);
+    const QString top = m_folder + QLatin1Char('/');
     QDirIterator it(m_folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString path = it.next();
-        if (!listed.contains(top.relativeFilePath(path)))
+        const QString path = QDir::cleanPath(it.next());
+        // A file seen anywhere but under the folder as written is left alone, as is one a row names.
+        if (!path.startsWith(top))
+            continue;
+        const QString key = path.mid(top.size());
+        if (!listed.contains(key) && isNamed(key) == false)
             QFile::remove(path);
     }
+}
+
+std::optional<bool> FileStore::isNamed(const QString& key) const
+{
+    // The rows' condition asks about "files.key": here the key alone stands in for that row.
+    const QVariantMap found = m_database.row(
+        QStringLiteral("SELECT (%1) AS named FROM (SELECT ? AS key) AS files").arg(QLatin1String(kNamedByARow)), {key});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.value(QStringLiteral("named")).toInt() != 0;
 }
 
 std::optional<FileStore::Located> FileStore::locate(const QString& key) const

@@ -43,15 +43,18 @@ public:
     static std::optional<QStringList> forgetUnnamed(DevServerDatabase& database, const QStringList& keys);
     // Removes the files of these keys that the database no longer lists.
     void removeForgotten(const QStringList& keys) const;
-    // Removes every file of the store's folder the database does not list: what a delete killed
-    // before its files went, or an upload killed before its row was written, left. Only while
-    // nothing is being stored, at the server's start.
+    // Removes every file of the store's folder the database neither lists nor names in a row:
+    // what a delete killed before its files went, or an upload killed before its row was written,
+    // left. Only while nothing is being stored, at the server's start.
     void removeUnlisted() const;
 
 private:
     QString pathOf(const QString& key) const;
     // Nothing when the database did not answer.
     std::optional<bool> isListed(const QString& key) const;
+    // Whether a row keeps the key (a profile's picture, a post's); nothing when the database did
+    // not answer.
+    std::optional<bool> isNamed(const QString& key) const;
     // The folder and those between it and the store's own, each the owner's alone.
     bool makePrivateFolders(const QString& folder) const;
 

@@ -41,8 +41,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   echo "No display: the app runs offscreen."
 fi
 
+# A step made on the control file while no app ran is taken at the start, once.
 CONTROL="${QUENVAR_SIM_CONTROL:-$BUILD_DIR/sim-scale.control}"
-: > "$CONTROL"
 EXTRA=(--sim-control "$CONTROL")
 [ "$OWN_SCALE" -eq 1 ] || EXTRA+=(--simulated-scale KM86S)
 [ "$OWN_CAMERA" -eq 1 ] || EXTRA+=(--sim-camera rear)
@@ -73,7 +73,11 @@ if [ "$OWN_API" -eq 0 ]; then
 fi
 if [ "$OWN_AUTO_WEIGH" -eq 0 ] && [ "$NEW_DATA" -eq 0 ]; then
   EXTRA+=(--sim-auto-weigh=-1)
-  echo "The data folder is kept: the simulated scale weighs only when stepped on."
+  if [ "$OWN_API" -eq 1 ]; then
+    echo "The simulated scale weighs only when stepped on."
+  else
+    echo "The data folder is kept: the simulated scale weighs only when stepped on."
+  fi
 fi
 echo "Step on the simulated scale with: scripts/step-on.sh KG [OHMS]"
 

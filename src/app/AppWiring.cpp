@@ -6,6 +6,7 @@
 #include "account/ModifyPassWordViewController.h"
 #include "account/RegisterViewController.h"
 #include "account/RegisterWithQQInformationViewController.h"
+#include "api/OwnServerAddress.h"
 #include "app/AppDelegate.h"
 #include "app/FoodSubmissionWiring.h"
 #include "app/CircleWiring.h"
@@ -28,6 +29,7 @@
 #include "measure/VisitorViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/rules/Friend.h"
+#include "platform/kit/ImageDownloader.h"
 #include "profile/UserInfoViewController.h"
 #include "profile/WaistHipRatioExplainViewController.h"
 #include "reports/AnalysisReportBaseViewController.h"
@@ -86,6 +88,7 @@ void install()
 {
     installScaleLink();
     ChatTakeOverWatch::install();
+    ImageDownloader::setMovedAddress(&OwnServerAddress::movedAddress);
     AppContext::setHealthStoreSource([] { return AppDelegate::sharedAppDelegate()->healthStore(); });
     AppContext::setLatestMeasurementRefresh(&CommonHelp::getCurrentUserLastMeasurementData);
     Destinations::signInScreen.install(&makeScreen<ChoiceViewController>);

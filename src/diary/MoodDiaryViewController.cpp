@@ -27,6 +27,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Swallows taps while the not-uploaded note shows.
@@ -70,6 +72,7 @@ void MoodDiaryViewController::showWhatTheFilesHold()
     if (m_isList) {
         getAllTheDiary();
         m_tableView->reloadData();
+        showYearOfTopRow();
     } else if (m_calendarPage) {
         m_calendarPage->refresh();
     }
@@ -143,6 +146,7 @@ void MoodDiaryViewController::listAndCalendarExchange()
         delete m_calendarPage;
         getAllTheDiary();
         m_tableView->reloadData();
+        showYearOfTopRow();
     } else {
         m_calendarPage = new MoodDiaryCalendarPage(this, [this](const QString& createdAt) { openEntryCreatedAt(createdAt); });
         m_calendarPage->show();
@@ -191,8 +195,20 @@ TableViewCell* MoodDiaryViewController::cellForRow(TableView* tableView, const I
     }
     const QVariantMap entry = m_moodDiaryArray.entry(indexPath.section, indexPath.row);
     cell->showEntry(entry);
-    m_yearLabel->setText(Localizable::text(QStringLiteral("MoodDiaryViewController_howManyyear")).replace(QStringLiteral("%@"), MoodDiaryEntry::createdAt(entry).left(4)));
     return cell;
+}
+
+void MoodDiaryViewController::showYearOfTopRow()
+{
+    if (m_moodDiaryArray.isEmpty()) {
+        m_yearLabel->clear();
+        return;
+    }
+    const QList<IndexPath> shown = m_tableView->indexPathsForVisibleRows();
+    const IndexPath top = shown.isEmpty() ? IndexPath{0, 0} : *std::min_element(shown.cbegin(), shown.cend());
+    const QString createdAt = MoodDiaryEntry::createdAt(m_moodDiaryArray.entry(top.section, top.row));
+    m_yearLabel->setText(Localizable::text(QStringLiteral("MoodDiaryViewController_howManyyear"))
+                             .replace(QStringLiteral("%@"), createdAt.left(4)));
 }
 
 QWidget* MoodDiaryViewController::viewForHeader(TableView*, int section)

@@ -47,6 +47,8 @@ private:
     void getAllTheDiary();
     void showWhatTheFilesHold();
     void showNotUploadedNote(Button* mark);
+    // The year of the entry at the top of the list in view.
+    void showYearOfTopRow();
 
     int numberOfSections(TableView*) override;
     int numberOfRows(TableView*, int section) override;
@@ -55,6 +57,7 @@ private:
     int heightForHeader(TableView*, int) override { return 60; }
     QWidget* viewForHeader(TableView*, int section) override;
     void didSelectRow(TableView*, const IndexPath& indexPath) override;
+    void scrollViewDidScroll(ScrollView*) override { showYearOfTopRow(); }
 
     bool m_isList = true;
     MoodDiaryList m_moodDiaryArray;

@@ -536,6 +536,7 @@ void HistoryViewController::relayTimeline()
     }
     m_leftScrollView->setContentSize(QSize(120, int(m_layout.contentHeight(ScreenProfile::height()))));
     makeRowsNearView();
+    showYearInView();
 }
 
 void HistoryViewController::addTheHistoricalUI()
@@ -645,8 +646,6 @@ void HistoryViewController::showEntry(int index)
         w->setVisible(waistShown);
     m_rightScrollView->setContentSize(
         QSize(220, int(HistoryRowLayout::contentHeight(NumberText::intValue(entry.value(12)), ScreenProfile::isFourInch()))));
-    if (m_layout.opened >= 0 && m_layout.selected == index)
-        m_yearLabel->setText(entry.value(1).left(4) + QStringLiteral("年"));
 }
 
 void HistoryViewController::shadeForAge(Row& row, HistoryRowLayout::AgeAction action)
@@ -679,19 +678,6 @@ void HistoryViewController::scrollViewDidEndDragging(ScrollView* scrollView, boo
     if (scrollView != m_leftScrollView)
         return;
     const double visibleBottom = scrollView->contentOffset().y() + scrollView->height() - scrollView->contentInset().bottom();
-    // The year label follows the first day of last year once it comes into view.
-    const QString lastYear = NumberText::integer(CommonHelp::getTodayDateStr().left(4).toInt() - 1);
-    int yearIndex = -1;
-    for (int i = 0; i < m_listed.size(); ++i) {
-        if (m_listed.at(i).startsWith(lastYear + QLatin1Char('-'))) {
-            yearIndex = i;
-            break;
-        }
-    }
-    if (yearIndex > 0) {
-        const bool lastYearInView = 40.0 * (yearIndex + (m_layout.opened >= 0 ? m_layout.entries : 0)) < visibleBottom;
-        m_yearLabel->setText((lastYearInView ? lastYear : CommonHelp::getTodayDateStr().left(4)) + QStringLiteral("年"));
-    }
     if (scrollView->contentSize().height() - visibleBottom >= 10)
         return;
     if (!QuenvarClient::isReachable()) {
@@ -837,6 +823,21 @@ void HistoryViewController::checkAnalysisReport()
 
 void HistoryViewController::scrollViewDidScroll(ScrollView* scrollView)
 {
-    if (scrollView == m_leftScrollView)
-        makeRowsNearView();
+    if (scrollView != m_leftScrollView)
+        return;
+    makeRowsNearView();
+    showYearInView();
+}
+
+void HistoryViewController::showYearInView()
+{
+    const double top = m_leftScrollView->contentOffset().y();
+    // Rows stand in order, 40 apart, with the opened day's points between them.
+    const int extra = m_layout.opened >= 0 ? m_layout.entries : 0;
+    for (int row = std::max(0, int(top / 40.0) - extra - 1); row < m_listed.size(); ++row) {
+        if (m_layout.dayPoint(row).bottom() >= top) {
+            m_yearLabel->setText(m_listed.at(row).left(4) + QStringLiteral("年"));
+            return;
+        }
+    }
 }

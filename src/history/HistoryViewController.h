@@ -115,6 +115,8 @@ private:
     void showNoData();
     void addHistoryData(int selectRow);
     void relayTimeline();
+    // The year of the day at the top of the timeline in view.
+    void showYearInView();
     void makeRowsNearView();
     void showEntry(int index);
     void shadeForAge(Row& row, HistoryRowLayout::AgeAction action);

@@ -259,6 +259,9 @@ void DetectionViewController::showCurrentDevices()
 void DetectionViewController::viewWillAppear(bool animated)
 {
     QuenvarBaseViewController::viewWillAppear(animated);
+    // The bind page hides the bar, and every way back from it (bound, "not now", back) comes here.
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
     m_ble->setBleapiDelegate(this);
     m_ble->setCurrentView(true);
     const bool baby = NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) == 3;

@@ -6,6 +6,7 @@
 #include "measure/CurrentUser.h"
 #include "measure/MeasurementBacklog.h"
 #include "measure/MeasurementSaveSteps.h"
+#include "measure/UploadRetry.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBData.h"
@@ -85,12 +86,6 @@ RequestCounts& requestCounts()
 
 } // namespace
 
-bool& MeasurementUpload::lostOnTheWay()
-{
-    static bool lost = false;
-    return lost;
-}
-
 quint64 MeasurementUpload::unanswered()
 {
     return requestCounts().sent.load(std::memory_order_relaxed) - requestCounts().answered.load(std::memory_order_relaxed);
@@ -119,6 +114,7 @@ void MeasurementUpload::send(const Upload& upload, const Handling& handling)
         if (QuenvarUserDefault::NeedToLoad()) {
             // Signed out meanwhile: the rows stay unsent for the next resend.
         } else if (!error) {
+            UploadRetry::shared().answered();
             const MeasurementUploadAnswer answer(*sent, result);
             MeasurementUpload(screen).applyReply(answer);
             outcome = {Sent::Answered, answer.stored(), answer.isBroken()};
@@ -133,9 +129,9 @@ void MeasurementUpload::send(const Upload& upload, const Handling& handling)
             if (!handling.refusalIsHandled && failureShows)
                 screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
         } else {
-            // Lost on the way (a time-out, a dropped connection): the rows go again as soon as the
-            // server answers anything, not only when the system next reports the network back.
-            MeasurementUpload::lostOnTheWay() = true;
+            // Lost on the way (a time-out, a dropped connection): the rows go again by themselves,
+            // not only when the system next reports the network back.
+            UploadRetry::shared().lost();
             if (failureShows)
                 screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
         }

@@ -39,8 +39,6 @@ public:
     // How many requests sent in this process still wait for their reply, or failure, to be
     // handled.
     static quint64 unanswered();
-    // Set when an upload was lost on the way (no answer came), until a resend takes it up.
-    static bool& lostOnTheWay();
 
     // How a request of rows ended.
     struct Sent {

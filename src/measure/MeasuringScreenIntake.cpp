@@ -3,10 +3,10 @@
 #include "api/QuenvarClient.h"
 #include "measure/ChartCacheCheck.h"
 #include "measure/LatestMeasurementDownload.h"
+#include "measure/UploadRetry.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/WeighingState.h"
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
@@ -44,9 +44,9 @@ MeasuringScreenIntake::MeasuringScreenIntake(WeighingState& state, HealthStore* 
                                               syncMeasurement();
                                       });
     // An upload lost on the way while the system still reported a network: its rows go again
-    // once the server answers another request.
-    m_serverAnswered = QObject::connect(&QuenvarClient::serverAnswered(), &ChangeNotice::changed, [this, alive] {
-        if (alive.lock() && std::exchange(MeasurementUpload::lostOnTheWay(), false))
+    // when the retry says.
+    m_resendDue = QObject::connect(&UploadRetry::shared(), &UploadRetry::resendDue, [this, alive] {
+        if (alive.lock())
             syncMeasurement();
     });
 }
@@ -54,7 +54,7 @@ MeasuringScreenIntake::MeasuringScreenIntake(WeighingState& state, HealthStore* 
 MeasuringScreenIntake::~MeasuringScreenIntake()
 {
     QObject::disconnect(m_reachability);
-    QObject::disconnect(m_serverAnswered);
+    QObject::disconnect(m_resendDue);
     *m_alive = false;
 }
 

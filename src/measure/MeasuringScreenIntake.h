@@ -66,5 +66,5 @@ private:
     std::unique_ptr<MeasurementSaving> m_saving;
     std::unique_ptr<MeasurementUpload> m_upload;
     QMetaObject::Connection m_reachability;
-    QMetaObject::Connection m_serverAnswered;
+    QMetaObject::Connection m_resendDue;
 };

@@ -44,16 +44,15 @@ TEST(SimulatedScaleControl, ReadsWeightAndImpedanceOrNothing)
     }
 }
 
-TEST(SimulatedScaleControl, EveryNewTextIsAStepButNotWhatTheFileHeldAtStart)
+TEST(SimulatedScaleControl, EveryNewTextIsAStep)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("scale.control"));
-    write(path, "90.0 300 old-stamp\n");
     SimulatedScale scale(*SimulatedScaleModel::named(QStringLiteral("KM86S")));
     scale.setWeight(60.0f);
     scale.setImpedance(500);
     SimulatedScaleControl control(&scale, path);
-    EXPECT_FLOAT_EQ(scale.weight(), 60.0f);  // a leftover of an earlier run
+    EXPECT_FLOAT_EQ(scale.weight(), 60.0f) << "no file, no step";
 
     write(path, "62.5 480 stamp-1\n");
     control.poll();
@@ -68,4 +67,36 @@ TEST(SimulatedScaleControl, EveryNewTextIsAStepButNotWhatTheFileHeldAtStart)
     write(path, "62.5 480 stamp-2\n");  // the same values again are another step
     control.poll();
     EXPECT_FLOAT_EQ(scale.weight(), 62.5f);
+}
+
+// The scale keeps a step made while no app ran, as a real one keeps its reading: the next start
+// takes it, the start after that does not take it again, and neither does a start after a step
+// an app took.
+TEST(SimulatedScaleControl, AStepMadeWhileNoAppRanIsTakenAtTheNextStartOnce)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scale.control"));
+    // Each start of the app: a scale of its own, stepped on or not by what the file holds.
+    // The weight of the step the scale took at the start, or 0 when it took none.
+    auto start = [&path] {
+        SimulatedScale scale(*SimulatedScaleModel::named(QStringLiteral("KM86S")));
+        scale.setWeight(60.0f);
+        SimulatedScaleControl control(&scale, path);
+        return scale.weight() == 60.0f ? 0.0f : scale.weight();
+    };
+    write(path, "71.3 455 stamp-1\n");
+    EXPECT_FLOAT_EQ(start(), 71.3f) << "the step made before the first start";
+    EXPECT_FLOAT_EQ(start(), 0.0f) << "taken already";
+
+    write(path, "72.0 455 stamp-2\n");
+    EXPECT_FLOAT_EQ(start(), 72.0f) << "a step between two runs";
+
+    {
+        SimulatedScale scale(*SimulatedScaleModel::named(QStringLiteral("KM86S")));
+        SimulatedScaleControl control(&scale, path);
+        write(path, "73.5 455 stamp-3\n");
+        control.poll();
+        EXPECT_FLOAT_EQ(scale.weight(), 73.5f) << "a step while the app runs";
+    }
+    EXPECT_FLOAT_EQ(start(), 0.0f) << "the running app took it";
 }

@@ -519,4 +519,58 @@ TEST_F(DevServerTest, StoredPicturesAreServedAtTheAddressOfTheServerThatAnswers)
     EXPECT_TRUE(stored.startsWith(QStringLiteral("avatars/"))) << "stored as its key: " << stored.toStdString();
 }
 
+// The data folder may be given in any form the shell allows: relative to the working folder,
+// with "." and "..", with a trailing slash, absolute. Whichever form, the server keeps and serves
+// every stored file the database names.
+TEST(DataFolderTest, EveryStoredFileIsKeptWhateverFormTheDataFolderIsGivenIn)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid() && QDir(base.path()).mkpath(QStringLiteral("other")));
+    const QString data = QDir(base.path()).filePath(QStringLiteral("d1"));
+    const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
+    QString key;
+    {
+        DevServer server(data);
+        server.log().setSink([](const QString&) {});
+        QString error;
+        ASSERT_TRUE(server.openData(QStringLiteral("http://127.0.0.1:6001/"), &error)) << error.toStdString();
+        const QByteArray body = "--b\r\nContent-Disposition: form-data; name=\"login\"\r\n\r\n13800000074\r\n"
+                                "--b\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\npw\r\n"
+                                "--b\r\nContent-Disposition: form-data; name=\"avatar\"; filename=\"a.png\"\r\n"
+                                "Content-Type: image/png\r\n\r\n"
+                                + picture + "\r\n--b--\r\n";
+        const ApiReply signedUp = server.answer("POST", "/api/v5/users/sign_up.json", "multipart/form-data; boundary=b", body);
+        ASSERT_TRUE(ReplyEnvelope(Json::parse(signedUp.body())).isSuccess()) << signedUp.body().toStdString();
+        DevServerDatabase database(data);
+        ASSERT_TRUE(database.open(&error));
+        key = database.row(QStringLiteral("SELECT avatar FROM profiles")).value(QStringLiteral("avatar")).toString();
+    }
+    ASSERT_TRUE(key.startsWith(QStringLiteral("avatars/"))) << key.toStdString();
+    const QString file = QDir(data).filePath(QStringLiteral("files/") + key);
+    ASSERT_TRUE(QFile::exists(file));
+
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(base.path()));
+    struct BackToTheWorkingFolder {
+        QString path;
+        ~BackToTheWorkingFolder() { QDir::setCurrent(path); }
+    } back{workingFolder};
+    const QList<QPair<const char*, QString>> forms{
+        {"relative", QStringLiteral("d1")},
+        {"relative with a dot and a trailing slash", QStringLiteral("./d1/")},
+        {"relative through another folder", QStringLiteral("other/../d1")},
+        {"absolute", data},
+        {"absolute through another folder", QDir(base.path()).filePath(QStringLiteral("other/../d1"))},
+    };
+    for (const auto& [name, folder] : forms) {
+        SCOPED_TRACE(name);
+        DevServer server(folder);
+        server.log().setSink([](const QString&) {});
+        QString error;
+        ASSERT_NE(server.start(0, &error), 0) << error.toStdString();
+        EXPECT_TRUE(QFile::exists(file));
+        EXPECT_EQ(server.answer("GET", "/files/" + key.toUtf8(), QByteArray(), QByteArray()).body(), picture);
+    }
+}
+
 } // namespace

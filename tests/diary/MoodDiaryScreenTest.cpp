@@ -12,6 +12,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/MonthCalendarView.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 #include "reports/AnalysisViewController.h"
 #include "ui/Destinations.h"
@@ -81,6 +82,25 @@ TEST_F(MoodDiaryScreenTest, ADayWithThreeEntriesHasOneHeaderAndThreeRowsNewestFi
     auto* local = qobject_cast<MoodDiaryTableViewCell*>(screen->listTable()->cellForRow(IndexPath{0, 1}));
     EXPECT_FALSE(local->exclamationMarkImageView()->image().isNull());
     EXPECT_TRUE(local->saveTheLocalImageView()->image().isNull());
+}
+
+// The year over the list is that of the entry at its top: a new year's first entry shows its
+// year above the old year's days, and the old year's once the list is scrolled to them.
+TEST_F(MoodDiaryScreenTest, TheYearIsThatOfTheTopEntryInView)
+{
+    // Written day by day, as the user wrote them.
+    for (int day = 1; day <= 12; ++day)
+        ASSERT_TRUE(diaries().saveSingleMoodDiary(entry(QStringLiteral("2014-12-%1 20:00:00").arg(day, 2, 10, QLatin1Char('0')), -1)));
+    ASSERT_TRUE(diaries().saveSingleMoodDiary(entry("2015-01-01 09:00:00", -1)));
+    open();
+    EXPECT_EQ(screen->yearLabel()->text(), "2015年");
+
+    screen->listTable()->scrollToRow(IndexPath{5, 0}, TableView::ScrollPosition::Top);
+    TestUi::settle();
+    EXPECT_EQ(screen->yearLabel()->text(), "2014年");
+    screen->listTable()->scrollToRow(IndexPath{0, 0}, TableView::ScrollPosition::Top);
+    TestUi::settle();
+    EXPECT_EQ(screen->yearLabel()->text(), "2015年");
 }
 
 TEST_F(MoodDiaryScreenTest, TheNotUploadedNoteSwallowsTapsForAWhile)

@@ -30,6 +30,7 @@ public:
     // It ended by itself with exit code 0.
     bool endedWell() const;
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 processId() const { return m_process.processId(); }
     // Kills it at once.
     void kill();
     // Sends it SIGTERM, as a session's end or a shutdown does.

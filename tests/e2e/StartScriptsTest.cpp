@@ -66,7 +66,8 @@ protected:
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral("bash"), QStringList{QDir(SourceTree::root()).filePath(script)} + arguments);
         EXPECT_TRUE(process.waitForFinished(60000)) << script.toStdString();
-        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+        output = QString::fromUtf8(process.readAll());
+        EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
         QFile log(folder.filePath(QStringLiteral("calls.log")));
         if (!log.open(QIODevice::ReadOnly))
             return {};
@@ -76,6 +77,8 @@ protected:
     }
 
     QTemporaryDir folder;
+    // What the last script run printed.
+    QString output;
 };
 
 TEST_F(StartScriptsTest, TheAppScriptBuildsOnlyWhatItStartsAndChecksOnlyWhatChanged)
@@ -145,6 +148,31 @@ TEST_F(StartScriptsTest, TheScaleWeighsByItselfOnlyForANewDataFolder)
         ASSERT_TRUE(call.startsWith(QStringLiteral("app "))) << call.toStdString();
         EXPECT_EQ(!call.contains(noAutoWeighing), c.weighsByItself) << call.toStdString();
     }
+}
+
+// A step made on the scale's control file while no app ran is still there for the app to take;
+// with a server of the user's own, the script speaks of no data folder of its own.
+TEST_F(StartScriptsTest, TheAppScriptLeavesAStepMadeBeforeItAndNamesOnlyItsOwnDataFolder)
+{
+    const QString control = folder.filePath(QStringLiteral("build/sim-scale.control"));
+    const QByteArray step = "64.2 480 1700000000000000000\n";
+    {
+        QFile file(control);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(step);
+    }
+    QDir().mkpath(folder.filePath(QStringLiteral("build/devserver-data")));
+    run(QStringLiteral("scripts/app.sh"));
+    EXPECT_TRUE(output.contains(QStringLiteral("The data folder is kept"))) << output.toStdString();
+    QFile file(control);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), step);
+
+    const QStringList calls = run(QStringLiteral("scripts/app.sh"), {}, {QStringLiteral("--api"), QStringLiteral("http://127.0.0.1:9/api/")});
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_TRUE(calls.last().contains(QStringLiteral("--api http://127.0.0.1:9/api/"))) << calls.last().toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("data folder"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("weighs only when stepped on"))) << output.toStdString();
 }
 
 } // namespace

@@ -172,6 +172,24 @@ TEST_F(HistoryScreenTest, OpensTenDaysDownloadsTheNewestPageAndShowsItsFirstMeas
     EXPECT_EQ(TestUi::text(TestUi::findWidget(screen, "yearLabel")), "2026年");
 }
 
+// The year over the timeline is that of the day at its top, not today's: in the first days of a
+// new year, last year's days are listed under last year, also while the opened day shows nothing.
+TEST_F(HistoryScreenTest, TheYearIsThatOfTheTopDayInView)
+{
+    Clock::setFixed(QDateTime(QDate(2027, 1, 3), QTime(9, 0)));
+    // The newest day's page comes without its measurements.
+    server.on("GET", kPagePath, [this](const RecordedRequest&) {
+        QVariantList groups;
+        for (const QString& d : allDays.mid(0, 10))
+            groups << QVariant(QVariantList{d});
+        return ScriptedReply::envelope(20000, QVariantMap{{"data_nums", groups.size()}, {"measurements", groups}});
+    });
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->listedDays().isEmpty(); }, 5000));
+    TestUi::settle();
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(screen, "yearLabel")), "2026年");
+}
+
 TEST_F(HistoryScreenTest, TappingAPointShowsThatMeasurementAndTappingADayOpensIt)
 {
     open();

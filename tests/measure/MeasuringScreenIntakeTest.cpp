@@ -6,6 +6,7 @@
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/MeasurementUpload.h"
 #include "measure/MeasuringScreenIntake.h"
+#include "measure/UploadRetry.h"
 #include "measure/WeighingState.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/DiskFlush.h"
@@ -177,6 +178,32 @@ TEST_F(MeasuringScreenIntakeTest, AWeighingWhoseUploadTimedOutGoesAgainWhenTheSe
         if (request.path == intakeUploadPath)
             uploads << request.path;
     EXPECT_EQ(uploads.size(), 2) << "once more, and only once";
+}
+
+// A server that answers the upload with no end, twice, then as it should: with no tap and no
+// other request, the weighing goes again after each loss, waiting longer each time but never
+// long, and is stored once the server answers.
+TEST_F(MeasuringScreenIntakeTest, AnUploadLostOnTheWayGoesAgainByItselfUntilTheServerAnswers)
+{
+    HttpSession::setBounds(64 * 1024, 10000);
+    int uploads = 0;
+    server->on("POST", intakeUploadPath, [&uploads](const RecordedRequest&) {
+        if (++uploads <= 2)
+            return ScriptedReply::raw(200, "application/json", QByteArray(16 * 1024, ' ')).announcing(-2).dripping(16 * 1024, 1, true);
+        return uploadReply("901", "2015-06-01 08:30:12");
+    });
+    ASSERT_TRUE(intake->savaMeasuremrnt({"500", "1", "65.0", "20.0", "15.0", "7.0", "55.0", "0", "0", "40.0", "25.0"},
+                                        std::nullopt, user("1"), true));
+    drain(store);
+    ASSERT_TRUE(waitFor([&] { return !rankings.isEmpty() && rankings.last().type == RankingText::NetworkFailure; }))
+        << "the first answer ended past its bound";
+    EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "0");
+
+    // One second, then two: the third upload is answered.
+    ASSERT_TRUE(waitFor([] { return DBData().findTheLastData("1", 1).value("serverID").toString() == "901"; }, 10000));
+    EXPECT_EQ(uploads, 3);
+    EXPECT_EQ(rankings.last(), (RankingText{25.0, 30, 20.0, RankingText::Ranking}));
+    EXPECT_FALSE(UploadRetry::shared().isDue());
 }
 
 // A weighing, its upload answered, never makes the screen wait for the disk: the row with its

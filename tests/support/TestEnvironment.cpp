@@ -4,6 +4,7 @@
 #include "app/AppWiring.h"
 #include "community/rules/TopicChanges.h"
 #include "measure/MeasurementBacklog.h"
+#include "measure/UploadRetry.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
@@ -142,7 +143,7 @@ void PerTestReset::resetStandIns()
     SoundPlayer::setShared(nullptr);
     TopicChanges::forget();
     MeasurementBacklog::forgetRuns();
-    MeasurementUpload::lostOnTheWay() = false;
+    UploadRetry::shared().reset();
     HttpSession::setTimeoutMilliseconds(HttpSession::defaultTimeoutMilliseconds);
     HttpSession::setBounds(HttpSession::defaultMaximumReplyBytes, HttpSession::defaultDeadlineMilliseconds);
     DownloadRules::setDeadlineMilliseconds(DownloadRules::defaultDeadlineMilliseconds);

@@ -2,6 +2,8 @@
 
 #include <QNetworkReply>
 
+#include <utility>
+
 static_assert(int(HttpReply::NoError) == QNetworkReply::NoError);
 static_assert(int(HttpReply::ConnectionRefusedError) == QNetworkReply::ConnectionRefusedError);
 static_assert(int(HttpReply::TimeoutError) == QNetworkReply::TimeoutError);
@@ -10,11 +12,34 @@ static_assert(int(HttpReply::UnknownNetworkError) == QNetworkReply::UnknownNetwo
 
 QtHttpReply::QtHttpReply(QNetworkReply* reply, QObject* parent) : HttpReply(parent), m_reply(reply)
 {
+    reply->setReadBufferSize(readBufferBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpReply::metaDataChanged);
-    connect(reply, &QNetworkReply::readyRead, this, &HttpReply::readyRead);
-    connect(reply, &QNetworkReply::downloadProgress, this, &HttpReply::downloadProgress);
+    connect(reply, &QNetworkReply::readyRead, this, &QtHttpReply::take);
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpReply::uploadProgress);
-    connect(reply, &QNetworkReply::finished, this, &HttpReply::finished);
+    connect(reply, &QNetworkReply::finished, this, [this] {
+        const QPointer<QtHttpReply> self(this);
+        take();
+        if (self)
+            emit finished();
+    });
+}
+
+void QtHttpReply::take()
+{
+    if (!m_reply || !m_reply->isOpen())
+        return;
+    const QByteArray arrived = m_reply->readAll();
+    if (arrived.isEmpty())
+        return;
+    m_body += arrived;
+    m_received += arrived.size();
+    // A receiver may abort the request, or delete this object.
+    const QPointer<QtHttpReply> self(this);
+    emit readyRead();
+    if (!self || !m_reply)
+        return;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    emit downloadProgress(m_received, length.isValid() ? length.toLongLong() : -1);
 }
 
 QtHttpReply::~QtHttpReply()
@@ -73,5 +98,6 @@ QVariant QtHttpReply::contentLength() const
 
 QByteArray QtHttpReply::readAll()
 {
-    return m_reply ? m_reply->readAll() : QByteArray();
+    take();
+    return std::exchange(m_body, QByteArray());
 }

@@ -1,14 +1,18 @@
 #include "platform/ble/SimulatedScaleControl.h"
 
 #include "platform/ble/SimulatedScale.h"
-#include <QLocale>
 
 #include <QFile>
+#include <QLocale>
+#include <QSaveFile>
 #include <QTextStream>
 
 SimulatedScaleControl::SimulatedScaleControl(SimulatedScale* scale, const QString& path)
     : QObject(scale), m_scale(scale), m_path(path)
 {
+    QFile taken(takenPath());
+    if (taken.open(QIODevice::ReadOnly))
+        m_lastText = QString::fromUtf8(taken.read(4096));
     m_timer.setInterval(pollMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &SimulatedScaleControl::poll);
     m_timer.start();
@@ -33,13 +37,10 @@ void SimulatedScaleControl::poll()
 {
     QFile file(m_path);
     const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.read(4096)) : QString();
-    const bool first = !m_started;
-    m_started = true;
-    if (text == m_lastText)
+    if (text == m_lastText || text.trimmed().isEmpty())
         return;
     m_lastText = text;
-    if (first || text.trimmed().isEmpty())
-        return;
+    noteTaken(text);
     const std::optional<Step> step = parse(text);
     if (!step) {
         QTextStream(stderr) << "quenvar: the scale control file " << m_path << " holds \"" << text.trimmed()
@@ -49,4 +50,12 @@ void SimulatedScaleControl::poll()
     m_scale->setWeight(step->weight);
     m_scale->setImpedance(step->impedance);
     m_scale->stepOn();
+}
+
+void SimulatedScaleControl::noteTaken(const QString& text) const
+{
+    QSaveFile note(takenPath());
+    if (!note.open(QIODevice::WriteOnly) || note.write(text.toUtf8()) < 0 || !note.commit())
+        QTextStream(stderr) << "quenvar: cannot note the step taken in " << takenPath()
+                            << ": the next start takes it again\n";
 }

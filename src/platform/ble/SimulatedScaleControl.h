@@ -8,12 +8,13 @@
 
 class SimulatedScale;
 
-// Lets someone "step on" the simulated scale while the app runs: a small text file
-// ("--sim-control FILE") holds the weight in kilograms, the impedance in ohms and anything
-// else that changes with every step (scripts/step-on.sh writes a time stamp). Whenever its text
-// changes, the scale takes the new values and is stepped on: it wakes if it slept, and weighs at
-// once when connected, else at the next connection. What the file holds when the app starts is
-// not a step.
+// Lets someone "step on" the simulated scale: a small text file ("--sim-control FILE") holds the
+// weight in kilograms, the impedance in ohms and anything else that changes with every step
+// (scripts/step-on.sh writes a time stamp). Whenever its text changes, the scale takes the new
+// values and is stepped on: it wakes if it slept, and weighs at once when connected, else at the
+// next connection. A step is taken once: its text is noted beside the file ("FILE.taken"), so a
+// step made while no app ran is taken at the next start, as a real scale keeps its reading, and
+// one an earlier run took is not taken again.
 class SimulatedScaleControl : public QObject
 {
     Q_OBJECT
@@ -34,9 +35,12 @@ public:
     static constexpr int pollMilliseconds = 250;
 
 private:
+    // Where the text of the last step taken is kept.
+    QString takenPath() const { return m_path + QStringLiteral(".taken"); }
+    void noteTaken(const QString& text) const;
+
     SimulatedScale* m_scale;
     QString m_path;
     QString m_lastText;
-    bool m_started = false;
     QTimer m_timer;
 };

@@ -43,6 +43,7 @@ public:
 signals:
     void metaDataChanged();
     void readyRead();
+    // Each time bytes of the answer came: all received so far, and the length announced or -1.
     void downloadProgress(qint64 received, qint64 total);
     void uploadProgress(qint64 sent, qint64 total);
     void finished();

@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace {
 constexpr int kMemoryCacheKilobytes = 32 * 1024;
 constexpr qint64 kDiskCacheBytes = 64LL * 1024 * 1024;
@@ -18,7 +20,18 @@ constexpr int kTimeoutMs = 15000;
 // Pictures beyond this are refused rather than decoded: no head picture needs more.
 constexpr int kMaxPixels = 4096 * 4096;
 constexpr qint64 kMaxBytes = 8LL * 1024 * 1024;
+
+ImageDownloader::MovedAddress& movedAddress()
+{
+    static ImageDownloader::MovedAddress moved;
+    return moved;
+}
 } // namespace
+
+void ImageDownloader::setMovedAddress(MovedAddress moved)
+{
+    movedAddress() = std::move(moved);
+}
 
 ImageDownloader::ImageDownloader(QObject* parent) : QObject(parent)
 {
@@ -81,24 +94,31 @@ void ImageDownloader::load(const QUrl& url, Options options, QObject* context, C
     const bool alreadyLoading = m_waiting.contains(url);
     m_waiting[url].append(waiter.first());
     if (!alreadyLoading)
-        start(url, options);
+        start(url, url, options);
 }
 
-void ImageDownloader::start(const QUrl& url, Options options)
+void ImageDownloader::start(const QUrl& address, const QUrl& asked, Options options)
 {
-    HttpRequest request(url);
+    HttpRequest request(address);
     request.transferTimeoutMilliseconds = kTimeoutMs;
     request.cacheUse = (options & RefreshCached) ? HttpRequest::CacheUse::PreferNetwork : HttpRequest::CacheUse::PreferCache;
     request.maximumReplyBytes = kMaxBytes;
     request.deadlineMilliseconds = DownloadRules::deadlineMilliseconds();
     HttpReply* reply = m_network->send(request);
-    connect(reply, &HttpReply::finished, this, [this, reply] { finish(reply); });
+    connect(reply, &HttpReply::finished, this, [this, reply, asked, options] { finish(reply, asked, options); });
 }
 
-void ImageDownloader::finish(HttpReply* reply)
+void ImageDownloader::finish(HttpReply* reply, const QUrl& asked, Options options)
 {
     reply->deleteLater();
-    const QUrl url = reply->requestUrl();
+    const QUrl& url = asked;
+    if (reply->error() == HttpReply::ConnectionRefusedError && reply->requestUrl() == asked && movedAddress()) {
+        const QUrl moved = movedAddress()(asked);
+        if (moved.isValid() && moved != asked && DownloadRules::isDownloadable(moved)) {
+            start(moved, asked, options);
+            return;
+        }
+    }
     QString error;
     if (DownloadRules::wasTooLarge(reply))
         error = QStringLiteral("the picture is too large");

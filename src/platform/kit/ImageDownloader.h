@@ -37,6 +37,11 @@ public:
     // With a context, the completion is dropped when the context is gone by then.
     void load(const QUrl& url, Options options, QObject* context, Completion completion);
 
+    // Where a picture may have moved when its address refuses the connection (its server now
+    // answers on another port); an empty address when nowhere. None by default.
+    using MovedAddress = std::function<QUrl(const QUrl& refused)>;
+    static void setMovedAddress(MovedAddress moved);
+
     QImage cachedImage(const QUrl& url) const;
     bool hasFailed(const QUrl& url) const { return m_failed.contains(url); }
     void clearMemory();
@@ -49,8 +54,9 @@ private:
         Completion completion;
     };
     void resetNetwork();
-    void start(const QUrl& url, Options options);
-    void finish(HttpReply* reply);
+    // Downloads `address` for the waiters of `asked` (the same address, or where it moved).
+    void start(const QUrl& address, const QUrl& asked, Options options);
+    void finish(HttpReply* reply, const QUrl& asked, Options options);
     void decoded(const QUrl& url, const QImage& image, const QString& error);
     static void deliver(const QList<Waiter>& waiters, const QImage& image, const QString& error);
 
