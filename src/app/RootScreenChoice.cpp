@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -60,10 +61,14 @@ bool preferencesLostUnderAnAccount()
     return !versionKept && !QuenvarUserDefault::GetCurrentUser().isEmpty() && !QuenvarUserDefault::NeedToLoad();
 }
 
-void showWarmAlert(const QString& message)
+void showWarmAlert(const QString& message, std::function<void()> seen = {})
 {
-    QTimer::singleShot(0, qApp, [message] {
-        (new AlertView(Localizable::text(QStringLiteral("warm_alert")), message, Localizable::text(QStringLiteral("ok")), {}))
+    QTimer::singleShot(0, qApp, [message, seen] {
+        (new AlertView(Localizable::text(QStringLiteral("warm_alert")), message, Localizable::text(QStringLiteral("ok")), {},
+                       [seen](int) {
+                           if (seen)
+                               seen();
+                       }))
             ->show();
     });
 }
@@ -91,8 +96,10 @@ void tellOfDamagedAccount()
         damaged = damaged || moved.at(i) == account;
     looked = moved.size();
     // The store's own take-over, done at this start or owed since a kill interrupted it.
-    if (const std::optional<int> kept = QuenvarDBManager::defaultDBManager()->takeOverToTell()) {
-        showWarmAlert(storeDamagedMessage(kept));
+    QuenvarDBManager* store = QuenvarDBManager::defaultDBManager();
+    if (const std::optional<int> kept = store->takeOverToTell()) {
+        // Owed until the user has answered it: a kill before then tells it at the next start.
+        showWarmAlert(storeDamagedMessage(kept), [name = store->name()] { QuenvarDBManager::takeOverTold(name); });
         return;
     }
     if (ownerLost)

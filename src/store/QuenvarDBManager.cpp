@@ -184,10 +184,12 @@ void QuenvarDBManager::keepLogOfCommitsUnread(quint32 committedByTheLastRun)
 
 std::optional<int> QuenvarDBManager::takeOverToTell()
 {
-    const std::optional<int> kept = std::exchange(m_takeOverToTell, std::nullopt);
-    if (kept)
-        StoreTakeOver(m_name).alertTold();
-    return kept;
+    return std::exchange(m_takeOverToTell, std::nullopt);
+}
+
+void QuenvarDBManager::takeOverTold(const QString& storeName)
+{
+    StoreTakeOver(storeName).alertTold();
 }
 
 bool QuenvarDBManager::checkpointLogNow()

@@ -45,9 +45,11 @@ public:
     // its opening took them over (-1 when they could not be committed); nothing when it took over
     // none.
     std::optional<int> keptAtTakeOver() const { return m_keptAtTakeOver; }
-    // The same, given once: for the one alert that tells of it, shown at once. A take-over whose
-    // app was killed before that gives it at the next start.
+    // The same, given once: for the one alert that tells of it. Its note stays on the disk until
+    // takeOverTold() says the user saw that alert, so a kill before then tells it at the next start.
     std::optional<int> takeOverToTell();
+    // The user saw the alert of the take-over of the store named `storeName`: nothing is owed.
+    static void takeOverTold(const QString& storeName);
     // Whether SQLite read fewer commits of the store's log than the run that wrote them (killed,
     // or stopped by a power cut) counted as made: the log was torn or damaged at its end. The
     // store SQLite reads is kept; a copy of the log is set aside for a look.

@@ -318,10 +318,16 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
 
             launch();
 
+            // What the store's take-over must tell stays owed on the disk until the user answers.
+            const QString owed = QuenvarDBManager::defaultDBManager()->name() + ".unreadable-takeover-alert";
+            const bool takenOver = damage.message != accountDamaged;
+            ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+            EXPECT_EQ(QFileInfo::exists(owed), takenOver) << "owed while the alert is up";
             expectSignInSayingTheAccountWasDamaged(
                 damage.picture.isEmpty() || height == 568 ? damage.picture : damage.picture + "_480", damage.message);
             if (HasFatalFailure())
                 return;
+            EXPECT_FALSE(QFileInfo::exists(owed)) << "told once answered";
             EXPECT_TRUE(QFileInfo(QuenvarDBManager::defaultDBManager()->name()).isFile()) << "a store to go on with";
             EXPECT_EQ(measurementRows(), damage.kept);
             QuenvarDBManager::defaultDBManager()->dataBase()->executeUpdate(QStringLiteral("DELETE FROM Data"));

@@ -687,10 +687,17 @@ TEST(DamagedDatabase, ATakeOverKilledAtAnyStepIsFinishedAtTheNextStartWithEachWe
             EXPECT_EQ(store().takeOverToTell(), std::optional<int>(int(kept.size()))) << "what the user is told";
             EXPECT_EQ(integrity(), "ok");
 
-            // Nothing is owed any more, the alert included: the start after changes nothing.
+            // Until the user has answered that alert, every start tells it again; the store
+            // itself owes nothing more and changes nothing.
             reopenDatabase();
             QuenvarDB().createDataBase();
             EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
+            EXPECT_EQ(store().takeOverToTell(), std::optional<int>(int(kept.size()))) << "not seen yet";
+            EXPECT_EQ(weighingsWithIdentifiers(), kept);
+            // Once he has, nothing is owed any more.
+            QuenvarDBManager::takeOverTold(store().name());
+            reopenDatabase();
+            QuenvarDB().createDataBase();
             EXPECT_EQ(store().takeOverToTell(), std::nullopt);
             EXPECT_EQ(weighingsWithIdentifiers(), kept);
         }
