@@ -413,7 +413,10 @@ void signInOnThePeer(PeerStart& phone, const QVariantMap& arguments, const QStri
 {
     showRoot(phone.window.get(), new ChoiceViewController);
     ASSERT_NO_FATAL_FAILURE(signInOnTheScreen(arguments.value("phone").toString(), kPasswordOfBoth));
-    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") == nullptr; })) << TestUi::alertMessage().toStdString();
+    ASSERT_TRUE(waitUntil([] {
+        QWidget* signIn = TestUi::findWidget(nullptr, "loginBtn");
+        return !signIn || !signIn->isVisible();
+    })) << TestUi::alertMessage().toStdString();
     ChatClient* chat = ChatClient::sharedClient();
     waitUntil([&] { return chat->isLoggedIn(); });
     TestUi::saveScreenshot(phone.window.get(), "signed_in_elsewhere_other_phone_480");
