@@ -2,6 +2,7 @@
 
 #include "account/FirstLoginRouting.h"
 #include "account/rules/ChatAccountCredentials.h"
+#include "account/rules/ChatSignIn.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/DBUser.h"
@@ -29,6 +30,7 @@ QVariantMap NewAccountOwner::store(const QVariantMap& signUpData, const QString&
     defaults.setObject(shownAccount, QStringLiteral("DefaultShowEmail"));
     defaults.setObject(owner.value(QStringLiteral("terminal_user_session_key")), QStringLiteral("DefaultSession"));
     defaults.synchronize();
+    ChatSignIn::shared()->signInWithStoredAccount();
 
     FirstLoginRouting::saveLoginFlag(QuenvarUserDefault::getIsFirstLoginIn(), owner.value(QStringLiteral("serverID")));
     return owner;

@@ -4,7 +4,7 @@
 #include <QVariantMap>
 
 // A sign-up's new account becomes the phone's signed-in owner: the signed-in flag that arms the
-// forced sign-out, the chat account, the owner record (User row "1", usertype "0", also the
+// forced sign-out, the chat account (whose chat session it takes over), the owner record (User row "1", usertype "0", also the
 // current user), the account text the next sign-in screen shows, the session key and the
 // account's first-login entry. Registration and the new QQ user's form
 // end this way.

@@ -1,6 +1,7 @@
 #include "account/SignedInAccountStore.h"
 
 #include "account/rules/ChatAccountCredentials.h"
+#include "account/rules/ChatSignIn.h"
 #include "account/rules/HeightSampleStore.h"
 #include "account/rules/ThirdPartyLogin.h"
 #include "platform/foundation/Clock.h"
@@ -62,6 +63,9 @@ QVariantMap SignedInAccountStore::store(const QVariantMap& record, const Options
     defaults.setObject(options.shownAccount, QStringLiteral("DefaultShowEmail"));
     defaults.setObject(textOf(owner.value(QStringLiteral("terminal_user_session_key"))), QStringLiteral("DefaultSession"));
     defaults.synchronize();
+    // The account's chat session is this phone's from now on: a phone signed in as the account
+    // before learns at once that it was signed out, whatever page either of them shows.
+    ChatSignIn::shared()->signInWithStoredAccount();
 
     PushClient::setAlias(textOf(owner.value(QStringLiteral("serverID"))), CommonHelp::tagsAliasCallback);
     return owner;

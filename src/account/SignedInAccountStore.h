@@ -5,10 +5,10 @@
 #include <QVariantMap>
 
 // Keeps the account of a successful sign-in (the reply's "user", a SignInRecord) on the phone as
-// its account owner: the signed-in flag, the chat account, the owner's User row "1" and the
-// current-user file, a height sample, the bound scales and the measuring scale, the account
-// shown on the next sign-in screen, the session key and the push alias. The typed password is
-// never kept.
+// its account owner: the signed-in flag, the chat account (whose chat session it takes over),
+// the owner's User row "1" and the current-user file, a height sample, the bound scales and the
+// measuring scale, the account shown on the next sign-in screen, the session key and the push
+// alias. The typed password is never kept.
 class SignedInAccountStore
 {
 public:

@@ -243,6 +243,7 @@ void VermlockViewController::buildPasscodeRow()
     // The number pad: digits only.
     m_passcodeTextField->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_passcodeTextField));
+    m_passcodeTextField->setInputMethodHints(Qt::ImhDigitsOnly);
     m_passcodeTextField->setStyleSheet(QStringLiteral("color: rgb(59, 84, 133); background: white;"));
     m_passcodeTextField->installEventFilter(this);
     connect(m_passcodeTextField, &QLineEdit::textChanged, this, [this] { passcodeChanged(); });

@@ -231,11 +231,22 @@ void ChatViewController::layoutBars()
 {
     if (!m_toolBar)
         return;
-    // The bar stands on the keyboard, and the list ends where the bar begins.
+    // The bar stands on the keyboard, and the list ends where the bar begins. A list that showed
+    // its end goes on showing it when it is laid out shorter or taller (the screen's own size
+    // comes after its first rows).
+    const bool showedItsEnd = listShowsItsEnd();
     const int barHeight = m_toolBar->barHeight();
     const int barTop = height() - m_keyboardCovers - barHeight;
     m_toolBar->setGeometry(0, barTop, width(), barHeight);
     m_tableView->setGeometry(0, 0, width(), barTop);
+    if (showedItsEnd)
+        scrollViewToBottom(false);
+}
+
+bool ChatViewController::listShowsItsEnd() const
+{
+    const int end = m_tableView->contentSize().height() - m_tableView->height();
+    return end <= 0 || m_tableView->contentOffset().y() >= end - 1;
 }
 
 void ChatViewController::toolBarHeightChanged()

@@ -90,6 +90,7 @@ private:
     void back();
     void keyBoardHidden();
     void layoutBars();
+    bool listShowsItsEnd() const;
     void keyboardWillChangeFrame(const QRectF& endFrame);
     void toolBarHeightChanged();
     void showPictureSources();

@@ -3,8 +3,8 @@
 #include "measure/BabyClothesRules.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/KeyboardClearance.h"
 #include "platform/kit/TextField.h"
-#include "platform/kit/Transition.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
@@ -27,8 +27,7 @@ const Row kRows[3] = {{"babyClothesWeight", "上衣", "detection_baby_clothes.pn
                       {"babyShoesWeight", "鞋子", "detection_baby_shoes.png", 134}};
 } // namespace
 
-BabyClothesEditorView::BabyClothesEditorView(const QVariantMap& stored, bool fourInch, QWidget* window)
-    : QWidget(window), m_fourInch(fourInch)
+BabyClothesEditorView::BabyClothesEditorView(const QVariantMap& stored, QWidget* window) : QWidget(window)
 {
     setObjectName(QStringLiteral("babyClothesEditor"));
     setGeometry(window->rect());
@@ -41,6 +40,8 @@ BabyClothesEditorView::BabyClothesEditorView(const QVariantMap& stored, bool fou
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setStyleSheet(QStringLiteral("#babyChangeClothesAndShoesView { background: white; border-radius: 10px; }"));
     m_panel->setGeometry((width() - 280) / 2, (height() - 210) / 2, 280, 210);
+    // "取消" and "确定" stay above the keys the fields bring up.
+    KeyboardClearance::keep(m_panel, KeyboardClearance::Way::Lift, 10);
 
     ImageView* title = CommonHelp::createImageViewWithFrame(QRectF(-1, 0, 281, 44), QStringLiteral("common_showView_title.png"), m_panel);
     title->setImage(ImageLibrary::contains(QStringLiteral("common_showView_title.png"))
@@ -68,7 +69,6 @@ BabyClothesEditorView::BabyClothesEditorView(const QVariantMap& stored, bool fou
         field->setClearButtonEnabled(true);
         field->setKeyboardType(TextField::KeyboardType::DecimalPad);
         connect(field, &QLineEdit::textEdited, this, [this, field] { checkField(field); });
-        connect(field, &TextField::beganEditing, this, [this] { liftPanel(true); });
         field->show();
         m_fields[size_t(i)] = field;
         CommonHelp::createLabelWithFrame(QRectF(215, row.y + 6, 40, 15), QStringLiteral("kg"), Qt::black, AppFont::font(13), m_panel);
@@ -97,16 +97,6 @@ void BabyClothesEditorView::checkField(TextField* field)
     CommonHelp::alertWithMessage(checked.alert);
 }
 
-void BabyClothesEditorView::liftPanel(bool lifted)
-{
-    // Only small screens make room for the keyboard.
-    if (m_fourInch || lifted == m_lifted)
-        return;
-    m_lifted = lifted;
-    const QPoint centred((width() - 280) / 2, (height() - 210) / 2);
-    Transition::animate(m_panel, "pos", lifted ? centred - QPoint(0, 50) : centred, Transition::shortDuration);
-}
-
 void BabyClothesEditorView::mousePressEvent(QMouseEvent* event)
 {
     // The layer takes every touch: nothing under it is reached while the editor is open.
@@ -119,7 +109,6 @@ void BabyClothesEditorView::mouseReleaseEvent(QMouseEvent* event)
     if (!m_panel->geometry().contains(event->position().toPoint())) {
         for (TextField* field : m_fields)
             field->clearFocus();
-        liftPanel(false);
     }
     QWidget::mouseReleaseEvent(event);
 }

@@ -16,7 +16,7 @@ class BabyClothesEditorView : public QWidget
     Q_OBJECT
 public:
     // `stored` is what the baby's file holds (missing keys count as 0).
-    BabyClothesEditorView(const QVariantMap& stored, bool fourInch, QWidget* window);
+    BabyClothesEditorView(const QVariantMap& stored, QWidget* window);
 
     QWidget* panel() const { return m_panel; }
     TextField* field(int row) const { return m_fields.at(size_t(row)); }
@@ -33,10 +33,7 @@ protected:
 
 private:
     void checkField(TextField* field);
-    void liftPanel(bool lifted);
 
     QWidget* m_panel = nullptr;
     std::array<TextField*, 3> m_fields{};
-    bool m_fourInch;
-    bool m_lifted = false;
 };

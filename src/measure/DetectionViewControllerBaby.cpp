@@ -91,7 +91,7 @@ void DetectionViewController::refreshBabyClothesTitles()
 
 void DetectionViewController::changeBabyClothesAndShoesWeight()
 {
-    auto* editor = new BabyClothesEditorView(storedWeights(), ScreenProfile::isFourInch(), window());
+    auto* editor = new BabyClothesEditorView(storedWeights(), window());
     TopLayer::place(editor);
     QPointer<DetectionViewController> self(this);
     editor->onConfirm = [self](const QVariantMap& weights) {

@@ -4,7 +4,6 @@
 #include "platform/kit/BackdropView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
-#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextField.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -18,7 +17,6 @@ namespace {
 
 constexpr int kCardWidth = 280;
 constexpr int kCardHeight = 210;
-constexpr int kLift = 50;
 
 } // namespace
 
@@ -45,7 +43,6 @@ TextField* CalorieEntryPanel::field(const QRect& frame, const QString& name)
     field->setFont(AppFont::font(15));
     field->setCursorColor(ThemeColor::gloablTextColor());
     field->setClearButtonEnabled(true);
-    connect(field, &TextField::beganEditing, this, [this] { lift(); });
     return field;
 }
 
@@ -184,20 +181,8 @@ void CalorieEntryPanel::energyEdited(TextField* edited)
         m_energy->setText(NumberText::noDecimals(typed / 4.185));
 }
 
-void CalorieEntryPanel::lift()
-{
-    if (ScreenProfile::isFourInch() || m_lifted || !m_backdrop)
-        return;
-    m_lifted = true;
-    move(x(), y() - kLift);
-}
-
 void CalorieEntryPanel::lower()
 {
     for (TextField* field : {m_energy, m_kilojoule, m_name})
         field->clearFocus();
-    if (ScreenProfile::isFourInch() || !m_lifted)
-        return;
-    m_lifted = false;
-    move(x(), y() + kLift);
 }

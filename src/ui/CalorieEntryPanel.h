@@ -15,8 +15,8 @@ class TextField;
 
 // A card over the whole window for a name and an energy: the energy in the user's unit, and
 // under it the same energy in kilojoules, each field following the other as the user types.
-// Quick records of a diary day and the manual-record list are edited in it. The card stays put
-// on the 4-inch screen and rises 50 points for the keyboard on the 3.5-inch one.
+// Quick records of a diary day and the manual-record list are edited in it. The card rises as far
+// as the keyboard reaches into it (BackdropView), its buttons in reach over the keys.
 class CalorieEntryPanel : public QWidget
 {
     Q_OBJECT
@@ -50,7 +50,6 @@ private:
     QLabel* label(const QRect& frame, const QString& text, int size);
     TextField* field(const QRect& frame, const QString& name);
     void energyEdited(TextField* edited);
-    void lift();
     void lower();
 
     EnergyUnit m_unit;
@@ -58,5 +57,4 @@ private:
     TextField* m_name = nullptr;
     TextField* m_energy = nullptr;
     TextField* m_kilojoule = nullptr;
-    bool m_lifted = false;
 };

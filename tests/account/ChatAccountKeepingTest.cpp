@@ -1,5 +1,6 @@
 // Every road into an account leaves its chat account where the chat sign-in reads it, and the
-// chat sign-in then takes the account onto the chat service.
+// chat sign-in then takes the account onto the chat service; the road itself takes the account's
+// chat session over from a phone signed in as it before.
 #include "SignInRecords.h"
 
 #include "account/NewAccountOwner.h"
@@ -11,6 +12,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/ChatClient.h"
+#include "platform/sdk/ChatClientDelegate.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
@@ -43,6 +45,15 @@ QVariantMap signInWithChat(const QString& chatName, const QString& chatPassword)
     record.insert("password_im", chatPassword);
     return record;
 }
+
+// The chat of another phone, signed in as the account before this one.
+class OtherPhonesChat : public ChatClient, public ChatClientDelegate
+{
+public:
+    OtherPhonesChat() { addDelegate(this); }
+    void didLoginFromOtherDevice() override { ++takenOver; }
+    int takenOver = 0;
+};
 
 struct Road {
     const char* name;
@@ -91,6 +102,36 @@ TEST(ChatAccountKeepingTest, EveryRoadIntoAnAccountLeavesTheChatAccountTheChatSi
         ASSERT_TRUE(QTest::qWaitFor([&] { return chat->isLoggedIn(); }, 5000));
         EXPECT_EQ(chat->loginUsername(), name);
         EXPECT_TRUE(chat->service().hasAccount(name));
+    }
+}
+
+// Whatever page the sign-in lands on: the account's chat session is this phone's at once, and the
+// other phone's chat, live until then, learns that it was signed out.
+TEST(ChatAccountKeepingTest, EveryRoadIntoAnAccountTakesItsChatSessionOverAtOnce)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    int i = 0;
+    for (const Road& road : roadsIntoAnAccount()) {
+        SCOPED_TRACE(road.name);
+        QuenvarUserDefault::ClearAll();
+        QuenvarDB().createDataBase();
+        chat->asyncLogoff();
+        TestUi::settle();
+        const QString name = QStringLiteral("quenvar%1").arg(140 + i++);
+        ASSERT_FALSE(chat->service().registerAccount(name, "chat-pass"));
+        OtherPhonesChat otherPhone;
+        bool otherSignedIn = false;
+        otherPhone.asyncLoginWithUsername(name, "chat-pass", [&](const QVariantMap&, const std::optional<ChatError>& error) {
+            otherSignedIn = !error;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return otherSignedIn; }, 5000));
+
+        road.enter(name, "chat-pass");
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return otherPhone.takenOver == 1; }, 5000)) << "no page asked for the chat";
+        EXPECT_FALSE(otherPhone.isLoggedIn());
+        EXPECT_TRUE(chat->isLoggedIn());
+        EXPECT_EQ(chat->loginUsername(), name);
     }
 }
 

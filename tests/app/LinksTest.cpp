@@ -354,8 +354,8 @@ TEST_F(LinksQQSignInTest, TwoScalesAreStoredUpperCasedAndTheMainScreenOpens)
 }
 
 // A switch to the QQ account's app account leaves the last account's chat behind: the new
-// account's screens ask for a chat sign-in only while none is signed in, so the last one would
-// otherwise stay, reading his messages to the new account and writing as him.
+// account's chat takes its place at once, so the last one never reads his messages to the new
+// account nor writes as him, and the next start signs in the new one.
 TEST_F(LinksQQSignInTest, SwitchingAccountsSignsTheLastAccountsChatOut)
 {
     ChatClient* chat = ChatClient::sharedClient();
@@ -366,10 +366,10 @@ TEST_F(LinksQQSignInTest, SwitchingAccountsSignsTheLastAccountsChatOut)
     signInReplying(signedIn({scaleDevice("aa:bb:cc:dd:ee:01")}));
 
     EXPECT_EQ(rootDescription(), "mainScreen");
-    EXPECT_FALSE(chat->isLoggedIn());
-    EXPECT_TRUE(chat->writingAccount().isEmpty());
-    EXPECT_FALSE(chat->isAutoLoginEnabled()) << "the next start signs the last account in no more";
     EXPECT_EQ(ChatAccountCredentials::username(), "im1024") << "the new account's chat is the one to sign in";
+    EXPECT_TRUE(waitUntil([&] { return chat->loginUsername() == "im1024"; }));
+    EXPECT_EQ(chat->writingAccount(), "im1024");
+    EXPECT_TRUE(waitUntil([&] { return chat->isAutoLoginEnabled(); })) << "the next start signs the new account in";
 }
 
 TEST_F(LinksQQSignInTest, FirstSignInWithoutScaleOpensTheBindPage)

@@ -10,6 +10,8 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/SoftKeyboardView.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/PasscodeRecord.h"
@@ -329,6 +331,36 @@ TEST_F(PasscodeScreenTest, TextFieldModeCompletesFromTheBarButton)
     done->trigger();
     TestUi::settle();
     EXPECT_EQ(delegate.calls, QStringList{"enter"});
+}
+
+// A passcode is digits: its entry brings up the number pad, in the four boxes and in the free-length
+// field alike, and the pad leaves "忘记密码？" in reach on both screens.
+TEST_F(PasscodeScreenTest, TheEntryBringsUpTheNumberPad)
+{
+    QuenvarUserDefault::SaveServerInfo(QVariantMap{{"password", "2468"}});
+    for (int height : {568, 480}) {
+        for (bool simple : {true, false}) {
+            SCOPED_TRACE(std::to_string(height) + (simple ? " four boxes" : " free length"));
+            ScreenProfile::setHeight(height);
+            Window phone;
+            auto* lock = new VermlockViewController(VermlockActionEnter);
+            lock->setDelegate(&delegate);
+            lock->setSimple(simple);
+            // At the start, as the passcode gate shows it.
+            phone.setRootViewController(lock);
+            phone.show();
+            TestUi::settle();
+            // The screen gives its entry the keys as it appears.
+            TestUi::activateWindowOf(lock);
+            TestUi::settle();
+            auto* keys = qobject_cast<SoftKeyboardView*>(SoftKeyboard::shared()->view());
+            ASSERT_NE(keys, nullptr);
+            EXPECT_EQ(keys->keys(), SoftKeyboardView::Keys::NumberPad);
+            EXPECT_EQ(TestUi::buttonsUnderTheKeyboard(lock), QStringList());
+            if (simple)
+                TestUi::saveScreenshot(&phone, QStringLiteral("passcode_number_pad_%1").arg(height));
+        }
+    }
 }
 
 TEST_F(PasscodeScreenTest, ShortScreensGetTheShortLayout)

@@ -13,11 +13,15 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/CameraCaptureView.h"
+#include "platform/kit/CameraSource.h"
 #include "platform/kit/ImagePickerController.h"
+#include "platform/kit/SimulatedCamera.h"
 #include "platform/kit/MapView.h"
 #include "platform/kit/Pasteboard.h"
 #include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/PopupMenu.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
@@ -31,6 +35,7 @@
 #include "platform/sdk/LocationManager.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "platform/sdk/ReverseGeocoder.h"
 
 #include "support/Finger.h"
@@ -190,6 +195,41 @@ TEST_F(ChatScreenTest, TypedTextReachesThePartnerWithEmojiCodesAndAnEmptyTextSen
     EXPECT_TRUE(chat->chatToolBar()->inputField()->text().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(bob.received.size(), 1, 10000);
     EXPECT_EQ(bob.received.first().messageBodies.first().text, "早上好[):]");
+}
+
+// Opened with nothing tapped, a chat shows its newest message just above the bar on either
+// screen, in a window made at the screen's height as the app's is.
+TEST_F(ChatScreenTest, AChatOpensAtItsNewestMessageOnEitherScreen)
+{
+    partnerSendsMany(12, 120);
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        Window phone;
+        auto* tab = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+        phone.setRootViewController(tab);
+        phone.show();
+        TestUi::settle();
+        auto* opened = new ChatViewController(QStringLiteral("bob"), false);
+        opened->setTitle(QStringLiteral("bob"));
+        tab->pushViewController(opened, false);
+        ChatToolBar* bar = opened->chatToolBar();
+        const auto top = [&](QWidget* widget) { return widget->mapTo(&phone, QPoint(0, 0)).y(); };
+        const auto bottom = [&](QWidget* widget) { return widget->mapTo(&phone, QPoint(0, widget->height())).y(); };
+        QWidget* newest = nullptr;
+        const bool inSight = QTest::qWaitFor(
+            [&] {
+                opened->waitForRowWork();
+                newest = opened->tableView()->cellForRow({0, int(opened->dataSource().size()) - 1});
+                return opened->dataSource().size() > 1 && newest && newest->isVisible() && bottom(newest) <= top(bar)
+                       && bottom(newest) > top(bar) - 80;
+            },
+            5000);
+        EXPECT_TRUE(inSight) << "the newest message ends at " << (newest ? bottom(newest) : -1) << ", the bar begins at "
+                             << top(bar);
+        TestUi::saveScreenshot(&phone, height == 568 ? "chat_opened_at_its_end" : "chat_opened_at_its_end_480");
+    }
+    ScreenProfile::setHeight(568);
 }
 
 // The bar stands on the keyboard while it shows, in a conversation and in the feedback chat
@@ -697,6 +737,41 @@ TEST_F(ChatScreenTest, APictureGoesOutFromTheAlbumAndOpensLargeOnTheOtherSide)
     QTRY_VERIFY(done);
     const QImage large(fetched.messageBodies.first().localPath);
     EXPECT_EQ(large.size(), QSize(300, 200)) << "sent whole, as JPEG";
+}
+
+// "拍照" while the keys are up for the input: the camera's screen lies clear of them, and the
+// shutter, disabled once pressed, hands them to nobody, so "重拍" and "使用照片" stay in reach.
+TEST_F(ChatScreenTest, TheKeysGiveWayToTheCameraOfTheChat)
+{
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        CameraSource::setCurrent(std::make_unique<SimulatedCamera>(SimulatedCamera::Kind::Rear));
+        useScreenHeight(height);
+        open();
+        ASSERT_TRUE(TestUi::tap(chat->chatToolBar()->inputField()));
+        ASSERT_TRUE(SoftKeyboard::shared()->isShown());
+        ASSERT_TRUE(TestUi::tap(chat->chatToolBar()->pictureButton()));
+        ASSERT_TRUE(TestUi::answerAlert(0));
+        TestUi::settle();
+        auto* picker = qobject_cast<ImagePickerController*>(chat->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        CameraCaptureView* camera = picker->cameraView();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return camera->hasFrame(); }, 5000));
+        EXPECT_EQ(TestUi::buttonsUnderTheKeyboard(picker), QStringList());
+        ASSERT_TRUE(TestUi::tap(camera->shutterButton()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !camera->still().isNull(); }, 5000));
+        TestUi::settle();
+        EXPECT_EQ(TestUi::buttonsUnderTheKeyboard(picker), QStringList()) << "重拍 and 使用照片 in reach";
+        EXPECT_FALSE(SoftKeyboard::shared()->isShown());
+        TestUi::saveScreenshot(&window, height == 568 ? "chat_camera_still" : "chat_camera_still_480");
+        ASSERT_TRUE(TestUi::tap(camera->useButton()));
+        settleRows();
+        EXPECT_EQ(shownRows().last(), "> [图片]");
+        window.close();
+        delete stack;
+        TestUi::settle();
+    }
 }
 
 TEST_F(ChatScreenTest, AReceivedPictureOpensInTheBrowserAndKeepsTheScrollPosition)

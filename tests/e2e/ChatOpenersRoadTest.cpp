@@ -4,11 +4,16 @@
 // file). As friends they write to each other from each other's pages; once the keeper made A a
 // manager and B joined his circle, A writes from his member list and his private messages, B
 // from the circle's details that his row for A now opens. Each message is read where its badge
-// shows, and reading clears the badge, across the restarts of both phones.
+// shows, and reading clears the badge, across the restarts of both phones. A sign-in as A on B's
+// phone signs A's phone out at once, both chats live and neither on a chat page.
 #include "ChatRoadSteps.h"
 #include "DevServerProcess.h"
 
+#include "SignInFormFilling.h"
+
+#include "account/ChoiceViewController.h"
 #include "account/rules/ChatAccountCredentials.h"
+#include "api/ReplyEnvelope.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "chat/ChatViewController.h"
 #include "chat/MyPersonalMessagesViewController.h"
@@ -325,6 +330,33 @@ TEST_F(ChatOpenersRoadTest, FriendsAndThenAManagerAndHisMemberReadAndAnswerWhere
                                {"pictures", "chat_openers_member_again"}});
 }
 
+// A signed in on his phone, his chat live, on a page that asks nothing of the server; the same
+// account signs in on B's phone and lands on a page that asks nothing of the chat. A's phone is signed out with the
+// take-over's words before it sends anything more, and B's chat is the account's.
+TEST_F(ChatOpenersRoadTest, ASignInElsewhereSignsThisPhoneOutAtOnceWhateverPageIsOpen)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    startPhoneA();
+    ASSERT_TRUE(registerInTheApp(window.get(), kPhoneOfA, kPasswordOfBoth, "xiaoan"));
+    showFriends(window.get());
+    const QString chatA = ChatAccountCredentials::username();
+    ASSERT_TRUE(chat->isLoggedIn());
+    ASSERT_EQ(chat->loginUsername(), chatA);
+    // A page that asks the server and the chat nothing while it shows.
+    showRoot(window.get(), new QuenvarBaseViewController);
+    TestUi::dismissAlerts();
+
+    onPhoneB("signIn", {{"phone", kPhoneOfA}});
+    EXPECT_EQ(peer->result().value("chat").toString(), chatA) << "B's chat is the account's at its sign-in";
+
+    EXPECT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }))
+        << "A's phone is still signed in";
+    EXPECT_TRUE(waitUntil([] { return TestUi::alertMessage() == SessionKickedMessage; })) << TestUi::alertMessage().toStdString();
+    EXPECT_FALSE(chat->isLoggedIn());
+    EXPECT_TRUE(DBUser().getUserSession().isEmpty());
+    savePicture("signed_in_elsewhere_568");
+}
+
 // ---- The peer ----------------------------------------------------------------------------------
 
 namespace {
@@ -373,6 +405,22 @@ void registerOnThePeer(PeerStart& phone, const QVariantMap& arguments, const QSt
                                  arguments.value("name").toString()));
     showFriends(phone.window.get());
     tellTheTest(PeerPhone::resultPath(talk), {{"chat", ChatAccountCredentials::username()}});
+}
+
+// The sign-in screen of a phone that holds nothing of the account; the sign-in lands wherever the
+// account's routing leads, and B tells which chat account is signed in once it is.
+void signInOnThePeer(PeerStart& phone, const QVariantMap& arguments, const QString& talk)
+{
+    showRoot(phone.window.get(), new ChoiceViewController);
+    ASSERT_NO_FATAL_FAILURE(signInOnTheScreen(arguments.value("phone").toString(), kPasswordOfBoth));
+    ASSERT_TRUE(waitUntil([] {
+        QWidget* signIn = TestUi::findWidget(nullptr, "loginBtn");
+        return !signIn || !signIn->isVisible();
+    })) << TestUi::alertMessage().toStdString();
+    ChatClient* chat = ChatClient::sharedClient();
+    waitUntil([&] { return chat->isLoggedIn(); });
+    TestUi::saveScreenshot(phone.window.get(), "signed_in_elsewhere_other_phone_480");
+    tellTheTest(PeerPhone::resultPath(talk), {{"chat", chat->loginUsername()}});
 }
 
 void joinOnThePeer(const QVariantMap& arguments)
@@ -451,6 +499,8 @@ TEST(ChatPeerPhone, DISABLED_TakesOneStep)
         ChatRoadSteps::agreeToTheFirstRequest(phone.window.get());
     else if (step == "join")
         joinOnThePeer(arguments);
+    else if (step == "signIn")
+        signInOnThePeer(phone, arguments, talk);
     else if (step == "readAndAnswer")
         readAndAnswerOnThePeer(phone, arguments, talk);
     else

@@ -133,8 +133,8 @@ TEST_F(FeedbackChatRoadTest, AUserWritesFromFeedbackTheKeeperAnswersAndTheUserRe
     tab = new SystemViewController;
     navigation = ChatRoadSteps::showRoot(window.get(), tab);
 
-    // ---- 反馈 signs the chat account in; once it is, 反馈 opens the conversation with "admin" ----
-    ASSERT_FALSE(chat->isLoggedIn());
+    // ---- The registration signed the chat account in; 反馈 opens the conversation with "admin" ----
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn(); })) << server->log().toStdString();
     SystemListTableViewCell* row = feedbackRow();
     ASSERT_NE(row, nullptr);
     TestUi::tap(row);

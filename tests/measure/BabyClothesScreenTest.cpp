@@ -9,6 +9,8 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/Window.h"
 #include "platform/kit/TextField.h"
 #include "store/QuenvarUserDefault.h"
 #include "body/BabyGrowthStandard.h"
@@ -114,6 +116,35 @@ TEST_F(BabyClothesScreenTest, TypedWeightsAreCheckedThenStoredForTheBaby)
     TestUi::settle();
     EXPECT_EQ(stored().value("babyClothesWeight"), "0.2");
     EXPECT_EQ(titles(), (QStringList{"0.2kg", "5.0kg", "0.6kg"}));
+}
+
+// The editor rises above the decimal pad of whichever field is typed in: "取消" and "确定" stay in
+// reach on both screens, and it comes down with the keys.
+TEST_F(BabyClothesScreenTest, TheEditorsButtonsStayAboveTheKeysOfEachField)
+{
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        showScreen();
+        BabyClothesEditorView* editor = openEditor(0);
+        ASSERT_NE(editor, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(TestUi::tap(editor->field(i)));
+            TestUi::settle();
+            ASSERT_TRUE(SoftKeyboard::shared()->isShown());
+            EXPECT_EQ(TestUi::buttonsUnderTheKeyboard(editor), QStringList());
+            EXPECT_GE(editor->panel()->y(), 0) << "its title in sight";
+        }
+        TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_clothes_editor_keys_%1").arg(height));
+        ASSERT_TRUE(TestUi::tap(TestUi::find(editor, "babyClothesCancel")));
+        TestUi::settle();
+        EXPECT_FALSE(SoftKeyboard::shared()->isShown());
+        EXPECT_EQ(window->findChild<BabyClothesEditorView*>(), nullptr);
+    }
+    ScreenProfile::setHeight(568);
 }
 
 TEST_F(BabyClothesScreenTest, AnAdultsDisplayHidesTheButtonsAndTheBabysBringsThemBack)

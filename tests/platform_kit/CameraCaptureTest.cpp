@@ -73,6 +73,18 @@ protected:
 
     QString picture(const char* name) const { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(GetParam()); }
 
+    // Where the camera's picture shows on screen: what is not black above the shutter's bar.
+    static QRect shownPicture(CameraCaptureView* camera)
+    {
+        const QImage screen = camera->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QRect shown;
+        for (int y = 0; y < camera->shutterButton()->y(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if (qGray(screen.pixel(x, y)) > 24)
+                    shown |= QRect(x, y, 1, 1);
+        return shown;
+    }
+
     std::unique_ptr<Window> window;
     PhotoTaker* taker = nullptr;
 };
@@ -127,6 +139,23 @@ TEST_P(CameraCaptureTest, WithoutACameraTheScreenSaysWhyAndOffersOnlyCancel)
     EXPECT_EQ(taker->cancels, 1);
     EXPECT_TRUE(taker->photos.isEmpty());
     EXPECT_EQ(window->topViewController(), taker);
+}
+
+// The still is the moment the viewfinder showed, where it showed it: the picture does not jump
+// at the shutter, and all of the photo that will be used is in sight before.
+TEST_P(CameraCaptureTest, TheStillShowsWhereTheViewfinderShowedThePicture)
+{
+    CameraCaptureView* camera = openCamera(SimulatedCamera::Kind::Rear);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return camera->hasFrame(); }, 5000));
+    const QRect viewfinder = shownPicture(camera);
+    ASSERT_FALSE(viewfinder.isEmpty());
+    ASSERT_TRUE(TestUi::tap(camera->shutterButton()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !camera->still().isNull(); }, 5000));
+    const QRect still = shownPicture(camera);
+    EXPECT_EQ(still, viewfinder);
+    const QSizeF photo = SimulatedCamera::stillSize;
+    EXPECT_NEAR(double(still.width()) / still.height(), photo.width() / photo.height(), 0.01) << "the photo whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, CameraCaptureTest, ::testing::Values(568, 480),

@@ -1,15 +1,20 @@
 #include "DetailsFixture.h"
 
 #include "community/details/CommentBar.h"
+#include "ui/HeadImageCropper.h"
 #include "community/details/PostsDetailsCell.h"
 #include "community/details/PostsDetailsLikeListView.h"
 #include "community/details/PostsDetailsViewController.h"
 #include "community/details/ReviewRowCell.h"
 #include "community/rules/TopicReview.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/CameraCaptureView.h"
+#include "platform/kit/CameraSource.h"
+#include "platform/kit/ImagePickerController.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SimulatedCamera.h"
 #include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/TextView.h"
@@ -351,4 +356,50 @@ TEST_F(DetailsScreenTest, TheBarWithPictureAndEmojiOnTheSmallScreen)
     EXPECT_EQ(details->commentBar()->barView()->geometry().bottom() + 1,
               ScreenProfile::pageHeight() - CommentBar::emojiPanelHeight);
     TestUi::saveScreenshot(window.get(), "post_details_bar_emoji_480");
+}
+
+// A picture for a comment, taken or chosen from the album: the keys the bar held go down for the
+// camera, the album and the cropper, whose buttons all lie clear of them, and come back to the
+// bar once the picture is in.
+TEST_F(DetailsScreenTest, TheKeysGiveWayToTheCameraTheAlbumAndTheCropperOfACommentPicture)
+{
+    for (int height : {568, 480}) {
+        for (int source : {0, 1}) {
+            SCOPED_TRACE(std::to_string(height) + (source == 0 ? " 拍照" : " 从相册中选取"));
+            CameraSource::setCurrent(std::make_unique<SimulatedCamera>(SimulatedCamera::Kind::Rear));
+            useScreenHeight(height);
+            PostsDetailsViewController* details = openDetails(postDic({QVariant(thread(10, 2))}), height);
+            Finger::tapAt(rowCell(details, 3), QPoint(280, 5));
+            ASSERT_TRUE(waitUntil([&] { return details->commentBar()->isOpen() && SoftKeyboard::shared()->isShown(); }));
+            ASSERT_TRUE(TestUi::tap(TestUi::findWidget(details, "commentPictureButton")));
+            ASSERT_TRUE(TestUi::answerAlert(source));
+            TestUi::settle();
+            auto* picker = qobject_cast<ImagePickerController*>(details->presentedViewController());
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(TestUi::buttonsUnderTheKeyboard(picker), QStringList());
+            QImage photo(640, 480, QImage::Format_RGB32);
+            photo.fill(QColor(90, 160, 220));
+            if (source == 0) {
+                CameraCaptureView* camera = picker->cameraView();
+                ASSERT_NE(camera, nullptr);
+                ASSERT_TRUE(waitUntil([&] { return camera->hasFrame(); }));
+                ASSERT_TRUE(TestUi::tap(camera->shutterButton()));
+                ASSERT_TRUE(waitUntil([&] { return !camera->still().isNull(); }));
+                EXPECT_EQ(TestUi::buttonsUnderTheKeyboard(picker), QStringList()) << "重拍 and 使用照片 in reach";
+                ASSERT_TRUE(TestUi::tap(camera->useButton()));
+            } else {
+                picker->pick(photo);
+            }
+            HeadImageCropper* cropper = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (cropper = qobject_cast<HeadImageCropper*>(details->presentedViewController())); }));
+            TestUi::settle();
+            EXPECT_EQ(TestUi::buttonsUnderTheKeyboard(cropper), QStringList());
+            EXPECT_FALSE(SoftKeyboard::shared()->isShown()) << "the square is whole in sight";
+            TestUi::saveScreenshot(window.get(), QStringLiteral("post_details_comment_cropper_%1_%2").arg(source).arg(height));
+            ASSERT_TRUE(TestUi::tap(TestUi::findWidget(cropper, "confirmButton")));
+            ASSERT_TRUE(waitUntil([&] { return details->presentedViewController() == nullptr; }));
+            EXPECT_NE(details->commentBar()->picturePanel(), nullptr);
+            EXPECT_TRUE(waitUntil([&] { return SoftKeyboard::shared()->isShown(); })) << "the bar takes the keys again";
+        }
+    }
 }

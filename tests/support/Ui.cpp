@@ -5,6 +5,7 @@
 #include "support/TestEnvironment.h"
 
 #include "platform/kit/AlertView.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/Transition.h"
 
 #include <QAbstractButton>
@@ -55,6 +56,21 @@ QString describeWidget(QWidget* widget)
     if (!shown.isEmpty())
         name += QStringLiteral(" showing \"%1\"").arg(shown.left(40));
     return name;
+}
+
+QStringList buttonsUnderTheKeyboard(QWidget* screen)
+{
+    QStringList covered;
+    QWidget* keys = SoftKeyboard::shared()->view();
+    if (!screen || !keys || !keys->isVisible() || keys->window() != screen->window())
+        return covered;
+    const QRect keysRect(keys->mapTo(keys->window(), QPoint(0, 0)), keys->size());
+    for (QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
+        const QRect place(button->mapTo(button->window(), QPoint(0, 0)), button->size());
+        if (button->isVisible() && place.intersects(keysRect))
+            covered << describeWidget(button);
+    }
+    return covered;
 }
 
 QString describeWidgetWithPlace(QWidget* widget, const QWidget* top)

@@ -41,6 +41,10 @@ void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 10,
 // A finger held still at the point for the given time, then lifted.
 void longPress(QWidget* widget, const QPoint& point, int milliseconds);
 
+// The shown buttons of `screen` that the on-screen keyboard's keys lie over, each described;
+// empty while the keys are down or in another window.
+QStringList buttonsUnderTheKeyboard(QWidget* screen);
+
 AlertView* shownAlert();
 // The message of the top alert ("" when none), and of every shown alert, bottom first.
 QString alertMessage();

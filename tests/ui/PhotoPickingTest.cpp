@@ -4,6 +4,9 @@
 #include "platform/kit/CameraSource.h"
 #include "platform/kit/ImagePickerController.h"
 #include "platform/kit/MultiPhotoPickerController.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/SimulatedCamera.h"
 #include "platform/kit/Window.h"
 #include "ui/CommonHelp.h"
@@ -11,7 +14,11 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +89,51 @@ TEST_F(PhotoPickingTest, LibraryPickerReturnsThePictureToTheScreen)
     TestUi::settle();
     EXPECT_EQ(screen->picked, photo);
     EXPECT_EQ(window.topViewController(), screen);
+}
+
+// The album opened from a form whose field holds the keys, and its own name field typed in: the
+// keys leave "打开" and "取消" in reach above them, one picture or several, on both screens.
+TEST(AlbumKeyboardTest, TheAlbumsButtonsStayAboveTheKeys)
+{
+    for (int height : {568, 480}) {
+        for (bool several : {false, true}) {
+            SCOPED_TRACE(std::to_string(height) + (several ? " several" : " one"));
+            ScreenProfile::setHeight(height);
+            Window phone;
+            auto* form = new PickingScreen;
+            auto* field = new TextField(form);
+            field->setGeometry(20, 300, 280, 30);
+            phone.setRootViewController(form);
+            phone.show();
+            TestUi::settle();
+            ASSERT_TRUE(TestUi::tap(field));
+            ASSERT_TRUE(SoftKeyboard::shared()->isShown());
+
+            if (several)
+                CommonHelp::takePhotoWithType(1, form, nullptr, form->several(), QList<PhotoAsset>());
+            else
+                CommonHelp::takePhotoWithType(1, form, form->single());
+            TestUi::settle();
+            ViewController* album = phone.topViewController();
+            ASSERT_NE(album, form);
+            EXPECT_EQ(TestUi::buttonsUnderTheKeyboard(album), QStringList()) << "as it opens";
+            auto* name = TestUi::find<QLineEdit>(album, "fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            ASSERT_TRUE(TestUi::tap(name));
+            ASSERT_TRUE(SoftKeyboard::shared()->isShown());
+            EXPECT_EQ(TestUi::buttonsUnderTheKeyboard(album), QStringList());
+            QWidget* open = nullptr;
+            for (QAbstractButton* button : album->findChildren<QAbstractButton*>())
+                if (button->isVisible() && button->text().contains(QStringLiteral("打开")))
+                    open = button;
+            ASSERT_NE(open, nullptr) << "打开 in sight";
+            // Qt's own chooser cuts its name label by a pixel, so its picture is taken without the layout check.
+            phone.grab().save(QDir::temp().filePath(QStringLiteral("album_with_keys_%1_%2.png").arg(several ? "several" : "one").arg(height)));
+            ASSERT_TRUE(TestUi::tap(TestUi::findWidget(album, "pictureFileDialog")->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)));
+            TestUi::settle();
+        }
+    }
+    ScreenProfile::setHeight(568);
 }
 
 TEST_F(PhotoPickingTest, UnknownTypeMissingSourcesAndMissingDelegatesOpenNothing)

@@ -11,6 +11,12 @@ ChatSignIn::ChatSignIn(QObject* parent, ChatClient* client)
 {
 }
 
+ChatSignIn* ChatSignIn::shared()
+{
+    static ChatSignIn* signIn = new ChatSignIn;
+    return signIn;
+}
+
 void ChatSignIn::signInWithStoredAccount()
 {
     const QString username = ChatAccountCredentials::username();

@@ -16,6 +16,9 @@ class ChatSignIn : public QObject
 public:
     // The shared chat client unless another is given.
     explicit ChatSignIn(QObject* parent = nullptr, ChatClient* client = nullptr);
+    // The app's own, for a sign-in no screen owns: an account that came onto the phone takes its
+    // chat session over whatever page then shows.
+    static ChatSignIn* shared();
 
     // With the account's stored chat name and password (ChatAccountCredentials); nothing when
     // either is missing.

@@ -300,6 +300,9 @@ void CommentBar::chooseCommentImage()
                     self->m_textView->setFocus();
                 return;
             }
+            // The camera and the album fill the screen: the keyboard would lie over their buttons.
+            if (self->m_textView)
+                self->m_textView->clearFocus();
             self->m_photos->takePhoto(index);
         });
     sheet->show();

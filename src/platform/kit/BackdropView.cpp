@@ -1,5 +1,6 @@
 #include "platform/kit/BackdropView.h"
 
+#include "platform/kit/KeyboardClearance.h"
 #include "platform/kit/StyleTokens.h"
 #include "platform/kit/TopLayer.h"
 #include "platform/kit/Transition.h"
@@ -11,6 +12,8 @@
 #include <QPainter>
 
 namespace {
+constexpr int kKeyboardGap = 10;
+
 QList<QPointer<BackdropView>>& backdropsOnScreen()
 {
     static QList<QPointer<BackdropView>> list;
@@ -71,6 +74,9 @@ void BackdropView::show()
         Transition::animate(m_card, "geometry", rest, liftDuration);
     } else {
         m_card->setGeometry(rest);
+        // A centred card is a dialog: its buttons stay above the keys its fields bring up.
+        if (!m_keyboardClearance)
+            m_keyboardClearance = KeyboardClearance::keep(m_card, KeyboardClearance::Way::Lift, kKeyboardGap);
         ViewAnimation::setAlpha(m_card, 0);
         Transition::animate(m_card->graphicsEffect(), "opacity", 1.0, liftDuration,
                             [card = m_card] { ViewAnimation::dropOpacityAtFullAlpha(card); });

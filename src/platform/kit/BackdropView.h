@@ -11,7 +11,7 @@
 // A dim cover over the whole window, bars included, holding one card. It takes every tap off
 // the screens beneath; a tap on the dim part (outside the card) reports tappedOutside and, when
 // asked, dismisses the backdrop. The card rises from the bottom edge (bottom cards) or fades in
-// (centred cards) in 0.25 s.
+// (centred cards) in 0.25 s. A centred card rises above the on-screen keyboard its fields bring up.
 class BackdropView : public QWidget, public TouchCancellable
 {
     Q_OBJECT
@@ -60,6 +60,7 @@ protected:
 
 private:
     QPointer<QWidget> m_card;
+    QPointer<QObject> m_keyboardClearance;
     CardPosition m_position;
     QColor m_dim;
     bool m_dismissOnTap = false;

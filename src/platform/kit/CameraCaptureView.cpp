@@ -178,9 +178,10 @@ void CameraCaptureView::paintEvent(QPaintEvent*)
     const QImage& shown = m_still.isNull() ? m_frame : m_still;
     if (shown.isNull() || !m_failure->isHidden())
         return;
-    // The viewfinder fills its area, as the phone's does; a still is shown whole.
+    // The viewfinder and the still are shown whole, in the same place: the still is the moment the
+    // viewfinder showed, no larger, no lower, and all of what the photo holds is in sight.
     const QRect area = pictureRect();
-    const QSize fitted = shown.size().scaled(area.size(), m_still.isNull() ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    const QSize fitted = shown.size().scaled(area.size(), Qt::KeepAspectRatio);
     const QRect target(area.x() + (area.width() - fitted.width()) / 2, area.y() + (area.height() - fitted.height()) / 2,
                        fitted.width(), fitted.height());
     painter.setClipRect(area);

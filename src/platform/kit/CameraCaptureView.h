@@ -10,10 +10,10 @@ class Button;
 class CameraFeed;
 class Label;
 
-// The camera's screen, as the phone's camera picker shows it: the viewfinder over the whole
-// screen, and below it "取消" and the round shutter. A still replaces the viewfinder with the
-// picture taken, to be used ("使用照片") or taken again ("重拍"). Without a camera, or with one
-// that stops, it says why and offers only "取消".
+// The camera's screen, as the phone's camera picker shows it: the viewfinder above a bar with
+// "取消" and the round shutter. A still replaces the viewfinder with the picture taken, in the
+// same place, to be used ("使用照片") or taken again ("重拍"). Without a camera, or with one that
+// stops, it says why and offers only "取消".
 class CameraCaptureView : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "platform/kit/PictureFileDialog.h"
 
+#include "platform/kit/KeyboardClearance.h"
 #include "platform/kit/QtTranslations.h"
 
 #include <QDir>
@@ -24,6 +25,8 @@ QFileDialog* embed(QWidget* screen, QFileDialog::FileMode mode)
     dialog->setNameFilter(QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
     dialog->setDirectory(startFolder());
     dialog->setGeometry(screen->rect());
+    // Its name field's keys leave "打开" and "取消" in sight above them.
+    KeyboardClearance::keep(dialog, KeyboardClearance::Way::Shorten);
     dialog->show();
     return dialog;
 }

@@ -123,6 +123,11 @@ void Window::presentOver(ViewController* presenter, ViewController* presented, b
         presented->beginAppearanceTransition(true, animated);
     presented->show();
     presented->raise();
+    // The screen beneath gives up its input, as a phone's does when a screen covers it: its
+    // keyboard would lie over the new screen's own controls.
+    QWidget* focused = window->focusWidget();
+    if (focused && focused != window && !presented->isAncestorOf(focused))
+        window->setFocus(Qt::OtherFocusReason);
     if (animated && onScreen && Transition::animationsEnabled())
         Transition::run(Transition::Kind::Present, presented, nullptr);
     window->keepOverlaysOnTop();
@@ -246,11 +251,12 @@ bool Window::event(QEvent* event)
 bool Window::focusNextPrevChild(bool next)
 {
     // Qt hands the focus of a widget that is hidden (a bar's button gone with its screen, a
-    // closing panel) to the next field in the chain, on whatever screen: that field would begin
-    // editing and bring the keyboard up on its own. On the phone nothing is edited until a finger
-    // asks, so the window keeps the focus. A focus moved on purpose (the tab key) still moves.
+    // closing panel) or disabled (a camera's shutter once pressed) to the next field in the chain,
+    // on whatever screen: that field would begin editing and bring the keyboard up on its own. On
+    // the phone nothing is edited until a finger asks, so the window keeps the focus. A focus
+    // moved on purpose (the tab key) still moves.
     QWidget* focused = focusWidget();
-    if (focused && focused != this && !focused->isVisible()) {
+    if (focused && focused != this && (!focused->isVisible() || !focused->isEnabled())) {
         setFocus(Qt::OtherFocusReason);
         return true;
     }

@@ -14,10 +14,12 @@
 #include "diet/submissions/DietAndSportsUploadFoodViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
 #include "store/QuenvarUserDefault.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -372,29 +374,43 @@ TEST_F(ManualRecordsTest, EachRequestGoesToItsKindsAddressAndAnUnknownOneFailsUn
     EXPECT_EQ(int(server.requests().size()), sentBefore) << "nothing goes out, least of all the review-state ask";
 }
 
-TEST_F(ManualRecordsTest, EditorOnTheSmallScreenRisesForTheKeyboard)
+// The editor, opened from a row or from "新增", rises above the keys of whichever field is typed
+// in: "取消" and "确定" stay in reach on both screens, and it comes down with the keys.
+TEST_F(ManualRecordsTest, TheEditorsButtonsStayAboveTheKeysOfEachField)
 {
     serveFoods({manual("梨", 40, 2)});
-    open(480);
-    openList();
-    ASSERT_TRUE(idle());
-    ASSERT_NE(row(0), nullptr);
-    ASSERT_TRUE(TestUi::tap(row(0)));  // a row opens the editor on its record
-    TestUi::settle();
-    CalorieEntryPanel* editor = list()->editor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(TestUi::text(TestUi::findWidget(editor, "panelTitle")), "修改");
-    EXPECT_EQ(editor->energyField()->text(), "40");
-    EXPECT_EQ(editor->kilojouleField()->text(), "167");
-    const int resting = editor->y();
-    ASSERT_TRUE(TestUi::tap(editor->energyField()));
-    TestUi::settle();
-    EXPECT_EQ(editor->y(), resting - 50);
-    shot(QStringLiteral("diet_manual_editor_480"));
-    // Unchanged, "确定" only closes the editor.
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(editor, "confirmButton")));
-    TestUi::settle();
-    EXPECT_EQ(list()->editor(), nullptr);
+    for (int height : {568, 480}) {
+        for (const char* opener : {"row", "addOneRecordButton"}) {
+            SCOPED_TRACE(std::to_string(height) + " " + opener);
+            open(height);
+            openList();
+            ASSERT_TRUE(idle());
+            ASSERT_NE(row(0), nullptr);
+            ASSERT_TRUE(TestUi::tap(std::string(opener) == "row" ? row(0) : TestUi::findWidget(list(), opener)));
+            TestUi::settle();
+            CalorieEntryPanel* editor = list()->editor();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(TestUi::text(TestUi::findWidget(editor, "panelTitle")), std::string(opener) == "row" ? "修改" : "新增");
+            const QRect resting = editor->geometry();
+            for (TextField* field : {editor->nameField(), editor->energyField(), editor->kilojouleField()}) {
+                SCOPED_TRACE(field->objectName().toStdString());
+                ASSERT_TRUE(TestUi::tap(field));
+                TestUi::settle();
+                ASSERT_TRUE(SoftKeyboard::shared()->isShown());
+                EXPECT_EQ(TestUi::buttonsUnderTheKeyboard(editor), QStringList());
+                EXPECT_GE(editor->mapTo(editor->window(), QPoint(0, 0)).y(), 0) << "its title in sight";
+            }
+            shot(QStringLiteral("diet_manual_editor_keys_%1_%2").arg(opener).arg(height));
+            // A tap beside the card puts the keys away and the card back.
+            Finger::tapAt(editor->window(), QPoint(10, 10));
+            TestUi::settle();
+            EXPECT_FALSE(SoftKeyboard::shared()->isShown());
+            EXPECT_EQ(editor->geometry(), resting);
+            ASSERT_TRUE(TestUi::tap(TestUi::findWidget(editor, "cancelButton")));
+            TestUi::settle();
+            EXPECT_EQ(list()->editor(), nullptr);
+        }
+    }
     EXPECT_EQ(requestsTo("add_food_history.json"), 0);
 }
 
