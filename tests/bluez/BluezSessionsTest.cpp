@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -137,3 +139,99 @@ TEST_F(BluezSessionsTest, NotificationsLastWhileAnyClientKeepsItsSession)
     EXPECT_EQ(characteristicPath(QStringLiteral("ffe1")), reply);
     EXPECT_EQ(sessionCall(own(), reply, gatt, QStringLiteral("StartNotify")).errorMessage(), QStringLiteral("Not connected"));
 }
+
+// A controller's discovery: scan windows of 10.24 s with 5 s of rest, its duplicate filter
+// passing an unchanged advertisement once a window.
+TEST_F(BluezSessionsTest, DiscoveryReportsADeviceOnceAScanWindow)
+{
+    const auto rssi = [] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")); };
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rssi().isValid(); }, 5000));
+    EXPECT_EQ(bluez.scanPhase(), QStringLiteral("scanning"));
+
+    // The scale's strength wavers from one advertisement to the next: one report keeps one value.
+    QSet<int> heard;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        heard.insert(rssi().toInt());
+        return bluez.scanPhase() == QLatin1String("resting");
+    }, 15000));
+    EXPECT_EQ(heard.size(), 1) << "reported once in the window";
+    EXPECT_TRUE(bluez.isDiscovering()) << "Discovering stays true while the controller rests";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bluez.scanPhase() == QLatin1String("scanning"); }, 10000));
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
+}
+
+// Disconnect as BlueZ 5.66 does it: the link held 2 s and the call answered once it is down; a
+// Connect meanwhile answered at once, a StartNotify refused; a Connect waiting for the scale
+// called off.
+TEST_F(BluezSessionsTest, DisconnectHoldsTheLinkAndIsAnsweredOnceItIsDown)
+{
+    const QString device = QStringLiteral("org.bluez.Device1");
+    const QString gatt = QStringLiteral("org.bluez.GattCharacteristic1");
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 5000));
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(sessionCall(own(), kSessionDevice, device, QStringLiteral("Connect")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !characteristicPath(QStringLiteral("ffe1")).isEmpty(); }, 5000));
+    const QString reply = characteristicPath(QStringLiteral("ffe1"));
+
+    QDBusPendingCallWatcher disconnecting(other.asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), kSessionDevice, device, QStringLiteral("Disconnect"))));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bluez.calls().contains(QStringLiteral("Device1.Disconnect ") + kSessionDevice); }, 5000));
+    EXPECT_EQ(sessionCall(own(), kSessionDevice, device, QStringLiteral("Connect")).type(), QDBusMessage::ReplyMessage)
+        << "the link is still up";
+    EXPECT_EQ(sessionCall(own(), reply, gatt, QStringLiteral("StartNotify")).errorName(), QStringLiteral("org.bluez.Error.NotConnected"));
+    EXPECT_FALSE(disconnecting.isFinished());
+    EXPECT_TRUE(bluez.isConnected(kSessionScale));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disconnecting.isFinished(); }, 5000));
+    EXPECT_FALSE(disconnecting.isError());
+    EXPECT_FALSE(bluez.isConnected(kSessionScale)) << "answered once the link is down";
+
+    // An attempt waiting for the scale, called off.
+    ASSERT_TRUE(bluez.switchScale(kSessionScale, false));
+    QDBusPendingCallWatcher connecting(own().asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), kSessionDevice, device, QStringLiteral("Connect"))));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bluez.hasPendingConnect(kSessionScale); }, 5000));
+    EXPECT_EQ(sessionCall(other, kSessionDevice, device, QStringLiteral("Disconnect")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+    EXPECT_EQ(connecting.error().message(), QStringLiteral("br-connection-canceled"));
+}
+
+// A client's notification session outlives a lost link: Notifying stays true and the scale's
+// notifications are on again at the next link, without a call.
+TEST_F(BluezSessionsTest, NotificationSessionsOutliveALostLink)
+{
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 5000));
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(sessionCall(own(), kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect")).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !characteristicPath(QStringLiteral("ffe1")).isEmpty(); }, 5000));
+    const QString reply = characteristicPath(QStringLiteral("ffe1"));
+    ASSERT_EQ(sessionCall(own(), reply, QStringLiteral("org.bluez.GattCharacteristic1"), QStringLiteral("StartNotify")).type(),
+              QDBusMessage::ReplyMessage);
+
+    ASSERT_TRUE(bluez.dropLink(kSessionScale));
+    EXPECT_EQ(bluez.notifying(kSessionScale), QStringList{QStringLiteral("ffe1")});
+    EXPECT_EQ(deviceProperty(reply, QStringLiteral("org.bluez.GattCharacteristic1"), QStringLiteral("Notifying")), QVariant(true));
+
+    ASSERT_EQ(sessionCall(other, kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect")).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bluez.isConnected(kSessionScale); }, 5000));
+    EXPECT_EQ(bluez.notifying(kSessionScale), QStringList{QStringLiteral("ffe1")});
+    EXPECT_TRUE(bluez.switchedOnThisLink(kSessionScale).isEmpty()) << "nobody asked on this link";
+}
+
+// The adapter powered off: discovery and connections are refused as BlueZ refuses them.
+TEST_F(BluezSessionsTest, APoweredOffAdapterRefusesDiscoveryAndConnections)
+{
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 5000));
+    ASSERT_TRUE(bluez.setPowered(false));
+    EXPECT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).errorName(), QStringLiteral("org.bluez.Error.NotReady"));
+    EXPECT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).errorName(), QStringLiteral("org.bluez.Error.NotReady"));
+    EXPECT_EQ(sessionCall(own(), kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect")).errorName(),
+              QStringLiteral("org.bluez.Error.Failed"));
+}
+

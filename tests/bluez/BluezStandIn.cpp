@@ -218,6 +218,16 @@ bool BluezStandIn::setConnectTimeout(int milliseconds)
     return done(QStringLiteral("SetConnectTimeout"), {milliseconds});
 }
 
+bool BluezStandIn::useQuickTiming()
+{
+    return done(QStringLiteral("SetQuickTiming"), {true});
+}
+
+QString BluezStandIn::scanPhase()
+{
+    return control(QStringLiteral("ScanPhase")).arguments().value(0).toString();
+}
+
 bool BluezStandIn::setRssi(const QString& address, int rssi)
 {
     return done(QStringLiteral("SetRssi"), {address, rssi});
@@ -281,6 +291,16 @@ QStringList BluezStandIn::writes(const QString& address)
 QStringList BluezStandIn::notifying(const QString& address)
 {
     return control(QStringLiteral("Notifying"), {address}).arguments().value(0).toStringList();
+}
+
+QStringList BluezStandIn::switchedOnThisLink(const QString& address)
+{
+    return control(QStringLiteral("SwitchedOnThisLink"), {address}).arguments().value(0).toStringList();
+}
+
+qint64 BluezStandIn::lastDisconnectAnswered(const QString& address)
+{
+    return control(QStringLiteral("LastDisconnectAnswered"), {address}).arguments().value(0).toLongLong();
 }
 
 QStringList BluezStandIn::calls()

@@ -60,6 +60,14 @@ public:
     // Waits until the daemon started after the crash owns "org.bluez".
     bool waitForDaemon();
     bool setConnectTimeout(int milliseconds);
+    // The stand-in keeps BlueZ 5.66's timing on a real controller: discovery in scan windows of
+    // 10.24 s with 5 s of rest, each device reported once a window unless its advertisement
+    // changes; Disconnect answered once the link is down, 2 s after it; a device merely heard kept
+    // 30 s. A test that needs none of that asks for the quick timing: every advertisement
+    // reported, every call answered at once, a device merely heard gone when it stops advertising.
+    bool useQuickTiming();
+    // Where the controller is in its discovery: "off", "scanning" or "resting".
+    QString scanPhase();
     bool setRssi(const QString& address, int rssi);
     bool setTwoDecimals(const QString& address, bool twoDecimals);
     // Byte 1 of every frame the scale sends is off by `offset`, its checksum still right.
@@ -78,8 +86,13 @@ public:
     bool isDiscovering();
     // The app's writes, each "ffe3 command 1f05151049" (characteristic, write type, bytes).
     QStringList writes(const QString& address);
-    // The characteristics whose notifications are on ("ffe1", "ffe2").
+    // The characteristics whose notifications are on ("ffe1", "ffe2"): BlueZ keeps a client's
+    // sessions across links.
     QStringList notifying(const QString& address);
+    // Those a client switched on since the link came up.
+    QStringList switchedOnThisLink(const QString& address);
+    // When bluetoothd last answered a Disconnect of the scale (milliseconds since the epoch), or 0.
+    qint64 lastDisconnectAnswered(const QString& address);
     // Every BlueZ call the app made, "Adapter1.StartDiscovery /org/bluez/hci0", in order.
     QStringList calls();
 

@@ -12,6 +12,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 namespace {
@@ -157,6 +158,23 @@ TEST_P(NextRunOverBluezTest, TakesTheLinkBluezMadeForAKilledRunsAttempt)
     ASSERT_TRUE(bluez.stepOn(kRunScale, 60.2, 470));
     EXPECT_TRUE(waitUntil([&] { return weightsOnTheServer() == QStringList{"60.2"}; }, 30000))
         << weightsOnTheServer().join(u' ').toStdString() << next->report();
+}
+
+// Ended by the session (SIGTERM), the run ends its link and is gone as soon as BlueZ has
+// answered the Disconnect, here at once: a run started again meanwhile would share its home.
+TEST_P(NextRunOverBluezTest, EndsAsSoonAsBluezHasAnsweredTheDisconnect)
+{
+    ASSERT_TRUE(bluez.useQuickTiming());
+    std::unique_ptr<AppProcess> run = startRun();
+    ASSERT_TRUE(waitForLink(kRunScale, 30000)) << run->report();
+
+    run->terminate();
+    ASSERT_TRUE(waitUntil([&] { return !run->isRunning(); }, 10000)) << run->report();
+    const qint64 gone = QDateTime::currentMSecsSinceEpoch();
+    const qint64 answered = bluez.lastDisconnectAnswered(kRunScale);
+    ASSERT_GT(answered, 0) << "the run ended its link";
+    EXPECT_LT(gone - answered, 500) << run->report();
+    EXPECT_FALSE(bluez.isConnected(kRunScale));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, NextRunOverBluezTest, ::testing::Values("KM72", "KM86W"),

@@ -6,6 +6,7 @@
 #include "measure/ChooseUserCell.h"
 #include "measure/DetectionViewController.h"
 #include "measure/SavedDataChooserPanel.h"
+#include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/TableView.h"
 #include "scale/BindDeviceViewController.h"
@@ -214,4 +215,29 @@ TEST_F(LinkOverBluezTest, ALinkThatDropsComesBackAndTheNextWeighingIsSavedOnce)
     ASSERT_TRUE(waitUntil([&] { return !bluez.isConnected(kLinkScale); }));
     ASSERT_TRUE(waitForLink(kLinkScale, 20000)) << "the link retries and finds the scale again";
     EXPECT_EQ(weighAndWaitForTheRow(70.9), 2);
+}
+
+// Qt stops waiting for a Connect after 25 s, BlueZ goes on trying for about 40 s: the attempt the
+// app gave up on is called off, so that the scale waking later is not connected for nobody. The
+// user hears of the failure once, and the next attempt, made on the next advertisement, links.
+TEST_F(LinkOverBluezTest, AConnectionBluezCannotMakeIsCalledOffWithOneAlert)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kLinkScale));
+    bindTheScale(kLinkScale);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bluez.setConnectTimeout(40000));
+    ASSERT_TRUE(bluez.switchOffAtNextConnect(kLinkScale));
+    ASSERT_TRUE(bluez.dropLink(kLinkScale));
+    ASSERT_TRUE(waitUntil([&] { return bluez.hasPendingConnect(kLinkScale); }, 20000));
+
+    ASSERT_TRUE(waitUntil([] { return !alertMessage().isEmpty(); }, 40000));
+    EXPECT_TRUE(alertMessage().startsWith(QStringLiteral("设备连接失败"))) << alertMessage().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !bluez.hasPendingConnect(kLinkScale); }, 5000))
+        << "BlueZ is left trying for nobody";
+
+    ASSERT_TRUE(bluez.switchScale(kLinkScale, true));
+    ASSERT_TRUE(waitForLink(kLinkScale, 30000));
+    EXPECT_EQ(AlertView::shownAlerts().size(), 1);
+    EXPECT_EQ(weighAndWaitForTheRow(69.3), 1);
 }

@@ -59,6 +59,9 @@ TEST_F(OtherProgramsOverBluezTest, ASleepingScaleIsLeftAloneAfterAnotherProgramS
 // sleeping scale with: that is no sighting either.
 TEST_F(OtherProgramsOverBluezTest, ASleepingScaleIsLeftAloneWhileAnotherProgramScans)
 {
+    // The other program's discovery runs on: a scale it heard before the app scanned is
+    // reported to the app at the next scan window only, up to 15 s later. Not this case's point.
+    ASSERT_TRUE(bluez.useQuickTiming());
     ASSERT_TRUE(bluez.otherProgramDiscovers(true));
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM72"), kBoundScale));
     bindTheScale(kBoundScale);

@@ -133,6 +133,8 @@ TEST_F(QtCentralOverBluezTest, TheAdvertisementReachesTheLinkAsTheScaleSentIt)
 // must not reach the link once the scan is stopped, or it connects a second time.
 TEST_F(QtCentralOverBluezTest, NothingIsReportedOnceTheScanIsStopped)
 {
+    // Many advertisements, each reported.
+    ASSERT_TRUE(bluez.useQuickTiming());
     qsizetype stoppedAt = -1;
     bool armed = false;
     QObject::connect(central.get(), &BleCentral::peripheralDiscovered, central.get(), [&] {
@@ -302,6 +304,9 @@ TEST_P(KeptScaleOverBluezTest, IsReportedOnlyOnceItIsHeard)
 {
     const bool anotherProgramDiscovers = GetParam();
     const QString other = QStringLiteral("C8:FD:19:0D:0E:0F");
+    // A scale heard in the other program's scan window is reported to the central at the next
+    // one only, up to 15 s later: the case wants the reports, not the wait.
+    ASSERT_TRUE(bluez.useQuickTiming());
     ASSERT_TRUE(bluez.otherProgramDiscovers(anotherProgramDiscovers));
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
     ASSERT_TRUE(discover());

@@ -194,7 +194,7 @@ bool ScaleOverBluezRoad::waitForLink(const QString& address, int milliseconds)
 {
     return waitUntil([&] {
         return bluez.isConnected(address)
-               && bluez.notifying(address) == QStringList{QStringLiteral("ffe1"), QStringLiteral("ffe2")};
+               && bluez.switchedOnThisLink(address) == QStringList{QStringLiteral("ffe1"), QStringLiteral("ffe2")};
     }, milliseconds);
 }
 

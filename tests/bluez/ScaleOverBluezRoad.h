@@ -37,7 +37,8 @@ protected:
     // window, link and central, knowing what the last run kept on disk. Waits for the measuring
     // tab.
     void startTheAppAgain();
-    // The link is up and the scale's replies are switched on, as the stand-in sees it.
+    // The link is up and the app has switched the scale's replies on over it, as the stand-in
+    // sees it.
     bool waitForLink(const QString& address, int milliseconds = 15000);
 
     // Steps on the bound scale and waits until the weighing is saved and uploaded: the count of

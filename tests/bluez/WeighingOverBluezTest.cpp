@@ -83,6 +83,24 @@ TEST_F(BindOverBluezTest, WithTwoScalesInRangeTheTappedOneIsBoundAndConnected)
     EXPECT_TRUE(bluez.writes(kWeighingScale).isEmpty());
 }
 
+// BlueZ reports an unchanged advertisement once a scan window (10.24 s, then 5 s of rest): the
+// scale the bind page heard is connected as soon as it is tapped, not at its next report.
+TEST_F(BindOverBluezTest, AScaleTappedWhileBluezRestsBetweenScanWindowsIsConnectedAtOnce)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kWeighingScale));
+    signInAsNewUser();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([] { return bindPageButton() != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 15000));
+
+    TestUi::tap(bindPageButton());
+    EXPECT_TRUE(waitUntil([this] { return bluez.isConnected(kWeighingScale); }, 1000)) << "linked within a second of the tap";
+    ASSERT_TRUE(waitForLink(kWeighingScale, 20000)) << alertMessage().toStdString();
+    EXPECT_EQ(alertMessage(), QString());
+    EXPECT_EQ(weighAndWaitForTheRow(kWeighingScale, 64.8), 1);
+}
+
 // One scale of each reply family that answers commands during a weighing: 0x11 (user
 // information, then the final reading, then the end command) and 0x15 (control command on FFE3,
 // the clock on FFE4, then the reading and its end command).

@@ -1,7 +1,10 @@
 // On a desktop the focus moves all the time while the window stays in view: a weighing is never
 // cut by it. Leaving the screen (the window hidden or minimised) lets the scale go, as a phone's
-// app does when it resigns, and coming back connects it again.
+// app does when it resigns, and coming back connects it again, also while BlueZ still holds the
+// link it was asked to end.
 #include "ScaleOverBluezRoad.h"
+
+#include "SqliteFileQuery.h"
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
@@ -12,7 +15,9 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -25,6 +30,12 @@ class WindowFocusOverBluezTest : public ScaleOverBluezRoad
 {
 protected:
     int disconnectCalls() { return int(bluez.calls().filter(QStringLiteral("Device1.Disconnect")).size()); }
+
+    // How many weighings the server has received.
+    int rowsOnTheServer() const
+    {
+        return int(querySqliteFile(data.filePath(QStringLiteral("devserver.sqlite")), "SELECT id FROM measurements").size());
+    }
 
     // Qt tells the app's state as the window system does: the window had the focus, then another
     // window took it.
@@ -75,4 +86,45 @@ TEST_F(WindowFocusOverBluezTest, LeavingTheScreenLetsTheScaleGoAndComingBackConn
     window->show();
     ASSERT_TRUE(waitForLink(kFocusScale, 20000));
     EXPECT_EQ(weighAndWaitForTheRow(kFocusScale, 63.1), 1);
+}
+
+// BlueZ holds a link for 2 s after Disconnect, answers Connect at once on it meanwhile and refuses
+// StartNotify: a window shown again within that time waits for the end, connects anew once, and
+// the step that follows is weighed once, on the phone and on the server, with no alert.
+TEST_F(WindowFocusOverBluezTest, ComingBackWhileBluezStillHoldsTheLinkConnectsOnceItHasEnded)
+{
+    launchWithTheScaleConnected();
+    if (HasFatalFailure())
+        return;
+    Window* window = AppDelegate::sharedAppDelegate()->window();
+    ASSERT_NE(window, nullptr);
+
+    double weight = 60.0;
+    for (const int backAfterMs : {100, 600, 1200, 1900}) {
+        SCOPED_TRACE(backAfterMs);
+        const int rows = savedRows();
+        const int uploaded = rowsOnTheServer();
+        const int callsBefore = int(bluez.calls().size());
+        QElapsedTimer away;
+        away.start();
+        window->hide();
+        ASSERT_TRUE(waitUntil([&] { return disconnectCalls() > 0 && !bluez.calls().mid(callsBefore).filter(QStringLiteral("Device1.Disconnect")).isEmpty(); }));
+        // The user's own timing: back this long after leaving.
+        QTest::qWait(int(std::max<qint64>(0, backAfterMs - away.elapsed())));
+        window->show();
+
+        ASSERT_TRUE(waitForLink(kFocusScale, 20000));
+        const QStringList calls = bluez.calls().mid(callsBefore);
+        EXPECT_EQ(calls.filter(QStringLiteral("Device1.Disconnect")).size(), 1) << calls.join(u'\n').toStdString();
+        EXPECT_EQ(calls.filter(QStringLiteral("Device1.Connect")).size(), 1) << calls.join(u'\n').toStdString();
+        // Switched on once on the new link, never refused on the one ending.
+        EXPECT_EQ(calls.filter(QStringLiteral("StartNotify")).size(), 2) << calls.join(u'\n').toStdString();
+
+        weight += 0.7;
+        EXPECT_EQ(weighAndWaitForTheRow(kFocusScale, weight), rows + 1);
+        EXPECT_TRUE(waitUntil([&] { return rowsOnTheServer() == uploaded + 1; }));
+        EXPECT_EQ(alertMessage(), QString());
+        if (HasFailure())
+            return;
+    }
 }

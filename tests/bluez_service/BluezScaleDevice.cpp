@@ -6,6 +6,7 @@
 #include "platform/ble/SimulatedScale.h"
 
 #include <QDBusArgument>
+#include <QDateTime>
 #include <QTimer>
 #include <QtEndian>
 
@@ -20,6 +21,7 @@ const QString kDescriptor = QStringLiteral("org.bluez.GattDescriptor1");
 const QString kFailed = QStringLiteral("org.bluez.Error.Failed");
 const QString kNotPermitted = QStringLiteral("org.bluez.Error.NotPermitted");
 const QString kNotSupported = QStringLiteral("org.bluez.Error.NotSupported");
+const QString kNotConnected = QStringLiteral("org.bluez.Error.NotConnected");
 
 // Between the link coming up and the GATT database being read.
 constexpr int kStepMs = 20;
@@ -80,6 +82,15 @@ BluezScaleDevice::BluezScaleDevice(SimulatedScale* scale, const QString& adapter
             m_pendingConnect.reset();
         }
     });
+    m_disconnectHold.setSingleShot(true);
+    connect(&m_disconnectHold, &QTimer::timeout, this, &BluezScaleDevice::endLink);
+    // BlueZ drops a device it merely heard once it has not heard it for a while.
+    m_temporaryTimeout.setSingleShot(true);
+    m_temporaryTimeout.setInterval(30000);
+    connect(&m_temporaryTimeout, &QTimer::timeout, this, [this] {
+        if (!m_remembered && !m_pendingConnect && !m_connected)
+            m_tree.remove(m_path);
+    });
 }
 
 QString BluezScaleDevice::address() const
@@ -92,6 +103,17 @@ QStringList BluezScaleDevice::notifying() const
     QStringList on;
     for (auto it = m_characteristicPaths.cbegin(); it != m_characteristicPaths.cend(); ++it) {
         if (m_tree.property(it.value(), kCharacteristic, QStringLiteral("Notifying")).toBool())
+            on << it.key();
+    }
+    on.sort();
+    return on;
+}
+
+QStringList BluezScaleDevice::switchedOnThisLink() const
+{
+    QStringList on;
+    for (auto it = m_switchedOnThisLink.cbegin(); it != m_switchedOnThisLink.cend(); ++it) {
+        if (!it.value().isEmpty())
             on << it.key();
     }
     on.sort();
@@ -126,7 +148,7 @@ void BluezScaleDevice::setRssi(int rssi)
     m_scale->setRssi(rssi);
 }
 
-void BluezScaleDevice::advertise(bool everyOneSignalled)
+void BluezScaleDevice::advertise(bool everyOneReported)
 {
     // An attempt waiting for the scale takes its first advertisement: the link is made on it,
     // and discovery does not report it.
@@ -136,6 +158,15 @@ void BluezScaleDevice::advertise(bool everyOneSignalled)
     static const int kWaver[] = {0, 0, -1, -1, 0, 1, 1, 1, 0, -2};
     const int rssi = m_scale->rssi() + kWaver[m_rssiStep++ % 10];
     const BleAdvertisement ad = m_scale->advertisement();
+    // The controller's duplicate filter passes a device once a scan window, and again when what
+    // it advertises changes.
+    const QByteArray data = ad.localName.value_or(QString()).toUtf8() + '\0' + ad.manufacturerData.value_or(QByteArray());
+    if (!everyOneReported && m_reportedThisWindow && data == m_reportedData)
+        return;
+    m_reportedThisWindow = true;
+    m_reportedData = data;
+    if (!m_remembered && m_temporaryTimeout.interval() > 0)
+        m_temporaryTimeout.start();
     QVariantMap heard{{QStringLiteral("RSSI"), QVariant::fromValue(qint16(rssi))}};
     // The scale sends its whole local name: BlueZ takes it as the device's name, also over the
     // one the link read from the scale.
@@ -144,8 +175,7 @@ void BluezScaleDevice::advertise(bool everyOneSignalled)
         heard.insert(QStringLiteral("Name"), *ad.localName);
         heard.insert(QStringLiteral("Alias"), *ad.localName);
     }
-    if (ad.manufacturerData && ad.manufacturerData->size() >= 2
-        && (everyOneSignalled || ad.manufacturerData != m_heardManufacturerData)) {
+    if (ad.manufacturerData && ad.manufacturerData->size() >= 2 && ad.manufacturerData != m_heardManufacturerData) {
         // BlueZ splits the company id off; the payload travels as a variant of bytes.
         const quint16 company = qFromLittleEndian<quint16>(ad.manufacturerData->constData());
         BluezManufacturerData data;
@@ -154,8 +184,7 @@ void BluezScaleDevice::advertise(bool everyOneSignalled)
     }
     m_heardManufacturerData = ad.manufacturerData;
     if (m_tree.contains(m_path)) {
-        static const QStringList kDuplicates{QStringLiteral("RSSI"), QStringLiteral("ManufacturerData")};
-        m_tree.setProperties(m_path, kDevice, heard, everyOneSignalled ? kDuplicates : QStringList());
+        m_tree.setProperties(m_path, kDevice, heard, {QStringLiteral("RSSI")});
         return;
     }
     QVariantMap device = deviceProperties();
@@ -173,9 +202,10 @@ void BluezScaleDevice::setInRange(bool inRange)
         return;
     }
     endLink();
-    // A device never connected is forgotten once it stops advertising, as BlueZ drops a
-    // temporary device; one connected before stays.
-    if (!m_remembered && !m_pendingConnect)
+    // A device never connected is forgotten a while after it was last heard, as BlueZ drops a
+    // temporary device (at once where the test asked for the quick timing); one connected
+    // before stays.
+    if (!m_remembered && !m_pendingConnect && m_temporaryTimeout.interval() == 0)
         m_tree.remove(m_path);
 }
 
@@ -188,15 +218,39 @@ void BluezScaleDevice::discoveryEnded()
 {
     m_tree.invalidateProperty(m_path, kDevice, QStringLiteral("RSSI"));
     m_heardManufacturerData.reset();
+    m_reportedThisWindow = false;
+}
+
+void BluezScaleDevice::adapterPoweredOff()
+{
+    cancelPendingConnect(QStringLiteral("le-connection-abort-by-local"));
+    endLink();
+}
+
+void BluezScaleDevice::removed()
+{
+    cancelPendingConnect(QStringLiteral("le-connection-abort-by-local"));
+    endLink();
+    forgetSessions();
+    m_tree.remove(m_path);
+}
+
+void BluezScaleDevice::forgetSessions()
+{
+    for (const QString& path : m_notifyClients.keys())
+        m_tree.setProperty(path, kCharacteristic, QStringLiteral("Notifying"), false);
+    m_notifyClients.clear();
 }
 
 void BluezScaleDevice::adapterRemoved()
 {
-    cancelPendingConnect();
+    cancelPendingConnect(QStringLiteral("le-connection-abort-by-local"));
     if (m_connected) {
         m_connected = false;
         m_scale->didDisconnect();
     }
+    m_disconnectHold.stop();
+    answerDisconnects();
     m_heardManufacturerData.reset();
     m_tree.remove(m_path);
     m_notifyClients.clear();
@@ -210,6 +264,8 @@ void BluezScaleDevice::daemonStopped()
     // The bus answers a caller still waiting; a reply from the next daemon would be refused.
     m_pendingConnect.reset();
     m_connectTimeout.stop();
+    m_disconnects.clear();
+    m_disconnectHold.stop();
     if (m_connected) {
         m_connected = false;
         m_scale->didDisconnect();
@@ -229,21 +285,46 @@ void BluezScaleDevice::restore()
 
 void BluezScaleDevice::endLink()
 {
-    if (!m_connected)
+    m_disconnectHold.stop();
+    if (m_connected) {
+        m_connected = false;
+        // The GATT objects stay (BlueZ's cache of the scale's database), and so do the clients'
+        // notification sessions, to be switched on again at the next link.
+        m_tree.setProperty(m_path, kDevice, QStringLiteral("ServicesResolved"), false);
+        m_tree.setProperty(m_path, kDevice, QStringLiteral("Connected"), false);
+        m_scale->didDisconnect();
+    }
+    answerDisconnects();
+}
+
+void BluezScaleDevice::answerDisconnects()
+{
+    for (const QDBusMessage& call : std::exchange(m_disconnects, {})) {
+        reply(call);
+        m_lastDisconnectAnswered = QDateTime::currentMSecsSinceEpoch();
+    }
+}
+
+void BluezScaleDevice::disconnectLink(const QDBusMessage& call)
+{
+    call.setDelayedReply(true);
+    cancelPendingConnect(QStringLiteral("br-connection-canceled"));
+    if (!m_connected) {
+        reply(call);
+        m_lastDisconnectAnswered = QDateTime::currentMSecsSinceEpoch();
         return;
-    m_connected = false;
-    m_tree.setProperty(m_path, kDevice, QStringLiteral("ServicesResolved"), false);
-    // The GATT objects stay (BlueZ's cache of the scale's database); the sessions end with the link.
-    for (const QString& path : m_notifyClients.keys())
-        m_tree.setProperty(path, kCharacteristic, QStringLiteral("Notifying"), false);
-    m_notifyClients.clear();
-    m_tree.setProperty(m_path, kDevice, QStringLiteral("Connected"), false);
-    m_scale->didDisconnect();
+    }
+    m_disconnects.append(call);
+    if (m_disconnectHoldMs == 0)
+        endLink();
+    else if (!m_disconnectHold.isActive())
+        m_disconnectHold.start(m_disconnectHoldMs);
 }
 
 void BluezScaleDevice::connectLink(const QDBusMessage& call)
 {
     call.setDelayedReply(true);
+    // Still up, also while a Disconnect holds it: BlueZ answers at once.
     if (m_connected) {
         reply(call);
         return;
@@ -253,7 +334,7 @@ void BluezScaleDevice::connectLink(const QDBusMessage& call)
         return;
     }
     if (!m_adapterPowered) {
-        refuse(call, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready"));
+        refuse(call, kFailed, QStringLiteral("Host is down"));
         return;
     }
     // BlueZ keeps a device from the moment a client asks to connect it, made or not.
@@ -274,6 +355,7 @@ void BluezScaleDevice::completeConnect()
     m_pendingConnect.reset();
     m_connectTimeout.stop();
     m_connected = true;
+    m_switchedOnThisLink.clear();
     m_scale->didConnect();
     if (!m_tree.contains(m_path))
         m_tree.add(m_path, {{kDevice, deviceProperties()}, {QStringLiteral("org.freedesktop.DBus.Properties"), {}}});
@@ -287,6 +369,12 @@ void BluezScaleDevice::completeConnect()
         if (m_servicePaths.isEmpty())
             addGattObjects();
         m_tree.setProperty(m_path, kDevice, QStringLiteral("ServicesResolved"), true);
+        // The sessions the clients kept across the last link are switched on again.
+        for (auto it = m_notifyClients.cbegin(); it != m_notifyClients.cend(); ++it) {
+            if (!it.value().isEmpty())
+                m_scale->notificationsChanged(
+                    QBluetoothUuid(m_tree.property(it.key(), kCharacteristic, QStringLiteral("UUID")).toString()), true);
+        }
         QTimer::singleShot(kStepMs, this, [this] {
             if (!m_connected)
                 return;
@@ -296,12 +384,12 @@ void BluezScaleDevice::completeConnect()
     });
 }
 
-void BluezScaleDevice::cancelPendingConnect()
+void BluezScaleDevice::cancelPendingConnect(const QString& reason)
 {
     m_connectTimeout.stop();
     if (!m_pendingConnect)
         return;
-    refuse(*m_pendingConnect, kFailed, QStringLiteral("le-connection-abort-by-local"));
+    refuse(*m_pendingConnect, kFailed, reason);
     m_pendingConnect.reset();
 }
 
@@ -362,9 +450,7 @@ bool BluezScaleDevice::handle(const QDBusMessage& call)
         if (member == QLatin1String("Connect")) {
             connectLink(call);
         } else if (member == QLatin1String("Disconnect")) {
-            cancelPendingConnect();
-            endLink();
-            reply(call);
+            disconnectLink(call);
         } else {
             refuse(call, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);
         }
@@ -429,10 +515,16 @@ bool BluezScaleDevice::handle(const QDBusMessage& call)
 
 void BluezScaleDevice::startNotify(const QDBusMessage& call, const QString& path, const QBluetoothUuid& uuid)
 {
+    if (m_disconnectHold.isActive()) {
+        refuse(call, kNotConnected, QStringLiteral("Not Connected"));
+        return;
+    }
     QStringList& clients = m_notifyClients[path];
     const bool first = clients.isEmpty();
     if (!clients.contains(call.service()))
         clients.append(call.service());
+    if (!m_switchedOnThisLink[shortUuidAt(path)].contains(call.service()))
+        m_switchedOnThisLink[shortUuidAt(path)].append(call.service());
     reply(call);
     if (first) {
         m_tree.setProperty(path, kCharacteristic, QStringLiteral("Notifying"), true);
@@ -447,6 +539,7 @@ void BluezScaleDevice::stopNotify(const QDBusMessage& call, const QString& path,
         refuse(call, kFailed, QStringLiteral("No notify session started"));
         return;
     }
+    m_switchedOnThisLink[shortUuidAt(path)].removeOne(call.service());
     reply(call);
     if (clients.isEmpty())
         notificationsEnded(path);
@@ -462,6 +555,8 @@ void BluezScaleDevice::notificationsEnded(const QString& path)
 
 void BluezScaleDevice::clientLeft(const QString& client)
 {
+    for (QStringList& clients : m_switchedOnThisLink)
+        clients.removeOne(client);
     for (const QString& path : m_notifyClients.keys()) {
         QStringList& clients = m_notifyClients[path];
         if (clients.removeOne(client) && clients.isEmpty())

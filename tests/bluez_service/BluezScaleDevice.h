@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -25,10 +26,17 @@ class SimulatedScale;
 //
 // Notifications are per client, as BlueZ keeps them: each client's StartNotify opens a session of
 // its own, StopNotify ends only that one, a client leaving the bus ends all of its, and the scale
-// is told to stop once the last one has ended; a lost link ends them all. Each advertisement heard sets the name it carries (a scale advertises its
-// complete name, which bluetoothd takes over any name it had); the link reads the scale's GAP
-// Device Name once its services are resolved, and that renames the device. bluetoothd stores a
-// kept device's name on disk with each change: its last name outlives a restart of the daemon.
+// is told to stop once the last one has ended. A lost link ends none of them: Notifying stays
+// true, and BlueZ switches the scale's notifications on again at the next link, whoever makes it.
+// Each advertisement reported sets the name it carries (a scale advertises its complete name,
+// which bluetoothd takes over any name it had); the link reads the scale's GAP Device Name once
+// its services are resolved, and that renames the device. bluetoothd stores a kept device's name
+// on disk with each change: its last name outlives a restart of the daemon.
+//
+// Disconnect is BlueZ's: the link is held for a while (DISCONNECT_TIMER, 2 s in BlueZ 5.66) and
+// the call answered once it is down. Meanwhile a Connect is answered at once (the link is still
+// up) and a StartNotify refused NotConnected. A Disconnect also calls off an attempt waiting for
+// the scale, whose Connect is then answered "br-connection-canceled".
 class BluezScaleDevice : public QObject
 {
     Q_OBJECT
@@ -53,13 +61,24 @@ public:
     QList<WriteRecord> writes() const { return m_writes; }
     // The characteristics (short uuids) whose notifications are on.
     QStringList notifying() const;
+    // The characteristics a client switched on since the link came up (sessions kept from an
+    // earlier link are on as well, without a call).
+    QStringList switchedOnThisLink() const;
+    // When the last Disconnect was answered (milliseconds since the epoch), or 0.
+    qint64 lastDisconnectAnswered() const { return m_lastDisconnectAnswered; }
 
-    // One advertisement heard while the adapter discovers: the device object appears, or the
-    // properties it carries change (name, manufacturer data, signal strength). With
-    // `everyOneSignalled` (a discovery filter asked for the Bluetooth LE transport, where BlueZ
-    // reports duplicates) the signal strength and the manufacturer data are signalled at every
-    // advertisement, else each only when its value changes.
-    void advertise(bool everyOneSignalled);
+    // One advertisement sent while the adapter scans. It is a report to BlueZ when
+    // `everyOneReported` (the controller's duplicate filter is off), else only the first of a scan
+    // window or one whose data changed. A report makes the device object appear, or sets the
+    // properties it carries: the signal strength is signalled at every report (BlueZ's filtered
+    // discovery), the name and the manufacturer data only when they change.
+    void advertise(bool everyOneReported);
+    // The controller starts a scan window: its duplicate filter forgets what it has reported.
+    void newScanWindow() { m_reportedThisWindow = false; }
+    // How long BlueZ holds a link after Disconnect, and how long it keeps a device it merely
+    // heard (never connected or asked to) after the last report.
+    void setDisconnectHold(int milliseconds) { m_disconnectHoldMs = milliseconds; }
+    void setTemporaryTimeout(int milliseconds) { m_temporaryTimeout.setInterval(milliseconds); }
     void setInRange(bool inRange);
     bool isInRange() const { return m_inRange; }
     // The signal strength the scale is heard with; it wavers by a few dBm from one
@@ -81,7 +100,9 @@ public:
     // A client left the bus: its notification sessions end.
     void clientLeft(const QString& client);
     // The adapter went off: every link ends.
-    void adapterPoweredOff() { endLink(); }
+    void adapterPoweredOff();
+    // RemoveDevice: the link and the object go, with the sessions on it.
+    void removed();
     void setAdapterPowered(bool powered) { m_adapterPowered = powered; }
     // The discovery ended: the signal strength is no longer known.
     void discoveryEnded();
@@ -98,8 +119,12 @@ public:
 private:
     void connectLink(const QDBusMessage& call);
     void completeConnect();
+    void disconnectLink(const QDBusMessage& call);
     void endLink();
-    void cancelPendingConnect();
+    // The held link is down: every Disconnect waiting is answered.
+    void answerDisconnects();
+    void cancelPendingConnect(const QString& reason);
+    void forgetSessions();
     void forgetLinkObjects();
     void addGattObjects();
     QVariantMap deviceProperties() const;
@@ -139,4 +164,13 @@ private:
     // The Connect call being answered: BlueZ takes one attempt at a time.
     std::optional<QDBusMessage> m_pendingConnect;
     QTimer m_connectTimeout;
+    // The Disconnect calls answered once the held link is down.
+    QList<QDBusMessage> m_disconnects;
+    QTimer m_disconnectHold;
+    int m_disconnectHoldMs = 2000;
+    QTimer m_temporaryTimeout;
+    bool m_reportedThisWindow = false;
+    QHash<QString, QStringList> m_switchedOnThisLink;  // short uuid -> clients that asked on this link
+    qint64 m_lastDisconnectAnswered = 0;
+    QByteArray m_reportedData;  // the name and manufacturer data of the last report
 };

@@ -24,6 +24,14 @@ constexpr int kAdvertisingMs = 150;
 constexpr int kFrameMs = 40;
 // How long a daemon that started again takes to find its adapter when nobody asks first.
 constexpr int kAdapterFoundMs = 100;
+// BlueZ's discovery on a controller: a scan window of 10.24 s, then 5 s of rest.
+constexpr int kScanWindowMs = 10240;
+constexpr int kScanRestMs = 5000;
+// How long the controller takes to start or stop scanning before BlueZ answers.
+constexpr int kControllerMs = 20;
+// How long BlueZ holds a link after Disconnect, and keeps a device it merely heard.
+constexpr int kDisconnectHoldMs = 2000;
+constexpr int kTemporaryDeviceMs = 30000;
 
 } // namespace
 
@@ -32,6 +40,8 @@ BluezService::BluezService(QObject* parent)
 {
     m_advertising.setInterval(kAdvertisingMs);
     connect(&m_advertising, &QTimer::timeout, this, &BluezService::advertiseAll);
+    m_scanPhase.setSingleShot(true);
+    connect(&m_scanPhase, &QTimer::timeout, this, &BluezService::nextScanPhase);
 }
 
 bool BluezService::start(QString* error)
@@ -74,6 +84,17 @@ void BluezService::setConnectTimeout(int milliseconds)
         d->setConnectTimeout(milliseconds);
 }
 
+void BluezService::setQuickTiming(bool quick)
+{
+    m_quick = quick;
+    for (BluezScaleDevice* d : std::as_const(m_devices)) {
+        d->setDisconnectHold(quick ? 0 : kDisconnectHoldMs);
+        d->setTemporaryTimeout(quick ? 0 : kTemporaryDeviceMs);
+    }
+    if (m_phase != ScanPhase::Off)
+        startScanWindow();
+}
+
 void BluezService::addAdapter()
 {
     const QString adapter = QString::fromLatin1(adapterPath);
@@ -114,7 +135,7 @@ void BluezService::removeAdapter()
     m_adapterDue = false;
     if (!m_adapterPresent)
         return;
-    m_advertising.stop();
+    stopScanning();
     m_discoveryClients.clear();
     for (BluezScaleDevice* d : std::as_const(m_devices)) {
         d->adapterRemoved();
@@ -126,7 +147,7 @@ void BluezService::removeAdapter()
 
 void BluezService::restart(int pauseMs)
 {
-    m_advertising.stop();
+    stopScanning();
     m_discoveryClients.clear();
     for (BluezScaleDevice* d : std::as_const(m_devices))
         d->daemonStopped();
@@ -246,7 +267,7 @@ bool BluezService::handleAdapter(const QDBusMessage& call)
     const bool powered = m_tree.property(QString::fromLatin1(adapterPath), kAdapter, QStringLiteral("Powered")).toBool();
     if (member == QLatin1String("StartDiscovery") || member == QLatin1String("StopDiscovery")
         || member == QLatin1String("SetDiscoveryFilter")) {
-        if (!powered && member == QLatin1String("StartDiscovery")) {
+        if (!powered && member != QLatin1String("SetDiscoveryFilter")) {
             refuse(call, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready"));
             return true;
         }
@@ -258,8 +279,7 @@ bool BluezService::handleAdapter(const QDBusMessage& call)
         const QString devicePath = qvariant_cast<QDBusObjectPath>(call.arguments().value(0)).path();
         for (BluezScaleDevice* d : std::as_const(m_devices)) {
             if (d->path() == devicePath) {
-                d->dropLink();
-                m_tree.remove(devicePath);
+                d->removed();
                 reply(call);
                 return true;
             }
@@ -287,8 +307,12 @@ bool BluezService::handleDiscovery(const QDBusMessage& call, const QString& clie
             return true;
         }
         session.discovering = true;
-        reply(call);
-        followSessions();
+        if (m_advertising.isActive()) {
+            reply(call);  // the controller scans already
+            return true;
+        }
+        call.setDelayedReply(true);
+        replyAfterController(call);
         return true;
     }
     if (!m_discoveryClients.value(client).discovering) {
@@ -298,9 +322,31 @@ bool BluezService::handleDiscovery(const QDBusMessage& call, const QString& clie
     // Advertisements heard while the stop was on its way are still announced before it.
     advertiseAll();
     m_discoveryClients[client].discovering = false;
-    reply(call);
-    followSessions();
+    bool others = false;
+    for (const DiscoveryClient& c : std::as_const(m_discoveryClients))
+        others = others || c.discovering;
+    if (others) {
+        reply(call);  // the controller scans on for them
+        return true;
+    }
+    call.setDelayedReply(true);
+    replyAfterController(call);
     return true;
+}
+
+void BluezService::replyAfterController(const QDBusMessage& call)
+{
+    if (m_quick) {
+        followSessions();
+        reply(call);
+        return;
+    }
+    QTimer::singleShot(kControllerMs, this, [this, call, generation = m_generation] {
+        if (generation != m_generation)
+            return;  // the daemon that was asked is gone, and the bus answered for it
+        followSessions();
+        reply(call);
+    });
 }
 
 void BluezService::followSessions()
@@ -315,8 +361,7 @@ void BluezService::followSessions()
 bool BluezService::duplicatesReported() const
 {
     for (const DiscoveryClient& c : m_discoveryClients) {
-        if (c.discovering && c.filter.value(QStringLiteral("Transport")).toString() == QLatin1String("le")
-            && c.filter.value(QStringLiteral("DuplicateData"), true).toBool())
+        if (c.discovering && c.filter.value(QStringLiteral("DuplicateData"), false).toBool())
             return true;
     }
     return false;
@@ -362,12 +407,41 @@ void BluezService::setDiscovering(bool discovering)
     m_tree.setProperty(QString::fromLatin1(adapterPath), kAdapter, QStringLiteral("Discovering"), discovering);
     if (discovering) {
         m_advertising.start();
-        QTimer::singleShot(0, this, &BluezService::advertiseAll);
+        startScanWindow();
     } else if (m_advertising.isActive()) {
-        m_advertising.stop();
+        stopScanning();
         // Once the discovery ends, BlueZ no longer knows how strongly a device is heard.
         for (BluezScaleDevice* d : std::as_const(m_devices))
             d->discoveryEnded();
+    }
+}
+
+void BluezService::stopScanning()
+{
+    m_advertising.stop();
+    m_scanPhase.stop();
+    m_phase = ScanPhase::Off;
+}
+
+void BluezService::startScanWindow()
+{
+    m_phase = ScanPhase::Scanning;
+    for (BluezScaleDevice* d : std::as_const(m_devices))
+        d->newScanWindow();
+    if (m_quick)
+        m_scanPhase.stop();
+    else
+        m_scanPhase.start(kScanWindowMs);
+    QTimer::singleShot(0, this, &BluezService::advertiseAll);
+}
+
+void BluezService::nextScanPhase()
+{
+    if (m_phase == ScanPhase::Scanning) {
+        m_phase = ScanPhase::Resting;
+        m_scanPhase.start(kScanRestMs);
+    } else if (m_phase == ScanPhase::Resting) {
+        startScanWindow();
     }
 }
 
@@ -392,11 +466,11 @@ void BluezService::setPowered(bool powered)
 
 void BluezService::advertiseAll()
 {
-    if (!m_advertising.isActive())
+    if (!m_advertising.isActive() || m_phase != ScanPhase::Scanning)
         return;
-    const bool duplicates = duplicatesReported();
+    const bool everyOne = m_quick || duplicatesReported();
     for (BluezScaleDevice* d : std::as_const(m_devices))
-        d->advertise(duplicates);
+        d->advertise(everyOne);
 }
 
 BluezScaleDevice* BluezService::device(const QString& address) const
@@ -426,6 +500,8 @@ bool BluezService::handleControl(const QDBusMessage& call)
         auto* d = new BluezScaleDevice(scale, QString::fromLatin1(adapterPath), m_tree, m_connection, this);
         d->setAdapterPowered(m_adapterPresent && m_powered);
         d->setConnectTimeout(m_connectTimeoutMs);
+        d->setDisconnectHold(m_quick ? 0 : kDisconnectHoldMs);
+        d->setTemporaryTimeout(m_quick ? 0 : kTemporaryDeviceMs);
         m_devices.append(d);
         reply(call);
         return true;
@@ -453,6 +529,16 @@ bool BluezService::handleControl(const QDBusMessage& call)
         // No answer: the daemon is gone before it could give one.
         const int pause = a.value(0).toInt();
         QTimer::singleShot(0, this, [this, pause] { restart(pause); });
+        return true;
+    }
+    if (member == QLatin1String("SetQuickTiming")) {
+        setQuickTiming(a.value(0).toBool());
+        reply(call);
+        return true;
+    }
+    if (member == QLatin1String("ScanPhase")) {
+        static const char* const kPhases[] = {"off", "scanning", "resting"};
+        reply(call, {QString::fromLatin1(kPhases[int(m_phase)])});
         return true;
     }
     if (member == QLatin1String("SetConnectTimeout")) {
@@ -539,6 +625,10 @@ bool BluezService::handleControl(const QDBusMessage& call)
         reply(call, {lines});
     } else if (member == QLatin1String("Notifying")) {
         reply(call, {d->notifying()});
+    } else if (member == QLatin1String("SwitchedOnThisLink")) {
+        reply(call, {d->switchedOnThisLink()});
+    } else if (member == QLatin1String("LastDisconnectAnswered")) {
+        reply(call, {d->lastDisconnectAnswered()});
     } else if (member == QLatin1String("HasPendingConnect")) {
         reply(call, {d->hasPendingConnect()});
     } else if (member == QLatin1String("IsConnected")) {

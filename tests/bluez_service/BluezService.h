@@ -21,6 +21,15 @@ class BluezScaleDevice;
 // discovers while any session runs, and only once the last one has ended does it forget how
 // strongly each device was heard. A client that leaves the bus ends its sessions, of discovery and
 // of notifications.
+//
+// The timing is BlueZ 5.66's on a real controller unless a test asks for the quick one: a
+// discovery scans in windows of 10.24 s with 5 s of rest between them (Discovering stays true),
+// and the controller's duplicate filter reports each device once a window, again only when its
+// advertisement changes, unless a client's filter asks for DuplicateData (false when not given);
+// StartDiscovery and StopDiscovery are answered once the controller has done them; a Disconnect
+// holds the link 2 s; a device merely heard is dropped 30 s after its last report. The quick
+// timing reports every advertisement, answers at once and drops such a device when it stops
+// advertising.
 class BluezService : public QDBusVirtualObject
 {
     Q_OBJECT
@@ -36,6 +45,7 @@ public:
     // How long a Connect to a scale that does not advertise waits before it fails (BlueZ waits
     // tens of seconds).
     void setConnectTimeout(int milliseconds);
+    void setQuickTiming(bool quick);
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -49,6 +59,7 @@ private:
         bool discovering = false;
         QVariantMap filter;
     };
+    enum class ScanPhase { Off, Scanning, Resting };
 
     bool handleProperties(const QDBusMessage& call);
     bool handleAdapter(const QDBusMessage& call);
@@ -65,9 +76,15 @@ private:
     void restart(int pauseMs);
     void setPowered(bool powered);
     void setDiscovering(bool discovering);
+    // The controller's scan windows and the rests between them.
+    void startScanWindow();
+    void stopScanning();
+    void nextScanPhase();
+    // Answers the call as the controller is done with what it asked (at once in the quick timing).
+    void replyAfterController(const QDBusMessage& call);
     // Discovers while any client's session runs.
     void followSessions();
-    // Some client's discovery filter asks for the Bluetooth LE transport with duplicates.
+    // Some client's discovery filter asks for duplicates: the controller's filter is off.
     bool duplicatesReported() const;
     void endSessionsOf(const QString& client);
     // A passer-by's phone is heard: a device object of its own appears.
@@ -85,7 +102,10 @@ private:
     bool m_adapterDue = false;  // kept across a restart, not found yet by the new daemon
     bool m_powered = true;
     int m_connectTimeoutMs = 20000;
+    bool m_quick = false;
     QTimer m_advertising;
+    QTimer m_scanPhase;
+    ScanPhase m_phase = ScanPhase::Off;
     QHash<QString, DiscoveryClient> m_discoveryClients;  // by unique bus name
     bool m_passersBy = false;
     int m_passersByHeard = 0;

@@ -164,6 +164,20 @@ void BluezWatch::stopOwnDiscovery()
     callAdapter(QStringLiteral("StopDiscovery"));
 }
 
+void BluezWatch::callOffConnect(const QString& address)
+{
+    if (!m_onBus)
+        return;
+    for (auto it = m_devices.cbegin(); it != m_devices.cend(); ++it) {
+        if (it.value().address.compare(address, Qt::CaseInsensitive) == 0) {
+            // Nothing waits for the answer: a device without an attempt has nothing to call off.
+            QDBusConnection::systemBus().send(
+                QDBusMessage::createMethodCall(kBluez, it.key(), kDevice, QStringLiteral("Disconnect")));
+            return;
+        }
+    }
+}
+
 void BluezWatch::callAdapter(const QString& method)
 {
     if (!m_onBus || m_adapters.isEmpty())

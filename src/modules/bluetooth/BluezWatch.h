@@ -40,6 +40,10 @@ public:
     // ends whichever runs when it stops scanning, which BlueZ refuses when there is none.
     void startOwnDiscovery();
     void stopOwnDiscovery();
+    // Calls off BlueZ's attempt to connect the device. Qt stops waiting for a Connect after its
+    // D-Bus time limit (25 s) and forgets it, but BlueZ goes on trying for longer: a scale waking
+    // meanwhile would be connected for nobody. Disconnect ends the attempt, or a link just made.
+    void callOffConnect(const QString& address);
 
 signals:
     void stateChanged(BleCentralState state);

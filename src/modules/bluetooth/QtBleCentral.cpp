@@ -89,8 +89,11 @@ QtBlePeripheral* QtBleCentral::peripheralFor(const QBluetoothDeviceInfo& info)
     }
     p = new QtBlePeripheral(info, m_names.nameOf(id), this);
     connect(p, &QtBlePeripheral::linkConnected, this, [this, p] { emit peripheralConnected(p); });
-    connect(p, &QtBlePeripheral::linkFailed, this,
-            [this, p](const QString& error) { emit peripheralFailedToConnect(p, error); });
+    connect(p, &QtBlePeripheral::linkFailed, this, [this, p](const QString& error) {
+        // Qt has given up; BlueZ would go on trying and make the link for nobody.
+        m_watch->callOffConnect(p->identifier());
+        emit peripheralFailedToConnect(p, error);
+    });
     connect(p, &QtBlePeripheral::linkLost, this,
             [this, p](const QString& error) { emit peripheralDisconnected(p, error); });
     m_peripherals.insert(id, p);

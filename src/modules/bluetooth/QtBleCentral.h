@@ -26,7 +26,8 @@ class QtBlePeripheral;
 // a link to (an earlier run's, or one an earlier run asked for that BlueZ made after it ended)
 // sends no advertisement while the link is up; it is reported, as connected, at the start of a
 // scan or when BlueZ makes that link during one. Powering the adapter off ends the scan and every
-// link, each told on its own; so does bluetoothd going away, which nobody else tells.
+// link, each told on its own; so does bluetoothd going away, which nobody else tells. An attempt
+// that failed is called off at BlueZ, which would otherwise go on with it.
 //
 // The name a peripheral's own GAP service gives, once a link has read it, is kept in the caches
 // folder for the runs to come: a peripheral is known by it from its first report on.

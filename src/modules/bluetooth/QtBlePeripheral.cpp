@@ -6,6 +6,8 @@
 #include <QLowEnergyDescriptor>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 // How long a link that ends waits for BlueZ to stop its notifications.
 constexpr int kNotificationStopWaitMs = 1000;
@@ -51,16 +53,22 @@ QString QtBlePeripheral::identifier() const
 
 void QtBlePeripheral::connectToDevice()
 {
-    // An attempt under way or a link up stays as it is. A new controller would send BlueZ a
-    // second Connect, refused while the first runs, and the old one's end would cancel the first.
-    if (m_controller && m_controller->state() != QLowEnergyController::UnconnectedState
-        && m_controller->state() != QLowEnergyController::ClosingState)
+    if (m_controller && m_controller->state() != QLowEnergyController::UnconnectedState) {
+        // A link that is ending (its notifications being stopped, or BlueZ holding it after
+        // Disconnect) is still up: a Connect now would be answered at once on it and the link
+        // then lost. The new one is made once it has ended.
+        if (m_cancelled)
+            m_connectOnceEnded = true;
+        // An attempt under way or a link up stays as it is. A new controller would send BlueZ a
+        // second Connect, refused while the first runs, and the old one's end would cancel the first.
         return;
+    }
     if (m_controller)
         m_controller->deleteLater();
     m_controller = QLowEnergyController::createCentral(m_info, this);
     m_reachedConnected = false;
     m_cancelled = false;
+    m_connectOnceEnded = false;
     m_lastError.clear();
     connect(m_controller, &QLowEnergyController::stateChanged, this, &QtBlePeripheral::onControllerState);
     connect(m_controller, &QLowEnergyController::errorOccurred, this,
@@ -84,6 +92,7 @@ bool QtBlePeripheral::disconnectFromDevice()
     if (!m_controller || m_controller->state() == QLowEnergyController::UnconnectedState)
         return false;
     m_cancelled = true;
+    m_connectOnceEnded = false;
     // Ending already: once they are stopped, or as BlueZ answers the Disconnect.
     if (m_stopsPending > 0 || m_controller->state() == QLowEnergyController::ClosingState)
         return true;
@@ -134,11 +143,29 @@ void QtBlePeripheral::disconnectNow()
         m_controller->disconnectFromDevice();
 }
 
+void QtBlePeripheral::configurationRefused()
+{
+    if (m_stopsPending > 0) {
+        notificationStopped();
+        return;
+    }
+    if (m_cancelled)
+        return;
+    for (BleService* service : services()) {
+        for (BleCharacteristic* characteristic : service->characteristics())
+            characteristic->setNotifying(false);
+    }
+    // No readings would come over this link: it ends, and the link is made again.
+    m_lastError = QStringLiteral("The scale's notifications could not be switched on.");
+    disconnectFromDevice();
+}
+
 void QtBlePeripheral::abandonLink()
 {
     if (!m_controller || m_controller->state() == QLowEnergyController::UnconnectedState)
         return;
     m_stopsPending = 0;
+    m_connectOnceEnded = false;
     forgetController();
     m_reachedConnected = false;
     m_cancelled = false;
@@ -164,6 +191,16 @@ void QtBlePeripheral::onControllerState(QLowEnergyController::ControllerState st
         m_stopsPending = 0;
         qDeleteAll(m_serviceObjects);
         m_serviceObjects.clear();
+        if (std::exchange(m_connectOnceEnded, false)) {
+            // The end belongs to the connection asked for meanwhile, which starts now.
+            m_reachedConnected = false;
+            m_cancelled = false;
+            QTimer::singleShot(0, this, [this] {
+                if (!hasLink())
+                    connectToDevice();
+            });
+            return;
+        }
         if (m_reachedConnected || m_cancelled)
             emit linkLost(m_lastError);
         else
@@ -217,7 +254,7 @@ void QtBlePeripheral::discoverCharacteristics(BleService* service, const QList<Q
             if (target && e == QLowEnergyService::UnknownError)
                 emit characteristicsDiscovered(target, QStringLiteral("Service discovery failed."));
             if (e == QLowEnergyService::DescriptorWriteError)
-                notificationStopped();
+                configurationRefused();
         });
         // Only the stops count: a switch-on still on its way is answered first.
         connect(qs, &QLowEnergyService::descriptorWritten, this, [this](const QLowEnergyDescriptor&, const QByteArray& value) {

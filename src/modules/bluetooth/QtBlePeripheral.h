@@ -30,6 +30,14 @@
 // BlueZ keeps a client's notification sessions past a link, for as long as the client is on the
 // bus, and starts them again at the device's next link, whoever makes it: a link this peripheral
 // ends stops its notifications first, then disconnects.
+//
+// BlueZ holds a link for 2 s after Disconnect and answers only once it is down; meanwhile it
+// answers a Connect with success at once and refuses StartNotify. A connection asked for while
+// a link of this peripheral is ending is therefore made once the end has come, and the end is not
+// told: it is the new attempt's. A switch-on BlueZ refuses ends the link, told as lost, so that it
+// is made anew: no reading would come over it. (Qt tells a switch-on or -off that went through
+// only when the characteristic's Notifying changes, which it does not where BlueZ kept the
+// session from an earlier link.)
 class QtBlePeripheral : public BlePeripheral
 {
     Q_OBJECT
@@ -76,6 +84,8 @@ private:
     int stopNotifications();
     void notificationStopped();
     void disconnectNow();
+    // A configuration write was refused: a stop counts as done, a switch-on ends the link.
+    void configurationRefused();
 
     QBluetoothDeviceInfo m_info;
     QString m_advertisedName;
@@ -85,6 +95,9 @@ private:
     QHash<BleService*, QLowEnergyService*> m_serviceObjects;
     bool m_reachedConnected = false;
     bool m_cancelled = false;
+    // Asked to connect while the link was ending: a new controller once it has ended.
+    bool m_connectOnceEnded = false;
+
     int m_stopsPending = 0;  // notifications being stopped before the link ends
     QString m_lastError;
 };

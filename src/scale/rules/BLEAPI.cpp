@@ -28,8 +28,9 @@ constexpr int kBluetoothOn = -300;
 constexpr int kConnected = -1;
 constexpr int kScaleAddress = -404;
 constexpr int kScaleName = -1000;
-// How long the process waits at its end for the scale's link to end.
-constexpr int kQuitLinkWaitMs = 2000;
+// How long the process waits at its end for the scale's link to end: BlueZ holds a link 2 s after
+// Disconnect and answers once it is down; the wait ends with that answer.
+constexpr int kQuitLinkWaitMs = 3000;
 } // namespace
 
 BLEAPI::BLEAPI(const ScaleLinkServices& services, QObject* parent)
@@ -170,7 +171,19 @@ int BLEAPI::connectBLE()
     default:
         break;
     }
+    if (m_state == 1)
+        QTimer::singleShot(0, this, &BLEAPI::connectHeardScale);
     return m_state;
+}
+
+void BLEAPI::connectHeardScale()
+{
+    if (!m_ido || m_state != 1 || !m_cm->isScanning() || m_bindDelegate.get())
+        return;
+    const std::optional<ScaleSightings::Sighting> heard =
+        m_sightings.recent(UserDefaults::standard().stringForKey(kAllowedDevice));
+    if (heard)
+        didDiscoverPeripheral(heard->peripheral, heard->advertisement, heard->rssi);
 }
 
 void BLEAPI::disconnectBLE()
@@ -230,6 +243,7 @@ void BLEAPI::connectTo(BlePeripheral* peripheral)
     if (m_currentPeripheral)
         m_currentPeripheral->deleteLater();
     m_currentPeripheral = new QuenvarPeripheral(peripheral, this, this);
+    m_sightings.forget(peripheral);
     m_cm->stopScan();
     m_linkUnderWay = true;
     m_cm->connectPeripheral(peripheral);
@@ -335,6 +349,8 @@ void BLEAPI::didDiscoverPeripheral(BlePeripheral* peripheral, const BleAdvertise
             : ScaleAddressReader::address(name, advertisement.localName, advertisement.manufacturerData);
     if (address.isEmpty())
         return;
+    if (!advertisement.connected)
+        m_sightings.remember(address, peripheral, advertisement, rssi);
 
     const std::shared_ptr<BoundScaleStore> store = m_services.boundScales();
     const BoundScaleUpgrade::Result bound =

@@ -11,6 +11,7 @@
 #include "scale/rules/ScaleLinkServices.h"
 #include "scale/rules/ScaleListenerPointer.h"
 #include "scale/rules/ScaleReplyParser.h"
+#include "scale/rules/ScaleSightings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -133,6 +134,9 @@ private:
     void ensureCentral();
     void rememberBluetoothOn(bool on);
     void startScan();
+    // The scale chosen for measuring, heard lately, is connected without waiting for its next
+    // report (the bind page heard it before the user tapped it).
+    void connectHeardScale();
     void connectTo(BlePeripheral* peripheral);
     void scheduleReconnect();
     bool isCurrent(BlePeripheral* peripheral) const;
@@ -166,6 +170,7 @@ private:
     BleCentral* m_cm = nullptr;
     int m_state = 0;
     QPointer<QuenvarPeripheral> m_currentPeripheral;
+    ScaleSightings m_sightings;
     int m_scaleTypet = 0;
     bool m_ido = false;
     bool m_haveSelect500 = false;
