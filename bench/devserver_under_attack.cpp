@@ -585,37 +585,33 @@ void BM_HonestClientsWhileBodiesOfTinyPartsCome(benchmark::State& state)
 }
 BENCHMARK(BM_HonestClientsWhileBodiesOfTinyPartsCome)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Five hundred connections that each ask for a history of 40,000 rows and leave 1.6 s later,
-// again and again, beside the honest clients, one of them asking for his history of one row.
-void BM_HonestClientsWhileHistoryBurstsLeave(benchmark::State& state)
+// A crowd of one address asking for a history of 40,000 rows (some 12 MB) again and again, beside
+// the honest clients, one of them asking for his history of one row; `shape` says how it behaves.
+void recordHistoryCrowd(benchmark::State& state, const char* name, int connections,
+                        const std::function<void(Crowd::Behaviour&)>& shape)
 {
     for (auto _ : state) {
-        record(state, "500 history bursts that leave", measure([](AttackRun& run) {
-            const BenchAccount attacker = attackerWithHistory(run, 40000);
-            Crowd::Behaviour leaving;
-            leaving.connections = 500;
-            leaving.burst = historyRequest(attacker);
-            leaving.leaveAfterMs = 1600;
-            return together(std::make_unique<Crowd>(run.run.server.port, leaving));
+        record(state, name, measure([connections, &shape](AttackRun& run) {
+            Crowd::Behaviour crowd;
+            crowd.connections = connections;
+            crowd.burst = historyRequest(attackerWithHistory(run, 40000));
+            shape(crowd);
+            return together(std::make_unique<Crowd>(run.run.server.port, crowd));
         }, false, true));
     }
 }
+
+// Five hundred connections that leave 1.6 s after asking.
+void BM_HonestClientsWhileHistoryBurstsLeave(benchmark::State& state)
+{
+    recordHistoryCrowd(state, "500 history bursts that leave", 500, [](Crowd::Behaviour& crowd) { crowd.leaveAfterMs = 1600; });
+}
 BENCHMARK(BM_HonestClientsWhileHistoryBurstsLeave)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Sixty-four connections of one address that ask for a history of 40,000 rows (some 12 MB) and
-// never read the answer.
+// Sixty-four connections that never read the answer.
 void BM_HonestClientsWhile64NeverReadTheirHistories(benchmark::State& state)
 {
-    for (auto _ : state) {
-        record(state, "64 never read histories", measure([](AttackRun& run) {
-            const BenchAccount attacker = attackerWithHistory(run, 40000);
-            Crowd::Behaviour hoarding;
-            hoarding.connections = 64;
-            hoarding.burst = historyRequest(attacker);
-            hoarding.reads = false;
-            return together(std::make_unique<Crowd>(run.run.server.port, hoarding));
-        }, false, true));
-    }
+    recordHistoryCrowd(state, "64 never read histories", 64, [](Crowd::Behaviour& crowd) { crowd.reads = false; });
 }
 BENCHMARK(BM_HonestClientsWhile64NeverReadTheirHistories)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
