@@ -35,8 +35,9 @@ ReviewCell::ReviewCell(QWidget* parent) : TappableView(parent)
     m_reviewSign->setObjectName(QStringLiteral("reviewSign"));
     m_content = new LinkLabel(this);
     m_content->setObjectName(QStringLiteral("reviewContent"));
+    // Wrapped between words, as the line's height was measured: breaking anywhere tears words of
+    // spaced scripts (Arabic, Latin) apart.
     PostsLabelText::applyStyle(m_content, ReviewCellFrame::textStyle(false));
-    m_content->setLineBreakMode(LinkLabel::LineBreakMode::CharacterWrap);
     connect(m_content, &LinkLabel::linkTapped, this, &ReviewCell::linkTapped);
     connect(m_content, &LinkLabel::tapped, this, &ReviewCell::labelTapped);
     connect(m_content, &LinkLabel::longPressed, this, [this](int) { longPressToDo(); });

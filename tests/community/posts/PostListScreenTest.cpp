@@ -22,7 +22,10 @@
 
 #include "support/Finger.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -401,6 +404,76 @@ TEST_F(PostListScreenTest, RowOfPicturesLikersReviewsAndAMeasurement)
     PostsListViewController* small = openList("friend");
     ASSERT_TRUE(waitUntil([&] { return row(1) != nullptr && !small->list()->isBusy(); }));
     TestUi::saveScreenshot(window.get(), "posts_list_480");
+}
+
+// Words of any script wrap whole, a word longer than a line still wraps inside it, and the line
+// is as high as the words drawn in it.
+TEST_F(PostListScreenTest, ReviewLinesAndPostTextsWrapBetweenWordsInEveryScript)
+{
+    const QString arabic = QStringLiteral("مرحبا بكم جميعا في مجموعة الجري الصباحي، نلتقي غدا عند البحيرة الكبيرة ونركض معا");
+    const QString mixed = QStringLiteral("今天 ran ثمانية كيلومترات with أصدقائي في الحديقة العامة 真开心 "
+                                         "والطقس كان جميلا جدا");
+    const QString unbroken = QStringLiteral("سلام") + QString(60, QChar(0x0628)) + QStringLiteral(" تم");
+    const QVariantList thread{
+        QVariantMap{{"id", 1}, {"user_id", 41}, {"account_name", "سارة"}, {"content", arabic}, {"topic_to", 0}},
+        QVariantMap{{"id", 2}, {"user_id", 42}, {"account_name", "跑者"}, {"content", mixed}, {"topic_to", 0}},
+        QVariantMap{{"id", 3}, {"user_id", 43}, {"account_name", "阿强"}, {"content", unbroken}, {"topic_to", 41},
+                    {"topic_to_name", "سارة"}}};
+    QVariantMap post = topic(0);
+    post.insert("content", arabic + QStringLiteral(" ") + mixed);
+    post.insert("review_count", 3);
+    post.insert("review_list", QVariantList{QVariant(thread)});
+
+    const auto checkLabel = [](LinkLabel* label, const char* what) {
+        SCOPED_TRACE(what);
+        const QString text = label->text();
+        // The label's frame was worked out before the row was built: it holds exactly the lines drawn.
+        EXPECT_EQ(label->height(), label->sizeThatFits(label->width()).height());
+        int start = 0;
+        while (start < text.size()) {
+            int end = text.indexOf(QLatin1Char(' '), start);
+            if (end < 0)
+                end = int(text.size());
+            const QString word = text.mid(start, end - start);
+            // Characters cut away by the line limit have no place.
+            const QRectF first = label->characterRect(start);
+            const QRectF last = label->characterRect(end - 1);
+            // Chinese may break between any two characters; the words of other scripts may not.
+            const bool breakable = std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.script() == QChar::Script_Han; });
+            const bool fitsALine = QFontMetricsF(label->font()).horizontalAdvance(word) < label->width();
+            if (!breakable && fitsALine && !first.isNull() && !last.isNull())
+                EXPECT_EQ(first.top(), last.top()) << "a word broken between lines: " << word.toStdString();
+            for (int i = start; i < end; ++i) {
+                const QRectF box = label->characterRect(i);
+                if (!box.isNull())
+                    EXPECT_LE(box.right(), label->width() + 0.5) << "past the line's end at " << i;
+            }
+            start = end + 1;
+        }
+    };
+    const auto checkRow = [&](PostsTableViewCell* cell) {
+        checkLabel(cell->contentLabel(), "the post's text");
+        ASSERT_EQ(cell->shownReviewLines(), 3);
+        const char* lines[] = {"an Arabic review", "a mixed review", "a reply with one long word"};
+        for (int i = 0; i < 3; ++i)
+            checkLabel(cell->reviewLine(i)->contentLabel(), lines[i]);
+        EXPECT_GT(cell->reviewLine(2)->contentLabel()->lineCount(), 1) << "the long word wraps";
+    };
+
+    answerList(page({post}));
+    openList("friend");
+    ASSERT_TRUE(waitUntil([&] { return row(0) != nullptr; }));
+    TestUi::settle();
+    checkRow(row(0));
+    TestUi::saveScreenshot(window.get(), "posts_list_arabic");
+
+    useSmallScreen();
+    answerList(page({post}));
+    PostsListViewController* small = openList("friend");
+    ASSERT_TRUE(waitUntil([&] { return row(0) != nullptr && !small->list()->isBusy(); }));
+    TestUi::settle();
+    checkRow(row(0));
+    TestUi::saveScreenshot(window.get(), "posts_list_arabic_480");
 }
 
 TEST_F(PostListScreenTest, CopyingAReviewTakesItsWordsAndAPostLinkOffersItself)
