@@ -218,8 +218,11 @@ ApiReply ChatMessageRoutes::messageView(const ApiRequest& request)
     // What the sender opens to the account, as the answering page lists it.
     const QVariantMap flags =
         QJsonDocument::fromJson(pending.value(QStringLiteral("flags")).toString().toUtf8()).toVariant().toMap();
-    // His sex, age, height and signature only when he opens his personal profile with the request.
-    if (flags.value(QStringLiteral("my_info")).toInt() == 1)
+    // The answering page weighs the request by his sex, age, height and signature, from his
+    // registration on, whatever else he opens; only a request that closes his personal profile
+    // keeps them back.
+    const bool profileClosed = flags.contains(QStringLiteral("my_info")) && flags.value(QStringLiteral("my_info")).toInt() == 0;
+    if (!profileClosed)
         for (const char* key : {"gender", "birthday", "height", "sign"})
             json.insert(QLatin1String(key), profile.value(QLatin1String(key)).toString());
     QJsonArray purview;

@@ -157,9 +157,9 @@ TEST_F(ChatMessageRoutesTest, ARequestIsShownOnlyToTheAccountItWasSentTo)
     EXPECT_EQ(notices(c, b.id).code(), ApiReply::Forbidden) << "another account's notice list";
 }
 
-// The answering page shows the sender's age, height and signature only when his request opens his
-// personal profile to the account asked.
-TEST_F(ChatMessageRoutesTest, ARequestCarriesTheSendersProfileOnlyWhenItOpensIt)
+// The answering page shows the sender's sex, age, height and signature unless his request closes
+// his personal profile to the account asked.
+TEST_F(ChatMessageRoutesTest, ARequestCarriesTheSendersProfileUnlessItClosesIt)
 {
     const auto view = [this](const Member& viewer, const QString& id) {
         return data(get(QStringLiteral("v5/healths/message_view.json"),

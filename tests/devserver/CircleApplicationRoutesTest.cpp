@@ -112,6 +112,41 @@ TEST_F(CircleApplicationRoutesTest, TheMakerFindsTheApplicationUnreadAndAgreeing
     EXPECT_TRUE(logLines.join('\n').contains(QStringLiteral("circle %1 agreed").arg(clubId)));
 }
 
+// The maker weighs an application by the applicant's sex, age, height and signature from his
+// registration, whether or not the application said what he opens to the circle; only one that
+// closes his personal profile keeps them back.
+TEST_F(CircleApplicationRoutesTest, TheApplicationCarriesTheApplicantsProfileUnlessItClosesIt)
+{
+    const struct {
+        const char* what;
+        Fields opened;
+        bool profileShown;
+    } cases[] = {
+        {"nothing said of what he opens", {}, true},
+        {"his profile opened", {{"my_info", "1"}, {"my_measuring", "0"}}, true},
+        {"his profile closed", {{"my_info", "0"}, {"my_measuring", "1"}}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const ApiReply applied = post(QStringLiteral("v5/healths/club_join_exit_save.json"),
+                                      as(applicant, Fields{{"club_id", QString::number(clubId)}, {"request_flag", "1"},
+                                                           {"role_type", "0"}} + k.opened));
+        ASSERT_EQ(applied.code(), ApiReply::Success) << applied.body().toStdString();
+        const QVariantList pending = notices(maker).value("notice_list").toList();
+        ASSERT_EQ(pending.size(), 1);
+        const QString id = pending.first().toMap().value("id").toString();
+        const QVariantMap sender =
+            data(get(QStringLiteral("v5/healths/message_view.json"), as(maker, {{"id", id}, {"role_type", "0"}})));
+        EXPECT_EQ(sender.value("user_id").toLongLong(), applicant.id);
+        EXPECT_EQ(sender.value("birthday").toString(), k.profileShown ? "1990-05-06" : "");
+        EXPECT_EQ(sender.value("height").toString(), k.profileShown ? "172" : "");
+        EXPECT_EQ(sender.value("gender").toString(), k.profileShown ? "1" : "");
+        EXPECT_EQ(sender.contains("sign"), k.profileShown);
+        // Refused, he may ask again in the next case.
+        ASSERT_EQ(answer(maker, kClubCheck, id, "0").code(), ApiReply::Success);
+    }
+}
+
 TEST_F(CircleApplicationRoutesTest, ARefusedApplicantIsNoMemberAndMayAskAgain)
 {
     ASSERT_EQ(apply(applicant, clubId).code(), ApiReply::Success);

@@ -38,6 +38,7 @@
 #include "scale/rules/BLEAPI.h"
 #include "scale/rules/QuenvarPeripheral.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
@@ -518,6 +519,17 @@ TEST_F(UserCircleRoadTest, AnApplicationToACircleByRequestIsRefusedThenAgreedByI
         ASSERT_TRUE(waitUntil([&] { return (page = qobject_cast<FamilyAndFriendInfoViewController*>(topOf(systemStack))); }));
         TestUi::settle();
         EXPECT_EQ(page->title(), QStringLiteral("验证"));
+        // The applicant as he registered in the app: his age and height beside his sex.
+        const QStringList registered =
+            querySqliteFile(databasePath(), ("SELECT p.birthday, p.height FROM profiles p JOIN users u ON u.id = p.user_id"
+                                             " WHERE u.login = '" + kRunnerPhone + "'").toUtf8().constData())
+                .value(0);
+        ASSERT_EQ(registered.size(), 2);
+        const int age = Clock::today().year() - registered.at(0).section(QLatin1Char('-'), 0, 0).toInt();
+        EXPECT_EQ(TestUi::text(TestUi::findWidget(page, "ageLabel")), QStringLiteral("%1岁").arg(age));
+        EXPECT_EQ(TestUi::text(TestUi::findWidget(page, "heightLabel")),
+                  QStringLiteral("%1cm").arg(int(registered.at(1).toDouble())));
+        EXPECT_EQ(TestUi::findWidget(page, "withheldLabel"), nullptr);
         TestUi::saveScreenshot(page->window(), QStringLiteral("user_circle_road_application_answer"));
         ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, button)));
         ASSERT_TRUE(waitUntil([&] { return topOf(systemStack) == messages; })) << TestUi::alertMessage().toStdString();
