@@ -24,6 +24,9 @@
 #include "support/Finger.h"
 
 #include <QApplication>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -401,5 +404,48 @@ TEST_F(DetailsScreenTest, TheKeysGiveWayToTheCameraTheAlbumAndTheCropperOfAComme
             EXPECT_NE(details->commentBar()->picturePanel(), nullptr);
             EXPECT_TRUE(waitUntil([&] { return SoftKeyboard::shared()->isShown(); })) << "the bar takes the keys again";
         }
+    }
+}
+
+// The comment box grows with its text and scrolls once it holds more than four lines; whatever it
+// holds, the line being written is whole in sight, and up to four lines every line is.
+TEST_F(DetailsScreenTest, TheCommentBoxShowsItsLinesWholeAsItGrows)
+{
+    // Less than a line of the box each.
+    const QString chunk = QStringLiteral("今天跑了五公里感觉很好");
+    const auto laidLines = [](TextView* box) {
+        int lines = 0;
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+            lines += block.layout()->lineCount();
+        return lines;
+    };
+    for (int height : {568, 480}) {
+        useScreenHeight(height);
+        PostsDetailsViewController* details = openDetails(postDic({QVariant(thread(10, 2))}), height);
+        Finger::tapAt(TestUi::findWidget(details, "postCommentButton"), QPoint(5, 7));
+        ASSERT_TRUE(waitUntil([&] { return details->commentBar()->isOpen() && SoftKeyboard::shared()->isShown(); }));
+        TextView* box = details->commentBar()->textView();
+        QWidget* bar = details->commentBar()->barView();
+        for (int chunks = 1; laidLines(box) <= 4; ++chunks) {
+            TestUi::type(box, chunk);
+            TestUi::settle();
+            const int lines = laidLines(box);
+            SCOPED_TRACE(std::to_string(height) + " points, " + std::to_string(lines) + " lines");
+            EXPECT_TRUE(QRect(QPoint(), bar->size()).contains(box->geometry())) << "the box lies inside its bar";
+            EXPECT_EQ(bar->geometry().bottom() + 1, ScreenProfile::pageHeight() - SoftKeyboard::shared()->height());
+            const QRect cursor = box->cursorRect();
+            EXPECT_GE(cursor.top(), 0) << "the line being written is cut at its top";
+            EXPECT_LE(cursor.bottom(), box->viewport()->height()) << "the line being written is cut at its foot";
+            if (lines <= 4) {
+                EXPECT_EQ(box->verticalScrollBar()->value(), 0) << "the first line is pushed out";
+                // The margin under the last line may go; its letters may not.
+                EXPECT_LE(box->document()->size().height() - box->document()->documentMargin(), box->viewport()->height())
+                    << "the last line is cut";
+            }
+            TestUi::saveScreenshot(window.get(), QStringLiteral("post_details_comment_box_%1_%2").arg(chunks).arg(height));
+        }
+        details->commentBar()->close(false);
+        navigation->popViewController(false);
+        TestUi::settle();
     }
 }
