@@ -408,7 +408,8 @@ TEST_F(DetailsScreenTest, TheKeysGiveWayToTheCameraTheAlbumAndTheCropperOfAComme
 }
 
 // The comment box grows with its text and scrolls once it holds more than four lines; whatever it
-// holds, the line being written is whole in sight, and up to four lines every line is.
+// holds, the line being written is whole in sight, and up to four lines every line is, a draft
+// offered again too.
 TEST_F(DetailsScreenTest, TheCommentBoxShowsItsLinesWholeAsItGrows)
 {
     // Less than a line of the box each.
@@ -444,6 +445,19 @@ TEST_F(DetailsScreenTest, TheCommentBoxShowsItsLinesWholeAsItGrows)
             }
             TestUi::saveScreenshot(window.get(), QStringLiteral("post_details_comment_box_%1_%2").arg(chunks).arg(height));
         }
+        // A draft of three lines, offered again when the bar opens, shows whole at once.
+        details->commentBar()->textView()->setText(chunk + chunk + chunk);
+        details->commentBar()->close(false);
+        TestUi::settle();
+        Finger::tapAt(TestUi::findWidget(details, "postCommentButton"), QPoint(5, 7));
+        ASSERT_TRUE(waitUntil([&] { return details->commentBar()->isOpen() && SoftKeyboard::shared()->isShown(); }));
+        TestUi::settle();
+        box = details->commentBar()->textView();
+        EXPECT_EQ(box->text(), chunk + chunk + chunk);
+        EXPECT_EQ(box->verticalScrollBar()->value(), 0) << "the draft's first line is pushed out";
+        EXPECT_LE(box->document()->size().height() - box->document()->documentMargin(), box->viewport()->height())
+            << "the draft's last line is cut";
+        TestUi::saveScreenshot(window.get(), QStringLiteral("post_details_comment_box_draft_%1").arg(height));
         details->commentBar()->close(false);
         navigation->popViewController(false);
         TestUi::settle();
