@@ -1,6 +1,7 @@
 // Passwords are hashed and checked off the thread that answers every client, and it changes
 // nothing a client sees: each password road over HTTP gives the answer it always gave, with no
 // derivation on the answering thread, and a connection's requests are answered in the order sent.
+#include "ApiReply.h"
 #include "Credentials.h"
 #include "DevServer.h"
 #include "DevServerDatabase.h"
@@ -292,6 +293,81 @@ TEST_F(PasswordHashingTest, OneAddressWaitsForAFewPasswordChecksAtMostAndAnother
     EXPECT_EQ(checked, DevServer::kPasswordWorkPerAddress);
     EXPECT_EQ(busy, 3);
     EXPECT_EQ(codeOf(QJsonDocument::fromJson(other.answers().first().second).object()), 50000) << "another address";
+}
+
+// Password checks in numbers wait in line for the hashing threads; a phone signing in with the
+// device token its account gave it goes ahead of them, and the same sign-in without the token
+// waits its turn behind every check already in line.
+TEST_F(PasswordHashingTest, APhoneWithItsDeviceTokenIsCheckedAheadOfTheLine)
+{
+    ASSERT_EQ(server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                             "login=13900000001&password=phone-pass")
+                  .code(),
+              20000);
+    const ApiReply signedIn = server->answer("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded",
+                                             "login=13900000001&password=phone-pass");
+    const QString token = QJsonDocument::fromJson(signedIn.body())
+                              .object().value("data").toObject().value("user").toObject()
+                              .value("device_token").toString();
+    ASSERT_FALSE(token.isEmpty());
+
+    const struct {
+        const char* name;
+        bool withToken;
+        quint32 network;  // the crowd's and the phone's addresses: 127.<network>.0.x
+    } cases[] = {
+        {"with its token", true, 1},
+        {"without it", false, 2},
+    };
+    constexpr int kAddresses = 3;
+    constexpr int kCrowd = kAddresses * DevServer::kPasswordWorkPerAddress;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A crowd of checks of stored passwords that take long to check, each on a login of its
+        // own, so that no login's wrong guesses hold the next check back.
+        std::vector<std::unique_ptr<RawHttpClient>> crowd;
+        for (int i = 0; i < kCrowd; ++i) {
+            const QString login = QStringLiteral("1380%1%2").arg(c.network).arg(i, 6, 10, QLatin1Char('0'));
+            ASSERT_EQ(server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                                     "login=" + login.toLatin1() + "&password=first-pass")
+                          .code(),
+                      20000);
+            ASSERT_TRUE(side->execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE login = ?"),
+                                      {QStringLiteral("pbkdf2-sha256$200000$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaA=="), login}));
+            const quint32 address = (127u << 24) | (c.network << 16) | quint32(2 + i % kAddresses);
+            crowd.push_back(std::make_unique<RawHttpClient>(port, address));
+            crowd.back()->send(request("POST", "v5/users/sign_in.json", {{"login", login}, {"password", "guess"}}));
+        }
+        auto crowdAnswered = [&] {
+            int answered = 0;
+            for (const auto& client : crowd) {
+                client->receive();
+                answered += client->answered();
+            }
+            return answered;
+        };
+        // The first check of the crowd done: every other is in line by now.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return crowdAnswered() > 0; }, 60000));
+
+        QList<QPair<QString, QString>> fields{{"login", "13900000001"}, {"password", "phone-pass"}};
+        if (c.withToken)
+            fields.append({"device_token", token});
+        RawHttpClient phone(port, (127u << 24) | (c.network << 16) | 9u);
+        phone.send(request("POST", "v5/users/sign_in.json", fields));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            phone.receive();
+            return phone.answered();
+        }, 60000));
+        const int crowdBefore = crowdAnswered();
+        EXPECT_EQ(codeOf(QJsonDocument::fromJson(phone.answers().first().second).object()), 20000);
+        // Behind the line, the phone's quick check starts once the last of the crowd's has, and
+        // may end before it on the other thread.
+        if (c.withToken)
+            EXPECT_LE(crowdBefore, kCrowd / 2) << "checks of the crowd answered before the phone";
+        else
+            EXPECT_GE(crowdBefore, kCrowd - 1) << "checks of the crowd answered before the phone";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return crowdAnswered() == kCrowd; }, 60000));
+    }
 }
 
 } // namespace

@@ -10,9 +10,32 @@ static_assert(int(HttpReply::TimeoutError) == QNetworkReply::TimeoutError);
 static_assert(int(HttpReply::OperationCanceledError) == QNetworkReply::OperationCanceledError);
 static_assert(int(HttpReply::UnknownNetworkError) == QNetworkReply::UnknownNetworkError);
 
+namespace {
+
+void limitReadBuffer(QNetworkReply* reply)
+{
+    reply->setReadBufferSize(QtHttpReply::readBufferBytes);
+}
+
+// Qt passes a reply's read-buffer size on to the HTTP thread's worker for the request when it is
+// set, and only to a worker that exists by then. A worker made later reads without limit, and
+// the main thread's readyRead is held back as long as its bytes keep queueing: a flooding answer
+// then takes memory without end before the caller sees a byte. A request without a body gets its
+// worker inside get(); one with a body, and the next request of each redirect, get theirs in a
+// call the reply queues for itself, so the size is set again from a queued call of ours, which
+// runs after theirs.
+void limitReadBufferOnceStarted(QNetworkReply* reply)
+{
+    QMetaObject::invokeMethod(reply, [reply] { limitReadBuffer(reply); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
 QtHttpReply::QtHttpReply(QNetworkReply* reply, QObject* parent) : HttpReply(parent), m_reply(reply)
 {
-    reply->setReadBufferSize(readBufferBytes);
+    limitReadBuffer(reply);
+    limitReadBufferOnceStarted(reply);
+    connect(reply, &QNetworkReply::redirected, reply, [reply] { limitReadBufferOnceStarted(reply); });
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpReply::metaDataChanged);
     connect(reply, &QNetworkReply::readyRead, this, &QtHttpReply::take);
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpReply::uploadProgress);

@@ -1,3 +1,4 @@
+#include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/HttpReply.h"
 #include "platform/foundation/HttpRequest.h"
 #include "platform/foundation/HttpTransport.h"
@@ -5,10 +6,12 @@
 #include "platform/foundation/LoopbackAddress.h"
 #include "platform/foundation/NetworkModule.h"
 
+#include "support/EndlessHttpServer.h"
 #include "support/MappedFiles.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -348,4 +351,64 @@ TEST(HttpTransportTest, EndedConnectionsStartAgainWithTheirCacheAndTimeOut)
     QSignalSpy slowEnded(slow, &HttpReply::finished);
     ASSERT_TRUE(slowEnded.wait(2000));
     EXPECT_EQ(slow->error(), HttpReply::OperationCanceledError);
+}
+
+// A server that never ends its answer, however the request was sent: the transport reads it no
+// further than the request's byte bound, and no longer than its deadline. Flooded, Qt's network
+// thread stops taking the server's bytes once a little waits for the caller, so the server can
+// send no more than the bound and what the connection itself holds.
+TEST(HttpTransportTest, AnEndlessAnswerEndsAtItsBoundOrDeadlineWhateverTheRequest)
+{
+    constexpr qint64 kBound = 2 * 1024 * 1024;
+    // What the loopback connection's buffers hold besides, with room to spare; the server stops
+    // each answer at four times that.
+    constexpr qint64 kConnectionHolds = 32 * 1024 * 1024;
+    const struct {
+        const char* name;
+        EndlessHttpServer::Pace pace;
+        QByteArray verb;
+        bool multipart;
+        const char* path;
+    } cases[] = {
+        {"a flooded GET", EndlessHttpServer::Pace::Flood, "GET", false, "/endless"},
+        {"a flooded POST", EndlessHttpServer::Pace::Flood, "POST", false, "/endless"},
+        {"a flooded multipart PUT", EndlessHttpServer::Pace::Flood, "PUT", true, "/endless"},
+        {"a GET sent on to a flood", EndlessHttpServer::Pace::Flood, "GET", false, "/moved/endless"},
+        {"a POST sent on to a flood", EndlessHttpServer::Pace::Flood, "POST", false, "/moved/endless"},
+        {"a dripping GET", EndlessHttpServer::Pace::Drip, "GET", false, "/endless"},
+        {"a dripping POST", EndlessHttpServer::Pace::Drip, "POST", false, "/endless"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndlessHttpServer server(0, c.pace, 4 * kConnectionHolds);
+        ASSERT_TRUE(server.listening());
+        HttpTransport transport;
+        HttpRequest request(QUrl(server.url(QString::fromLatin1(c.path))));
+        request.verb = c.verb;
+        request.setHeader("Content-Type", "application/json");
+        request.body = R"({"rows":[1,2,3]})";
+        if (c.multipart)
+            request.formParts.append({{{"Content-Disposition", "form-data; name=\"rows\""}}, request.body});
+        request.multipart = c.multipart;
+        request.maximumReplyBytes = kBound;
+        request.deadlineMilliseconds = 1500;
+        QElapsedTimer clock;
+        clock.start();
+        HttpReply* reply = transport.send(request);
+        qint64 taken = 0;
+        QObject::connect(reply, &HttpReply::readyRead, [&] { taken += reply->readAll().size(); });
+        QSignalSpy finished(reply, &HttpReply::finished);
+
+        ASSERT_TRUE(finished.wait(20000)) << server.sent() / 1000000 << " MB sent";
+        EXPECT_EQ(server.answered("/endless"), 1);
+        if (c.pace == EndlessHttpServer::Pace::Flood) {
+            EXPECT_TRUE(DownloadRules::wasTooLarge(reply));
+            EXPECT_LT(server.sent(), kBound + kConnectionHolds);
+        } else {
+            EXPECT_TRUE(DownloadRules::wasTooLate(reply));
+            EXPECT_GE(clock.elapsed(), 1400);
+            EXPECT_GT(taken, 0) << "the drops came as they were sent";
+        }
+        EXPECT_LE(taken, kBound + 1024 * 1024);
+    }
 }
