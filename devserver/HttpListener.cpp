@@ -109,6 +109,7 @@ struct HttpListener::Exchange
     qsizetype limit = 0;
     qsizetype bodyHeld = 0;    // counted in the body memory
     qsizetype answerHeld = 0;  // counted in the answer memory
+    qint64 answerFileHeld = 0;  // counted in the disk of answers' own files
     std::string address;
     // Set on the listener's thread before the connection is resumed.
     std::optional<HttpAnswer> answer;
@@ -184,6 +185,11 @@ struct EngineCallbacks
                 if (held != listener->m_answerHeldByAddress.end() && (held->second -= exchange->answerHeld) <= 0)
                     listener->m_answerHeldByAddress.erase(held);
             }
+            if (exchange->answerFileHeld > 0) {
+                auto held = listener->m_answerFileHeldByAddress.find(exchange->address);
+                if (held != listener->m_answerFileHeldByAddress.end() && (held->second -= exchange->answerFileHeld) <= 0)
+                    listener->m_answerFileHeldByAddress.erase(held);
+            }
             if (peer) {
                 peer->handed = nullptr;
                 peer->stage = HttpListener::Peer::Stage::Head;
@@ -192,6 +198,7 @@ struct EngineCallbacks
             }
         }
         listener->m_answerHeld -= exchange->answerHeld;
+        listener->m_answerFileHeld -= exchange->answerFileHeld;
         exchange->request.left->store(true);
         if (exchange->answer && exchange->answer->fileDescriptor >= 0)
             ::close(exchange->answer->fileDescriptor);
@@ -331,6 +338,14 @@ bool HttpListener::answerFits(const QString& client, qsizetype bytes) const
     const auto held = m_answerHeldByAddress.find(client.toStdString());
     const qsizetype byAddress = held == m_answerHeldByAddress.end() ? 0 : held->second;
     return m_answerHeld.load() + bytes <= m_limits.answerMemoryBytes && byAddress + bytes <= m_limits.answerMemoryPerAddress;
+}
+
+bool HttpListener::answerFileFits(const QString& client, qint64 bytes) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto held = m_answerFileHeldByAddress.find(client.toStdString());
+    const qint64 byAddress = held == m_answerFileHeldByAddress.end() ? 0 : held->second;
+    return m_answerFileHeld.load() + bytes <= m_limits.answerFileBytes && byAddress + bytes <= m_limits.answerFileBytesPerAddress;
 }
 
 bool HttpListener::admit(const std::string& address)
@@ -511,6 +526,12 @@ int HttpListener::send(MHD_Connection* connection, const HttpAnswer& answer, Exc
         response = MHD_create_response_from_fd64(uint64_t(answer.fileSize), answer.fileDescriptor);
         if (exchange->answer)
             exchange->answer->fileDescriptor = -1;
+        if (answer.ownFile && answer.fileSize > 0) {
+            exchange->answerFileHeld = answer.fileSize;
+            m_answerFileHeld += answer.fileSize;
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_answerFileHeldByAddress[exchange->address] += answer.fileSize;
+        }
     } else {
         auto* body = new QByteArray(answer.body);
         response = MHD_create_response_from_buffer_with_free_callback_cls(

@@ -3,6 +3,7 @@
 // off while others are answered, an idle connection is closed, one address holds no more than
 // its places, a body holds memory for what arrived and no address takes more than its share, a
 // connection whose answer is being made keeps its place, a long answer is made beside the others,
+// a long answer counts in its address's memory or, a history written to its own file, its disk,
 // a large answer goes out from its file, and every client of a crowd past the places gets its
 // answer.
 #include "DevServer.h"
@@ -541,19 +542,66 @@ TEST_F(HttpListenerTest, OthersAreAnsweredWhileALongHistoryIsRead)
     EXPECT_TRUE(QTest::qWaitFor([&] { return cutShort.receive(); }, 10000)) << "its connection ended";
 }
 
+// A long answer held in memory (a circle's members) counts in its address's answer memory.
 TEST_F(HttpListenerTest, ALongAnswerPastItsAddresssAnswerMemoryIsRefusedBusy)
 {
     HttpListener::Limits limits;
-    limits.answerMemoryPerAddress = 4096;
+    limits.answerMemoryPerAddress = 64;
     start(limits);
-    const QByteArray history = accountWithHistory("13800000001", 100);
+    const ApiReply signedUp = server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                                             "login=13800000001&password=secret1&account_name=a&height=170");
+    const QJsonObject user = signedUp.data().toObject().value("user").toObject();
+    const QByteArray asWho = "terminal_user_session_key=" + user.value("terminal_user_session_key").toString().toUtf8()
+                             + "&user_id=" + QByteArray::number(qint64(user.value("id").toDouble()));
+    const ApiReply made = server->answer("POST", "/api/v5/healths/user_club_create.json", "application/x-www-form-urlencoded",
+                                         asWho + "&club_name=run&description=run&club_purview=1&back_images=");
+    ASSERT_EQ(made.code(), ApiReply::Success) << made.body().toStdString();
     RawClient asking(port);
-    asking.send(history);
+    asking.send("GET /api/v5/healths/user_club_member.json?" + asWho + "&club_id="
+                + QByteArray::number(qint64(made.data().toObject().value("club_id").toDouble()))
+                + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     ASSERT_TRUE(answerOf(asking));
     EXPECT_EQ(envelopeCode(asking.answers().first().second), 42900);
     EXPECT_EQ(logLines.filter(QStringLiteral("past the memory of answers not yet taken")).size(), 1)
         << logLines.join('\n').toStdString();
     EXPECT_EQ(server->listener()->answerMemoryHeld(), 0);
+}
+
+// A history goes out from the file it was written to as it was read: a client that does not read
+// it holds none of it in memory, only its file's share of the disk, until it has taken it; past
+// its address's share another history is refused busy, and is answered once the share is free.
+TEST_F(HttpListenerTest, AHistoryNotReadHoldsItsFilesShareOfTheDiskAndNoMemory)
+{
+    HttpListener::Limits limits;
+    limits.answerFileBytesPerAddress = 16 * 1024 * 1024;
+    start(limits);
+    // Some 13 MB: more than the sockets between the two ends hold.
+    const QByteArray history = accountWithHistory("13800000001", 100000);
+    RawClient holding(port);
+    holding.send(history);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answerFileBytesHeld() > 0; }, 60000));
+    const qint64 held = server->listener()->answerFileBytesHeld();
+    EXPECT_GT(held, 8 * 1024 * 1024);
+    EXPECT_EQ(server->listener()->answerMemoryHeld(), 0);
+
+    RawClient second(port);
+    second.send(history);
+    ASSERT_TRUE(answerOf(second, 60000));
+    EXPECT_EQ(envelopeCode(second.answers().first().second), 42900);
+    EXPECT_EQ(logLines.filter(QStringLiteral("past the disk of answers not yet taken")).size(), 1)
+        << logLines.join('\n').toStdString();
+
+    ASSERT_TRUE(answerOf(holding, 60000));
+    const QByteArray whole = holding.answers().first().second;
+    EXPECT_EQ(whole.size(), held);
+    EXPECT_EQ(QJsonDocument::fromJson(whole).object().value("data").toObject().value("data_nums").toInt(), 100000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->answerFileBytesHeld() == 0; }, 10000));
+
+    RawClient third(port);
+    third.send(history);
+    ASSERT_TRUE(answerOf(third, 60000));
+    EXPECT_EQ(envelopeCode(third.answers().first().second), 20000);
+    EXPECT_EQ(third.answers().first().second, whole);
 }
 
 // Two long reads hold both reading threads while a third client asks and leaves: its read is
