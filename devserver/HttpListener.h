@@ -92,7 +92,11 @@ public:
         qint64 minBytesPerSecond = 1024;
         int windowMs = 10000;
         int pressedWindowMs = 2000;
-        qsizetype maxHeadBytes = 64 * 1024;
+        // A connection's memory, which holds its head: the engine takes up to 32 kB of it from
+        // the heap, and maps a larger one for each connection and unmaps it at its close, which
+        // stops every thread of the process a moment: a crowd that connects again and again then
+        // holds up the engine's one thread, and with it everyone's answers.
+        qsizetype maxHeadBytes = 32 * 1024;
         qsizetype maxBodyBytes = 16 * 1024 * 1024;
         qsizetype bodyMemoryBytes = 64 * 1024 * 1024;
         qsizetype bodyMemoryPerAddress = 16 * 1024 * 1024;

@@ -119,7 +119,7 @@ TEST_F(HttpListenerTest, OverSizeAndBrokenRequestsAreRefusedAndTheConnectionEnds
          "413", 40002},
         {"a chunked body", "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
          "411", 40002},
-        {"a head over 64 kB", "GET /api/v5/nothing.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(66000, 'a') + "\r\n\r\n",
+        {"a head over 32 kB", "GET /api/v5/nothing.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(33000, 'a') + "\r\n\r\n",
          "431", 0},
         {"not HTTP", "\x16\x03\x01\x02\x01\r\n\r\n", "", 0},
     };
@@ -139,6 +139,12 @@ TEST_F(HttpListenerTest, OverSizeAndBrokenRequestsAreRefusedAndTheConnectionEnds
     ASSERT_TRUE(answerOf(client));
     EXPECT_EQ(envelopeCode(client.answers().first().second), 50000);
     EXPECT_TRUE(logLines.filter(QStringLiteral("sign_up.json")).isEmpty());
+
+    // A long head within the bound is answered.
+    RawClient longHead(port);
+    longHead.send("GET /api/v5/nothing.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(16000, 'a') + "\r\n\r\n");
+    ASSERT_TRUE(answerOf(longHead));
+    EXPECT_EQ(codeOf(longHead.status()), "404");
 }
 
 TEST_F(HttpListenerTest, ARouteWithASmallerBodyLimitRefusesALargerBodyBeforeItIsSent)
