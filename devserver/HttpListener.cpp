@@ -357,14 +357,19 @@ bool HttpListener::admit(const std::string& address)
     // Every place of the address is taken: the newcomer takes the one its oldest idle connection
     // holds, where there is one, so that one local program cannot keep another out by keeping
     // its connections open.
-    return cutOldestIdle(&address);
+    // One idle a moment only, as a crowd's answered connections are, is not given away: a crowd
+    // that connects again at once would otherwise take its own places in turn, thousands of
+    // times a second, each newcomer read and answered at everyone else's cost.
+    return cutOldestIdle(&address, m_limits.idleBeforeGivingWayMs);
 }
 
-bool HttpListener::cutOldestIdle(const std::string* address)
+bool HttpListener::cutOldestIdle(const std::string* address, qint64 idleAtLeastMs)
 {
+    const qint64 idleSince = nowMs() - idleAtLeastMs;
     Peer* oldest = nullptr;
     for (Peer* peer : m_peers) {
-        if (peer->cut || peer->fd < 0 || peer->stage != Peer::Stage::Head || !peer->answeredBefore)
+        if (peer->cut || peer->fd < 0 || peer->stage != Peer::Stage::Head || !peer->answeredBefore
+            || peer->headSince > idleSince)
             continue;
         if (address && peer->address != *address)
             continue;
@@ -579,7 +584,7 @@ void HttpListener::sweep()
     // Newcomers wait in the system's queue while every place is taken: the oldest idle connection
     // gives its place up.
     if (full)
-        cutOldestIdle(nullptr);
+        cutOldestIdle(nullptr, 0);
     for (Peer* peer : m_peers) {
         if (peer->cut || peer->fd < 0)
             continue;

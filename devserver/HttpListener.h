@@ -38,8 +38,8 @@ struct HttpAnswer
 // a time per connection, in order.
 //
 // The engine holds the places: at most `maxConnections` connections, `maxConnectionsPerAddress`
-// of one address (a newcomer past it takes the place of the address's oldest idle connection, or
-// is closed at once when none is idle); past the first bound newcomers wait in the system's
+// of one address (a newcomer past it takes the place of the address's oldest connection idle for
+// `idleBeforeGivingWayMs`, or is closed at once when there is none); past the first bound newcomers wait in the system's
 // queue, as they do while the process has no file descriptor left, and the oldest idle
 // connection gives its place up. A connection
 // that does nothing for `idleTimeoutMs` is closed, one that answers are written to too. A head
@@ -88,6 +88,9 @@ public:
     {
         int maxConnections = 2048;
         int maxConnectionsPerAddress = 64;
+        // How long a connection of an address whose places are all taken must have been idle
+        // before a newcomer of that address takes its place.
+        int idleBeforeGivingWayMs = 1000;
         int idleTimeoutMs = 30000;
         qint64 minBytesPerSecond = 1024;
         int windowMs = 10000;
@@ -174,9 +177,9 @@ private:
     void sweep();
     // Whether a newcomer from `address` is taken in (on the engine's thread).
     bool admit(const std::string& address);
-    // Closes the idle connection (between requests) that waited longest, of `address` or of any;
-    // whether there was one. Under m_lock.
-    bool cutOldestIdle(const std::string* address);
+    // Closes the idle connection (between requests) that waited longest, of `address` or of any,
+    // idle for `idleAtLeastMs` at least; whether there was one. Under m_lock.
+    bool cutOldestIdle(const std::string* address, qint64 idleAtLeastMs);
     bool pressed() const { return m_open.load() >= m_limits.maxConnections; }
 
     Limits m_limits;

@@ -314,10 +314,14 @@ TEST_F(HttpListenerTest, OneAddressHoldsNoMoreThanItsPlacesAndAnotherIsServed)
 
 // Every local program has the one address: one that keeps its connections open gives the places
 // up to another's newcomers, oldest idle first.
+// A newcomer past its address's places takes the place of the address's oldest connection idle
+// for a while; while all of them were used a moment ago (a crowd answered and connecting again at
+// once) it is turned away.
 TEST_F(HttpListenerTest, ANewcomerTakesThePlaceOfItsAddresssOldestIdleConnection)
 {
     HttpListener::Limits limits;
     limits.maxConnectionsPerAddress = 4;
+    limits.idleBeforeGivingWayMs = 2000;
     start(limits);
     std::vector<std::unique_ptr<RawClient>> idle;
     for (int i = 0; i < limits.maxConnectionsPerAddress; ++i) {
@@ -325,10 +329,19 @@ TEST_F(HttpListenerTest, ANewcomerTakesThePlaceOfItsAddresssOldestIdleConnection
         idle.back()->send(versionCheck());
         ASSERT_TRUE(answerOf(*idle.back()));
     }
-    RawClient newcomer(port);
-    newcomer.send(versionCheck());
-    ASSERT_TRUE(answerOf(newcomer)) << "let in";
-    EXPECT_EQ(newcomer.status(), "HTTP/1.1 404 Not Found");
+    RawClient tooSoon(port);
+    tooSoon.send(versionCheck());
+    EXPECT_FALSE(answerOf(tooSoon)) << "turned away while every place was used a moment ago";
+    for (const auto& client : idle)
+        EXPECT_FALSE(client->receive()) << "none gave its place up";
+
+    std::unique_ptr<RawClient> newcomer;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        newcomer = std::make_unique<RawClient>(port);
+        newcomer->send(versionCheck());
+        return answerOf(*newcomer);
+    }, 30000)) << "let in once the oldest had been idle a while";
+    EXPECT_EQ(newcomer->status(), "HTTP/1.1 404 Not Found");
     EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->receive(); }, 30000)) << "the oldest idle one was closed";
     for (size_t i = 1; i < idle.size(); ++i)
         EXPECT_FALSE(idle[i]->receive()) << "the others stay";
