@@ -5,8 +5,9 @@
 // those), a few public circles beside one that is not public whose 10,000 posts, hidden from
 // the reader, are the community's newest, and a circle of 10,002 members beside a few small
 // ones. Beside the lists of posts, each community's week's circle ranking and its circles by
-// members are read, and in the last the crowded circle's member list (read on the long-read
-// threads: its real time is the one to look at). Each page's cost is set against an upload's on the same
+// members are read, and in the last the crowded circle's member list and its manager's member
+// groups, the reader managing it (read on the long-read threads: their real time is the one to
+// look at). Each page's cost is set against an upload's on the same
 // server in the same run, both timed by the server thread's CPU clock, asked in turns of ten
 // within each round so that a slow spell of the shared machine falls on both, the median round
 // standing for the page (goal: a page costs no more than an upload). By real time a reply also
@@ -148,6 +149,13 @@ bool writeCommunity(DevServerDatabase& database, const Shape& shape, qint64 read
                        " WHERE name = 'bench-crowd'"),
         QStringLiteral("INSERT INTO community_club_members SELECT c.id, u.id FROM community_clubs c, users u"
                        " WHERE c.name = 'bench-crowd' AND (u.login LIKE 'crowd-%' OR u.id = ?)"),
+        // The reader manages the crowded circle, with a group of a thousand of its members.
+        QStringLiteral("INSERT INTO admin_circles (club_id, manager_id, purview, back_images, with_head_image, created_at)"
+                       " SELECT id, ?, 1, '', 0, '2026-01-01 00:00:00' FROM community_clubs WHERE name = 'bench-crowd'"),
+        QStringLiteral("INSERT INTO admin_member_groups (club_id, name) SELECT id, '跑团' FROM community_clubs"
+                       " WHERE name = 'bench-crowd'"),
+        QStringLiteral("INSERT INTO admin_member_group_users SELECT g.id, u.id FROM admin_member_groups g, users u"
+                       " WHERE g.name = '跑团' AND u.login LIKE 'crowd-%' AND u.id % 10 = 0"),
         QStringLiteral("DROP TABLE temp.bench_numbers"),
         QStringLiteral("DROP TABLE temp.bench_people"),
         QStringLiteral("DROP TABLE temp.bench_circles"),
@@ -274,6 +282,7 @@ void measure(benchmark::State& state, const Shape& shape)
         });
         pages.push_back({"the crowded circle's member list",
                          "/api/v5/healths/user_club_member.json?" + as + "&club_id=" + QByteArray::number(crowd)});
+        pages.push_back({"its manager's member groups", "/api/v5/healths/member_list.json?" + as});
     }
     qint64 serial = 0;
     const auto upload = [&](Client& client, qint64) {

@@ -7,7 +7,8 @@
 // never come beside four that trickle theirs, a hundred and twenty that ask for a 16 MB picture
 // twice and never read, bodies of 340,000 tiny parts, five hundred that ask for a long history and
 // leave 1.6 s later, and sixty-four that ask for one and never read it (the honest history of one
-// row beside these two). Each attacker connects again whenever
+// row beside these two, each round of them in turn with one of the server otherwise idle, their
+// ratio printed). Each attacker connects again whenever
 // the server closes it. The floor
 // is the same honest clients with the server otherwise idle; the goal is their p99 under 100 ms
 // with not one request refused, and an upload over a link of 64 kB/s that completes beside the
@@ -587,17 +588,31 @@ BENCHMARK(BM_HonestClientsWhileBodiesOfTinyPartsCome)->Iterations(kRounds)->UseR
 
 // A crowd of one address asking for a history of 40,000 rows (some 12 MB) again and again, beside
 // the honest clients, one of them asking for his history of one row; `shape` says how it behaves.
+// Each round runs the same clients with the server otherwise idle in turn with it, the order
+// switched every round, so that a slow spell of the shared machine falls on both.
+std::map<std::string, RoundRatios> historyTurns;
 void recordHistoryCrowd(benchmark::State& state, const char* name, int connections,
                         const std::function<void(Crowd::Behaviour&)>& shape)
 {
     for (auto _ : state) {
-        record(state, name, measure([connections, &shape](AttackRun& run) {
-            Crowd::Behaviour crowd;
-            crowd.connections = connections;
-            crowd.burst = historyRequest(attackerWithHistory(run, 40000));
-            shape(crowd);
-            return together(std::make_unique<Crowd>(run.run.server.port, crowd));
-        }, false, true));
+        for (int round = 0; round < kRounds; ++round) {
+            Outcome attacked;
+            Outcome idle;
+            inRoundOrder(
+                round,
+                [&] {
+                    attacked = measure([connections, &shape](AttackRun& run) {
+                        Crowd::Behaviour crowd;
+                        crowd.connections = connections;
+                        crowd.burst = historyRequest(attackerWithHistory(run, 40000));
+                        shape(crowd);
+                        return together(std::make_unique<Crowd>(run.run.server.port, crowd));
+                    }, false, true);
+                },
+                [&] { idle = measure(noAttack, false, true); });
+            record(state, name, attacked);
+            historyTurns[name].add(worstP99(attacked), worstP99(idle));
+        }
     }
 }
 
@@ -874,6 +889,13 @@ void printReport()
                                                         .toUtf8()
                                                         .constData());
         }
+    }
+    for (const auto& [name, turns] : historyTurns) {
+        std::vector<double> sorted = turns.ratios;
+        std::sort(sorted.begin(), sorted.end());
+        if (!sorted.empty())
+            std::printf("%-30s in turns with the idle floor: %.2fx the floor (median of %zu rounds, %.2f-%.2fx)\n", name.c_str(),
+                        medianOfRounds(sorted), sorted.size(), sorted.front(), sorted.back());
     }
     if (afterTheFloodSeconds != -1)
         std::printf("\na client after %d idle sockets (half silent, half inside a head): %s\n", kFlood,

@@ -1,5 +1,7 @@
 #include "ApiReply.h"
 
+#include "AnswerFile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,6 +65,32 @@ ApiReply ApiReply::file(const QByteArray& contentType, const QString& path)
     return reply;
 }
 
+ApiReply ApiReply::writtenTo(std::shared_ptr<const AnswerFile> file)
+{
+    ApiReply reply;
+    reply.m_answerFile = std::move(file);
+    return reply;
+}
+
+namespace {
+
+QJsonObject statusOf(int code, const QString& message)
+{
+    return QJsonObject{{QStringLiteral("code"), code},
+                       {QStringLiteral("message"), code == ApiReply::Success ? QStringLiteral("成功") : message},
+                       {QStringLiteral("no"), QString::number(code)}};
+}
+
+} // namespace
+
+std::pair<QByteArray, QByteArray> ApiReply::successEnvelope()
+{
+    // As the writer orders an object's keys: "data" before "status".
+    static const QByteArray after =
+        ",\"status\":" + QJsonDocument(statusOf(Success, QString())).toJson(QJsonDocument::Compact) + '}';
+    return {QByteArrayLiteral("{\"data\":"), after};
+}
+
 ApiReply ApiReply::readLater(Reading read)
 {
     ApiReply reply;
@@ -88,26 +116,20 @@ ApiReply ApiReply::withoutData() const
 
 QByteArray ApiReply::body() const
 {
+    if (m_answerFile)
+        return m_answerFile->readAll();
     if (!m_filePath.isEmpty()) {
         QFile file(m_filePath);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     if (m_isRaw)
         return m_rawBody;
-    const auto statusOf = [](int code, const QString& message) {
-        return QJsonObject{{QStringLiteral("code"), code},
-                           {QStringLiteral("message"), code == Success ? QStringLiteral("成功") : message},
-                           {QStringLiteral("no"), QString::number(code)}};
-    };
     if (!m_dataJson.isEmpty()) {
-        // As the writer orders an object's keys: "data" before "status". A long list written
-        // already is copied once, into its envelope.
-        static const QByteArray success = QJsonDocument(statusOf(Success, QString())).toJson(QJsonDocument::Compact);
-        const QByteArray status =
-            m_code == Success ? success : QJsonDocument(statusOf(m_code, m_message)).toJson(QJsonDocument::Compact);
+        // Only a success holds data written already; a long list is copied once, into its envelope.
+        const auto [before, after] = successEnvelope();
         QByteArray body;
-        body.reserve(m_dataJson.size() + status.size() + 20);
-        return body.append("{\"data\":").append(m_dataJson).append(",\"status\":").append(status).append('}');
+        body.reserve(before.size() + m_dataJson.size() + after.size());
+        return body.append(before).append(m_dataJson).append(after);
     }
     QJsonObject envelope{{QStringLiteral("status"), statusOf(m_code, m_message)}};
     if (!m_data.isUndefined())

@@ -5,7 +5,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
+class AnswerFile;
 class DevServerDatabase;
 
 // What a handler answers. API replies are the envelope the client reads,
@@ -47,6 +50,12 @@ public:
     // A stored file's content as the body: sent over HTTP from the file itself, read only when
     // asked for as `body()`.
     static ApiReply file(const QByteArray& contentType, const QString& path);
+    // A success whose whole body, envelope and all, was written to `file` (a long answer read
+    // piece by piece); sent from the file, read only when asked for as `body()`.
+    static ApiReply writtenTo(std::shared_ptr<const AnswerFile> file);
+    // The envelope of a success, as what comes before its data and what comes after, for an
+    // answer written piece by piece.
+    static std::pair<QByteArray, QByteArray> successEnvelope();
 
     // A reply that is read from the database later, by `read`, on a connection the server
     // chooses: a long answer, which would hold up every other client while the thread that
@@ -65,6 +74,8 @@ public:
     QByteArray body() const;
     // The file whose content is the body, or empty.
     const QString& filePath() const { return m_filePath; }
+    // The file the whole body was written to, or null.
+    const std::shared_ptr<const AnswerFile>& answerFile() const { return m_answerFile; }
     // The "data" of an envelope reply.
     QJsonValue data() const;
     // The same as written by successWithJson(); empty for any other reply.
@@ -84,6 +95,7 @@ private:
     QByteArray m_contentType = "application/json; charset=utf-8";
     QByteArray m_rawBody;
     QString m_filePath;
+    std::shared_ptr<const AnswerFile> m_answerFile;
     bool m_isRaw = false;
     Reading m_reading;
 };

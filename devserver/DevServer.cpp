@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "AccountRoutes.h"
+#include "AnswerFile.h"
 #include "AppInfoRoutes.h"
 #include "ChatMessageRoutes.h"
 #include "CircleAdminRoutes.h"
@@ -307,13 +308,22 @@ void DevServer::answerNow(const HttpListener::Request& request, const HttpListen
         deliver(busy(QStringLiteral("answers not yet taken hold their memory")));
         return;
     }
+    if (m_listener && !m_listener->answerFileFits(request.client, 1)) {
+        deliver(busy(QStringLiteral("the files of answers not yet taken hold their disk")));
+        return;
+    }
     const bool queued = m_longReads.read(reply, request.client, request.left, this,
                                          [this, request, path, deliver, busy](const LongReads::Done& done) {
         if (done.dropped) {
             m_log.line(QStringLiteral("%1 %2: not read, its client left").arg(QString::fromLatin1(request.verb), path));
             return;
         }
-        if (m_listener && !m_listener->answerFits(request.client, done.body.size())) {
+        if (const auto& file = done.reply.answerFile()) {
+            if (m_listener && !m_listener->answerFileFits(request.client, file->size())) {
+                deliver(busy(QStringLiteral("%1 bytes past the disk of answers not yet taken").arg(file->size())));
+                return;
+            }
+        } else if (m_listener && !m_listener->answerFits(request.client, done.body.size())) {
             deliver(busy(QStringLiteral("%1 bytes past the memory of answers not yet taken").arg(done.body.size())));
             return;
         }
@@ -328,6 +338,15 @@ HttpAnswer DevServer::overHttp(const HttpListener::Request& request, const ApiRe
 {
     // Test hook: a late answer to a change already made.
     m_replyDelay.holdBack(QString::fromUtf8(request.target.split('?').first()));
+    if (const auto& file = reply.answerFile()) {
+        const int fd = file->newDescriptor();
+        if (fd < 0) {
+            m_log.line(QStringLiteral("  cannot send a long answer from its file"));
+            const ApiReply fault = ApiReply::refusal(ApiReply::ServerFault, RefusalText::serverFault);
+            return HttpAnswer{fault.httpStatus(), fault.contentType(), fault.body()};
+        }
+        return HttpAnswer{reply.httpStatus(), reply.contentType(), QByteArray(), fd, file->size(), true};
+    }
     if (reply.filePath().isEmpty())
         return HttpAnswer{reply.httpStatus(), reply.contentType(), written ? *written : reply.body()};
     // A stored file goes out from the file, however many clients ask for it at once.

@@ -680,6 +680,13 @@ const std::vector<Step>& steps()
              "CREATE TABLE IF NOT EXISTS sms_wrong_tries (login TEXT NOT NULL, tried_at INTEGER NOT NULL)",
              "CREATE INDEX IF NOT EXISTS sms_wrong_tries_by_login ON sms_wrong_tries (login, tried_at)",
          }},
+        // A manager's circle and its member groups are found by their index, not by reading the
+        // rows of every circle.
+        {"managed circles by manager and member groups by circle",
+         {
+             "CREATE INDEX IF NOT EXISTS admin_circles_by_manager ON admin_circles (manager_id, club_id)",
+             "CREATE INDEX IF NOT EXISTS admin_member_groups_by_circle ON admin_member_groups (club_id, id)",
+         }},
     };
     return kSteps;
 }

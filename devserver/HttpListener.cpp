@@ -109,6 +109,7 @@ struct HttpListener::Exchange
     qsizetype limit = 0;
     qsizetype bodyHeld = 0;    // counted in the body memory
     qsizetype answerHeld = 0;  // counted in the answer memory
+    qint64 answerFileHeld = 0;  // counted in the disk of answers' own files
     std::string address;
     // Set on the listener's thread before the connection is resumed.
     std::optional<HttpAnswer> answer;
@@ -184,6 +185,11 @@ struct EngineCallbacks
                 if (held != listener->m_answerHeldByAddress.end() && (held->second -= exchange->answerHeld) <= 0)
                     listener->m_answerHeldByAddress.erase(held);
             }
+            if (exchange->answerFileHeld > 0) {
+                auto held = listener->m_answerFileHeldByAddress.find(exchange->address);
+                if (held != listener->m_answerFileHeldByAddress.end() && (held->second -= exchange->answerFileHeld) <= 0)
+                    listener->m_answerFileHeldByAddress.erase(held);
+            }
             if (peer) {
                 peer->handed = nullptr;
                 peer->stage = HttpListener::Peer::Stage::Head;
@@ -192,6 +198,7 @@ struct EngineCallbacks
             }
         }
         listener->m_answerHeld -= exchange->answerHeld;
+        listener->m_answerFileHeld -= exchange->answerFileHeld;
         exchange->request.left->store(true);
         if (exchange->answer && exchange->answer->fileDescriptor >= 0)
             ::close(exchange->answer->fileDescriptor);
@@ -333,6 +340,14 @@ bool HttpListener::answerFits(const QString& client, qsizetype bytes) const
     return m_answerHeld.load() + bytes <= m_limits.answerMemoryBytes && byAddress + bytes <= m_limits.answerMemoryPerAddress;
 }
 
+bool HttpListener::answerFileFits(const QString& client, qint64 bytes) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto held = m_answerFileHeldByAddress.find(client.toStdString());
+    const qint64 byAddress = held == m_answerFileHeldByAddress.end() ? 0 : held->second;
+    return m_answerFileHeld.load() + bytes <= m_limits.answerFileBytes && byAddress + bytes <= m_limits.answerFileBytesPerAddress;
+}
+
 bool HttpListener::admit(const std::string& address)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -342,14 +357,19 @@ bool HttpListener::admit(const std::string& address)
     // Every place of the address is taken: the newcomer takes the one its oldest idle connection
     // holds, where there is one, so that one local program cannot keep another out by keeping
     // its connections open.
-    return cutOldestIdle(&address);
+    // One idle a moment only, as a crowd's answered connections are, is not given away: a crowd
+    // that connects again at once would otherwise take its own places in turn, thousands of
+    // times a second, each newcomer read and answered at everyone else's cost.
+    return cutOldestIdle(&address, m_limits.idleBeforeGivingWayMs);
 }
 
-bool HttpListener::cutOldestIdle(const std::string* address)
+bool HttpListener::cutOldestIdle(const std::string* address, qint64 idleAtLeastMs)
 {
+    const qint64 idleSince = nowMs() - idleAtLeastMs;
     Peer* oldest = nullptr;
     for (Peer* peer : m_peers) {
-        if (peer->cut || peer->fd < 0 || peer->stage != Peer::Stage::Head || !peer->answeredBefore)
+        if (peer->cut || peer->fd < 0 || peer->stage != Peer::Stage::Head || !peer->answeredBefore
+            || peer->headSince > idleSince)
             continue;
         if (address && peer->address != *address)
             continue;
@@ -511,6 +531,12 @@ int HttpListener::send(MHD_Connection* connection, const HttpAnswer& answer, Exc
         response = MHD_create_response_from_fd64(uint64_t(answer.fileSize), answer.fileDescriptor);
         if (exchange->answer)
             exchange->answer->fileDescriptor = -1;
+        if (answer.ownFile && answer.fileSize > 0) {
+            exchange->answerFileHeld = answer.fileSize;
+            m_answerFileHeld += answer.fileSize;
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_answerFileHeldByAddress[exchange->address] += answer.fileSize;
+        }
     } else {
         auto* body = new QByteArray(answer.body);
         response = MHD_create_response_from_buffer_with_free_callback_cls(
@@ -558,7 +584,7 @@ void HttpListener::sweep()
     // Newcomers wait in the system's queue while every place is taken: the oldest idle connection
     // gives its place up.
     if (full)
-        cutOldestIdle(nullptr);
+        cutOldestIdle(nullptr, 0);
     for (Peer* peer : m_peers) {
         if (peer->cut || peer->fd < 0)
             continue;

@@ -28,6 +28,9 @@ struct HttpAnswer
     // copied into memory); the listener closes it. -1: the body is `body`.
     int fileDescriptor = -1;
     qint64 fileSize = 0;
+    // The file was written for this answer alone (AnswerFile): until its client has taken it, its
+    // bytes count in what such answers hold on disk.
+    bool ownFile = false;
 };
 
 // The dev server's HTTP/1.1 connections over plain TCP on 127.0.0.1, served by libmicrohttpd on
@@ -35,8 +38,8 @@ struct HttpAnswer
 // a time per connection, in order.
 //
 // The engine holds the places: at most `maxConnections` connections, `maxConnectionsPerAddress`
-// of one address (a newcomer past it takes the place of the address's oldest idle connection, or
-// is closed at once when none is idle); past the first bound newcomers wait in the system's
+// of one address (a newcomer past it takes the place of the address's oldest connection idle for
+// `idleBeforeGivingWayMs`, or is closed at once when there is none); past the first bound newcomers wait in the system's
 // queue, as they do while the process has no file descriptor left, and the oldest idle
 // connection gives its place up. A connection
 // that does nothing for `idleTimeoutMs` is closed, one that answers are written to too. A head
@@ -61,6 +64,9 @@ struct HttpAnswer
 // nothing more, is refused (503) once it has come, and its connection closed. Every local program
 // has the one address: a body past its address's share still fits within an even share of all
 // the memory among the bodies being read.
+//
+// An answer's body held in memory counts in the answer memory until its client has taken it;
+// one written to a file of its own for it (a long answer) counts in the disk such files hold.
 class HttpListener : public QObject
 {
     Q_OBJECT
@@ -82,11 +88,18 @@ public:
     {
         int maxConnections = 2048;
         int maxConnectionsPerAddress = 64;
+        // How long a connection of an address whose places are all taken must have been idle
+        // before a newcomer of that address takes its place.
+        int idleBeforeGivingWayMs = 1000;
         int idleTimeoutMs = 30000;
         qint64 minBytesPerSecond = 1024;
         int windowMs = 10000;
         int pressedWindowMs = 2000;
-        qsizetype maxHeadBytes = 64 * 1024;
+        // A connection's memory, which holds its head: the engine takes up to 32 kB of it from
+        // the heap, and maps a larger one for each connection and unmaps it at its close, which
+        // stops every thread of the process a moment: a crowd that connects again and again then
+        // holds up the engine's one thread, and with it everyone's answers.
+        qsizetype maxHeadBytes = 32 * 1024;
         qsizetype maxBodyBytes = 16 * 1024 * 1024;
         qsizetype bodyMemoryBytes = 64 * 1024 * 1024;
         qsizetype bodyMemoryPerAddress = 16 * 1024 * 1024;
@@ -94,6 +107,10 @@ public:
         // and of one address; see answerFits.
         qsizetype answerMemoryBytes = 64 * 1024 * 1024;
         qsizetype answerMemoryPerAddress = 16 * 1024 * 1024;
+        // What answers written to files of their own hold on disk until their clients have taken
+        // them, of all and of one address; see answerFileFits.
+        qint64 answerFileBytes = qint64(1024) * 1024 * 1024;
+        qint64 answerFileBytesPerAddress = 256 * 1024 * 1024;
         // The engine's threads, which read and write every connection. One: a thread of a pool
         // that holds no connection when the process runs out of file descriptors spins until one
         // is free, where a thread that holds some waits for one of them to close.
@@ -126,9 +143,13 @@ public:
     // (not counting those sent from a file).
     qsizetype bodyMemoryHeld() const { return m_bodyHeld.load(); }
     qsizetype answerMemoryHeld() const { return m_answerHeld.load(); }
+    // What answers written to files of their own hold on disk, not yet taken by their clients.
+    qint64 answerFileBytesHeld() const { return m_answerFileHeld.load(); }
     // Whether an answer of `bytes` more for `client` stays within the answer memory's bounds; a
     // reader asks before it makes a long answer, and after.
     bool answerFits(const QString& client, qsizetype bytes) const;
+    // The same for an answer written to a file of its own, within the bounds of their disk.
+    bool answerFileFits(const QString& client, qint64 bytes) const;
 
 signals:
     // A request was refused (the status), before its body was read or once it had come; or the
@@ -156,9 +177,9 @@ private:
     void sweep();
     // Whether a newcomer from `address` is taken in (on the engine's thread).
     bool admit(const std::string& address);
-    // Closes the idle connection (between requests) that waited longest, of `address` or of any;
-    // whether there was one. Under m_lock.
-    bool cutOldestIdle(const std::string* address);
+    // Closes the idle connection (between requests) that waited longest, of `address` or of any,
+    // idle for `idleAtLeastMs` at least; whether there was one. Under m_lock.
+    bool cutOldestIdle(const std::string* address, qint64 idleAtLeastMs);
     bool pressed() const { return m_open.load() >= m_limits.maxConnections; }
 
     Limits m_limits;
@@ -172,6 +193,7 @@ private:
     std::atomic<int> m_suspended{0};
     std::atomic<qsizetype> m_bodyHeld{0};
     std::atomic<qsizetype> m_answerHeld{0};
+    std::atomic<qint64> m_answerFileHeld{0};
     // Guards the peers, their stages and paces, the body memory of each address and the
     // requests handed over.
     mutable std::mutex m_lock;
@@ -180,6 +202,7 @@ private:
     int m_bodyHolders = 0;  // requests whose bodies hold memory
     std::unordered_map<std::string, int> m_openByAddress;
     std::unordered_map<std::string, qsizetype> m_answerHeldByAddress;
+    std::unordered_map<std::string, qint64> m_answerFileHeldByAddress;
     bool m_stopping = false;  // under m_lock
     std::unordered_map<Exchange*, MHD_Connection*> m_handedOver;
     // The engine repeats itself under load: a message is passed on once a second at most.

@@ -61,6 +61,13 @@ public:
         utf8Text(value);
     }
 
+    // The bytes written since the start or since forgetWritten(), for an answer that goes out in
+    // pieces as it is written.
+    QByteArrayView written() const { return QByteArrayView(m_bytes.constData(), m_size); }
+    // Lets the bytes written go, where they went out already: what is written next follows them
+    // as it would have (its separator included), in the room they leave.
+    void forgetWritten() { m_size = 0; }
+
     // The bytes written, taken out of the writer.
     QByteArray take()
     {

@@ -81,7 +81,9 @@ void LongReads::runNext()
             made->reply = ApiReply::refusal(ApiReply::ServerFault, RefusalText::serverFault);
             made->fault = error;
         }
-        made->body = made->reply.body();
+        // One written to its file goes out from there.
+        if (!made->reply.answerFile())
+            made->body = made->reply.body();
         // A long answer's data is let go here, not on the thread that answers the others.
         made->reply = made->reply.withoutData();
     }

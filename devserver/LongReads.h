@@ -29,7 +29,7 @@ public:
     struct Done
     {
         ApiReply reply;
-        QByteArray body;  // written by read(), not by readWith()
+        QByteArray body;  // written by read(), not by readWith(), nor for a reply written to its file
         QString fault;  // why a read failed (the reply is then the server-fault envelope), or empty
         bool dropped = false;  // its client left before its turn: nothing was read
     };

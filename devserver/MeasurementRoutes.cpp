@@ -1,5 +1,7 @@
 #include "MeasurementRoutes.h"
 
+#include "AnswerFile.h"
+#include "JsonText.h"
 #include "ValueForms.h"
 
 #include <QJsonArray>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -15,6 +18,11 @@ const QString kWhen = QStringLiteral("local_updated_at");
 const QString kWeight = QStringLiteral("weight");
 const QString kBodyFat = QStringLiteral("bodyfat");
 const QString kUuid = QStringLiteral("uuid");
+
+// A history is written to its file in pieces of about this size, and is at most so long (some
+// eight hundred thousand weighings): a longer one is a fault, never a disk filled.
+constexpr qsizetype kHistoryPieceBytes = 64 * 1024;
+constexpr qint64 kLongestHistoryBytes = 256 * 1024 * 1024;
 
 // The largest whole number a JSON number holds exactly (2^53).
 constexpr double kLargestWholeNumber = 9007199254740992.0;
@@ -244,15 +252,53 @@ ApiReply MeasurementRoutes::download(const ApiRequest& request)
         since = request.text(QStringLiteral("check_start_date"));
     // Newest first, as the phone's chart series take the list: of a day's weighings the newest
     // comes first and stands for the day, as it does in the history. Years of weighings are a
-    // long answer: read beside the others.
-    return ApiReply::readLater([userId, since](DevServerDatabase& database) {
-        QJsonArray measurements;
-        for (const QVariantMap& row : database.rows(
-                 QStringLiteral("SELECT * FROM measurements WHERE user_id = ? AND local_updated_at > ? "
-                                "ORDER BY local_updated_at DESC, id DESC"),
-                 {userId, since}))
-            measurements.append(QJsonObject{{QStringLiteral("measurement"), measurementJson(row)}});
-        return ApiReply::success(QJsonObject{{QStringLiteral("measurements"), measurements},
-                                             {QStringLiteral("data_nums"), measurements.size()}});
+    // long answer: read beside the others, and written to a file row by row as they are read, so
+    // that neither its reading nor a client that is slow to take it holds it in memory.
+    const QString folder = m_context.database.folder();
+    return ApiReply::readLater([userId, since, folder](DevServerDatabase& database) {
+        // The count goes before the rows: both are read from one state of the file.
+        DevServerDatabase::ReadTransaction oneState(database);
+        const QVariantList asked{userId, since};
+        const QVariantMap counted = database.row(
+            QStringLiteral("SELECT COUNT(*) AS n FROM measurements WHERE user_id = ? AND local_updated_at > ?"), asked);
+        if (counted.isEmpty())
+            throw std::runtime_error("the history could not be counted: " + database.lastError().toStdString());
+        QString error;
+        const std::shared_ptr<AnswerFile> file = AnswerFile::create(folder, kLongestHistoryBytes, &error);
+        if (!file)
+            throw std::runtime_error(error.toStdString());
+        const auto put = [&file](QByteArrayView bytes) {
+            if (!file->append(bytes))
+                throw std::runtime_error("the history did not fit in its file");
+        };
+        // The same bytes as the envelope of {"data_nums", "measurements"} written whole.
+        const auto [before, after] = ApiReply::successEnvelope();
+        put(before);
+        JsonText text;
+        text.beginObject();
+        text.field("data_nums", counted.value(QStringLiteral("n")).toLongLong());
+        text.key("measurements");
+        text.beginArray();
+        SqliteResultSet rows = database.query(
+            QStringLiteral("SELECT * FROM measurements WHERE user_id = ? AND local_updated_at > ? "
+                           "ORDER BY local_updated_at DESC, id DESC"),
+            asked);
+        while (rows.next()) {
+            text.beginObject();
+            text.key("measurement");
+            text.json(QJsonDocument(measurementJson(rows.resultDictionary())).toJson(QJsonDocument::Compact));
+            text.endObject();
+            if (text.written().size() >= kHistoryPieceBytes) {
+                put(text.written());
+                text.forgetWritten();
+            }
+        }
+        if (rows.failed())
+            throw std::runtime_error("the history could not be read: " + database.lastError().toStdString());
+        text.endArray();
+        text.endObject();
+        put(text.written());
+        put(after);
+        return ApiReply::writtenTo(file);
     });
 }

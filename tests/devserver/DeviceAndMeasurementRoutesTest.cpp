@@ -3,6 +3,9 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using Fields = QList<QPair<QString, QString>>;
@@ -149,6 +152,84 @@ TEST_F(SignedInDevServerTest, DownloadGivesTheNewestOrTheChangesSinceATime)
     EXPECT_EQ(get(QStringLiteral("v5/measurements.json"),
                   {{"terminal_user_session_key", otherKey}, {"user_id", QString::number(userId)}, {"last", "1"}}).code(),
               ApiReply::Forbidden);
+}
+
+// A history is written row by row as it is read; the app's reader relies on its bytes being those
+// of the whole document written at once: the same keys in the same order, numbers and texts in
+// the same form, and no separator lost where one piece of the answer ends and the next begins.
+TEST_F(SignedInDevServerTest, AHistoryComesInTheBytesOfItsWholeDocument)
+{
+    // Every kind of value the phone sends, and texts the writer escapes.
+    QJsonObject unusual = entry(userId, "2024-02-10 08:00:00", "62.5", "ODD1", "21.3");
+    unusual.insert("resistance", 480);
+    unusual.insert("visceral_fat", 7.25);
+    unusual.insert("scale_serial", 9007199254740992.0);
+    unusual.insert("muscle", QJsonValue::Null);
+    unusual.insert("demo", QStringLiteral("卧室 \"秤\" a\\b / 🙂"));
+    unusual.insert("Zone", "upper-case keys sort first");
+    const struct
+    {
+        const char* name;
+        QList<QJsonObject> uploaded;
+        int copies;  // rows written beside the server after the upload, each an hour earlier
+        int expected;
+    } cases[] = {
+        {"no weighing", {}, 0, 0},
+        {"one weighing of every kind of value", {unusual}, 0, 1},
+        {"a day's weighings, the newest first",
+         {entry(userId, "2024-02-11 07:00:00", "62.9", "D1"), entry(userId, "2024-02-11 21:00:00", "61.8", "D2")}, 0, 2},
+        {"years of weighings, written in many pieces", {unusual}, 3000, 3001},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DevServerMember owner = member(QStringLiteral("1390000000%1").arg(round++));
+        QList<QJsonObject> entries;
+        for (QJsonObject uploaded : c.uploaded) {
+            uploaded.insert("user_id", QString::number(owner.id));
+            uploaded.insert("uuid", uploaded.value("uuid").toString() + owner.login);
+            entries << uploaded;
+        }
+        if (!entries.isEmpty()) {
+            const ApiReply stored = post(QStringLiteral("v5/measurements/synchronize.json"),
+                                         {{"terminal_user_session_key", owner.key}, {"json", measurementsJson(entries)}});
+            ASSERT_TRUE(envelope(stored).isSuccess()) << stored.body().toStdString();
+        }
+        if (c.copies > 0)
+            ASSERT_TRUE(server->context().database.execute(
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                               " INSERT INTO measurements (user_id, account_id, uuid, local_updated_at, entry)"
+                               " SELECT m.user_id, m.account_id, m.uuid || '-' || i,"
+                               " datetime(m.local_updated_at, '-' || i || ' hours'), m.entry"
+                               " FROM n, (SELECT * FROM measurements WHERE user_id = ?) m"),
+                {c.copies, owner.id}));
+
+        const QByteArray body = get(QStringLiteral("v5/measurements.json"),
+                                    {{"terminal_user_session_key", owner.key}, {"user_id", QString::number(owner.id)},
+                                     {"local_updated_at", "2000-01-01 00:00:00"}})
+                                    .body();
+        QJsonParseError error{};
+        const QJsonObject data = QJsonDocument::fromJson(body, &error).object().value("data").toObject();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        EXPECT_EQ(body, ApiReply::success(data).body());
+        const QJsonArray rows = data.value("measurements").toArray();
+        EXPECT_EQ(data.value("data_nums").toInt(), c.expected);
+        ASSERT_EQ(rows.size(), c.expected);
+        QStringList times;
+        for (const QJsonValue& row : rows)
+            times << row.toObject().value("measurement").toObject().value("local_updated_at").toString();
+        QStringList newestFirst = times;
+        std::sort(newestFirst.begin(), newestFirst.end(), std::greater<>());
+        EXPECT_EQ(times, newestFirst);
+        if (c.uploaded.size() == 1) {
+            const QJsonObject newest = rows.first().toObject().value("measurement").toObject();
+            EXPECT_EQ(newest.value("demo").toString(), unusual.value("demo").toString());
+            EXPECT_EQ(newest.value("resistance").toInt(), 480);
+            EXPECT_EQ(newest.value("user_id").toInteger(), owner.id);
+            EXPECT_GT(newest.value("data_id").toInteger(), 0);
+            EXPECT_FALSE(newest.contains("id")) << "the phone's own row id is not sent back";
+        }
+    }
 }
 
 TEST_F(SignedInDevServerTest, AnUploadWithOneBadEntryStoresNothing)

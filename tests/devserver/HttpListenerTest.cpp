@@ -3,6 +3,7 @@
 // off while others are answered, an idle connection is closed, one address holds no more than
 // its places, a body holds memory for what arrived and no address takes more than its share, a
 // connection whose answer is being made keeps its place, a long answer is made beside the others,
+// a long answer counts in its address's memory or, a history written to its own file, its disk,
 // a large answer goes out from its file, and every client of a crowd past the places gets its
 // answer.
 #include "DevServer.h"
@@ -118,7 +119,7 @@ TEST_F(HttpListenerTest, OverSizeAndBrokenRequestsAreRefusedAndTheConnectionEnds
          "413", 40002},
         {"a chunked body", "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
          "411", 40002},
-        {"a head over 64 kB", "GET /api/v5/nothing.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(66000, 'a') + "\r\n\r\n",
+        {"a head over 32 kB", "GET /api/v5/nothing.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(33000, 'a') + "\r\n\r\n",
          "431", 0},
         {"not HTTP", "\x16\x03\x01\x02\x01\r\n\r\n", "", 0},
     };
@@ -138,6 +139,12 @@ TEST_F(HttpListenerTest, OverSizeAndBrokenRequestsAreRefusedAndTheConnectionEnds
     ASSERT_TRUE(answerOf(client));
     EXPECT_EQ(envelopeCode(client.answers().first().second), 50000);
     EXPECT_TRUE(logLines.filter(QStringLiteral("sign_up.json")).isEmpty());
+
+    // A long head within the bound is answered.
+    RawClient longHead(port);
+    longHead.send("GET /api/v5/nothing.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(16000, 'a') + "\r\n\r\n");
+    ASSERT_TRUE(answerOf(longHead));
+    EXPECT_EQ(codeOf(longHead.status()), "404");
 }
 
 TEST_F(HttpListenerTest, ARouteWithASmallerBodyLimitRefusesALargerBodyBeforeItIsSent)
@@ -307,10 +314,14 @@ TEST_F(HttpListenerTest, OneAddressHoldsNoMoreThanItsPlacesAndAnotherIsServed)
 
 // Every local program has the one address: one that keeps its connections open gives the places
 // up to another's newcomers, oldest idle first.
+// A newcomer past its address's places takes the place of the address's oldest connection idle
+// for a while; while all of them were used a moment ago (a crowd answered and connecting again at
+// once) it is turned away.
 TEST_F(HttpListenerTest, ANewcomerTakesThePlaceOfItsAddresssOldestIdleConnection)
 {
     HttpListener::Limits limits;
     limits.maxConnectionsPerAddress = 4;
+    limits.idleBeforeGivingWayMs = 2000;
     start(limits);
     std::vector<std::unique_ptr<RawClient>> idle;
     for (int i = 0; i < limits.maxConnectionsPerAddress; ++i) {
@@ -318,10 +329,19 @@ TEST_F(HttpListenerTest, ANewcomerTakesThePlaceOfItsAddresssOldestIdleConnection
         idle.back()->send(versionCheck());
         ASSERT_TRUE(answerOf(*idle.back()));
     }
-    RawClient newcomer(port);
-    newcomer.send(versionCheck());
-    ASSERT_TRUE(answerOf(newcomer)) << "let in";
-    EXPECT_EQ(newcomer.status(), "HTTP/1.1 404 Not Found");
+    RawClient tooSoon(port);
+    tooSoon.send(versionCheck());
+    EXPECT_FALSE(answerOf(tooSoon)) << "turned away while every place was used a moment ago";
+    for (const auto& client : idle)
+        EXPECT_FALSE(client->receive()) << "none gave its place up";
+
+    std::unique_ptr<RawClient> newcomer;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        newcomer = std::make_unique<RawClient>(port);
+        newcomer->send(versionCheck());
+        return answerOf(*newcomer);
+    }, 30000)) << "let in once the oldest had been idle a while";
+    EXPECT_EQ(newcomer->status(), "HTTP/1.1 404 Not Found");
     EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->receive(); }, 30000)) << "the oldest idle one was closed";
     for (size_t i = 1; i < idle.size(); ++i)
         EXPECT_FALSE(idle[i]->receive()) << "the others stay";
@@ -541,19 +561,66 @@ TEST_F(HttpListenerTest, OthersAreAnsweredWhileALongHistoryIsRead)
     EXPECT_TRUE(QTest::qWaitFor([&] { return cutShort.receive(); }, 10000)) << "its connection ended";
 }
 
+// A long answer held in memory (a circle's members) counts in its address's answer memory.
 TEST_F(HttpListenerTest, ALongAnswerPastItsAddresssAnswerMemoryIsRefusedBusy)
 {
     HttpListener::Limits limits;
-    limits.answerMemoryPerAddress = 4096;
+    limits.answerMemoryPerAddress = 64;
     start(limits);
-    const QByteArray history = accountWithHistory("13800000001", 100);
+    const ApiReply signedUp = server->answer("POST", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+                                             "login=13800000001&password=secret1&account_name=a&height=170");
+    const QJsonObject user = signedUp.data().toObject().value("user").toObject();
+    const QByteArray asWho = "terminal_user_session_key=" + user.value("terminal_user_session_key").toString().toUtf8()
+                             + "&user_id=" + QByteArray::number(qint64(user.value("id").toDouble()));
+    const ApiReply made = server->answer("POST", "/api/v5/healths/user_club_create.json", "application/x-www-form-urlencoded",
+                                         asWho + "&club_name=run&description=run&club_purview=1&back_images=");
+    ASSERT_EQ(made.code(), ApiReply::Success) << made.body().toStdString();
     RawClient asking(port);
-    asking.send(history);
+    asking.send("GET /api/v5/healths/user_club_member.json?" + asWho + "&club_id="
+                + QByteArray::number(qint64(made.data().toObject().value("club_id").toDouble()))
+                + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     ASSERT_TRUE(answerOf(asking));
     EXPECT_EQ(envelopeCode(asking.answers().first().second), 42900);
     EXPECT_EQ(logLines.filter(QStringLiteral("past the memory of answers not yet taken")).size(), 1)
         << logLines.join('\n').toStdString();
     EXPECT_EQ(server->listener()->answerMemoryHeld(), 0);
+}
+
+// A history goes out from the file it was written to as it was read: a client that does not read
+// it holds none of it in memory, only its file's share of the disk, until it has taken it; past
+// its address's share another history is refused busy, and is answered once the share is free.
+TEST_F(HttpListenerTest, AHistoryNotReadHoldsItsFilesShareOfTheDiskAndNoMemory)
+{
+    HttpListener::Limits limits;
+    limits.answerFileBytesPerAddress = 16 * 1024 * 1024;
+    start(limits);
+    // Some 13 MB: more than the sockets between the two ends hold.
+    const QByteArray history = accountWithHistory("13800000001", 100000);
+    RawClient holding(port);
+    holding.send(history);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->answerFileBytesHeld() > 0; }, 60000));
+    const qint64 held = server->listener()->answerFileBytesHeld();
+    EXPECT_GT(held, 8 * 1024 * 1024);
+    EXPECT_EQ(server->listener()->answerMemoryHeld(), 0);
+
+    RawClient second(port);
+    second.send(history);
+    ASSERT_TRUE(answerOf(second, 60000));
+    EXPECT_EQ(envelopeCode(second.answers().first().second), 42900);
+    EXPECT_EQ(logLines.filter(QStringLiteral("past the disk of answers not yet taken")).size(), 1)
+        << logLines.join('\n').toStdString();
+
+    ASSERT_TRUE(answerOf(holding, 60000));
+    const QByteArray whole = holding.answers().first().second;
+    EXPECT_EQ(whole.size(), held);
+    EXPECT_EQ(QJsonDocument::fromJson(whole).object().value("data").toObject().value("data_nums").toInt(), 100000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->answerFileBytesHeld() == 0; }, 10000));
+
+    RawClient third(port);
+    third.send(history);
+    ASSERT_TRUE(answerOf(third, 60000));
+    EXPECT_EQ(envelopeCode(third.answers().first().second), 20000);
+    EXPECT_EQ(third.answers().first().second, whole);
 }
 
 // Two long reads hold both reading threads while a third client asks and leaves: its read is
