@@ -143,6 +143,8 @@ TEST_F(HeadImageAfterServerMovedTest, ALaterRunOnTheServersNewPortShowsTheHeadIm
         20000))
         << "the measuring tab shows no head image of the account\n" << server.log().toStdString();
     EXPECT_GT(pictureRequests(server.log()), askedBefore) << "the picture was asked of the server where it answers now";
+    if (ImageView* head = headOnTheMeasuringTab())
+        TestUi::saveScreenshot(head->window(), QStringLiteral("measuring_head_image_after_server_moved"));
 }
 
 } // namespace
