@@ -16,6 +16,12 @@
 // launches are also set against it: the bare window does none of that work, so the app's start as
 // a whole process cannot come near it.
 //
+// Two more later launches start on a copy of a home made anew for each: the first start after a
+// sign-in (the home as the sign-in left it, never started since), and a start on an older home
+// (one last opened ten days ago, its chart series ending then, which the start fills up to
+// today). Their whole processes are set against both floors as the signed-in one is, and each
+// says how many of its starts never came to an end of their own (quit at the app's cap).
+//
 // The bare window reads the font configuration the program reads (the one installed beside it):
 // with the system's, whose several hundred rules fontconfig parses and applies, the window alone
 // took 2 MB more memory and more time, which the ratios credited to the app. It is also run with
@@ -24,10 +30,13 @@
 
 #include "support/RoundRatios.h"
 #include "support/SignedInHome.h"
+#include "store/ChartSeriesFiles.h"
 #include "ui/FontConfiguration.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -48,6 +57,8 @@ namespace {
 
 // Each round starts its launches in a turned order, so none always follows the same one.
 const int kRounds = 24;
+// The app's longest start (StartWorkQuit): a start ended here never came to an end by itself.
+const double kStartCapSeconds = 10.0;
 
 struct Launch {
     double seconds = -1;  // from fork to the first painted window; negative when it failed
@@ -77,6 +88,38 @@ qint64 printedTime(const QByteArray& printed, const char* name)
     if (at < 0 || (at > 0 && printed.at(at - 1) != '\n'))
         return -1;
     return printed.mid(at + start.size()).trimmed().split('\n').first().toLongLong();
+}
+
+// The signed-in home as an earlier run left it ten days ago: its owner's chart series end then.
+void writeOlderHome(const QString& home, const QString& unused)
+{
+    writeSignedInHome(home, unused);
+    AppHome::setPath(home);
+    const ChartSeriesFiles files = ChartSeriesFiles::forUser(QStringLiteral("1"));
+    const QDate lastOpened = QDate::currentDate().addDays(-10);
+    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
+        QVariantList week;
+        for (int day = 0; day < 30; ++day)
+            week.append(QVariantMap{{QStringLiteral("date"), lastOpened.addDays(-day).toString(Qt::ISODate)},
+                                    {QStringLiteral("value"), QStringLiteral("60.5")}});
+        files.save(indicator, ChartSeriesFiles::Period::Week, week);
+    }
+    AppHome::setPath(unused);
+}
+
+// A copy of `home` in `copy`, every file and folder as it is.
+bool copyHome(const QString& home, const QString& copy)
+{
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir from(home), to(copy);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString target = to.filePath(from.relativeFilePath(entry.filePath()));
+        if (entry.isDir() ? !QDir().mkpath(target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
 }
 
 enum class Until { StartEnded, FirstWindow };
@@ -180,7 +223,8 @@ void BM_ColdStart(benchmark::State& state)
     Road bare{"bare Qt window"}, bareSystemFonts{"bare, system's fonts"}, startNeeds{"window with start's needs"},
         first{"app, first launch"}, signedOut{"app, later, signed out"}, signedIn{"app, later, signed in"},
         firstToWindow{"app, first launch"}, signedOutToWindow{"app, later, signed out"},
-        signedInToWindow{"app, later, signed in"};
+        signedInToWindow{"app, later, signed in"}, firstAfterSignIn{"app, first after sign-in"},
+        olderHome{"app, later, older home"};
     const QByteArray programsFonts =
         QFile::encodeName(QFileInfo(QStringLiteral(QUENVAR_PROGRAM)).dir().filePath(FontConfiguration::fileName()));
     if (!QFile::exists(QFile::decodeName(programsFonts))) {
@@ -190,8 +234,10 @@ void BM_ColdStart(benchmark::State& state)
     writeBack(QUENVAR_PROGRAM);
     writeBack(BARE_WINDOW_PROGRAM);
     writeBack(START_NEEDS_PROGRAM);
-    QTemporaryDir signedOutHome, signedInHome, startNeedsHome, unused;
+    QTemporaryDir signedOutHome, signedInHome, startNeedsHome, unused, signedInTemplate, olderTemplate;
     writeSignedInHome(signedInHome.path(), unused.path());
+    writeSignedInHome(signedInTemplate.path(), unused.path());
+    writeOlderHome(olderTemplate.path(), unused.path());
     // Each kept home's own first launch, so the measured ones are later launches.
     for (const QTemporaryDir* home : {&signedOutHome, &signedInHome}) {
         launch(QUENVAR_PROGRAM, home->path());
@@ -202,7 +248,11 @@ void BM_ColdStart(benchmark::State& state)
     launch(START_NEEDS_PROGRAM, startNeedsHome.path(), programsFonts);
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            QTemporaryDir freshHome, freshHomeToWindow;
+            QTemporaryDir freshHome, freshHomeToWindow, justSignedIn, older;
+            if (!copyHome(signedInTemplate.path(), justSignedIn.path()) || !copyHome(olderTemplate.path(), older.path())) {
+                state.SkipWithError("a home could not be copied");
+                return;
+            }
             const struct {
                 Road* road;
                 const char* program;
@@ -217,7 +267,9 @@ void BM_ColdStart(benchmark::State& state)
                          {&signedIn, QUENVAR_PROGRAM, signedInHome.path(), {}, Until::StartEnded},
                          {&firstToWindow, QUENVAR_PROGRAM, freshHomeToWindow.path(), {}, Until::FirstWindow},
                          {&signedOutToWindow, QUENVAR_PROGRAM, signedOutHome.path(), {}, Until::FirstWindow},
-                         {&signedInToWindow, QUENVAR_PROGRAM, signedInHome.path(), {}, Until::FirstWindow}};
+                         {&signedInToWindow, QUENVAR_PROGRAM, signedInHome.path(), {}, Until::FirstWindow},
+                         {&firstAfterSignIn, QUENVAR_PROGRAM, justSignedIn.path(), {}, Until::StartEnded},
+                         {&olderHome, QUENVAR_PROGRAM, older.path(), {}, Until::StartEnded}};
             const int count = int(std::size(steps));
             // The bare window does not touch the fresh home, so the app's first launch finds it new
             // whichever runs first.
@@ -236,7 +288,7 @@ void BM_ColdStart(benchmark::State& state)
     state.counters["bare_ms"] = b * 1e3;
     std::printf("\nmedians of %d alternating launches (fork to first painted window):\n", kRounds);
     std::printf("  %-26s %8.1f ms\n", bare.name, b * 1e3);
-    for (const Road* road : {&first, &signedOut, &signedIn}) {
+    for (const Road* road : {&first, &signedOut, &signedIn, &firstAfterSignIn, &olderHome}) {
         const double m = median(road->seconds);
         std::printf("  %-26s %8.1f ms   %5.2fx (goal 1.5x)\n", road->name, m * 1e3, m / b);
     }
@@ -244,9 +296,12 @@ void BM_ColdStart(benchmark::State& state)
                 median(startNeeds.seconds) * 1e3, median(startNeeds.seconds) / b);
     std::printf("\nmedians to the end of the start's work (the app's requests, preferences and scale link set "
                 "going; the bare window's is its first paint):\n");
-    for (const Road* road : {&startNeeds, &first, &signedOut, &signedIn}) {
+    for (const Road* road : {&startNeeds, &first, &signedOut, &signedIn, &firstAfterSignIn, &olderHome}) {
         const double m = median(road->startSeconds);
-        std::printf("  %-26s %8.1f ms   %5.2fx\n", road->name, m * 1e3, m / b);
+        const auto capped = std::count_if(road->startSeconds.begin(), road->startSeconds.end(),
+                                          [](double s) { return s >= kStartCapSeconds; });
+        std::printf("  %-26s %8.1f ms   %5.2fx   %d of %d ended only at the %.0f s cap\n", road->name, m * 1e3, m / b,
+                    int(capped), int(road->startSeconds.size()), kStartCapSeconds);
     }
     const double bareWall = median(bare.wallSeconds), bareCpu = median(bare.cpuSeconds),
                  barePeak = median(bare.peakKilobytes);
@@ -261,7 +316,7 @@ void BM_ColdStart(benchmark::State& state)
                     "(goals 1.3x, 1.5x, 1.3x)\n",
                     road->name, wall * 1e3, cpu * 1e3, peak / 1024.0, wall / bareWall, cpu / bareCpu, peak / barePeak);
     };
-    for (const Road* road : {&first, &signedOut, &signedIn})
+    for (const Road* road : {&first, &signedOut, &signedIn, &firstAfterSignIn, &olderHome})
         printAgainstBare(road);
     const double systemWall = median(bareSystemFonts.wallSeconds), systemCpu = median(bareSystemFonts.cpuSeconds),
                  systemPeak = median(bareSystemFonts.peakKilobytes);
@@ -278,7 +333,7 @@ void BM_ColdStart(benchmark::State& state)
     for (const Road* road : {&firstToWindow, &signedOutToWindow, &signedInToWindow})
         printAgainstBare(road);
     std::printf("against the window with the start's needs (goals 1.3x, 1.5x, 1.3x):\n");
-    for (const Road* road : {&first, &signedOut, &signedIn})
+    for (const Road* road : {&first, &signedOut, &signedIn, &firstAfterSignIn, &olderHome})
         std::printf("  %-26s %4.2fx wall %4.2fx CPU %4.2fx memory\n", road->name, median(road->wallSeconds) / needsWall,
                     median(road->cpuSeconds) / needsCpu, median(road->peakKilobytes) / needsPeak);
     std::printf("against the bare window with the system's font configuration:\n");
@@ -292,7 +347,7 @@ void BM_ColdStart(benchmark::State& state)
         const Road* floor;
         const char* name;
     } floors[] = {{&bare, "bare Qt window"}, {&startNeeds, "window with the start's needs"}};
-    for (const Road* road : {&first, &signedOut, &signedIn}) {
+    for (const Road* road : {&first, &signedOut, &signedIn, &firstAfterSignIn, &olderHome}) {
         for (const auto& floor : floors) {
             RoundRatios rounds;
             rounds.clock = "wall";
@@ -326,6 +381,8 @@ void BM_ColdStart(benchmark::State& state)
     state.counters["signed_out_wall_to_needs"] = median(signedOut.wallSeconds) / needsWall;
     state.counters["signed_in_to_window_wall_ratio"] = median(signedInToWindow.wallSeconds) / bareWall;
     state.counters["signed_out_to_window_wall_ratio"] = median(signedOutToWindow.wallSeconds) / bareWall;
+    state.counters["first_after_sign_in_wall_to_needs"] = median(firstAfterSignIn.wallSeconds) / needsWall;
+    state.counters["older_home_wall_to_needs"] = median(olderHome.wallSeconds) / needsWall;
 }
 BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

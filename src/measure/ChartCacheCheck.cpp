@@ -97,9 +97,10 @@ public:
     {
         // A check reads the current user and the series again and again.
         const PropertyListFolder::SteadyReads steady;
-        // The series it writes are a cache the next check fills again: they are kept together at
-        // its end, each file once, not each as it is written.
-        AtomicFile::DurableLater later;
+        // The series it writes are a cache the next check fills again: the flush thread keeps
+        // them together at its end, each file once, and the screen waits for none of them (a
+        // start on a home last opened days ago fills every series up to today).
+        const AtomicFile::KeptOffThisThread keptOffThisThread;
         const QString newest = newestDate(QuenvarUserDefault::GetWeightDataDownloaded_week());
         if (newest.isEmpty())
             return end();
@@ -139,7 +140,7 @@ private:
                 const QString& since)
     {
         const PropertyListFolder::SteadyReads steady;
-        AtomicFile::DurableLater later;
+        const AtomicFile::KeptOffThisThread keptOffThisThread;
         if (error) {
             if (ServerErrorText::isSessionKicked(error)) {
                 if (m_screen.sessionKicked)

@@ -3,6 +3,7 @@
 #include "DevServerSignUp.h"
 
 #include "account/SignedInAccountStore.h"
+#include "api/HeadImageFile.h"
 #include "api/QuenvarClient.h"
 #include "app/RootScreenChoice.h"
 #include "platform/foundation/AppHome.h"
@@ -11,6 +12,10 @@
 #include "ui/SignOutHooks.h"
 
 #include "support/ClientCompletionRecorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -30,10 +35,16 @@ void PreparedHome::signInOn(const QString& home, bool signedOutAfter) const
     } leave{ownHome};
 
     QuenvarDB().createDataBase();
+    if (!headImage.isEmpty()) {
+        // The registration form leaves the chosen picture here for the sign-up to send.
+        QDir().mkpath(QFileInfo(HeadImageFile::path()).absolutePath());
+        QFile picture(HeadImageFile::path());
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly) && picture.write(headImage) == headImage.size());
+    }
     const QVariantMap user = signUpOnDevServer(
         {{"user_name", phone}, {"password", password}, {"account_name", accountName},
          {"birthday", "1988-03-14"}, {"height", "165"}, {"gender", "0"}, {"waistline", "72"}, {"hip", "92"},
-         {"avatar_have_flag", "0"}});
+         {"avatar_have_flag", headImage.isEmpty() ? "0" : "1"}});
     if (user.isEmpty())
         return;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // A home folder as the app leaves it after an account signed up on the dev server (through this
@@ -16,6 +17,8 @@ struct PreparedHome
     QString scaleType = QStringLiteral("4");
     QString scaleModel = QStringLiteral("KM86S");
     QString accountName = QStringLiteral("小红");
+    // A picture's bytes: the account signs up with it as its head image.
+    QByteArray headImage;
 
     void signInOn(const QString& home, bool signedOutAfter = false) const;
 };

@@ -14,18 +14,23 @@
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
 #include "diary/rules/MoodDiarySyncFlags.h"
+#include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/PreferencesText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "store/ChartSeriesFiles.h"
 #include "store/QuenvarUserDefault.h"
 
 #include "support/DiskWaitLog.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
+#include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -189,6 +194,45 @@ TEST_F(SignedInLaunchTest, AStartWaitsForTheDiskOnlyOffTheMainThread)
         10000))
         << "the preferences were never kept on the disk";
     EXPECT_EQ(DiskWaitLog::onTheMainThread(waits), QStringList());
+}
+
+// A home last opened days ago, as an earlier run left it: its chart series end then, and the
+// measuring tab's check fills them up to today from the server. The screen waits for none of the
+// files it writes: the flush thread keeps them.
+TEST_F(SignedInLaunchTest, AStartOnAHomeLastOpenedDaysAgoFillsItsChartsWithoutTheMainThreadWaiting)
+{
+    const QDate lastOpened = Clock::today().addDays(-10);
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
+        QVariantList week;
+        for (int day = 0; day < 20; ++day)
+            week.append(QVariantMap{{"date", lastOpened.addDays(-day).toString(Qt::ISODate)}, {"value", "60.5"}});
+        ASSERT_TRUE(files.save(indicator, ChartSeriesFiles::Period::Week, week));
+    }
+    const QString weekFile = files.filePath(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
+    const auto newestOfTheWeek = [&] {
+        const QVariantList week = files.read(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
+        return week.isEmpty() ? QString() : week.first().toMap().value("date").toString();
+    };
+    const quint64 checksBefore = ChartCacheCheck::checksEnded();
+
+    const DiskWaitLog log;
+    ASSERT_TRUE(launch());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }, 10000))
+        << "the chart check never ended";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return newestOfTheWeek() == Clock::today().toString(Qt::ISODate); }, 10000))
+        << "the week's series ends on " << newestOfTheWeek().toStdString();
+    std::vector<DiskWait> waits;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            DiskFlush::finish();
+            const std::vector<DiskWait> seen = DiskWaitLog::take();
+            waits.insert(waits.end(), seen.begin(), seen.end());
+            return std::any_of(waits.begin(), waits.end(), [&](const DiskWait& wait) { return wait.path == weekFile; });
+        },
+        10000))
+        << "the week's series was never kept on the disk";
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(waits).join(u' ').toStdString(), "");
 }
 
 } // namespace
