@@ -14,7 +14,8 @@
 // the bare window that also opens a SQLite store, and once painted sends one request over Qt
 // Network and asks BlueZ over Qt Bluetooth and Qt D-Bus, until both have answered). The whole
 // launches are also set against it: the bare window does none of that work, so the app's start as
-// a whole process cannot come near it.
+// a whole process cannot come near it. Against it each launch has three verdicts, round by round:
+// the whole process (goal 1.3x), its first window (1.5x) and its peak memory (1.3x).
 //
 // Two more later launches start on a copy of a home made anew for each: the first start after a
 // sign-in (the home as the sign-in left it, never started since), and a start on an older home
@@ -357,6 +358,18 @@ void BM_ColdStart(benchmark::State& state)
                            floor.floor->cpuSeconds[r]);
             printRoundRatios(std::string(road->name) + ", whole process", rounds, 1.3, floor.name);
         }
+    }
+    // Against the floor that does the start's needs: the first window and the peak memory too.
+    for (const Road* road : {&first, &signedOut, &signedIn}) {
+        RoundRatios window, memory;
+        window.clock = "real time";
+        memory.clock = "peak resident memory";
+        for (size_t r = 0; r < road->seconds.size() && r < startNeeds.seconds.size(); ++r) {
+            window.add(road->seconds[r], startNeeds.seconds[r]);
+            memory.add(road->peakKilobytes[r], startNeeds.peakKilobytes[r]);
+        }
+        printRoundRatios(std::string(road->name) + ", first window", window, 1.5, "window with the start's needs");
+        printRoundRatios(std::string(road->name) + ", peak memory", memory, 1.3, "window with the start's needs");
     }
     for (const Road* road : {&firstToWindow, &signedOutToWindow, &signedInToWindow}) {
         RoundRatios rounds;

@@ -48,6 +48,9 @@ using V = HistoryIndicatorValues;
 const QColor kStandardGreen(43, 128, 0);
 const QColor kWarningRed(255, 0, 0);
 const QColor kDimGrey(180, 180, 181);
+// The colour of the bundled background picture, which is that colour alone: filled, it costs the
+// opening screen no decoding and no picture kept in memory.
+const QColor kBackground(247, 247, 249);
 const QString kOffline = QStringLiteral("无网络连接，请打开网络！");
 
 struct RowLook {
@@ -149,7 +152,7 @@ void HistoryViewController::setNavigationItem()
 void HistoryViewController::addHistoryBackView()
 {
     const int height = ScreenProfile::height() - 64;
-    CommonHelp::createImageViewWithFrame(QRectF(0, 0, 320, height), QStringLiteral("history_BackView.png"), this);
+    CommonHelp::createViewWithFrame(QRectF(0, 0, 320, height), kBackground, this)->setObjectName(QStringLiteral("background"));
     QWidget* line = CommonHelp::createViewWithFrame(QRectF(93, 0, 4, 600), themeColour(), this);
     line->setObjectName(QStringLiteral("timelineLine"));
     m_rightScrollView = new ScrollView(this);

@@ -3,6 +3,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "ui/ImageLibrary.h"
 #include "ui/StringHelpers.h"
+#include "ui/TintCache.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -104,6 +105,38 @@ QImage luminosityTint(const QImage& source, const QColor& color)
     return result;
 }
 
+// The picture in the colour by the mode; the public function keeps what this makes.
+QImage tint(const QImage& image, const QColor& color, ImageHelpers::BlendMode mode)
+{
+    using BlendMode = ImageHelpers::BlendMode;
+    // Work pixel for pixel: a "@2x" picture drawn at its own ratio would cover a quarter of itself.
+    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    source.setDevicePixelRatio(1.0);
+    if (mode == BlendMode::Luminosity) {
+        QImage result = luminosityTint(source, color);
+        result.setDevicePixelRatio(image.devicePixelRatio());
+        return result;
+    }
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(color.isValid() ? color : QColor(Qt::transparent));
+    QPainter painter(&result);
+    switch (mode) {
+    case BlendMode::Normal: painter.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    case BlendMode::DestinationIn: painter.setCompositionMode(QPainter::CompositionMode_DestinationIn); break;
+    case BlendMode::Overlay: painter.setCompositionMode(QPainter::CompositionMode_Overlay); break;
+    case BlendMode::Luminosity: break;
+    }
+    painter.drawImage(0, 0, source);
+    if (mode != BlendMode::DestinationIn) {
+        // Keeps the picture's transparency.
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, source);
+    }
+    painter.end();
+    result.setDevicePixelRatio(image.devicePixelRatio());
+    return result;
+}
+
 } // namespace
 
 QImage ImageHelpers::fullscreenImageWithImageName(const QString& name)
@@ -146,30 +179,11 @@ QImage ImageHelpers::imageWithTintColor(const QImage& image, const QColor& color
 {
     if (image.isNull())
         return QImage();
-    // Work pixel for pixel: a "@2x" picture drawn at its own ratio would cover a quarter of itself.
-    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    source.setDevicePixelRatio(1.0);
-    if (mode == BlendMode::Luminosity) {
-        QImage result = luminosityTint(source, color);
-        result.setDevicePixelRatio(image.devicePixelRatio());
-        return result;
-    }
-    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
-    result.fill(color.isValid() ? color : QColor(Qt::transparent));
-    QPainter painter(&result);
-    switch (mode) {
-    case BlendMode::Normal: painter.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
-    case BlendMode::DestinationIn: painter.setCompositionMode(QPainter::CompositionMode_DestinationIn); break;
-    case BlendMode::Overlay: painter.setCompositionMode(QPainter::CompositionMode_Overlay); break;
-    case BlendMode::Luminosity: break;
-    }
-    painter.drawImage(0, 0, source);
-    if (mode != BlendMode::DestinationIn) {
-        // Keeps the picture's transparency.
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(0, 0, source);
-    }
-    painter.end();
-    result.setDevicePixelRatio(image.devicePixelRatio());
+    // The same icon is tinted in the same colour for every row of a list and on every open of a
+    // screen: once is enough.
+    if (std::optional<QImage> kept = TintCache::find(image, color, int(mode)))
+        return *kept;
+    QImage result = tint(image, color, mode);
+    TintCache::keep(image, color, int(mode), result);
     return result;
 }

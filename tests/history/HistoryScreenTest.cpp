@@ -20,6 +20,7 @@
 #include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -170,6 +171,27 @@ TEST_F(HistoryScreenTest, OpensTenDaysDownloadsTheNewestPageAndShowsItsFirstMeas
     EXPECT_TRUE(UserDefaults::standard().boolForKey("historyDataHaveDownload5"));
     EXPECT_EQ(cache().value(day(0)).toList().size(), 2);
     EXPECT_EQ(TestUi::text(TestUi::findWidget(screen, "yearLabel")), "2026年");
+}
+
+// The backdrop is the bundled background picture's one colour, under the whole screen at either
+// height, with nothing decoded for it.
+TEST_F(HistoryScreenTest, TheBackdropHasTheBackgroundPicturesColourUnderTheWholeScreen)
+{
+    const QImage picture = ImageLibrary::imageNamed("history_BackView.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(ImageLibrary::isPlaceholder(picture));
+    for (int height : {568, 480}) {
+        open("5", height);
+        ASSERT_TRUE(waitForPanel());
+        QWidget* backdrop = TestUi::findWidget(screen, "background");
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_EQ(backdrop->geometry(), QRect(0, 0, 320, height - 64)) << height;
+        const QImage shown = backdrop->grab().toImage();
+        for (const QPoint& at : {QPoint(0, 0), QPoint(160, height / 2 - 32), QPoint(319, height - 65)})
+            EXPECT_EQ(shown.pixelColor(at), picture.pixelColor(std::min(at.x(), 319), std::min(at.y(), 503)))
+                << height << " at " << at.x() << "," << at.y();
+        window.reset();
+        TestUi::settle();
+    }
 }
 
 // The year over the timeline is that of the day at its top, not today's: in the first days of a

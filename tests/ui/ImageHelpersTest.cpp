@@ -11,6 +11,7 @@
 #include "ui/KeyboardDismisser.h"
 #include "ui/LabelHelpers.h"
 #include "ui/StringHelpers.h"
+#include "ui/TintCache.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
@@ -111,6 +112,57 @@ TEST(TintTest, DoubleSizePicturesAreTintedOverTheirWholeArea)
         EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0) << "the corner stays transparent";
         EXPECT_EQ(tinted.pixelColor(14, 14).alpha(), 255) << "the lower right of the disc is drawn too";
     }
+}
+
+TEST(TintTest, ThePictureInAColourAndModeIsTintedOnceAndShared)
+{
+    const QImage disc = shadedDisc();
+    const QImage first = ImageHelpers::imageWithLuminosityColor(disc, QColor(8, 152, 255));
+    const QImage again = ImageHelpers::imageWithLuminosityColor(QImage(disc), QColor(8, 152, 255));
+    EXPECT_EQ(again.cacheKey(), first.cacheKey()) << "a copy of the same picture shares the tinted one";
+    // Each colour, mode and pixel ratio has a picture of its own.
+    QImage doubleSize = disc;
+    doubleSize.setDevicePixelRatio(2.0);
+    const struct {
+        const char* what;
+        QImage tinted;
+    } others[] = {{"another colour", ImageHelpers::imageWithLuminosityColor(disc, Qt::red)},
+                  {"another mode", ImageHelpers::imageWithTintColor(disc, QColor(8, 152, 255))},
+                  {"no colour", ImageHelpers::imageWithLuminosityColor(disc, QColor())},
+                  {"another pixel ratio", ImageHelpers::imageWithLuminosityColor(doubleSize, QColor(8, 152, 255))}};
+    for (const auto& other : others) {
+        EXPECT_NE(other.tinted.cacheKey(), first.cacheKey()) << other.what;
+        EXPECT_TRUE(other.tinted.pixelColor(6, 10) != first.pixelColor(6, 10)
+                    || other.tinted.devicePixelRatio() != first.devicePixelRatio())
+            << other.what;
+    }
+}
+
+TEST(TintTest, APictureChangedInPlaceIsTintedAnew)
+{
+    QImage icon = shadedDisc();
+    EXPECT_EQ(ImageHelpers::imageWithTintColor(icon, Qt::red).pixelColor(0, 0).alpha(), 0);
+    icon.setPixelColor(0, 0, Qt::black);
+    EXPECT_EQ(ImageHelpers::imageWithTintColor(icon, Qt::red).pixelColor(0, 0), QColor(Qt::red))
+        << "the corner drawn since is in the colour";
+}
+
+TEST(TintTest, KeptPicturesStayWithinTheirBound)
+{
+    // Twelve pictures of a megabyte each, each tinted as it comes: the oldest go.
+    QImage last;
+    for (int i = 0; i < 12; ++i) {
+        QImage big(512, 512, QImage::Format_ARGB32_Premultiplied);
+        big.fill(QColor(i * 20, 0, 0));
+        last = ImageHelpers::imageWithTintColor(big, Qt::blue);
+        EXPECT_LE(TintCache::bytesHeld(), TintCache::kMaxBytes);
+    }
+    EXPECT_EQ(last.pixelColor(511, 511), QColor(Qt::blue));
+    QImage huge(1500, 1000, QImage::Format_ARGB32_Premultiplied);
+    huge.fill(Qt::white);
+    EXPECT_EQ(ImageHelpers::imageWithTintColor(huge, Qt::blue).pixelColor(1499, 999), QColor(Qt::blue))
+        << "a picture larger than the bound is tinted, not kept";
+    EXPECT_LE(TintCache::bytesHeld(), TintCache::kMaxBytes);
 }
 
 TEST(ImageLibraryTest, FindsDoubleSizePicturesByPlainNameAndNeverFails)

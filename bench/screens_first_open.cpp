@@ -1,0 +1,371 @@
+// Two screens opened for the first time in a new process, as after a launch: a circle whose kept
+// first page lists 502 posts, and 历史数据 over 50 daily weighings. Each open is a new process
+// (this program started again with a role) that times the main thread's CPU from the push to the
+// screen's first paint on the window, and its resident memory once the screen is painted and again
+// once it is left. Its floor is the same screen opened in the same way with no bundled pictures:
+// the picture bundle is taken out of the process before the clock starts, so every picture the
+// screen asks for is the library's one small placeholder, and the floor builds, lays out and paints
+// the same widgets without decoding, scaling or tinting a picture. The goal is one 16 ms frame of
+// CPU beyond the floor; the verdict is the median round's excess in frames, each round running
+// the screen and its floor in turns, the order switched every round. Memory is the median
+// resident growth over the process before the push, with the screen open and after it was left.
+// The circle's server takes the connection and never answers, so the kept page is what shows.
+// To profile one open: "--role prepare DIR", then "--role circle DIR" under the profiler; under
+// "valgrind --tool=callgrind --instr-atstart=no" only the timed part is counted.
+#include "app/AppDelegate.h"
+#include "community/circles/ClubEssenceAndServeViewController.h"
+#include "history/HistoryViewController.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/HeapPolicy.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Window.h"
+#include "store/HistoryCacheFiles.h"
+#include "store/PostsCache.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "support/DailyHistoryRow.h"
+#include "support/RoundRatios.h"
+#include "ui/FontConfiguration.h"
+#include "ui/Localizable.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
+#include "ui/ThemeTable.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Takes the picture bundle out of the process (a global function: the bundle's own is global).
+static void leaveOutBundledPictures()
+{
+    Q_CLEANUP_RESOURCE(quenvar_bundle);
+}
+
+namespace {
+
+const QDate kToday(2026, 6, 15);
+const int kWeighings = 50;
+const int kPosts = 502;
+const int kRounds = 11;
+const double kFrameMs = 16.0;
+
+QVariantMap circleDictionary()
+{
+    return {{"club_id", 5},
+            {"club_name", QStringLiteral("健康管理中心")},
+            {"club_code", QStringLiteral("J5")},
+            {"club_type", 1},
+            {"club_status", 4},
+            {"club_purview", 2},
+            {"member_count", 12345},
+            {"avatar", ""},
+            {"description", QStringLiteral("一起坚持，一起变好")}};
+}
+
+// The circle's first page as the server sends it, with every post a reader had paged through.
+QVariantMap circlePage()
+{
+    QVariantList topics;
+    for (int i = 0; i < kPosts; ++i) {
+        QVariantList thread;
+        for (int r = 0; r < i % 3; ++r)
+            thread << QVariantMap{{"user_id", 2000 + (i + r) % 700}, {"account_name", QStringLiteral("读者%1").arg(r)},
+                                  {"content", QStringLiteral("第%1条评论，说得对").arg(r)}, {"topic_to", 0}};
+        topics << QVariantMap{
+            {"topic_id", 100 + i},
+            {"content", QStringLiteral("第%1条：今天也按时称了体重，坚持就是胜利").arg(i + 1).repeated(1 + i % 3)},
+            {"club_name", "健康管理中心"},
+            {"topic_flag", 0},
+            {"like_count", i % 40},
+            {"review_count", i % 3},
+            {"created_at", "2026-06-01 08:00:00"},
+            {"updated_at", "2026-06-14 08:00:00"},
+            {"like_list", QVariantList{QVariantMap{{"user_id", 2000 + i % 600}, {"account_name", "点赞者"}}}},
+            {"review_list", thread.isEmpty() ? QVariantList() : QVariantList{QVariant(thread)}},
+            {"user_info", QVariantMap{{"user_id", 300 + i % 80}, {"account_name", QStringLiteral("跑者%1").arg(i % 80)},
+                                      {"role_type", 0}}}};
+    }
+    QVariantMap page = circleDictionary();
+    page.insert("topic_count", kPosts);
+    page.insert("page", 1);
+    page.insert("topic_list", topics);
+    return page;
+}
+
+// The person's home: 50 daily weighings in the history cache and the circle's kept page.
+void prepareHome(const QString& home)
+{
+    AppHome::setPath(home);
+    QuenvarDB().createDataBase();
+    const QVariantMap user{{"id", "1"}, {"serverID", "5"}, {"usertype", "0"}};
+    QuenvarUserDefault::SaveCurrentUser(user);
+    QuenvarUserDefault::SaveCurrentUserInfo(user);
+    QVariantMap cache;
+    for (int back = 0; back < kWeighings; ++back) {
+        const QStringList entry = dailyHistoryRow(kToday, back);
+        cache.insert(entry.at(1).left(10), QVariantList{QVariant(entry)});
+    }
+    HistoryCacheFiles::setDays(cache, "Default_HaveHistoryMeasurement5");
+    UserDefaults::standard().setObject(ThemeTable::defaultThemeName(), ThemeTable::storageKey());
+    UserDefaults::standard().setBool(true, "historyDataHaveDownload5");
+    UserDefaults::standard().setBool(true, "Default_HaveAllMeasurement5");
+    UserDefaults::standard().synchronize();
+    PostsCache::shareCache().setDic(circlePage(), "CircleClubViewCache_5");
+}
+
+double threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Told when its screen has been painted on the window, as a user then sees it: the screen or a
+// widget of it (a screen its children cover is not painted itself). Watched from before the
+// screen is shown: it may paint while it is being pushed.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* screen) : m_screen(screen) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    void wait()
+    {
+        while (!m_painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted && m_screen) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            m_painted = widget && (widget == m_screen || m_screen->isAncestorOf(widget));
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_screen;
+    bool m_painted = false;
+};
+
+// Runs the events that are due, as the screen's first moments on show do.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Child: opens the screen and prints "CPU-nanoseconds open-kilobytes left-kilobytes".
+int openScreen(const QString& home, const QString& screen, bool withoutPictures)
+{
+    HeapPolicy::keepFreedHeapForReuse();  // as the app runs
+    NumberText::installCLocale();
+    AppHome::setPath(home);
+    Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
+    // A server that takes the connection and does not answer while the screen opens.
+    QTcpServer silent;
+    if (!silent.listen(QHostAddress::LocalHost))
+        return 1;
+    qputenv("QUENVAR_API_BASE", QStringLiteral("http://127.0.0.1:%1/api/").arg(silent.serverPort()).toUtf8());
+    // What the launch does before any screen: the theme, the app's font, the bars' look.
+    AppDelegate::sharedAppDelegate()->setNavigationTheme();
+    Window window;
+    auto* community = new QuenvarBaseViewController;
+    community->setTitle(Localizable::text(QStringLiteral("AnalysisViewController_title")));
+    auto* navigation = new QuenvarBaseUINavigationController(community);
+    PaintWatch rootPainted(community);
+    window.setRootViewController(navigation);
+    window.show();
+    rootPainted.wait();
+    settle();
+    if (withoutPictures)
+        leaveOutBundledPictures();
+    const qint64 before = residentKb();
+    CALLGRIND_START_INSTRUMENTATION;
+    const double started = threadCpuNanoseconds();
+    QuenvarBaseViewController* opened = nullptr;
+    if (screen == QLatin1String("history")) {
+        auto* history = new HistoryViewController;
+        history->setUserId("5");
+        opened = history;
+    } else {
+        auto* circle = new ClubEssenceAndServeViewController;
+        circle->setCircle(Circle(circleDictionary()));
+        opened = circle;
+    }
+    PaintWatch painted(opened);
+    navigation->pushViewController(opened, false);
+    painted.wait();
+    const double taken = threadCpuNanoseconds() - started;
+    CALLGRIND_STOP_INSTRUMENTATION;
+    settle();
+    const qint64 open = residentKb() - before;
+    if (auto* history = qobject_cast<HistoryViewController*>(opened); history && history->listedDays().size() != kWeighings)
+        return 1;
+    navigation->popViewController(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    const qint64 left = residentKb() - before;
+    std::printf("%.0f %lld %lld\n", taken, static_cast<long long>(open), static_cast<long long>(left));
+    return 0;
+}
+
+struct Open {
+    double cpuMs = -1;  // negative when the run failed
+    double openKb = 0;
+    double leftKb = 0;
+};
+
+// This program again in the role, offscreen; what it printed, or nothing when it failed.
+std::optional<QByteArray> runRole(const QString& role, const QString& home)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--role"), role, home});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    return child.readAllStandardOutput();
+}
+
+Open runInNewProcess(const QString& role, const QString& home)
+{
+    const std::optional<QByteArray> printed = runRole(role, home);
+    if (!printed)
+        return {};
+    const QList<QByteArray> numbers = printed->trimmed().split(' ');
+    if (numbers.size() != 3)
+        return {};
+    return {numbers.at(0).toDouble() / 1e6, numbers.at(1).toDouble(), numbers.at(2).toDouble()};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct Screen {
+    const char* line;
+    QString role;
+    std::vector<Open> opens;
+    std::vector<Open> floors;
+};
+
+bool measure(Screen& screen, const QString& home)
+{
+    for (int round = 0; round < kRounds; ++round) {
+        Open open, floor;
+        inRoundOrder(round, [&] { open = runInNewProcess(screen.role, home); },
+                     [&] { floor = runInNewProcess(screen.role + QStringLiteral("-bare"), home); });
+        if (open.cpuMs < 0 || floor.cpuMs < 0)
+            return false;
+        screen.opens.push_back(open);
+        screen.floors.push_back(floor);
+    }
+    return true;
+}
+
+void print(const Screen& screen)
+{
+    const auto of = [](const std::vector<Open>& opens, double Open::*field) {
+        std::vector<double> values;
+        for (const Open& open : opens)
+            values.push_back(open.*field);
+        return median(values);
+    };
+    std::printf("%s (medians of %d rounds, the main thread's CPU; resident memory added):\n", screen.line, kRounds);
+    std::printf("  the screen          %7.1f ms   open %6.1f MB   after leaving %6.1f MB\n",
+                of(screen.opens, &Open::cpuMs), of(screen.opens, &Open::openKb) / 1024,
+                of(screen.opens, &Open::leftKb) / 1024);
+    std::printf("  without pictures    %7.1f ms   open %6.1f MB   after leaving %6.1f MB\n",
+                of(screen.floors, &Open::cpuMs), of(screen.floors, &Open::openKb) / 1024,
+                of(screen.floors, &Open::leftKb) / 1024);
+}
+
+bool verdict(const Screen& screen)
+{
+    // Each round's CPU beyond its floor in 16 ms frames: at most one.
+    RoundRatios rounds;
+    rounds.clock = "frames of main-thread CPU beyond the floor";
+    for (size_t r = 0; r < screen.opens.size(); ++r)
+        rounds.ratios.push_back((screen.opens[r].cpuMs - screen.floors[r].cpuMs) / kFrameMs);
+    return printRoundRatios(std::string(screen.line) + " / one frame beyond its floor", rounds, 1.0,
+                            "the same screen opened without its pictures");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--role") == 0) {
+        FontConfiguration::useProgramsOwn(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+        QApplication app(argc, argv);
+        const QString home = QString::fromLocal8Bit(argv[3]);
+        const QString role = QString::fromLatin1(argv[2]);
+        if (role == QLatin1String("prepare")) {
+            prepareHome(home);
+            return 0;
+        }
+        const bool bare = role.endsWith(QLatin1String("-bare"));
+        return openScreen(home, bare ? role.chopped(5) : role, bare);
+    }
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    if (!runRole(QStringLiteral("prepare"), home.path())) {
+        std::fprintf(stderr, "the home could not be prepared\n");
+        return 1;
+    }
+    Screen screens[] = {{"opening a circle of 502 posts", QStringLiteral("circle"), {}, {}},
+                        {"opening 历史数据", QStringLiteral("history"), {}, {}}};
+    bool ran = true;
+    for (Screen& screen : screens) {
+        if (!measure(screen, home.path())) {
+            std::printf("%s: a run failed\n", screen.line);
+            ran = false;
+            continue;
+        }
+        print(screen);
+    }
+    bool met = ran;
+    for (const Screen& screen : screens)
+        if (!screen.opens.empty())
+            met = verdict(screen) && met;
+    std::printf("\n");
+    return met ? 0 : 1;
+}
