@@ -123,16 +123,14 @@ void QuenvarDBManager::connect()
         if (!damagedUnopened) {
             logAside = unreadableLog.owed();
             if (logAside.isEmpty()) {
-                const UnreadableStoreLog::Log log = unreadableLog.look(&framesLeftInLog);
-                if (log == UnreadableStoreLog::Log::Unreadable)
-                    logAside = unreadableLog.setAside();
-                // SQLite could not be asked, or the log could not be set aside: the store is not
-                // opened this run, as its first commit would write over the log. Nothing is lost;
-                // the next start asks again.
-                if (log == UnreadableStoreLog::Log::Unknown || (log == UnreadableStoreLog::Log::Unreadable && logAside.isEmpty())) {
+                const UnreadableStoreLog::Found found = unreadableLog.setAsideIfUnreadable();
+                // Not opened this run: nothing is lost, and the next start asks again.
+                if (!found.openable) {
                     m_unreadable = true;
                     return;
                 }
+                framesLeftInLog = found.framesRead;
+                logAside = found.aside;
             }
         }
         Reading reading = damagedUnopened ? Reading::Damaged : readingOf(*m_dataBase);

@@ -542,6 +542,22 @@ bool SqliteDatabase::checkpointLog()
     return startLog();
 }
 
+SqliteDatabase::Hold SqliteDatabase::holdAlone()
+{
+    if (!open())
+        return Hold::Failed;
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // In this mode SQLite takes the file's exclusive lock at its first read of a file with a log.
+    if (sqlite3_exec(m_handle, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Hold::Failed;
+    if (sqlite3_exec(m_handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return Hold::Alone;
+    const int code = sqlite3_errcode(m_handle) & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return Hold::InUse;
+    return lastErrorIsDamage() ? Hold::Damaged : Hold::Failed;
+}
+
 std::optional<int> SqliteDatabase::framesReadInLogOfCopy(const QString& copy)
 {
     sqlite3* handle = nullptr;

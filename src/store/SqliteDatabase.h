@@ -109,6 +109,12 @@ public:
     // next commit writes over the old pages without a wait of its own. Outside a transaction only.
     // False when the log could not all go back (another connection reading an older state).
     bool checkpointLog();
+    // Opens the file for this connection alone, for as long as it is open: SQLite's exclusive
+    // locking mode, which reads the file and its log and writes neither, also at its close. InUse
+    // when another connection (of this process or another) has the file open; Damaged when it is
+    // no database or a damaged one; Failed for a read that failed.
+    enum class Hold { Alone, InUse, Damaged, Failed };
+    Hold holdAlone();
     // The frames of committed transactions SQLite reads in the write-ahead log beside `copy`, a
     // copy of a database made for the question: SQLite's checkpoint of the copy counts them (and
     // copies them into the copy's file, without waiting for the disk); the log stays as it is,

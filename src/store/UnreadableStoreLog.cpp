@@ -36,20 +36,40 @@ UnreadableStoreLog::UnreadableStoreLog(const QString& storePath)
 {
 }
 
-UnreadableStoreLog::Log UnreadableStoreLog::look(int* frames) const
+UnreadableStoreLog::Found UnreadableStoreLog::setAsideIfUnreadable() const
 {
-    *frames = 0;
+    Found found;
     const QFileInfo log(setAsideLogPath(m_storePath));
     // Anything else in the log's place is for SQLite's opening to find.
-    if (!log.isFile() || log.size() == 0)
-        return Log::Readable;
+    if (!log.isFile() || log.size() == 0) {
+        found.framesRead = 0;
+        return found;
+    }
+    // Held until the log is set aside: no other connection opens the store and its log meanwhile.
+    SqliteDatabase held(m_storePath);
+    switch (held.holdAlone()) {
+    case SqliteDatabase::Hold::Alone:
+        break;
+    case SqliteDatabase::Hold::InUse:
+    case SqliteDatabase::Hold::Damaged:  // set aside with the store, its log with it
+        return found;
+    case SqliteDatabase::Hold::Failed:
+        found.openable = false;
+        return found;
+    }
     const QString copy = SqliteReadingCopy::ofLog(m_storePath);
     const std::optional<int> read = copy.isEmpty() ? std::nullopt : SqliteDatabase::framesReadInLogOfCopy(copy);
     SqliteReadingCopy::remove(copy);
-    if (!read)
-        return Log::Unknown;
-    *frames = *read;
-    return *read > 0 ? Log::Readable : Log::Unreadable;
+    if (!read) {
+        found.openable = false;
+        return found;
+    }
+    found.framesRead = *read;
+    if (*read == 0) {
+        found.aside = setAside();
+        found.openable = !found.aside.isEmpty();
+    }
+    return found;
 }
 
 QString UnreadableStoreLog::owed() const

@@ -24,19 +24,21 @@ class UnreadableStoreLog
 public:
     explicit UnreadableStoreLog(const QString& storePath);
 
-    enum class Log { Readable, Unreadable, Unknown };
-    // What SQLite reads of the log beside the store, which nobody has open: Readable with the
-    // committed frames it reads in `frames` (0 for no log or an empty one), Unreadable for a log
-    // with bytes of which it reads no commit, Unknown when SQLite could not be asked.
-    Log look(int* frames) const;
+    // What a start finds of the log beside the store, asked of SQLite while the store is this
+    // process's alone (another process that has it open is using its log: nothing is asked).
+    struct Found {
+        int framesRead = -1;  // the committed frames SQLite reads of it; -1 when not asked
+        QString aside;        // where a log SQLite reads nothing of was set aside
+        // False when the store must not be opened now: SQLite could not be asked, or a log it
+        // reads nothing of could not be set aside (the store's first commit would write over it).
+        bool openable = true;
+    };
+    Found setAsideIfUnreadable() const;
 
     // The set-aside store name (the log is that name + "-wal") a take-back is owed from, its
     // move finished where a kill interrupted it; empty when none is owed or the note cannot be
     // read now.
     QString owed() const;
-    // Notes the take-back owed and moves the log aside. The set-aside name; empty when the note
-    // could not be written or the log not moved (nothing is owed then, the log stays).
-    QString setAside() const;
     // Takes the weighings never uploaded SQLite reads of the set-aside log into `store`, open at
     // the store's path, notes what the user is to be told and the take-back done. How many the
     // store did not hold and now does; -1 when nothing could be read or committed now (the
@@ -48,6 +50,10 @@ public:
     void alertTold() const;
 
 private:
+    // Notes the take-back owed and moves the log aside. The set-aside name; empty when the note
+    // could not be written or the log not moved (nothing is owed then, the log stays).
+    QString setAside() const;
+
     QString m_storePath;
     QString m_notePath;
     AlertOwed m_alert;

@@ -890,3 +890,47 @@ TEST(DamagedDatabase, ASecondUnreadableLogIsSetAsideBesideTheFirst)
     EXPECT_EQ(dates.count(QStringLiteral("2026-12-07 07:30:00")), 0) << "only in the log SQLite cannot read";
     EXPECT_EQ(dates.size(), kUnsent + 1);
 }
+
+// Another run of the app on the same home has the store open: the log is that run's own, in use
+// (a log SQLite reads nothing of at that moment is one it is starting again). It is neither asked
+// of nor set aside, and this start reads the store as that run left it.
+TEST(DamagedDatabase, ALogAnotherRunHasOpenIsNeverSetAside)
+{
+    const UnsentHome home = homeOfUnsentWeighings(false);
+    reopenDatabase();
+    removeStoreFiles();
+    ASSERT_TRUE(TestFiles::write(databasePath(), home.store) && TestFiles::write(databasePath() + QStringLiteral("-wal"), home.log));
+    int opened[2];
+    int release[2];
+    ASSERT_EQ(::pipe(opened), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        SqliteDatabase run(databasePath());
+        const bool read = run.open() && run.hasRow(QStringLiteral("SELECT 1 FROM Data"), {});
+        const char said = read ? 'y' : 'n';
+        (void)!::write(opened[1], &said, 1);
+        char done = 0;
+        (void)!::read(release[0], &done, 1);
+        ::_exit(0);
+    }
+    ASSERT_GT(other, 0);
+    char said = 0;
+    ASSERT_EQ(::read(opened[0], &said, 1), 1);
+    ASSERT_EQ(said, 'y') << "the other run reads the store";
+    QByteArray startingAgain = home.log;
+    startingAgain[3] = char(startingAgain.at(3) ^ 0x01);
+    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), startingAgain));
+
+    QuenvarDB().createDataBase();
+
+    EXPECT_EQ(setAsideFiles(), QStringList());
+    EXPECT_EQ(TestFiles::bytes(databasePath() + QStringLiteral("-wal")), startingAgain) << "where that run has it";
+    EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
+    EXPECT_FALSE(store().unreadable());
+    (void)!::write(release[1], "x", 1);
+    int status = 0;
+    EXPECT_EQ(::waitpid(other, &status, 0), other);
+    for (int fd : {opened[0], opened[1], release[0], release[1]})
+        ::close(fd);
+}
