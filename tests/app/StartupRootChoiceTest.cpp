@@ -393,12 +393,15 @@ TEST_P(LogDamagedAtStart, KeepsTheAccountAndSaysWhatOfTheLastSavesWasNotRead)
     EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("storeLastCommitsUnread"));
     EXPECT_TRUE(QFileInfo::exists(owed)) << "owed while the alert is up";
 
-    // Killed before the user answered: the next start tells it again.
+    TestUi::saveScreenshot(app()->window(), "startup_store_log_unreadable");
+
+    // Killed before the user answered: the next start (here on the shorter screen) tells it again.
     AppHome::setPath(AppHome::path());
+    ScreenProfile::setHeight(480);
     launch();
     ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
     EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("storeLastCommitsUnread"));
-    TestUi::saveScreenshot(app()->window(), "startup_store_log_unreadable");
+    TestUi::saveScreenshot(app()->window(), "startup_store_log_unreadable_480");
     while (AlertView* alert = AlertView::topAlert()) {
         alert->pressButton(0);
         TestUi::settle();
