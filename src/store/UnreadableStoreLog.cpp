@@ -16,6 +16,9 @@ namespace {
 // A note holds one file name; anything longer is no note of ours.
 constexpr qint64 kMostLogNoteBytes = 4096;
 
+// A failed read is tried again before the store is given up for the run.
+constexpr int kReadingAttempts = 3;
+
 QString setAsideLogPath(const QString& database)
 {
     return database + QStringLiteral("-wal");
@@ -47,7 +50,12 @@ UnreadableStoreLog::Found UnreadableStoreLog::setAsideIfUnreadable() const
     }
     // Held until the log is set aside: no other connection opens the store and its log meanwhile.
     SqliteDatabase held(m_storePath);
-    switch (held.holdAlone()) {
+    SqliteDatabase::Hold hold = held.holdAlone();
+    for (int attempt = 1; hold == SqliteDatabase::Hold::Failed && attempt < kReadingAttempts; ++attempt) {
+        held.close();
+        hold = held.holdAlone();
+    }
+    switch (hold) {
     case SqliteDatabase::Hold::Alone:
         break;
     case SqliteDatabase::Hold::InUse:

@@ -808,7 +808,11 @@ TEST(DamagedDatabase, AnUnreadableLogMetByAFailingDiskIsSetAsideAtTheNextStart)
         const char* name;
         std::function<FailingDisk()> fail;
         bool opened;  // the store at that start
+        bool doneThen = false;
     } failures[] = {
+        // A read that fails once is tried again, and all is done at that start.
+        {"one read of the store fails", [] { return FailingDisk::readsOf(".sqlite", EIO, 1); }, true, true},
+        {"every read of the store fails", [] { return FailingDisk::readsOf(".sqlite", EIO); }, false},
         // Before the log is set aside: the store is not opened at all, as its first commit would
         // write over the log.
         {"the note of what is owed cannot be written", [] { return FailingDisk::writesTo(".unreadable-log", ENOSPC); }, false},
@@ -830,7 +834,8 @@ TEST(DamagedDatabase, AnUnreadableLogMetByAFailingDiskIsSetAsideAtTheNextStart)
             FailingDisk disk = failure.fail();
             QuenvarDB().createDataBase();
             EXPECT_EQ(store().unreadable(), !failure.opened);
-            EXPECT_EQ(store().logTakeBackToTell(), std::nullopt) << "nothing done to tell of yet";
+            EXPECT_EQ(store().logTakeBackToTell(), failure.doneThen ? std::optional<int>(0) : std::nullopt)
+                << "what was done to tell of";
             // A weighing of this run: kept where the store could be opened, and written over nothing.
             saveWeighing("2026-12-06 07:30:00", "0");
             disk.heal();
