@@ -939,3 +939,26 @@ TEST(DamagedDatabase, ALogAnotherRunHasOpenIsNeverSetAside)
     for (int fd : {opened[0], opened[1], release[0], release[1]})
         ::close(fd);
 }
+
+// A store of many pages with the short log a quit leaves (the commit that started it again), or
+// the long one a kill leaves: SQLite reads every commit of it, so it stays where it is, the store
+// opens as it was, and there is nothing to tell.
+TEST(DamagedDatabase, ALargeStoreOpensWithTheLogAnEarlierRunLeft)
+{
+    for (const bool copiedBack : {true, false}) {
+        SCOPED_TRACE(copiedBack ? "the log started again" : "every weighing in the log");
+        const UnsentHome home = homeOfUnsentWeighings(copiedBack);
+        if (copiedBack)
+            ASSERT_GT(home.store.size(), 3 * 65536) << "far longer than a page and the one commit of a log started again";
+        layHome({home.store, home.log});
+        if (HasFatalFailure())
+            return;
+
+        QuenvarDB().createDataBase();
+
+        EXPECT_FALSE(store().unreadable());
+        expectEveryWeighingOnce(weighingsWithIdentifiers());
+        EXPECT_EQ(setAsideFiles(), QStringList());
+        EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
+    }
+}

@@ -40,7 +40,10 @@ QString SqliteReadingCopy::ofLog(const QString& database)
     remove(copy);
     const QByteArray log = QFile::encodeName(database + QStringLiteral("-wal"));
     const QByteArray linked = QFile::encodeName(copy + QStringLiteral("-wal"));
-    if (!writeEmptyPage(copy) || ::link(log.constData(), linked.constData()) != 0) {
+    // As long as the database, without its bytes (a sparse file): SQLite takes a log whose
+    // commits name a database much longer than the file for damage.
+    const qint64 length = qMax(QFileInfo(database).size(), kEmptyPage);
+    if (!writeEmptyPage(copy) || !QFile::resize(copy, length) || ::link(log.constData(), linked.constData()) != 0) {
         remove(copy);
         return QString();
     }
