@@ -4,9 +4,9 @@
 #include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "store/StoreDurability.h"
-#include "store/StoreLogIndex.h"
 #include "store/StoreTakeOver.h"
 #include "store/StoreSchema.h"
+#include "store/UnreadableStoreLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -115,16 +115,33 @@ void QuenvarDBManager::connect()
     // Looked at before SQLite opens it: it deletes the log of an empty file. A folder or anything
     // else in the file's place cannot be opened at all.
     const bool damagedUnopened = std::exchange(m_foundEmptied, false) || isNoFile(m_name);
+    const UnreadableStoreLog unreadableLog(m_name);
+    QString logAside;
+    // The frames SQLite reads of the log an earlier run left; -1 when not asked.
+    int framesLeftInLog = -1;
     if (aside.isEmpty() && !m_dataBase->isOpen()) {
-        const std::optional<quint32> committedByTheLastRun = StoreLogIndex::committedFrames(m_name);
+        if (!damagedUnopened) {
+            logAside = unreadableLog.owed();
+            if (logAside.isEmpty()) {
+                const UnreadableStoreLog::Found found = unreadableLog.setAsideIfUnreadable();
+                // Not opened this run: nothing is lost, and the next start asks again.
+                if (!found.openable) {
+                    m_unreadable = true;
+                    return;
+                }
+                framesLeftInLog = found.framesRead;
+                logAside = found.aside;
+            }
+        }
         Reading reading = damagedUnopened ? Reading::Damaged : readingOf(*m_dataBase);
         for (int attempt = 1; reading == Reading::Failed && attempt < kOpeningAttempts; ++attempt) {
             m_dataBase->close();
             reading = readingOf(*m_dataBase);
         }
         m_unreadable = reading == Reading::Failed;
-        if (reading == Reading::Sound && committedByTheLastRun)
-            keepLogOfCommitsUnread(*committedByTheLastRun);
+        // A take-back goes into a store SQLite reads whole; into any other it stays owed.
+        if (reading != Reading::Sound)
+            logAside.clear();
         if (reading == Reading::Damaged) {
             m_dataBase->close();
             aside = takeOver.setAside();
@@ -163,23 +180,11 @@ void QuenvarDBManager::connect()
             m_takeOverToTell = m_keptAtTakeOver = takeOver.carryInto(*m_dataBase, aside);
         else
             m_takeOverToTell = takeOver.alertOwed();
-        m_logCheckpoint = std::make_unique<StoreLogCheckpoint>(m_dataBase);
+        if (!logAside.isEmpty())
+            unreadableLog.takeBack(*m_dataBase, logAside);
+        m_logTakeBackToTell = unreadableLog.alertOwed();
+        m_logCheckpoint = std::make_unique<StoreLogCheckpoint>(m_dataBase, framesLeftInLog);
     }
-}
-
-void QuenvarDBManager::keepLogOfCommitsUnread(quint32 committedByTheLastRun)
-{
-    // Asked of SQLite, never read from its index while it has that open: closing another
-    // descriptor of the file would drop SQLite's locks on it.
-    const int read = m_dataBase->committedFramesInLog();
-    if (read < 0 || quint32(read) >= committedByTheLastRun)
-        return;
-    // What SQLite could not read stays in the log only until the next commit writes over it.
-    m_lastCommitsUnread = true;
-    const QString asideLog = UnreadableFile::freeAsidePath(m_name) + QStringLiteral("-wal");
-    if (!QFile::copy(m_name + QStringLiteral("-wal"), asideLog))
-        return;
-    m_weighingsTakenBack = std::max(0, StoreTakeOver(m_name).takeBackFromMisorderedLog(*m_dataBase, asideLog));
 }
 
 std::optional<int> QuenvarDBManager::takeOverToTell()
@@ -190,6 +195,16 @@ std::optional<int> QuenvarDBManager::takeOverToTell()
 void QuenvarDBManager::takeOverTold(const QString& storeName)
 {
     StoreTakeOver(storeName).alertTold();
+}
+
+std::optional<int> QuenvarDBManager::logTakeBackToTell()
+{
+    return std::exchange(m_logTakeBackToTell, std::nullopt);
+}
+
+void QuenvarDBManager::logTakeBackTold(const QString& storeName)
+{
+    UnreadableStoreLog(storeName).alertTold();
 }
 
 bool QuenvarDBManager::checkpointLogNow()

@@ -50,28 +50,24 @@ public:
     std::optional<int> takeOverToTell();
     // The user saw the alert of the take-over of the store named `storeName`: nothing is owed.
     static void takeOverTold(const QString& storeName);
-    // Whether SQLite read fewer commits of the store's log than the run that wrote them (killed,
-    // or stopped by a power cut) counted as made: the log was torn or damaged at its end. The
-    // store SQLite reads is kept; a copy of the log is set aside for a look.
-    bool lastCommitsUnread() const { return m_lastCommitsUnread; }
-    // Of those, how many weighings never uploaded were taken back into the store: those of a log
-    // SQLite dropped whole for the byte order its header names (StoreTakeOver).
-    int weighingsTakenBack() const { return m_weighingsTakenBack; }
+    // Of a log of the store's that SQLite read no commit of at a start (see UnreadableStoreLog),
+    // set aside whole: how many weighings never uploaded SQLite then read of it and the store
+    // took back, given once, for the one alert that tells of it. Its note stays on the disk until
+    // logTakeBackTold() says the user saw that alert.
+    std::optional<int> logTakeBackToTell();
+    static void logTakeBackTold(const QString& storeName);
 
     // Shared so that table objects created before a home move keep a valid (old) connection.
     std::shared_ptr<SqliteDatabase> dataBase() const { return m_dataBase; }
     const QString& name() const { return m_name; }
 
 private:
-    void keepLogOfCommitsUnread(quint32 committedByTheLastRun);
-
     std::shared_ptr<SqliteDatabase> m_dataBase;
     std::unique_ptr<StoreLogCheckpoint> m_logCheckpoint;
     QString m_name;
     bool m_foundEmptied = false;
     bool m_unreadable = false;
-    bool m_lastCommitsUnread = false;
-    int m_weighingsTakenBack = 0;
     std::optional<int> m_keptAtTakeOver;
     std::optional<int> m_takeOverToTell;
+    std::optional<int> m_logTakeBackToTell;
 };

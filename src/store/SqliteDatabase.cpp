@@ -3,7 +3,6 @@
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "store/SqliteStatementCache.h"
-#include "store/StoreLogIndex.h"
 
 #include <sqlite3.h>
 
@@ -543,35 +542,41 @@ bool SqliteDatabase::checkpointLog()
     return startLog();
 }
 
-int SqliteDatabase::committedFramesInLog()
+SqliteDatabase::Hold SqliteDatabase::holdAlone()
 {
-    if (!m_handle || inTransaction())
-        return -1;
-    // Read in the index SQLite keeps of the log in this connection's own mapping of it: asking
-    // through a checkpoint would copy the frames back into the file, waiting for the disk three
-    // times. A read brings the index up to date with the log first.
-    QString mode;
-    sqlite3_exec(m_handle, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    sqlite3_exec(
-        m_handle, "PRAGMA journal_mode",
-        [](void* found, int, char** values, char**) {
-            *static_cast<QString*>(found) = QString::fromLatin1(values[0]);
-            return 0;
-        },
-        &mode, nullptr);
-    if (mode != QLatin1String("wal"))
-        return -1;
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
-        return -1;
-    volatile void* index = nullptr;
-    if (file->pMethods->xShmMap(file, 0, StoreLogIndex::regionBytes, 0, &index) != SQLITE_OK || !index)
-        return -1;
-    QByteArray header(StoreLogIndex::headerBytes, Qt::Uninitialized);
-    std::memcpy(header.data(), const_cast<const void*>(index), size_t(header.size()));
-    const std::optional<quint32> frames = StoreLogIndex::committedFramesInHeader(header);
-    return frames ? int(*frames) : -1;
+    if (!open())
+        return Hold::Failed;
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // In this mode SQLite takes the file's exclusive lock at its first read of a file with a log.
+    if (sqlite3_exec(m_handle, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Hold::Failed;
+    if (sqlite3_exec(m_handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return Hold::Alone;
+    const int code = sqlite3_errcode(m_handle) & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return Hold::InUse;
+    return lastErrorIsDamage() ? Hold::Damaged : Hold::Failed;
+}
+
+std::optional<int> SqliteDatabase::framesReadInLogOfCopy(const QString& copy)
+{
+    sqlite3* handle = nullptr;
+    std::optional<int> frames;
+    if (sqlite3_open_v2(copy.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        == SQLITE_OK) {
+        // Closed, it would checkpoint again and delete the log by its name.
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(handle, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        // A read opens the log; the copy's own first page may be no database (an empty one).
+        sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        int inLog = -1;
+        int copied = -1;
+        if (sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inLog, &copied) == SQLITE_OK
+            && inLog >= 0)
+            frames = inLog;
+    }
+    sqlite3_close_v2(handle);
+    return frames;
 }
 
 SqliteDatabase::Kept SqliteDatabase::keepCommitted(const QString& path, bool withTheFile)

@@ -109,9 +109,17 @@ public:
     // next commit writes over the old pages without a wait of its own. Outside a transaction only.
     // False when the log could not all go back (another connection reading an older state).
     bool checkpointLog();
-    // The frames of committed transactions SQLite reads in the write-ahead log, leaving them there;
-    // -1 when it cannot tell (no log). Outside a transaction only.
-    int committedFramesInLog();
+    // Opens the file for this connection alone, for as long as it is open: SQLite's exclusive
+    // locking mode, which reads the file and its log and writes neither, also at its close. InUse
+    // when another connection (of this process or another) has the file open; Damaged when it is
+    // no database or a damaged one; Failed for a read that failed.
+    enum class Hold { Alone, InUse, Damaged, Failed };
+    Hold holdAlone();
+    // The frames of committed transactions SQLite reads in the write-ahead log beside `copy`, a
+    // copy of a database made for the question: SQLite's checkpoint of the copy counts them (and
+    // copies them into the copy's file, without waiting for the disk); the log stays as it is,
+    // also through the close. Nothing when SQLite could not read it.
+    static std::optional<int> framesReadInLogOfCopy(const QString& copy);
     // Starts the write-ahead log, for a log that is empty (new, or copied back): the first commit
     // into it waits for the log's header to reach the disk (and a new log's folder entry), which
     // a commit that changes nothing does here, at a moment the caller chooses, instead of

@@ -8,6 +8,7 @@ struct StoreLogCheckpoint::State {
     // Pages committed to the log since the last copy; -1 before the first commit of this
     // connection, when the log may still hold what an earlier run left.
     int pagesInLog = -1;
+    int framesLeftInLog = -1;
     bool pending = false;
 
     bool copy()
@@ -20,11 +21,8 @@ struct StoreLogCheckpoint::State {
         // the commit its end started the log again with) stays there, read as part of the store,
         // until this run commits or it grows long. Copied back at every end, it waited for the
         // disk four times at each quit of a run that saved nothing.
-        if (pagesInLog < 0) {
-            const int frames = db->committedFramesInLog();
-            if (frames >= 0 && frames < pagesBeforeCheckpoint)
-                return true;
-        }
+        if (pagesInLog < 0 && framesLeftInLog >= 0 && framesLeftInLog < pagesBeforeCheckpoint)
+            return true;
         if (!db->checkpointLog())
             return false;
         pagesInLog = 0;
@@ -32,10 +30,11 @@ struct StoreLogCheckpoint::State {
     }
 };
 
-StoreLogCheckpoint::StoreLogCheckpoint(const std::shared_ptr<SqliteDatabase>& database)
+StoreLogCheckpoint::StoreLogCheckpoint(const std::shared_ptr<SqliteDatabase>& database, int framesLeftInLog)
     : m_state(std::make_shared<State>())
 {
     m_state->database = database;
+    m_state->framesLeftInLog = framesLeftInLog;
     const std::weak_ptr<State> weak = m_state;
     database->takeOverLogCheckpoints([weak](int pages) {
         const std::shared_ptr<State> state = weak.lock();

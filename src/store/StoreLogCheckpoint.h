@@ -17,8 +17,9 @@ public:
     // From that commit to the copy: the screen it changed is drawn and what it started is done.
     static constexpr int idleMilliseconds = 1000;
 
-    // Takes over the log's checkpoints from SQLite for the connection.
-    explicit StoreLogCheckpoint(const std::shared_ptr<SqliteDatabase>& database);
+    // Takes over the log's checkpoints from SQLite for the connection. `framesLeftInLog`: the
+    // committed frames SQLite read of the log an earlier run left, -1 when unknown.
+    StoreLogCheckpoint(const std::shared_ptr<SqliteDatabase>& database, int framesLeftInLog);
 
     // Copies back what the log holds, unless nothing was committed since the last copy (nor on
     // this connection, while the log an earlier run left is short). False when the log could not

@@ -7,8 +7,6 @@
 #include "store/SqliteDatabase.h"
 #include "store/StoreSchema.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -203,37 +201,6 @@ int insertMissing(SqliteDatabase& store, const QStringList& columns, const QList
     return int(counted.size());
 }
 
-// The byte of a log's header whose lowest bit names the byte order of its checksums.
-constexpr qint64 kLogOrderByte = 3;
-
-// A copy of the store and of a log of its, for SQLite to read; empty when it could not be made.
-QString copyWithLog(const QString& store, const QString& log)
-{
-    const QString copy = log.chopped(4) + QStringLiteral("-reading");
-    SqliteReadingCopy::remove(copy);
-    if (!QFile::copy(store, copy) || !QFile::copy(log, copy + QStringLiteral("-wal")))
-        return QString();
-    return copy;
-}
-
-bool flipLogOrder(const QString& log)
-{
-    QFile file(log);
-    char byte = 0;
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(kLogOrderByte) || !file.getChar(&byte))
-        return false;
-    return file.seek(kLogOrderByte) && file.putChar(char(byte ^ 0x01));
-}
-
-bool passesIntegrityCheck(const QString& database)
-{
-    SqliteDatabase copy(database);
-    if (!copy.open())
-        return false;
-    SqliteResultSet check = copy.executeQuery(QStringLiteral("PRAGMA integrity_check"));
-    return check.next() && check.stringForColumnIndex(0) == QLatin1String("ok") && !check.next();
-}
-
 } // namespace
 
 // Named as a set-aside file of the store's, which the sign-out wipe keeps.
@@ -298,24 +265,27 @@ void StoreTakeOver::alertTold() const
     m_alert.told();
 }
 
-int StoreTakeOver::takeBackFromMisorderedLog(SqliteDatabase& store, const QString& asideLog) const
+int StoreTakeOver::takeBackFromLog(SqliteDatabase& store, const QString& aside, const AlertOwed& alert) const
 {
-    const QString copy = copyWithLog(m_storePath, asideLog);
+    const QString copy = SqliteReadingCopy::make(aside);
+    if (copy.isEmpty())
+        return -1;
     QList<Weighing> weighings;
     QStringList columns;
-    if (!copy.isEmpty() && flipLogOrder(copy + QStringLiteral("-wal")) && passesIntegrityCheck(copy)) {
+    {
         SetAsideReading reading(copy, true);
         columns = reading.columns();
         weighings = reading.unsent();
     }
     SqliteReadingCopy::remove(copy);
-    if (weighings.isEmpty())
-        return 0;
     int added = 0;
     if (!store.beginTransactionToTheDisk())
         return -1;
-    if (insertMissing(store, columns, weighings, &added) < 0 || !store.commit()) {
+    const bool noted = insertMissing(store, columns, weighings, &added) >= 0 && alert.note(QString::number(added));
+    KillPoint::reach("store-log-take-back-carried");
+    if (!noted || !store.commit()) {
         store.rollback();
+        alert.told();
         return -1;
     }
     return added;

@@ -40,15 +40,11 @@ public:
     std::optional<int> alertOwed() const;
     void alertTold() const;
 
-    // Takes into `store`, open at the path, the weighings never uploaded of a log of its that
-    // SQLite read nothing of (copied aside to `asideLog`) because one bit of its header's magic,
-    // the one naming the byte order of its checksums, is flipped: SQLite then finds the header's
-    // own checksum wrong and drops the whole log. On a copy of the store and that log, the bit
-    // set back, SQLite reads the log; a copy that passes its integrity check gives its weighings
-    // row by row, each once, with their person. How many the store did not hold and now does
-    // (0 when the copy reads nothing more or fails its check); -1 when they could not be
-    // committed. The store and the aside log are left as they are.
-    int takeBackFromMisorderedLog(SqliteDatabase& store, const QString& asideLog) const;
+    // Takes into `store`, open at the path, the weighings never uploaded that SQLite reads of the
+    // set-aside log `aside` + "-wal" (on a copy, with an empty page for a database), each once, with
+    // their person; notes how many in `alert` before the commit. How many the store did not hold
+    // and now does; -1 when no copy could be read or nothing committed (nothing is noted then).
+    int takeBackFromLog(SqliteDatabase& store, const QString& aside, const AlertOwed& alert) const;
 
 private:
     QString m_storePath;

@@ -335,14 +335,15 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
     }
 }
 
-// The app killed after its last weighing, its store's log then damaged: SQLite reads the store
-// as it was before, which is kept with the account signed in, and the user is told that the last
-// saves could not be read, and how many weighings were taken back from the log when SQLite
-// dropped it whole for the byte order its header names.
+// The app killed after its last weighing, its store's log then damaged. SQLite reads the store
+// as it was before, which is kept with the account signed in. A log cut at its end is what a kill
+// or a power cut leaves: nothing to tell. A log SQLite reads no commit of (here its magic names the
+// other byte order) is set aside as it was, and the user is told that the last saves could not be
+// read nor anything taken back from them: told until he answers, even across a kill.
 struct LogDamage {
     const char* name;
     std::function<void(QByteArray& log, quint32 committedFrames)> apply;
-    bool lastWeighingTakenBack;
+    bool setAside;
 };
 
 void PrintTo(const LogDamage& damage, std::ostream* os)
@@ -375,19 +376,38 @@ TEST_P(LogDamagedAtStart, KeepsTheAccountAndSaysWhatOfTheLastSavesWasNotRead)
     ASSERT_GE(log.size(), 32 + qsizetype(committed) * (24 + 4096));
     damage.apply(log, committed);
     ASSERT_TRUE(TestFiles::write(store, file) && TestFiles::write(store + "-wal", log) && TestFiles::write(store + "-shm", index));
+    const QString owed = store + ".unreadable-log-alert";
 
     launch();
 
     EXPECT_EQ(rootDescription(), "mainScreen");
-    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
-    EXPECT_EQ(AlertView::topAlert()->message(),
-              damage.lastWeighingTakenBack ? Localizable::text("storeLastCommitsUnreadWeighingsTakenBack").arg(1)
-                                           : Localizable::text("storeLastCommitsUnread"));
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id"), "1");
-    QStringList rows{"2024-02-09 07:30:00 61.5 0"};
-    if (damage.lastWeighingTakenBack)
-        rows.append("2024-02-10 07:30:00 61.0 0");
-    EXPECT_EQ(measurementRows(), rows);
+    EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"});
+    EXPECT_EQ(TestFiles::bytes(store + ".unreadable-wal"), damage.setAside ? log : QByteArray()) << "kept as it was";
+    if (!damage.setAside) {
+        TestUi::settle();
+        EXPECT_EQ(AlertView::topAlert(), nullptr);
+        return;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("storeLastCommitsUnread"));
+    EXPECT_TRUE(QFileInfo::exists(owed)) << "owed while the alert is up";
+
+    TestUi::saveScreenshot(app()->window(), "startup_store_log_unreadable");
+
+    // Killed before the user answered: the next start (here on the shorter screen) tells it again.
+    AppHome::setPath(AppHome::path());
+    ScreenProfile::setHeight(480);
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("storeLastCommitsUnread"));
+    TestUi::saveScreenshot(app()->window(), "startup_store_log_unreadable_480");
+    while (AlertView* alert = AlertView::topAlert()) {
+        alert->pressButton(0);
+        TestUi::settle();
+    }
+    EXPECT_FALSE(QFileInfo::exists(owed)) << "told once answered";
+    EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

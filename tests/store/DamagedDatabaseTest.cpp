@@ -274,8 +274,9 @@ TEST(DamagedDatabase, AStoreLeftWithCommitsInItsLogOpensWithoutWaitingForTheDisk
     QuenvarDB().createDataBase();
     EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), QStringList());
     EXPECT_EQ(rowCount("Data"), 4);
-    EXPECT_FALSE(store().lastCommitsUnread());
+    EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(asidePath()));
+    EXPECT_FALSE(QFileInfo::exists(asidePath() + QStringLiteral("-wal")));
 }
 
 // A run that saves nothing leaves what an earlier run left in the log where it is: its end copies
@@ -305,73 +306,72 @@ TEST(DamagedDatabase, ARunThatSavesNothingEndsWithoutCopyingTheLogBack)
     EXPECT_EQ(rows.intForColumnIndex(0), 5) << "the file alone holds every weighing";
 }
 
-// SQLite reads a log up to its first frame that fails its check and drops the rest, as it drops
-// a log whose header fails: the store it reads is one that existed, and it is kept in place with
-// its account, never set aside for a damaged or torn log. A log whose header's magic names the
-// other byte order is read whole once the bit is set back, on a copy: its weighings never
-// uploaded are taken back from it, each once, with their person, as many as the user is told.
-TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlace)
+// SQLite reads a log up to its first frame that fails its check and drops the rest: the store it
+// reads is one that existed, and it is kept in place with its account, never set aside for a
+// damaged or torn log. A log it reads no commit of (its header garbled or naming the other byte
+// order of its checksums, garbage, its first commit damaged) would be written over by the next
+// commit: it is set aside whole, as it was, and the user told that nothing could be taken back
+// from it, as SQLite reads nothing of it on a copy either.
+TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotReadIsSetAsideWhole)
 {
     const QStringList fileOnly{"2026-12-01 07:30:00"};
     const auto flipInCommit = [](int commit) {
         return [commit](QByteArray& log) { flipBitOfFrame(log, commitsIn(log).at(commit).first); };
     };
+    const auto flipOrder = [](QByteArray& log) { log[3] = char(log.at(3) ^ 0x01); };
     const struct {
         const char* name;
         std::function<void(QByteArray&)> apply;
         QStringList kept;
-        int takenBack = 0;
+        bool setAside;
     } damages[] = {
-        {"its header garbled", [](QByteArray& log) { log.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c')); }, fileOnly},
-        {"garbage all through", [](QByteArray& log) { log.fill('\xa7'); }, fileOnly},
-        {"a bit of its first commit flipped", flipInCommit(0), fileOnly},
-        {"a bit of the first weighing's commit flipped", flipInCommit(1), fileOnly},
-        {"a bit of the second weighing's commit flipped", flipInCommit(2), {"2026-12-01 07:30:00", "2026-12-02 07:30:00"}},
-        {"a bit of its last commit flipped", flipInCommit(3),
-         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}},
-        {"cut in its last frame", [](QByteArray& log) { log.truncate(frameAt(log, commitsIn(log).last().second) + 100); },
-         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}},
-        {"intact", [](QByteArray&) {},
-         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00", "2026-12-04 07:30:00"}},
-        // The uploaded weighing of the log is not taken back: its server id is no weighing lost.
-        {"the byte-order bit of its magic flipped", [](QByteArray& log) { log[3] = char(log.at(3) ^ 0x01); },
-         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-04 07:30:00"}, 2},
+        {"its header garbled", [](QByteArray& log) { log.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c')); }, fileOnly, true},
+        {"garbage all through", [](QByteArray& log) { log.fill('\xa7'); }, fileOnly, true},
+        {"cut inside its header", [](QByteArray& log) { log.truncate(kLogHeader - 5); }, fileOnly, true},
+        {"a bit of its first commit flipped", flipInCommit(0), fileOnly, true},
+        {"the byte-order bit of its magic flipped", flipOrder, fileOnly, true},
         {"the byte-order bit of its magic flipped, and a bit of its second weighing's commit",
-         [](QByteArray& log) {
-             log[3] = char(log.at(3) ^ 0x01);
+         [&](QByteArray& log) {
+             flipOrder(log);
              flipBitOfFrame(log, commitsIn(log).at(2).first);
          },
-         {"2026-12-01 07:30:00", "2026-12-02 07:30:00"}, 1},
+         fileOnly, true},
+        {"a bit of the first weighing's commit flipped", flipInCommit(1), fileOnly, false},
+        {"a bit of the second weighing's commit flipped", flipInCommit(2), {"2026-12-01 07:30:00", "2026-12-02 07:30:00"}, false},
+        {"a bit of its last commit flipped", flipInCommit(3),
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}, false},
+        {"cut in its last frame", [](QByteArray& log) { log.truncate(frameAt(log, commitsIn(log).last().second) + 100); },
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}, false},
+        {"intact", [](QByteArray&) {},
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00", "2026-12-04 07:30:00"}, false},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
         const KilledFiles killed = killedWithCommitsInTheLog();
         ASSERT_EQ(commitsIn(killed.log).size(), 4) << "the log's start, then a commit a weighing";
-        ASSERT_FALSE(killed.index.isEmpty()) << "the killed app's index of its log";
         QByteArray log = killed.log;
         damage.apply(log);
         ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
-        const bool intact = log == killed.log;
 
         QuenvarDB().createDataBase();
 
         EXPECT_FALSE(QFileInfo::exists(asidePath()));
         EXPECT_FALSE(store().unreadable());
-        // The killed app's index counted commits SQLite could not read: said, and the log kept.
-        EXPECT_EQ(store().lastCommitsUnread(), !intact);
-        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), intact ? QByteArray() : log);
+        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), damage.setAside ? log : QByteArray());
         EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
         EXPECT_EQ(rowCount("User"), 1) << "still signed in";
         EXPECT_EQ(column("Data", "date"), damage.kept);
         EXPECT_EQ(column("Data", "userid"), QStringList(damage.kept.size(), QStringLiteral("1"))) << "each its person's";
-        EXPECT_EQ(store().weighingsTakenBack(), damage.takenBack) << "what the user is told";
+        EXPECT_EQ(store().logTakeBackToTell(), damage.setAside ? std::optional<int>(0) : std::nullopt)
+            << "what the user is told";
         EXPECT_EQ(integrity(), "ok");
 
-        // The start after takes nothing back twice.
+        // The store goes on in a log of its own; the one set aside stays as it was.
+        saveWeighing("2026-12-06 07:30:00", "0");
         reopenDatabase();
         QuenvarDB().createDataBase();
-        EXPECT_EQ(column("Data", "date"), damage.kept);
-        EXPECT_EQ(store().weighingsTakenBack(), 0);
+        EXPECT_EQ(column("Data", "date"), QStringList(damage.kept) << QStringLiteral("2026-12-06 07:30:00"));
+        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), damage.setAside ? log : QByteArray());
     }
 }
 
@@ -404,7 +404,7 @@ TEST(DamagedDatabase, ADamagedFrameOfACommitOverManyPagesLeavesTheStoreAsBeforeI
         EXPECT_EQ(column("Data", "date"), QStringList{"2026-12-01 07:30:00"});
         EXPECT_EQ(integrity(), "ok");
         EXPECT_FALSE(QFileInfo::exists(asidePath()));
-        EXPECT_TRUE(store().lastCommitsUnread());
+        EXPECT_FALSE(QFileInfo::exists(asidePath() + QStringLiteral("-wal"))) << "SQLite reads the log up to that commit";
     }
     leaveAsKilled(killed);
     QuenvarDB().createDataBase();
@@ -570,8 +570,11 @@ UnsentHome homeOfUnsentWeighings(bool copiedBack)
                            {db().lastInsertRowId(), DBSaveSteps::uploadStep(), QString::fromUtf8(Json::serialize(journal))});
     }
     EXPECT_TRUE(db().commit());
-    if (copiedBack)
+    if (copiedBack) {
+        // The flush thread's own connection, reading the new store, would hold part of the log back.
+        DiskFlush::finish();
         EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+    }
     UnsentHome home;
     home.indexPage = rootPageOf(QStringLiteral("Data_userid_date"));
     const KilledFiles files = filesNow();
@@ -701,5 +704,261 @@ TEST(DamagedDatabase, ATakeOverKilledAtAnyStepIsFinishedAtTheNextStartWithEachWe
             EXPECT_EQ(store().takeOverToTell(), std::nullopt);
             EXPECT_EQ(weighingsWithIdentifiers(), kept);
         }
+    }
+}
+
+namespace {
+
+// The home of 1,000 weighings never uploaded, all in the store's file, and its log (the commit
+// that started it again) made one SQLite reads nothing of.
+struct UnreadableLogHome {
+    QByteArray store;
+    QByteArray log;
+};
+
+std::vector<std::pair<const char*, UnreadableLogHome>> unreadableLogHomes()
+{
+    const UnsentHome home = homeOfUnsentWeighings(true);
+    QByteArray otherOrder = home.log;
+    otherOrder[3] = char(otherOrder.at(3) ^ 0x01);
+    QByteArray garbled = home.log;
+    garbled.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c'));
+    return {{"its magic naming the other byte order", {home.store, otherOrder}},
+            {"its header garbled", {home.store, garbled}}};
+}
+
+void layHome(const UnreadableLogHome& home)
+{
+    reopenDatabase();
+    removeStoreFiles();
+    EXPECT_TRUE(TestFiles::write(databasePath(), home.store));
+    EXPECT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), home.log));
+}
+
+// The files set aside beside the store, by name.
+QStringList setAsideFiles()
+{
+    QStringList names = QDir(AppHome::documentsPath()).entryList({StoreSchema::databaseFileName + QStringLiteral(".unreadable*")},
+                                                                 QDir::Files);
+    names.sort();
+    return names;
+}
+
+void expectEveryWeighingOnce(const QStringList& kept)
+{
+    ASSERT_EQ(kept.size(), kUnsent);
+    for (int i = 0; i < kUnsent; i += 97)
+        EXPECT_EQ(kept.at(i), unsentDate(i) + u' ' + identifierOf(unsentDate(i)));
+    EXPECT_EQ(QSet<QString>(kept.begin(), kept.end()).size(), kUnsent);
+}
+
+} // namespace
+
+// A log SQLite reads no commit of, crossed with a kill at every step of setting it aside and
+// taking back what SQLite reads of it: the next start finishes. The log is kept whole, as it was;
+// the store holds every weighing of its file once, with the identifier its upload goes under;
+// the account stays; and until the user answers, every start tells him that nothing could be
+// taken back from the log.
+TEST(DamagedDatabase, AnUnreadableLogSetAsideKilledAtAnyStepIsFinishedAtTheNextStart)
+{
+    const char* steps[] = {"", "store-log-take-back-owed", "store-log-set-aside", "store-log-take-back-carried",
+                           "store-log-take-back-committed", "store-log-take-back-done"};
+    for (const auto& [shape, home] : unreadableLogHomes()) {
+        for (const char* step : steps) {
+            SCOPED_TRACE(std::string(shape) + ", killed at " + (*step ? step : "no step"));
+            layHome(home);
+            if (HasFatalFailure())
+                return;
+            if (*step) {
+                openKilledAt(step);
+                reopenDatabase();
+            }
+
+            QuenvarDB().createDataBase();
+
+            const QStringList kept = weighingsWithIdentifiers();
+            expectEveryWeighingOnce(kept);
+            EXPECT_EQ(rowCount("User"), 1) << "still signed in";
+            EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), home.log) << "kept as it was";
+            const QStringList owingTheAlert{StoreSchema::databaseFileName + QStringLiteral(".unreadable-log-alert"),
+                                            StoreSchema::databaseFileName + QStringLiteral(".unreadable-wal")};
+            EXPECT_EQ(setAsideFiles(), owingTheAlert) << "nothing more owed but the alert";
+            EXPECT_EQ(store().logTakeBackToTell(), std::optional<int>(0)) << "nothing taken back, and said so";
+            EXPECT_EQ(integrity(), "ok");
+
+            reopenDatabase();
+            QuenvarDB().createDataBase();
+            EXPECT_EQ(store().logTakeBackToTell(), std::optional<int>(0)) << "not seen yet";
+            EXPECT_EQ(weighingsWithIdentifiers(), kept);
+            QuenvarDBManager::logTakeBackTold(store().name());
+            reopenDatabase();
+            QuenvarDB().createDataBase();
+            EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
+            EXPECT_EQ(weighingsWithIdentifiers(), kept);
+            EXPECT_EQ(setAsideFiles(), QStringList{StoreSchema::databaseFileName + QStringLiteral(".unreadable-wal")});
+        }
+    }
+}
+
+// A disk that fails at the start that finds the log: whatever step it fails, nothing is lost,
+// the log is neither written over nor half moved, and the next start finishes what is owed.
+TEST(DamagedDatabase, AnUnreadableLogMetByAFailingDiskIsSetAsideAtTheNextStart)
+{
+    const struct {
+        const char* name;
+        std::function<FailingDisk()> fail;
+        bool opened;  // the store at that start
+        bool doneThen = false;
+    } failures[] = {
+        // A read that fails once is tried again, and all is done at that start.
+        {"one read of the store fails", [] { return FailingDisk::readsOf(".sqlite", EIO, 1); }, true, true},
+        {"every read of the store fails", [] { return FailingDisk::readsOf(".sqlite", EIO); }, false},
+        // Before the log is set aside: the store is not opened at all, as its first commit would
+        // write over the log.
+        {"the note of what is owed cannot be written", [] { return FailingDisk::writesTo(".unreadable-log", ENOSPC); }, false},
+        {"the copy SQLite is asked on cannot be made", [] { return FailingDisk::writesTo("-logreading", ENOSPC); }, false},
+        {"SQLite's index of a log cannot be written", [] { return FailingDisk::writesTo("-shm", EIO); }, false},
+        // Once it is: the store goes on, and the take-back stays owed.
+        {"the copy the take-back reads cannot be made", [] { return FailingDisk::writesTo(".unreadable-reading", ENOSPC); },
+         true},
+        {"the alert's note cannot be written", [] { return FailingDisk::writesTo(".unreadable-log-alert", ENOSPC); }, true},
+    };
+    const auto homes = unreadableLogHomes();
+    const UnreadableLogHome& home = homes.front().second;
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        layHome(home);
+        if (HasFatalFailure())
+            return;
+        {
+            FailingDisk disk = failure.fail();
+            QuenvarDB().createDataBase();
+            EXPECT_EQ(store().unreadable(), !failure.opened);
+            EXPECT_EQ(store().logTakeBackToTell(), failure.doneThen ? std::optional<int>(0) : std::nullopt)
+                << "what was done to tell of";
+            // A weighing of this run: kept where the store could be opened, and written over nothing.
+            saveWeighing("2026-12-06 07:30:00", "0");
+            disk.heal();
+        }
+        const QString log = databasePath() + QStringLiteral("-wal");
+        EXPECT_TRUE(TestFiles::bytes(log) == home.log || TestFiles::bytes(asidePath() + QStringLiteral("-wal")) == home.log)
+            << "the log is whole where it was or where it went";
+        reopenDatabase();
+
+        QuenvarDB().createDataBase();
+
+        const QStringList rows = weighingsWithIdentifiers();
+        QStringList ofTheFile = rows;
+        if (failure.opened)
+            EXPECT_EQ(ofTheFile.removeAll(QStringLiteral("2026-12-06 07:30:00 ")), 1) << "the weighing of that run";
+        expectEveryWeighingOnce(ofTheFile);
+        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), home.log);
+        EXPECT_EQ(store().logTakeBackToTell(), std::optional<int>(0));
+        EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".unreadable-log")));
+        QuenvarDBManager::logTakeBackTold(store().name());
+    }
+}
+
+// Another such log on another day is set aside too, under a name of its own: neither overwrites
+// the other, and each start tells of its own.
+TEST(DamagedDatabase, ASecondUnreadableLogIsSetAsideBesideTheFirst)
+{
+    const auto homes = unreadableLogHomes();
+    layHome(homes.front().second);
+    QuenvarDB().createDataBase();
+    ASSERT_EQ(store().logTakeBackToTell(), std::optional<int>(0));
+    QuenvarDBManager::logTakeBackTold(store().name());
+
+    saveWeighing("2026-12-06 07:30:00", "0");
+    ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
+    saveWeighing("2026-12-07 07:30:00", "0");
+    KilledFiles killed = filesNow();
+    killed.log[3] = char(killed.log.at(3) ^ 0x01);
+    reopenDatabase();
+    ASSERT_TRUE(TestFiles::write(databasePath(), killed.store));
+    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), killed.log));
+
+    QuenvarDB().createDataBase();
+
+    const QStringList aside = setAsideFiles();
+    ASSERT_EQ(aside.size(), 3) << aside.join(u' ').toStdString();
+    EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), homes.front().second.log) << "the first, untouched";
+    QStringList others = aside;
+    others.removeAll(StoreSchema::databaseFileName + QStringLiteral(".unreadable-wal"));
+    others.removeAll(StoreSchema::databaseFileName + QStringLiteral(".unreadable-log-alert"));
+    ASSERT_EQ(others.size(), 1);
+    EXPECT_TRUE(others.first().endsWith(QStringLiteral("-wal")) && UnreadableFile::isAsideName(others.first()));
+    EXPECT_EQ(TestFiles::bytes(AppHome::documentFilePath(others.first())), killed.log);
+    EXPECT_EQ(store().logTakeBackToTell(), std::optional<int>(0));
+    const QStringList dates = column("Data", "date");
+    EXPECT_EQ(dates.count(QStringLiteral("2026-12-06 07:30:00")), 1) << "copied back into the file before";
+    EXPECT_EQ(dates.count(QStringLiteral("2026-12-07 07:30:00")), 0) << "only in the log SQLite cannot read";
+    EXPECT_EQ(dates.size(), kUnsent + 1);
+}
+
+// Another run of the app on the same home has the store open: the log is that run's own, in use
+// (a log SQLite reads nothing of at that moment is one it is starting again). It is neither asked
+// of nor set aside, and this start reads the store as that run left it.
+TEST(DamagedDatabase, ALogAnotherRunHasOpenIsNeverSetAside)
+{
+    const UnsentHome home = homeOfUnsentWeighings(false);
+    reopenDatabase();
+    removeStoreFiles();
+    ASSERT_TRUE(TestFiles::write(databasePath(), home.store) && TestFiles::write(databasePath() + QStringLiteral("-wal"), home.log));
+    int opened[2];
+    int release[2];
+    ASSERT_EQ(::pipe(opened), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        SqliteDatabase run(databasePath());
+        const bool read = run.open() && run.hasRow(QStringLiteral("SELECT 1 FROM Data"), {});
+        const char said = read ? 'y' : 'n';
+        (void)!::write(opened[1], &said, 1);
+        char done = 0;
+        (void)!::read(release[0], &done, 1);
+        ::_exit(0);
+    }
+    ASSERT_GT(other, 0);
+    char said = 0;
+    ASSERT_EQ(::read(opened[0], &said, 1), 1);
+    ASSERT_EQ(said, 'y') << "the other run reads the store";
+    QByteArray startingAgain = home.log;
+    startingAgain[3] = char(startingAgain.at(3) ^ 0x01);
+    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), startingAgain));
+
+    QuenvarDB().createDataBase();
+
+    EXPECT_EQ(setAsideFiles(), QStringList());
+    EXPECT_EQ(TestFiles::bytes(databasePath() + QStringLiteral("-wal")), startingAgain) << "where that run has it";
+    EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
+    EXPECT_FALSE(store().unreadable());
+    (void)!::write(release[1], "x", 1);
+    int status = 0;
+    EXPECT_EQ(::waitpid(other, &status, 0), other);
+    for (int fd : {opened[0], opened[1], release[0], release[1]})
+        ::close(fd);
+}
+
+// A store of many pages with the short log a quit leaves (the commit that started it again), or
+// the long one a kill leaves: SQLite reads every commit of it, so it stays where it is, the store
+// opens as it was, and there is nothing to tell.
+TEST(DamagedDatabase, ALargeStoreOpensWithTheLogAnEarlierRunLeft)
+{
+    for (const bool copiedBack : {true, false}) {
+        SCOPED_TRACE(copiedBack ? "the log started again" : "every weighing in the log");
+        const UnsentHome home = homeOfUnsentWeighings(copiedBack);
+        if (copiedBack)
+            ASSERT_GT(home.store.size(), 3 * 65536) << "far longer than a page and the one commit of a log started again";
+        layHome({home.store, home.log});
+        if (HasFatalFailure())
+            return;
+
+        QuenvarDB().createDataBase();
+
+        EXPECT_FALSE(store().unreadable());
+        expectEveryWeighingOnce(weighingsWithIdentifiers());
+        EXPECT_EQ(setAsideFiles(), QStringList());
+        EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
     }
 }

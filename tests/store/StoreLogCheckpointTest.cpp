@@ -180,7 +180,7 @@ TEST(StoreLogCheckpointTest, AKillDuringCommitsAndCopiesLosesNoCommittedRow)
             if (!db->open())
                 ::_exit(1);
             db->executeUpdate(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            StoreLogCheckpoint checkpoint(db);
+            StoreLogCheckpoint checkpoint(db, -1);
             for (qint64 n = from;; ++n) {
                 if (!insert(*db, n, 2 * kPage))
                     ::_exit(1);

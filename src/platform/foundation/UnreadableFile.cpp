@@ -35,9 +35,18 @@ void noteMoved(const QString& path)
 
 QString freeAsidePath(const QString& path)
 {
+    // A name is taken by a file set aside, or by a database's log set aside without it.
+    const auto taken = [](const QString& aside) {
+        for (const QString& file : {aside, aside + QStringLiteral("-wal")}) {
+            if (QFile::exists(file) || QFileInfo(file).isSymLink())
+                return true;
+        }
+        return false;
+    };
     QString aside = path + kSuffix;
-    if (QFile::exists(aside))
-        aside += QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString stamped = aside + QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch());
+    for (int n = 0; taken(aside); ++n)
+        aside = n == 0 ? stamped : stamped + QLatin1Char('-') + QString::number(n);
     return aside;
 }
 
