@@ -43,7 +43,13 @@ QString SqliteReadingCopy::ofLog(const QString& database)
     // As long as the database, without its bytes (a sparse file): SQLite takes a log whose
     // commits name a database much longer than the file for damage.
     const qint64 length = qMax(QFileInfo(database).size(), kEmptyPage);
-    if (!writeEmptyPage(copy) || !QFile::resize(copy, length) || ::link(log.constData(), linked.constData()) != 0) {
+    // The log is linked, not copied, so a long log costs nothing; a file system without hard
+    // links gets a copy of its bytes, which SQLite reads the same way.
+    const auto logBeside = [&] {
+        return ::link(log.constData(), linked.constData()) == 0
+               || QFile::copy(database + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+    };
+    if (!writeEmptyPage(copy) || !QFile::resize(copy, length) || !logBeside()) {
         remove(copy);
         return QString();
     }
