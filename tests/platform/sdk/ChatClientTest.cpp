@@ -10,6 +10,7 @@
 // Defines the disk calls for this program, so that a FailingDisk can fail its reads.
 #include "probes/DiskWaitCount.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 #include "support/Ui.h"
 
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTest>
+
+#include <cerrno>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -652,3 +656,81 @@ TEST_F(ChatClientTest, ThePrivateMessageLogKeepsEachSendersLatestAndReadsTheEarl
 }
 
 } // namespace
+
+// The service's records the disk does not give: a failed read is read again; while every read
+// fails the service answers as one that cannot be reached (never "no such account", which invites
+// a new registration) and writes nothing over them; a damaged file is kept aside and the service
+// starts from no records.
+TEST_F(ChatClientTest, ServiceRecordsTheDiskFailsToReadAreNeverWrittenOver)
+{
+    const QString records = ChatServiceFolder::filePath("service.json");
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    const QByteArray sound = TestFiles::bytes(records);
+    ASSERT_FALSE(sound.isEmpty());
+    const struct {
+        const char* what;
+        std::optional<QByteArray> file;
+        int failedReads;  // below 0: every one
+        std::optional<int> registered;  // the error registering "carol" met
+        std::optional<int> signedIn;    // the error signing "alice" in met
+    } cases[] = {
+        {"no file", std::nullopt, 0, std::nullopt, ChatError::UserNotFound},
+        {"one failed read", sound, 1, std::nullopt, std::nullopt},
+        {"every read failing", sound, -1, ChatError::ServerNotReachable, ChatError::ServerNotReachable},
+        {"cut inside an entry", sound.left(sound.size() / 2), 0, std::nullopt, ChatError::UserNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        client->asyncLogoff();
+        TestUi::settle();
+        QFile::remove(records);
+        QFile::remove(records + ".unreadable");
+        if (c.file)
+            ASSERT_TRUE(TestFiles::write(records, *c.file));
+        std::optional<FailingDisk> failing;
+        if (c.failedReads != 0)
+            failing.emplace(FailingDisk::readsOf("service.json", EIO, c.failedReads));
+
+        const std::optional<ChatError> registered = registerAccount("carol", "other");
+        const std::optional<ChatError> signedIn = login("alice", "secret").error;
+
+        EXPECT_EQ(registered ? std::optional<int>(registered->code) : std::nullopt, c.registered);
+        EXPECT_EQ(signedIn ? std::optional<int>(signedIn->code) : std::nullopt, c.signedIn);
+        if (c.failedReads < 0) {
+            failing.reset();
+            EXPECT_EQ(TestFiles::bytes(records), sound) << "written over while it could not be read";
+            EXPECT_FALSE(login("alice", "secret").error) << "the disk healed";
+        }
+        const bool damaged = c.file && *c.file != sound;
+        EXPECT_EQ(TestFiles::bytes(records + ".unreadable"), damaged ? *c.file : QByteArray()) << "kept aside";
+    }
+}
+
+// A group whose members the service cannot read now reaches nobody: the send ends failed, and
+// goes out once resent.
+TEST_F(ChatClientTest, AGroupMessageWhoseMembersCannotBeReadIsNotSent)
+{
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(registerAccount("bob", "secret"));
+    ASSERT_TRUE(client->service().addGroupMember({"g1", "晨跑团"}, "alice"));
+    ASSERT_TRUE(client->service().addGroupMember({"g1", "晨跑团"}, "bob"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    listener.sent.clear();
+    ChatMessage sent;
+    {
+        FailingDisk failing = FailingDisk::readsOf("service.json", EIO);
+        sent = client->sendMessage("g1", true, ChatMessageBody::textBody("集合"));
+        settleDeliveries();
+        EXPECT_FALSE(client->service().addGroupMember({"g1", "晨跑团"}, "carol"));
+    }
+    ASSERT_EQ(listener.sent.size(), 1);
+    EXPECT_TRUE(listener.sent.first().second);
+    EXPECT_EQ(stateOf(sent), ChatMessage::DeliveryState::Failed);
+    EXPECT_TRUE(textsWaitingFor("bob").isEmpty());
+    EXPECT_EQ(client->service().membersOf("g1"), (QStringList{"alice", "bob"}));
+
+    client->resendMessage(sent.messageId);
+    settleDeliveries();
+    EXPECT_EQ(stateOf(sent), ChatMessage::DeliveryState::Delivered);
+    EXPECT_EQ(textsWaitingFor("bob"), QStringList{"集合"});
+}
