@@ -1,8 +1,13 @@
 // A phone with 1,000 weighings never uploaded, each journaled with the identifier its upload goes
-// under, a hundred of them already on the dev server under it (their answers lost), whose store
-// then has a page of an index damaged: the app program sets the store aside and carries every
-// weighing into a new one, also when it is killed at any step of that. Once the owner signs in
-// again, every weighing is on the server once, under its own identifier.
+// under, a hundred of them already on the dev server under it (their answers lost), one of whose
+// files is then damaged, and the app program killed at each step of its recovery.
+//
+// The store with a page of an index damaged: the app sets it aside and carries every weighing
+// into a new one, and the owner signs in again. The preferences cut inside the session's line,
+// with a byte that is no UTF-8 in a value, or with a garbled header: the owner stays signed in,
+// every other line is kept and what was lost is taken back. Either way the user is told exactly
+// what was kept, at the start that finds the damage or the next one, and every weighing ends on
+// the server once, under its own identifier.
 #include "PreparedHome.h"
 #include "UploadingHome.h"
 
@@ -10,6 +15,8 @@
 #include "api/QuenvarClient.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/PreferencesText.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/DBData.h"
 #include "store/DBSaveSteps.h"
@@ -17,9 +24,11 @@
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
+#include "ui/Localizable.h"
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/QtPrinters.h"
+#include "support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,8 +39,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace takenover {
 
@@ -67,10 +79,27 @@ struct InTakenOverHome
 
 using namespace takenover;
 
-class DamagedStoreUpload : public ::testing::TestWithParam<const char*>, protected UploadingHome
+enum class Damaged { StoreIndexPage, PreferencesCutInTheSession, PreferencesBadByte, PreferencesGarbledHeader };
+
+struct DamagedHomeCase {
+    Damaged damaged;
+    const char* killStep;  // empty: the recovery runs uninterrupted
+};
+
+void PrintTo(const DamagedHomeCase& c, std::ostream* out)
+{
+    *out << int(c.damaged) << ' ' << c.killStep;
+}
+
+// The preferences' keys a signed-in home holds that each damage below may take, and the start
+// must take back from the home's other files and the server.
+const QStringList kAccountKeys{"DefaultSession", "DefaultShowEmail", "allowedDevice", "username_im", "password_im",
+                               "DoReceivePush", "CFBundleShortVersionString"};
+
+class DamagedHomeUpload : public ::testing::TestWithParam<DamagedHomeCase>, protected UploadingHome
 {
 public:
-    DamagedStoreUpload() : UploadingHome(kTakeOverScale) {}
+    DamagedHomeUpload() : UploadingHome(kTakeOverScale) {}
 
     void SetUp() override
     {
@@ -83,7 +112,38 @@ public:
         leaveJournaledBacklog();
         if (HasFatalFailure())
             return;
-        damageTheIndexPage();
+        accountBefore = PreferencesText::read(TestFiles::bytes(preferences())).values;
+        switch (GetParam().damaged) {
+        case Damaged::StoreIndexPage:
+            damageTheIndexPage();
+            break;
+        case Damaged::PreferencesCutInTheSession:
+            damagePreferences([](QByteArray bytes) { return bytes.left(bytes.indexOf("DefaultSession=") + 20); });
+            break;
+        case Damaged::PreferencesBadByte:
+            damagePreferences([](QByteArray bytes) {
+                const qsizetype at = bytes.indexOf("DefaultShowEmail=") + 20;
+                return bytes.replace(at, 1, "\xff");
+            });
+            break;
+        case Damaged::PreferencesGarbledHeader:
+            damagePreferences([](QByteArray bytes) { return bytes.replace("[General]", "[Ge\xa7\xa7ral"); });
+            break;
+        }
+    }
+
+    QString preferences() const { return QDir(home.path()).filePath(QStringLiteral("preferences.ini")); }
+    QString currentUser() const { return QDir(home.path()).filePath(QStringLiteral("Documents/currentUser")); }
+
+    void damagePreferences(const std::function<QByteArray(QByteArray)>& damage)
+    {
+        const QByteArray original = TestFiles::bytes(preferences());
+        for (const QString& key : kAccountKeys)
+            ASSERT_TRUE(accountBefore.contains(key)) << key.toStdString() << " in\n" << original.toStdString();
+        damagedPreferences = damage(original);
+        ASSERT_NE(damagedPreferences, original);
+        ASSERT_EQ(PreferencesText::read(damagedPreferences).lostLines, 1) << damagedPreferences.toStdString();
+        ASSERT_TRUE(TestFiles::write(preferences(), damagedPreferences));
     }
 
     // The weighings as the app saves them, each with its upload's identifier in its journal; the
@@ -150,31 +210,59 @@ public:
         options.shownAccount = kTakeOverPhone;
         SignedInAccountStore::store(signedIn.result().toMap(), options);
     }
+
+    QVariantMap accountBefore;  // the preferences before the damage
+    QByteArray damagedPreferences;
 };
 
-TEST_P(DamagedStoreUpload, EveryWeighingIsOnTheServerOnceUnderItsIdentifier)
+TEST_P(DamagedHomeUpload, EveryWeighingIsOnTheServerOnceAndTheUserIsToldWhatWasKept)
 {
-    const char* const step = GetParam();
+    const DamagedHomeCase c = GetParam();
+    const bool storeDamaged = c.damaged == Damaged::StoreIndexPage;
+    const QVariantMap account = PropertyList::read(currentUser()).toMap();
+    ASSERT_FALSE(account.value("terminal_user_session_key").toString().isEmpty());
     AppProcess app(home.path(), *server);
-    if (*step) {
-        ASSERT_TRUE(startReporting(app, step));
-        ASSERT_TRUE(app.waitForEnd(60000)) << "never reached " << step << "\n" << app.report();
+    if (*c.killStep) {
+        ASSERT_TRUE(startReporting(app, c.killStep));
+        ASSERT_TRUE(app.waitForEnd(60000)) << "never reached " << c.killStep << "\n" << app.report();
         ASSERT_TRUE(app.wasKilled()) << app.report();
     }
-    // The take-over done (or finished), the account is to be signed in again.
+    // The damage found (or its recovery finished), the user hears exactly what was kept: over the
+    // sign-in screen for the store, over the main screen, still signed in, for the preferences.
+    const QString told = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
+                         + (storeDamaged ? Localizable::text(QStringLiteral("storeDamagedWeighingsKept")).arg(kCarriedWeighings)
+                                         : Localizable::text(QStringLiteral("preferencesLinesLost")).arg(1));
+    const QString screen = storeDamaged ? QStringLiteral("screen ChoiceViewController") : QStringLiteral("screen MainViewController");
+    // What this start of the app wrote.
+    qsizetype before = app.log().size();
+    const auto thisStart = [&] { return app.log().mid(before); };
     ASSERT_TRUE(startReporting(app));
-    const bool signInShown =
-        QTest::qWaitFor([&] { return app.log().contains(QStringLiteral("screen ChoiceViewController")) || !app.isRunning(); }, 60000);
-    app.kill();
-    ASSERT_TRUE(signInShown) << app.report();
-    EXPECT_TRUE(QFile::exists(database() + QStringLiteral(".unreadable"))) << "set aside as it was";
-    ASSERT_EQ(unsentOnThePhone(), kCarriedWeighings) << "every weighing carried once";
-
-    signInAgain();
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(startApp(app));
+    const bool toldOverItsScreen =
+        QTest::qWaitFor([&] { return (thisStart().contains(screen) && thisStart().contains(told)) || !app.isRunning(); }, 60000);
+    EXPECT_TRUE(toldOverItsScreen) << app.report();
+    EXPECT_FALSE(thisStart().contains(QStringLiteral("screen ChoiceViewController")) && !storeDamaged) << "signed out\n"
+                                                                                                      << app.report();
+    if (storeDamaged) {
+        app.kill();
+        EXPECT_TRUE(QFile::exists(database() + QStringLiteral(".unreadable"))) << "set aside as it was";
+        ASSERT_EQ(unsentOnThePhone(), kCarriedWeighings) << "every weighing carried once";
+        signInAgain();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(startApp(app));
+    }
     const bool drained = QTest::qWaitFor([this] { return unsentOnThePhone() == 0; }, 90000);
+    if (!storeDamaged) {
+        // Kept, or taken back from the account's file and the server.
+        const auto accountKept = [&] {
+            const QVariantMap now = PreferencesText::read(TestFiles::bytes(preferences())).values;
+            for (const QString& key : kAccountKeys)
+                if (now.value(key).toString() != accountBefore.value(key).toString())
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(accountKept, 20000)) << TestFiles::bytes(preferences()).toStdString();
+    }
     app.kill();
     ASSERT_TRUE(drained) << unsentOnThePhone() << " unsent\n" << app.report() << server->log().right(4000).toStdString();
 
@@ -190,15 +278,51 @@ TEST_P(DamagedStoreUpload, EveryWeighingIsOnTheServerOnceUnderItsIdentifier)
     EXPECT_EQ(querySqliteFile(database(), "SELECT count(*), count(DISTINCT serverID) FROM Data").value(0),
               (QStringList{QString::number(kCarriedWeighings), QString::number(kCarriedWeighings)}))
         << "each row holds the id the server stored it under";
+    if (storeDamaged)
+        return;
+    const QVariantMap accountNow = PropertyList::read(currentUser()).toMap();
+    for (const char* key : {"user_name", "serverID", "terminal_user_session_key"})
+        EXPECT_EQ(accountNow.value(key), account.value(key)) << key << ": the same account, in the same session";
+    EXPECT_EQ(accountNow.value("terminal_user_session_key").toString(), accountBefore.value("DefaultSession").toString());
+    const QStringList aside = QDir(home.path()).entryList({QStringLiteral("preferences.ini.unreadable*")}, QDir::Files);
+    ASSERT_FALSE(aside.isEmpty());
+    for (const QString& name : aside)
+        EXPECT_EQ(TestFiles::bytes(QDir(home.path()).filePath(name)), damagedPreferences) << "kept aside as it was";
+
+    // Never answered, the alert is told again at the next start, and only it.
+    before = app.log().size();
+    ASSERT_TRUE(startReporting(app));
+    const bool toldAgain = QTest::qWaitFor([&] { return thisStart().contains(told) || !app.isRunning(); }, 60000);
+    app.kill();
+    EXPECT_TRUE(toldAgain) << app.report();
 }
 
-INSTANTIATE_TEST_SUITE_P(TakeOver, DamagedStoreUpload,
-                         ::testing::Values("", "store-take-over-owed", "database-moved-before-its-logs", "store-set-aside",
-                                           "store-take-over-carried", "store-take-over-committed"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = *info.param ? info.param : "Uninterrupted";
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
-                         });
+namespace {
+
+std::vector<DamagedHomeCase> damagedHomeCases()
+{
+    std::vector<DamagedHomeCase> cases;
+    for (const char* step : {"", "store-take-over-owed", "database-moved-before-its-logs", "store-set-aside",
+                             "store-take-over-carried", "store-take-over-committed"})
+        cases.push_back({Damaged::StoreIndexPage, step});
+    // Each step of the preferences' salvage for one damage; the others uninterrupted.
+    for (const char* step : {"", "preferences-kept-aside", "preferences-loss-noted", "preferences-salvaged"})
+        cases.push_back({Damaged::PreferencesCutInTheSession, step});
+    cases.push_back({Damaged::PreferencesBadByte, ""});
+    cases.push_back({Damaged::PreferencesGarbledHeader, ""});
+    return cases;
+}
+
+std::string caseName(const ::testing::TestParamInfo<DamagedHomeCase>& info)
+{
+    const char* damaged[] = {"Store", "PreferencesCut", "PreferencesBadByte", "PreferencesGarbledHeader"};
+    std::string name = std::string(damaged[int(info.param.damaged)]) + "_" + (*info.param.killStep ? info.param.killStep : "Uninterrupted");
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Recovery, DamagedHomeUpload, ::testing::ValuesIn(damagedHomeCases()), caseName);
