@@ -734,3 +734,97 @@ TEST_F(ChatClientTest, AGroupMessageWhoseMembersCannotBeReadIsNotSent)
     EXPECT_EQ(stateOf(sent), ChatMessage::DeliveryState::Delivered);
     EXPECT_EQ(textsWaitingFor("bob"), QStringList{"集合"});
 }
+
+// The automatic sign-in's file, or the service's records, as the disk fails to give them at a
+// start: a failed read is read again; while every read fails nobody is signed in at this start and
+// the token stays for the next; a damaged file is kept aside.
+TEST_F(ChatClientTest, AnAutomaticSignInTheDiskFailsToGiveStaysForTheNextStart)
+{
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    client->enableAutoLogin();
+    const QString file = AppHome::filePath("chat/autoLogin.json");
+    const QByteArray token = TestFiles::bytes(file);
+    ASSERT_FALSE(token.isEmpty());
+    const struct {
+        const char* what;
+        const char* failing;  // the path part whose reads fail, or nothing
+        int failedReads;      // below 0: every one
+        QByteArray bytes;     // the file at the start
+        bool signedIn;
+        std::optional<int> error;
+    } cases[] = {
+        {"a sound file", nullptr, 0, token, true, std::nullopt},
+        {"one failed read", "autoLogin.json", 1, token, true, std::nullopt},
+        {"every read failing", "autoLogin.json", -1, token, false, std::nullopt},
+        {"the service's records, every read failing", "service.json", -1, token, false, ChatError::ServerNotReachable},
+        {"cut inside the token", nullptr, 0, token.left(token.size() - 8), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(TestFiles::write(file, c.bytes));
+        QFile::remove(file + ".unreadable");
+        restartApp();
+        listener.logins.clear();
+        {
+            std::optional<FailingDisk> failing;
+            if (c.failing)
+                failing.emplace(FailingDisk::readsOf(c.failing, EIO, c.failedReads));
+            client->applicationDidFinishLaunchingWithOptions({});
+            TestUi::settle();
+        }
+        EXPECT_EQ(client->isLoggedIn(), c.signedIn);
+        if (c.error) {
+            ASSERT_EQ(listener.logins.size(), 1);
+            ASSERT_TRUE(listener.logins.first().error);
+            EXPECT_EQ(listener.logins.first().error->code, *c.error) << "not a refused token";
+        }
+        const bool damaged = c.bytes != token;
+        EXPECT_EQ(TestFiles::bytes(file), damaged ? QByteArray() : token) << "the token stays for the next start";
+        EXPECT_EQ(TestFiles::bytes(file + ".unreadable"), damaged ? c.bytes : QByteArray()) << "kept aside";
+    }
+}
+
+// A sender's note in the private-message log as the disk fails to give it: a failed read is read
+// again; while every read fails the sender is left out of this listing and the note stays for the
+// next; a damaged note is kept aside and the sender's next message starts a new one.
+TEST_F(ChatClientTest, APrivateMessageNoteTheDiskFailsToGiveIsLeftOutNotLost)
+{
+    ChatPrivateMessageLog log;
+    ChatMessage message = textMessage("alice", "bob", "周六几点");
+    message.timestamp = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    log.note("bob", message);
+    const QString folder = ChatServiceFolder::filePath("private-messages/" + ChatServiceFolder::accountFolderName("bob"));
+    const QStringList notes = QDir(folder).entryList({"*.json"}, QDir::Files);
+    ASSERT_EQ(notes.size(), 1);
+    const QString note = QDir(folder).filePath(notes.first());
+    const QByteArray sound = TestFiles::bytes(note);
+    const struct {
+        const char* what;
+        int failedReads;  // below 0: every one
+        QByteArray bytes;
+        QStringList listed;
+    } cases[] = {
+        {"a sound note", 0, sound, {"周六几点"}},
+        {"one failed read", 1, sound, {"周六几点"}},
+        {"every read failing", -1, sound, {}},
+        {"cut inside the text", 0, sound.left(sound.size() / 2), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(TestFiles::write(note, c.bytes));
+        QFile::remove(note + ".unreadable");
+        QStringList listed;
+        {
+            std::optional<FailingDisk> failing;
+            if (c.failedReads != 0)
+                failing.emplace(FailingDisk::readsOf("/private-messages/", EIO, c.failedReads));
+            for (const ChatPrivateMessageLog::Entry& entry : log.lastFromEachSender("bob"))
+                listed << entry.text;
+        }
+        EXPECT_EQ(listed, c.listed);
+        const bool damaged = c.bytes != sound;
+        EXPECT_EQ(TestFiles::bytes(note), damaged ? QByteArray() : sound) << "left as it was";
+        EXPECT_EQ(TestFiles::bytes(note + ".unreadable"), damaged ? c.bytes : QByteArray()) << "kept aside";
+    }
+}
