@@ -303,3 +303,84 @@ TEST_F(AccountFilesReadingTest, ASalvageTheUserWasNotToldOfIsToldAtTheNextStart)
             QFile::remove(AppHome::filePath(name));
     }
 }
+
+// The account's own file damaged where its session still stands in the store and the preferences:
+// it is written again from the store, the account stays signed in, nothing else is touched, and the
+// user hears of it until he answers. Where the preferences name another session, the account does
+// not stand: the sign-in screen says why.
+TEST_F(AccountFilesReadingTest, ADamagedAccountFileIsTakenBackWhereItsSessionStillStands)
+{
+    const auto replaced = [](const char* text, const QByteArray& with) {
+        return [text, with](QByteArray bytes) {
+            const qsizetype at = bytes.indexOf(text);
+            return at < 0 ? QByteArray() : bytes.replace(at, qsizetype(qstrlen(text)), with);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<QByteArray(QByteArray)> damage;
+        const char* session;  // in the preferences
+        bool signedIn;
+    } cases[] = {
+        {"cut inside a line", [](QByteArray bytes) { return bytes.left(bytes.indexOf("old-session") + 4); }, "old-session", true},
+        {"a bad byte in a tag", replaced("</key>", "</k\xa7y>"), "old-session", true},
+        {"a garbled header", replaced("<plist", "<pl\xa7st"), "old-session", true},
+        {"another session in the preferences", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); }, "other-session",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SignInScreenFactory::setFactory([] { return named("signInScreen"); });
+        signIn();
+        ASSERT_FALSE(HasFatalFailure());
+        setDefault("DefaultSession", QString::fromLatin1(c.session));
+        const QString account = documentsFile("currentUser");
+        const QByteArray sound = TestFiles::bytes(account);
+        const QByteArray preferencesBefore = TestFiles::bytes(preferences());
+        const QByteArray damaged = c.damage(sound);
+        ASSERT_FALSE(damaged.isEmpty());
+        ASSERT_TRUE(TestFiles::write(account, damaged));
+        readAgainAsANewProcessWould();
+        ASSERT_FALSE(HasFatalFailure());
+
+        launch();
+
+        const QString told = Localizable::text(c.signedIn ? "accountFileTakenBack" : "accountFilesDamaged");
+        ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(this->told(), QStringList{told});
+        const QStringList aside = QDir(AppHome::documentsPath()).entryList({"currentUser.unreadable*"});
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_EQ(TestFiles::bytes(AppHome::documentFilePath(aside.last())), damaged) << "kept aside as it was";
+        for (const QString& name : aside)
+            QFile::remove(AppHome::documentFilePath(name));
+        if (!c.signedIn) {
+            EXPECT_EQ(rootDescription(), "stack(signInScreen)");
+            for (AlertView* alert : AlertView::shownAlerts())
+                alert->dismiss();
+            continue;
+        }
+        EXPECT_EQ(rootDescription(), "mainScreen") << "still signed in";
+        EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("terminal_user_session_key"), QStringLiteral("old-session"));
+        for (const char* key : {"DefaultSession", "globalThemeColor", "allowedDevice", "username_im"})
+            EXPECT_EQ(PreferencesText::read(TestFiles::bytes(preferences())).values.value(key),
+                      PreferencesText::read(preferencesBefore).values.value(key))
+                << key << ": the preferences are kept";
+        EXPECT_EQ(QuenvarUserDefault::GetMACAdress().size(), 1) << "the bound scale";
+        EXPECT_EQ(DBData().countNotUploaded(), kUnsentWeighings) << "nothing wiped";
+
+        // Killed with the alert up: told again at the next start; answered, never again.
+        AppHome::setPath(AppHome::path());
+        AlertView::topAlert()->dismiss();
+        TestUi::settle();
+        launch();
+        ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(AlertView::topAlert()->message(), told);
+        AlertView::topAlert()->pressButton(0);
+        TestUi::settle();
+        AppHome::setPath(AppHome::path());
+        launch();
+        EXPECT_EQ(rootDescription(), "mainScreen");
+        spin();
+        EXPECT_EQ(AlertView::topAlert(), nullptr);
+    }
+}
