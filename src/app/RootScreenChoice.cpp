@@ -157,13 +157,16 @@ void tellOfAccountTakenBack()
     showWarmAlert(Localizable::text(QStringLiteral("accountFileTakenBack")), [owed] { owed.told(); });
 }
 
-// The account's file was damaged and set aside at this start, but its session still stands: in
-// the store's owner, which every sign-in writes with the file, and in the preferences (or lost with
-// them). The file is written again from the store and the account stays signed in.
+// The account's file was damaged and set aside at this start (or at one killed before it wrote the
+// file again), but its session still stands: in the store's owner, which every sign-in writes with
+// the file, and in the preferences (or lost with them). The file is written again from the store
+// and the account stays signed in.
 void takeDamagedAccountBack()
 {
     const QString account = AppHome::documentFilePath(QStringLiteral("currentUser"));
-    if (!QuenvarUserDefault::GetCurrentUser().isEmpty() || !UnreadableFile::movedByThisProcess().contains(account))
+    if (!QuenvarUserDefault::GetCurrentUser().isEmpty())
+        return;
+    if (!UnreadableFile::movedByThisProcess().contains(account) && !accountTakenBackAlert().owed())
         return;
     const std::optional<QVariantMap> owner = readOwner();
     if (!owner || owner->isEmpty())

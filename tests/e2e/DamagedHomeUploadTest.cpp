@@ -5,9 +5,10 @@
 // The store with a page of an index damaged: the app sets it aside and carries every weighing
 // into a new one, and the owner signs in again. The preferences cut inside the session's line,
 // with a byte that is no UTF-8 in a value, or with a garbled header: the owner stays signed in,
-// every other line is kept and what was lost is taken back. Either way the user is told exactly
-// what was kept, at the start that finds the damage or the next one, and every weighing ends on
-// the server once, under its own identifier.
+// every other line is kept and what was lost is taken back. The account's own file cut inside a
+// line: it is written again from the store, and the owner stays signed in. Each way the user is
+// told exactly what was kept, at the start that finds the damage or the next one, and every
+// weighing ends on the server once, under its own identifier.
 #include "PreparedHome.h"
 #include "UploadingHome.h"
 
@@ -79,7 +80,7 @@ struct InTakenOverHome
 
 using namespace takenover;
 
-enum class Damaged { StoreIndexPage, PreferencesCutInTheSession, PreferencesBadByte, PreferencesGarbledHeader };
+enum class Damaged { StoreIndexPage, PreferencesCutInTheSession, PreferencesBadByte, PreferencesGarbledHeader, AccountCut };
 
 struct DamagedHomeCase {
     Damaged damaged;
@@ -113,6 +114,7 @@ public:
         if (HasFatalFailure())
             return;
         accountBefore = PreferencesText::read(TestFiles::bytes(preferences())).values;
+        accountFileBefore = PropertyList::read(currentUser()).toMap();
         switch (GetParam().damaged) {
         case Damaged::StoreIndexPage:
             damageTheIndexPage();
@@ -129,6 +131,11 @@ public:
         case Damaged::PreferencesGarbledHeader:
             damagePreferences([](QByteArray bytes) { return bytes.replace("[General]", "[Ge\xa7\xa7ral"); });
             break;
+        case Damaged::AccountCut: {
+            const QByteArray account = TestFiles::bytes(currentUser());
+            ASSERT_TRUE(TestFiles::write(currentUser(), account.left(account.indexOf("terminal_user_session_key") + 40)));
+            break;
+        }
         }
     }
 
@@ -212,6 +219,7 @@ public:
     }
 
     QVariantMap accountBefore;  // the preferences before the damage
+    QVariantMap accountFileBefore;
     QByteArray damagedPreferences;
 };
 
@@ -219,7 +227,8 @@ TEST_P(DamagedHomeUpload, EveryWeighingIsOnTheServerOnceAndTheUserIsToldWhatWasK
 {
     const DamagedHomeCase c = GetParam();
     const bool storeDamaged = c.damaged == Damaged::StoreIndexPage;
-    const QVariantMap account = PropertyList::read(currentUser()).toMap();
+    const bool accountDamaged = c.damaged == Damaged::AccountCut;
+    const QVariantMap& account = accountFileBefore;
     ASSERT_FALSE(account.value("terminal_user_session_key").toString().isEmpty());
     AppProcess app(home.path(), *server);
     if (*c.killStep) {
@@ -230,8 +239,9 @@ TEST_P(DamagedHomeUpload, EveryWeighingIsOnTheServerOnceAndTheUserIsToldWhatWasK
     // The damage found (or its recovery finished), the user hears exactly what was kept: over the
     // sign-in screen for the store, over the main screen, still signed in, for the preferences.
     const QString told = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
-                         + (storeDamaged ? Localizable::text(QStringLiteral("storeDamagedWeighingsKept")).arg(kCarriedWeighings)
-                                         : Localizable::text(QStringLiteral("preferencesLinesLost")).arg(1));
+                         + (storeDamaged     ? Localizable::text(QStringLiteral("storeDamagedWeighingsKept")).arg(kCarriedWeighings)
+                            : accountDamaged ? Localizable::text(QStringLiteral("accountFileTakenBack"))
+                                             : Localizable::text(QStringLiteral("preferencesLinesLost")).arg(1));
     const QString screen = storeDamaged ? QStringLiteral("screen ChoiceViewController") : QStringLiteral("screen MainViewController");
     // What this start of the app wrote.
     qsizetype before = app.log().size();
@@ -284,10 +294,15 @@ TEST_P(DamagedHomeUpload, EveryWeighingIsOnTheServerOnceAndTheUserIsToldWhatWasK
     for (const char* key : {"user_name", "serverID", "terminal_user_session_key"})
         EXPECT_EQ(accountNow.value(key), account.value(key)) << key << ": the same account, in the same session";
     EXPECT_EQ(accountNow.value("terminal_user_session_key").toString(), accountBefore.value("DefaultSession").toString());
-    const QStringList aside = QDir(home.path()).entryList({QStringLiteral("preferences.ini.unreadable*")}, QDir::Files);
-    ASSERT_FALSE(aside.isEmpty());
-    for (const QString& name : aside)
-        EXPECT_EQ(TestFiles::bytes(QDir(home.path()).filePath(name)), damagedPreferences) << "kept aside as it was";
+    if (!accountDamaged) {
+        const QStringList aside = QDir(home.path()).entryList({QStringLiteral("preferences.ini.unreadable*")}, QDir::Files);
+        ASSERT_FALSE(aside.isEmpty());
+        for (const QString& name : aside)
+            EXPECT_EQ(TestFiles::bytes(QDir(home.path()).filePath(name)), damagedPreferences) << "kept aside as it was";
+    } else {
+        EXPECT_FALSE(QDir(home.path() + QStringLiteral("/Documents")).entryList({QStringLiteral("currentUser.unreadable*")}).isEmpty())
+            << "kept aside";
+    }
 
     // Never answered, the alert is told again at the next start, and only it.
     before = app.log().size();
@@ -310,12 +325,14 @@ std::vector<DamagedHomeCase> damagedHomeCases()
         cases.push_back({Damaged::PreferencesCutInTheSession, step});
     cases.push_back({Damaged::PreferencesBadByte, ""});
     cases.push_back({Damaged::PreferencesGarbledHeader, ""});
+    for (const char* step : {"", "account-take-back-noted", "account-taken-back"})
+        cases.push_back({Damaged::AccountCut, step});
     return cases;
 }
 
 std::string caseName(const ::testing::TestParamInfo<DamagedHomeCase>& info)
 {
-    const char* damaged[] = {"Store", "PreferencesCut", "PreferencesBadByte", "PreferencesGarbledHeader"};
+    const char* damaged[] = {"Store", "PreferencesCut", "PreferencesBadByte", "PreferencesGarbledHeader", "AccountCut"};
     std::string name = std::string(damaged[int(info.param.damaged)]) + "_" + (*info.param.killStep ? info.param.killStep : "Uninterrupted");
     for (char& c : name)
         if (c == '-')
