@@ -321,8 +321,11 @@ TEST_F(AccountFilesReadingTest, ADamagedAccountFileIsTakenBackWhereItsSessionSti
         std::function<QByteArray(QByteArray)> damage;
         const char* session;  // in the preferences
         bool signedIn;
+        int height = 568;
     } cases[] = {
         {"cut inside a line", [](QByteArray bytes) { return bytes.left(bytes.indexOf("old-session") + 4); }, "old-session", true},
+        {"cut inside a line, at 480", [](QByteArray bytes) { return bytes.left(bytes.indexOf("old-session") + 4); }, "old-session",
+         true, 480},
         {"a bad byte in a tag", replaced("</key>", "</k\xa7y>"), "old-session", true},
         {"a garbled header", replaced("<plist", "<pl\xa7st"), "old-session", true},
         {"another session in the preferences", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); }, "other-session",
@@ -330,6 +333,7 @@ TEST_F(AccountFilesReadingTest, ADamagedAccountFileIsTakenBackWhereItsSessionSti
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        ScreenProfile::setHeight(c.height);
         SignInScreenFactory::setFactory([] { return named("signInScreen"); });
         signIn();
         ASSERT_FALSE(HasFatalFailure());
@@ -360,6 +364,8 @@ TEST_F(AccountFilesReadingTest, ADamagedAccountFileIsTakenBackWhereItsSessionSti
             continue;
         }
         EXPECT_EQ(rootDescription(), "mainScreen") << "still signed in";
+        if (std::string(c.what).rfind("cut inside a line", 0) == 0)
+            TestUi::saveScreenshot(app()->window(), c.height == 568 ? "startup_account_taken_back" : "startup_account_taken_back_480");
         EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("terminal_user_session_key"), QStringLiteral("old-session"));
         for (const char* key : {"DefaultSession", "globalThemeColor", "allowedDevice", "username_im"})
             EXPECT_EQ(PreferencesText::read(TestFiles::bytes(preferences())).values.value(key),
