@@ -3,18 +3,18 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
-
-#include <QFile>
+#include "platform/foundation/JsonFile.h"
 
 namespace {
 
-QVariantMap readAll()
+// Far above the tokens of every login a phone has known.
+constexpr qint64 kLargestFile = 1024 * 1024;
+
+// A damaged file is set aside and reads as no tokens: the phone signs in as a new one and is
+// given another.
+JsonFile::Result readTokens()
 {
-    QFile file(DeviceTokens::path());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // A damaged file reads as no tokens: the phone signs in as a new one and is given another.
-    return Json::parse(file.readAll()).toMap();
+    return JsonFile::readMap(DeviceTokens::path(), kLargestFile);
 }
 
 } // namespace
@@ -28,7 +28,9 @@ QString DeviceTokens::forLogin(const QString& login)
 {
     if (login.isEmpty())
         return QString();
-    const QVariant token = readAll().value(login);
+    // A file the disk cannot give now sends the sign-in without a token: it is checked as one
+    // from a phone the server does not know, and the token is read again at the next.
+    const QVariant token = readTokens().map.value(login);
     return token.typeId() == QMetaType::QString ? token.toString() : QString();
 }
 
@@ -46,7 +48,11 @@ QVariantMap DeviceTokens::keptFrom(QVariantMap user)
     if (token.typeId() != QMetaType::QString || token.toString().isEmpty() || login.typeId() != QMetaType::QString
         || login.toString().isEmpty())
         return user;
-    QVariantMap tokens = readAll();
+    const JsonFile::Result file = readTokens();
+    // Written now, the file would lose every other login's token: this one is not kept.
+    if (!file.mayWriteOver())
+        return user;
+    QVariantMap tokens = file.map;
     if (tokens.value(login.toString()) == token)
         return user;
     tokens.insert(login.toString(), token);

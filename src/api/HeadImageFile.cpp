@@ -2,7 +2,6 @@
 
 #include "platform/foundation/AppHome.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -21,27 +20,40 @@ bool HeadImageFile::exists()
     return QFileInfo(path()).isFile();
 }
 
-bool HeadImageFile::holdsReadableImage()
+HeadImageFile::Content HeadImageFile::content()
 {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    const FileReading::Result file = read();
+    switch (file.outcome) {
+    case FileReading::Outcome::Absent:
+        return Content::Absent;
+    case FileReading::Outcome::UnreadableNow:
+        return Content::UnreadableNow;
+    case FileReading::Outcome::NotTheApps:
+        return Content::NoImage;
+    case FileReading::Outcome::Read:
+        break;
+    }
     // The core has no image decoder; the picture's signature decides, not its name.
     static const QStringList readable = {QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
                                          QStringLiteral("image/gif"), QStringLiteral("image/bmp"),
                                          QStringLiteral("image/tiff")};
-    const QMimeType type = QMimeDatabase().mimeTypeForData(&file);
+    const QMimeType type = QMimeDatabase().mimeTypeForData(file.bytes);
     for (const QString& name : readable) {
         if (type.inherits(name))
-            return true;
+            return Content::Image;
     }
-    return false;
+    return Content::NoImage;
 }
 
-QByteArray HeadImageFile::bytes()
+FileReading::Result HeadImageFile::read()
 {
-    QFile file(path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // Far above any picture the screens leave, which they scale down first.
+    return FileReading::read(path(), 32 * 1024 * 1024);
+}
+
+QString HeadImageFile::unreadableNowText()
+{
+    return QStringLiteral("头像图片暂时无法读取，请稍后再试。");
 }
 
 QString HeadImageFile::contentType()

@@ -3,6 +3,7 @@
 #include "api/DeviceIdentity.h"
 #include "api/DeviceTokens.h"
 #include "api/FormWriter.h"
+#include "api/EndpointRefusal.h"
 #include "api/HeadImageFile.h"
 #include "api/OldStyleStringDecoder.h"
 #include "api/PublicParameters.h"
@@ -235,12 +236,16 @@ std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, Q
         request.formParts.append({{{"Content-Disposition", "form-data; name=\"" + pair.name.toUtf8() + '"'}},
                                   FormWriter::textOf(pair.value).toUtf8()});
     }
-    // The file is read now; a missing file sends the text parts only.
-    if (HeadImageFile::exists()) {
+    // The file is read now; a missing file sends the text parts only. One the disk does not give
+    // now sends nothing: without its picture the request would take the user's picture away.
+    const FileReading::Result image = HeadImageFile::read();
+    if (image.outcome == FileReading::Outcome::UnreadableNow)
+        return EndpointRefusal::refuseTask(block, HeadImageFile::unreadableNowText());
+    if (image.isRead()) {
         request.formParts.append({{{"Content-Disposition", "form-data; name=\"avatar\"; filename=\""
                                                                + HeadImageFile::fileName().toUtf8() + '"'},
                                    {"Content-Type", HeadImageFile::contentType().toLatin1()}},
-                                  HeadImageFile::bytes()});
+                                  image.bytes});
     }
 
     // A one-off session for this request alone, living on the main thread until it ends.
@@ -392,7 +397,10 @@ void QuenvarClient::RegisterBToA(const QVariantMap& params, ClientCompletionBloc
         request.insert(QStringLiteral("avatar_have_flag"), params.value(QStringLiteral("avatar_have_flag")));
     request.insert(QStringLiteral("avatar"), QStringLiteral(""));
 
-    if (HeadImageFile::holdsReadableImage())
+    const HeadImageFile::Content image = HeadImageFile::content();
+    if (image == HeadImageFile::Content::UnreadableNow)
+        EndpointRefusal::refuse(block, HeadImageFile::unreadableNowText());
+    else if (image == HeadImageFile::Content::Image)
         sendMultipart(QStringLiteral("v5/users/second_user_sign_up.json"), request, std::move(block));
     else
         postWithUrl(QStringLiteral("v5/users/second_user_sign_up"), request, std::move(block));

@@ -84,7 +84,12 @@ void QuenvarClient::Upload_UserProfile(const QVariantMap& record, ClientCompleti
     }
     QVariantMap request = profileRequest(record);
     const QString path = QStringLiteral("v5/user_profiles/save.json");
-    if (HeadImageFile::holdsReadableImage()) {
+    const HeadImageFile::Content image = HeadImageFile::content();
+    if (image == HeadImageFile::Content::UnreadableNow) {
+        EndpointRefusal::refuse(block, HeadImageFile::unreadableNowText());
+        return;
+    }
+    if (image == HeadImageFile::Content::Image) {
         sendMultipart(path, request, std::move(block));
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/RootScreenChoice.h"
 #include "api/QuenvarClient.h"
 #include "people/rules/CommonHelpProfile.h"
+#include "platform/foundation/PreferencesLossNote.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "store/DBUser.h"
@@ -130,12 +131,14 @@ void takeBackFromTheServer()
 }
 
 // How many lines were lost, when the file lost any; what was taken back either way.
+// Owed until the user has answered it: a kill before then tells it again at the next start.
 void tell(int linesLost)
 {
     const QString message = linesLost > 0 ? Localizable::text(QStringLiteral("preferencesLinesLost")).arg(linesLost)
                                            : Localizable::text(QStringLiteral("preferencesDamaged"));
     QTimer::singleShot(0, qApp, [message] {
-        (new AlertView(Localizable::text(QStringLiteral("warm_alert")), message, Localizable::text(QStringLiteral("ok")), {}))
+        (new AlertView(Localizable::text(QStringLiteral("warm_alert")), message, Localizable::text(QStringLiteral("ok")), {},
+                       [](int) { PreferencesLossNote(UserDefaults::filePath()).told(); }))
             ->show();
     });
 }
@@ -172,8 +175,12 @@ bool isDamaged()
 
 bool recoverAtStart()
 {
-    if (!isDamaged())
+    if (!isDamaged()) {
+        // No account stands to be told of its settings: the sign-in screen says what it must.
+        if (!UserDefaults::standard().unreadableNow())
+            PreferencesLossNote(UserDefaults::filePath()).told();
         return false;
+    }
     takeBackFromTheHome();
     if (needsTheServer())
         takeBackFromTheServer();

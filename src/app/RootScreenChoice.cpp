@@ -4,9 +4,11 @@
 #include "app/PreferencesRecovery.h"
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
+#include "platform/foundation/AlertOwed.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/FileReading.h"
+#include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
@@ -138,6 +140,49 @@ bool accountFilesUnreadableNow()
         return false;
     return FileReading::read(AppHome::documentFilePath(QStringLiteral("currentUser"))).outcome
            == FileReading::Outcome::UnreadableNow;
+}
+
+// Where the account's damaged file was taken back from the store and the alert not yet answered.
+AlertOwed accountTakenBackAlert()
+{
+    return AlertOwed(AppHome::documentFilePath(QStringLiteral("currentUser.taken-back")));
+}
+
+void tellOfAccountTakenBack()
+{
+    const AlertOwed owed = accountTakenBackAlert();
+    if (!owed.owed())
+        return;
+    // Owed until the user has answered it: a kill before then tells it at the next start.
+    showWarmAlert(Localizable::text(QStringLiteral("accountFileTakenBack")), [owed] { owed.told(); });
+}
+
+// The account's file was damaged and set aside at this start (or at one killed before it wrote the
+// file again), but its session still stands: in the store's owner, which every sign-in writes with
+// the file, and in the preferences (or lost with them). The file is written again from the store
+// and the account stays signed in.
+void takeDamagedAccountBack()
+{
+    const QString account = AppHome::documentFilePath(QStringLiteral("currentUser"));
+    if (!QuenvarUserDefault::GetCurrentUser().isEmpty())
+        return;
+    if (!UnreadableFile::movedByThisProcess().contains(account) && !accountTakenBackAlert().owed())
+        return;
+    const std::optional<QVariantMap> owner = readOwner();
+    if (!owner || owner->isEmpty())
+        return;
+    const QString session = CommonHelp::textOf(owner->value(QStringLiteral("terminal_user_session_key")));
+    const QString kept = UserDefaults::standard().stringForKey(QStringLiteral("DefaultSession"));
+    if (session.isEmpty() || (!kept.isEmpty() && kept != session))
+        return;
+    if (!accountTakenBackAlert().note(QStringLiteral("taken back")))
+        return;
+    KillPoint::reach("account-take-back-noted");
+    QVariantMap asStored = *owner;
+    if (asStored.contains(QStringLiteral("password")))
+        asStored.insert(QStringLiteral("password"), QStringLiteral(""));
+    QuenvarUserDefault::SaveCurrentUser(asStored);
+    KillPoint::reach("account-taken-back");
 }
 
 // Until they read again: the user is told that nothing is lost, and each try reads them anew.
@@ -282,12 +327,15 @@ ViewController* RootScreenChoice::chooseAtStart()
 {
     if (accountFilesUnreadableNow())
         return waitForUnreadableFiles();
+    takeDamagedAccountBack();
+    // A holiday splash first: told once the start chooses its screen after it.
     const QString splashUrl = dueHolidaySplashUrl();
     if (!splashUrl.isEmpty()) {
         auto* splash = new HolidayImageViewController;
         splash->setUrlStr(splashUrl);
         return splash;
     }
+    tellOfAccountTakenBack();
     if (isNewAppVersion())
         return welcomeOrDamagedSignIn(false);
 
@@ -319,6 +367,8 @@ ViewController* RootScreenChoice::chooseAfterSplash(bool newAppVersion)
 {
     if (accountFilesUnreadableNow())
         return waitForUnreadableFiles();
+    takeDamagedAccountBack();
+    tellOfAccountTakenBack();
     if (newAppVersion)
         return welcomeOrDamagedSignIn(true);
     StatusBar::setHidden(false);

@@ -1,10 +1,10 @@
 #include "ui/StartUpPictures.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileReading.h"
 #include "ui/StartUpPixelFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -69,10 +69,10 @@ State& state()
 QStringList StartUpPictures::startRecording(const QString& listFile, const StartUpPixelFile::SourceKey& sourceKey)
 {
     State& s = state();
-    QFile file(listFile);
-    s.previous.clear();
-    if (file.open(QIODevice::ReadOnly))
-        s.previous = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    // A list the disk does not give now is as good as none: this launch decodes its pictures and
+    // writes the list it loaded, which is the one the next launch wants.
+    const FileReading::Result file = FileReading::read(listFile, 64 * 1024);
+    s.previous = QString::fromUtf8(file.bytes).split(u'\n', Qt::SkipEmptyParts);
     s.listFile = listFile;
     s.recording = true;
     s.loaded.clear();

@@ -5,8 +5,15 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 
+#include "api/HeadImageFile.h"
+
+#include "probes/DiskWaitCounter.h"
+
 #include <QDir>
 #include <QImage>
+
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -147,4 +154,40 @@ TEST_F(EndpointTest, GoalSaveLeavesOutZeroGoalsButKeepsTheCurrentWeight)
     EXPECT_EQ(ownFields(server->lastRequest()),
               fieldsOf({{QStringLiteral("current_goal_weight"), QStringLiteral("70.5")},
                         {QStringLiteral("user_id"), QStringLiteral("42")}}));
+}
+
+// The head image the disk does not give: a failed read is read again and the picture goes; while
+// every read fails nothing goes, as a save without the picture would take the user's away.
+TEST_F(EndpointTest, ProfileSaveWithAHeadImageTheDiskFailsToReadSendsNothing)
+{
+    writeHeadImage();
+    const struct {
+        const char* what;
+        int failedReads;  // below 0: every one
+        bool sent;
+    } cases[] = {
+        {"one failed read", 1, true},
+        {"every read failing", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = server->requests().size();
+        server->on("POST", profilePath, ScriptedReply::envelope(20000));
+        ClientCompletionRecorder recorder;
+        {
+            FailingDisk failing = FailingDisk::readsOf("default.jpg", EIO, c.failedReads);
+            QuenvarClient::sharedClient()->Upload_UserProfile(member(QStringLiteral("0")), recorder.block());
+            ASSERT_TRUE(recorder.wait());
+        }
+        if (c.sent) {
+            EXPECT_FALSE(recorder.error().has_value());
+            ASSERT_EQ(server->requests().size(), before + 1);
+            EXPECT_TRUE(server->lastRequest().parts.last().isFile()) << "the picture went";
+            EXPECT_EQ(server->lastRequest().parts.last().content, HeadImageFile::bytes());
+        } else {
+            ASSERT_TRUE(recorder.error().has_value());
+            EXPECT_EQ(recorder.error()->domain(), HeadImageFile::unreadableNowText());
+            EXPECT_EQ(server->requests().size(), before) << "nothing went";
+        }
+    }
 }

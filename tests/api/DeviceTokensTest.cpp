@@ -9,7 +9,14 @@
 #include "store/QuenvarDB.h"
 #include "store/SignOutWipe.h"
 
+#include "probes/DiskWaitCount.h"
+#include "support/TestFiles.h"
+
 #include <QFile>
+#include <QJsonDocument>
+
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -113,4 +120,44 @@ TEST_F(DeviceTokensTest, ADamagedFileReadsAsNoTokensAndTheNextOneReplacesIt)
     }
     EXPECT_FALSE(signIn(kOwner, QStringLiteral("fresh")).first.hasField(QStringLiteral("device_token")));
     EXPECT_EQ(signIn(kOwner, QString()).first.field(QStringLiteral("device_token")), QStringLiteral("fresh"));
+}
+
+// The disk failing to give the file at a sign-in: a failed read is read again; while every read
+// fails the sign-in goes without a token and the new token is not kept, as keeping it would write
+// the other logins' tokens away. A damaged file is kept aside before the new token replaces it.
+TEST_F(DeviceTokensTest, ATokenFileTheDiskFailsToReadIsNeverWrittenOver)
+{
+    const QByteArray both = R"({"13800000001":"token-a","13800000002":"token-b"})";
+    const QByteArray cut = R"({"13800000001":"token-a","1380)";
+    const struct {
+        const char* what;
+        std::optional<QByteArray> file;
+        int failedReads;  // below 0: every one
+        QString sent;     // the token the sign-in carried
+        QVariantMap kept;
+    } cases[] = {
+        {"no file", std::nullopt, 0, QString(), {{kOwner, "token-a2"}}},
+        {"one failed read", both, 1, "token-a", {{kOwner, "token-a2"}, {kOther, "token-b"}}},
+        {"every read failing", both, -1, QString(), {{kOwner, "token-a"}, {kOther, "token-b"}}},
+        {"cut inside an entry", cut, 0, QString(), {{kOwner, "token-a2"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(DeviceTokens::path());
+        QFile::remove(DeviceTokens::path() + ".unreadable");
+        if (c.file)
+            ASSERT_TRUE(TestFiles::write(DeviceTokens::path(), *c.file));
+        std::optional<FailingDisk> failing;
+        if (c.failedReads != 0)
+            failing.emplace(FailingDisk::readsOf("deviceTokens.json", EIO, c.failedReads));
+
+        const RecordedRequest sent = signIn(kOwner, QStringLiteral("token-a2")).first;
+        failing.reset();
+
+        EXPECT_EQ(sent.field(QStringLiteral("device_token")), c.sent);
+        QFile kept(DeviceTokens::path());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(kept.readAll()).toVariant().toMap(), c.kept);
+        EXPECT_EQ(TestFiles::bytes(DeviceTokens::path() + ".unreadable"), c.file == cut ? cut : QByteArray());
+    }
 }

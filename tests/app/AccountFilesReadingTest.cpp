@@ -9,6 +9,9 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/PreferencesText.h"
 #include "platform/foundation/UnreadableFile.h"
+#include "store/DBData.h"
+#include "store/QuenvarDBManager.h"
+#include "store/SqliteDatabase.h"
 #include "ui/Localizable.h"
 #include "ui/ThemeTable.h"
 
@@ -25,6 +28,7 @@
 namespace {
 
 const QString kScale = QStringLiteral("C8:FD:19:00:00:02");
+constexpr int kUnsentWeighings = 1000;
 
 class AccountFilesReadingTest : public StartupTest
 {
@@ -36,10 +40,12 @@ protected:
         SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
     }
 
-    // The files a sign-in with a bound scale leaves, and the preferences every start since keeps.
+    // The files a sign-in with a bound scale leaves, the preferences every start since keeps, and
+    // 1,000 weighings the server has not taken yet.
     void signIn()
     {
         signInAsOwner();
+        leaveUnsentWeighings();
         QuenvarUserDefault::SaveMACAdress(QVariantList{QVariantMap{{"mac", kScale}, {"scale_type", "2"}}});
         for (const auto& [key, value] : std::map<QString, QVariant>{
                  {RootScreenChoice::versionKey(), RootScreenChoice::appVersion()},
@@ -53,6 +59,21 @@ protected:
                  {"password_im", "im-secret"}})
             defaults().setObject(value, key);
         ASSERT_TRUE(defaults().keepNow());
+    }
+
+    static void leaveUnsentWeighings()
+    {
+        if (DBData().countNotUploaded() >= kUnsentWeighings)
+            return;
+        SqliteDatabase& db = *QuenvarDBManager::defaultDBManager()->dataBase();
+        ASSERT_TRUE(db.beginTransaction());
+        const QDateTime first(QDate(2024, 1, 1), QTime(7, 0));
+        for (int n = 0; n < kUnsentWeighings; ++n)
+            ASSERT_TRUE(db.executeUpdate("INSERT INTO Data (userid, user_serverID, usertype, serverID, date, weight, valid) "
+                                         "VALUES ('1', '1024', '0', '0', ?, '58.5', '1')",
+                                         {first.addSecs(qint64(n) * 3600).toString("yyyy-MM-dd HH:mm:ss")}));
+        ASSERT_TRUE(db.commit());
+        ASSERT_EQ(DBData().countNotUploaded(), kUnsentWeighings);
     }
 
     // A new process: it reads every file again, the preferences and the account's files.
@@ -147,6 +168,7 @@ TEST_F(AccountFilesReadingTest, AFileTheDiskFailsToReadIsReadAgainAndNeverSignsO
         EXPECT_EQ(defaults().stringForKey("globalThemeColor"), QStringLiteral("green"));
         EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("terminal_user_session_key"), QStringLiteral("old-session"));
         EXPECT_EQ(QuenvarUserDefault::GetMACAdress().size(), 1) << "the bound scale";
+        EXPECT_EQ(DBData().countNotUploaded(), kUnsentWeighings) << "nothing wiped";
         for (AlertView* alert : AlertView::shownAlerts())
             alert->dismiss();
         TestUi::settle();
@@ -200,6 +222,7 @@ TEST_F(AccountFilesReadingTest, DamagedPreferencesKeepEveryLineThatReadsAndTheSe
         EXPECT_EQ(defaults().boolForKey("appLoadMore"), true) << "kept, or the app's default";
         EXPECT_EQ(TestFiles::bytes(documentsFile("currentUser")), account) << "the account's file";
         EXPECT_EQ(QuenvarUserDefault::GetMACAdress().size(), 1) << "the bound scale";
+        EXPECT_EQ(DBData().countNotUploaded(), kUnsentWeighings) << "nothing wiped";
         EXPECT_TRUE(waitUntil([] { return UserDefaults::standard().stringForKey("username_im") == "im1024"; }))
             << "kept, or taken back from the server";
         EXPECT_EQ(defaults().stringForKey("allowedDevice"), kScale) << "kept, or chosen again from the bound scales";
@@ -208,12 +231,159 @@ TEST_F(AccountFilesReadingTest, DamagedPreferencesKeepEveryLineThatReadsAndTheSe
         EXPECT_EQ(TestFiles::bytes(AppHome::filePath(aside.last())), damaged) << "kept aside as it was";
         for (const QString& name : aside)
             QFile::remove(AppHome::filePath(name));
-        for (AlertView* alert : AlertView::shownAlerts())
-            alert->dismiss();
+        AlertView::topAlert()->pressButton(0);
         TestUi::settle();
 
-        // The next start finds a whole file and says nothing.
+        // Told, the next start finds a whole file and says nothing.
         readAgainAsANewProcessWould();
+        launch();
+        EXPECT_EQ(rootDescription(), "mainScreen");
+        spin();
+        EXPECT_EQ(AlertView::topAlert(), nullptr);
+    }
+}
+
+// A start that salvaged damaged preferences and ended (killed, its power cut) before the user
+// answered its alert: the next start tells the same loss, over the main screen, still signed in,
+// and once answered no start tells it again.
+TEST_F(AccountFilesReadingTest, ASalvageTheUserWasNotToldOfIsToldAtTheNextStart)
+{
+    const struct {
+        const char* what;
+        const char* replaced;
+        QByteArray with;
+    } cases[] = {
+        {"a NUL byte in the theme", "green", QByteArray("gr\0en", 5)},
+        {"cut inside the session line", nullptr, QByteArray()},
+    };
+    server->on("POST", "/api/v5/users/session_sign_in.json",
+               ScriptedReply::envelope(20000, QVariantMap{{"user", serverUser({scaleDevice(kScale)})}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn();
+        ASSERT_FALSE(HasFatalFailure());
+        QByteArray damaged = TestFiles::bytes(preferences());
+        if (c.replaced)
+            damaged.replace(c.replaced, c.with);
+        else
+            damaged.truncate(damaged.indexOf("old-session") + 4);
+        ASSERT_TRUE(TestFiles::write(preferences(), damaged));
+        readAgainAsANewProcessWould();
+        ASSERT_FALSE(HasFatalFailure());
+
+        // The start reads the preferences, salvages them, and ends before its first screen.
+        EXPECT_TRUE(defaults().contains(RootScreenChoice::versionKey()));
+        ASSERT_NE(TestFiles::bytes(preferences()), damaged) << "salvaged";
+        AppHome::setPath(AppHome::path());
+
+        launch();
+        EXPECT_EQ(rootDescription(), "mainScreen") << "still signed in";
+        ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(told(), QStringList{Localizable::text("preferencesLinesLost").arg(1)});
+        EXPECT_EQ(defaults().stringForKey("DefaultSession"), QStringLiteral("old-session"));
+        EXPECT_EQ(DBData().countNotUploaded(), kUnsentWeighings);
+
+        // Killed with the alert up: told again.
+        AppHome::setPath(AppHome::path());
+        AlertView::topAlert()->dismiss();
+        TestUi::settle();
+        launch();
+        ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("preferencesLinesLost").arg(1));
+        AlertView::topAlert()->pressButton(0);
+        TestUi::settle();
+
+        // Answered: the next start says nothing.
+        AppHome::setPath(AppHome::path());
+        launch();
+        EXPECT_EQ(rootDescription(), "mainScreen");
+        spin();
+        EXPECT_EQ(AlertView::topAlert(), nullptr);
+        for (const QString& name : QDir(AppHome::path()).entryList({"preferences.ini.unreadable*"}))
+            QFile::remove(AppHome::filePath(name));
+    }
+}
+
+// The account's own file damaged where its session still stands in the store and the preferences:
+// it is written again from the store, the account stays signed in, nothing else is touched, and the
+// user hears of it until he answers. Where the preferences name another session, the account does
+// not stand: the sign-in screen says why.
+TEST_F(AccountFilesReadingTest, ADamagedAccountFileIsTakenBackWhereItsSessionStillStands)
+{
+    const auto replaced = [](const char* text, const QByteArray& with) {
+        return [text, with](QByteArray bytes) {
+            const qsizetype at = bytes.indexOf(text);
+            return at < 0 ? QByteArray() : bytes.replace(at, qsizetype(qstrlen(text)), with);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<QByteArray(QByteArray)> damage;
+        const char* session;  // in the preferences
+        bool signedIn;
+        int height = 568;
+    } cases[] = {
+        {"cut inside a line", [](QByteArray bytes) { return bytes.left(bytes.indexOf("old-session") + 4); }, "old-session", true},
+        {"cut inside a line, at 480", [](QByteArray bytes) { return bytes.left(bytes.indexOf("old-session") + 4); }, "old-session",
+         true, 480},
+        {"a bad byte in a tag", replaced("</key>", "</k\xa7y>"), "old-session", true},
+        {"a garbled header", replaced("<plist", "<pl\xa7st"), "old-session", true},
+        {"another session in the preferences", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); }, "other-session",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenProfile::setHeight(c.height);
+        SignInScreenFactory::setFactory([] { return named("signInScreen"); });
+        signIn();
+        ASSERT_FALSE(HasFatalFailure());
+        setDefault("DefaultSession", QString::fromLatin1(c.session));
+        const QString account = documentsFile("currentUser");
+        const QByteArray sound = TestFiles::bytes(account);
+        const QByteArray preferencesBefore = TestFiles::bytes(preferences());
+        const QByteArray damaged = c.damage(sound);
+        ASSERT_FALSE(damaged.isEmpty());
+        ASSERT_TRUE(TestFiles::write(account, damaged));
+        readAgainAsANewProcessWould();
+        ASSERT_FALSE(HasFatalFailure());
+
+        launch();
+
+        const QString told = Localizable::text(c.signedIn ? "accountFileTakenBack" : "accountFilesDamaged");
+        ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(this->told(), QStringList{told});
+        const QStringList aside = QDir(AppHome::documentsPath()).entryList({"currentUser.unreadable*"});
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_EQ(TestFiles::bytes(AppHome::documentFilePath(aside.last())), damaged) << "kept aside as it was";
+        for (const QString& name : aside)
+            QFile::remove(AppHome::documentFilePath(name));
+        if (!c.signedIn) {
+            EXPECT_EQ(rootDescription(), "stack(signInScreen)");
+            for (AlertView* alert : AlertView::shownAlerts())
+                alert->dismiss();
+            continue;
+        }
+        EXPECT_EQ(rootDescription(), "mainScreen") << "still signed in";
+        if (std::string(c.what).rfind("cut inside a line", 0) == 0)
+            TestUi::saveScreenshot(app()->window(), c.height == 568 ? "startup_account_taken_back" : "startup_account_taken_back_480");
+        EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("terminal_user_session_key"), QStringLiteral("old-session"));
+        for (const char* key : {"DefaultSession", "globalThemeColor", "allowedDevice", "username_im"})
+            EXPECT_EQ(PreferencesText::read(TestFiles::bytes(preferences())).values.value(key),
+                      PreferencesText::read(preferencesBefore).values.value(key))
+                << key << ": the preferences are kept";
+        EXPECT_EQ(QuenvarUserDefault::GetMACAdress().size(), 1) << "the bound scale";
+        EXPECT_EQ(DBData().countNotUploaded(), kUnsentWeighings) << "nothing wiped";
+
+        // Killed with the alert up: told again at the next start; answered, never again.
+        AppHome::setPath(AppHome::path());
+        AlertView::topAlert()->dismiss();
+        TestUi::settle();
+        launch();
+        ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(AlertView::topAlert()->message(), told);
+        AlertView::topAlert()->pressButton(0);
+        TestUi::settle();
+        AppHome::setPath(AppHome::path());
         launch();
         EXPECT_EQ(rootDescription(), "mainScreen");
         spin();

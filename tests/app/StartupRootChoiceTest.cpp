@@ -250,10 +250,11 @@ QStringList measurementRows()
 }
 
 // The account's file or the store damaged (the store's log after the app was killed, or a
-// folder in the store's place): the start sets what it cannot read aside, opens the real sign-in
-// screen and says why, and the measurement not yet uploaded stays where it can still be read
-// (waiting, as after any sign-out, for its person).
-TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsWhatCanBeRead)
+// folder in the store's place): the start sets what it cannot read aside and says why. The
+// account's file is written again from the store where the account's session still stands, and
+// the account stays signed in; otherwise the real sign-in screen opens. The measurement not yet
+// uploaded stays where it can still be read (waiting, as after any sign-out, for its person).
+TEST_F(StartupTest, ADamagedAccountOrStoreIsToldAndKeepsWhatCanBeRead)
 {
     QByteArray deep = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
     deep += QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000) + "</plist>";
@@ -277,7 +278,12 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
     };
     const QStringList unsent{"2024-02-09 07:30:00 61.5 0"};
     const QString accountDamaged = Localizable::text("accountFilesDamaged");
+    const QString accountTakenBack = Localizable::text("accountFileTakenBack");
     const QString storeDamaged = Localizable::text("storeDamaged");
+    const auto cutAndAnotherSession = [accountFile] {
+        setDefault("DefaultSession", "another-session");
+        accountFile("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>id</key><str")();
+    };
     const struct {
         const char* name;
         std::function<void()> damage;
@@ -286,13 +292,15 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
         QString picture;
     } damages[] = {
         {"the account cut short", accountFile("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>id</key><str"),
-         unsent, accountDamaged, "startup_damaged_account"},
-        {"the account garbage bytes", accountFile(QByteArray(300, '\xa7')), unsent, accountDamaged, {}},
-        {"the account nested 100000 deep", accountFile(deep), unsent, accountDamaged, {}},
-        {"the account empty", accountFile(QByteArray()), unsent, accountDamaged, {}},
+         unsent, accountTakenBack, {}},
+        {"the account garbage bytes", accountFile(QByteArray(300, '\xa7')), unsent, accountTakenBack, {}},
+        {"the account nested 100000 deep", accountFile(deep), unsent, accountTakenBack, {}},
+        {"the account empty", accountFile(QByteArray()), unsent, accountTakenBack, {}},
         {"the account an array at the root",
          accountFile("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</string></array></plist>"), unsent,
-         accountDamaged, {}},
+         accountTakenBack, {}},
+        {"the account cut short, the preferences naming another session", cutAndAnotherSession, unsent, accountDamaged,
+         "startup_damaged_account"},
         {"the store's owner page damaged", ownerPageDamaged, unsent,
          Localizable::text("storeDamagedWeighingsKept").arg(1), "startup_damaged_store"},
         {"a folder in the store's place",
@@ -311,6 +319,8 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
             SCOPED_TRACE(std::string(damage.name) + " at " + std::to_string(height));
             ScreenProfile::setHeight(height);
             signInAsOwner();
+            defaults().removeObjectForKey("DefaultSession");
+            defaults().synchronize();
             saveUnsentMeasurement();
             damage.damage();
             if (HasFatalFailure())
@@ -320,11 +330,19 @@ TEST_F(StartupTest, ADamagedAccountOrStoreOpensTheSignInScreenSayingWhyAndKeepsW
 
             // What the store's take-over must tell stays owed on the disk until the user answers.
             const QString owed = QuenvarDBManager::defaultDBManager()->name() + ".unreadable-takeover-alert";
-            const bool takenOver = damage.message != accountDamaged;
+            const bool takenOver = damage.message != accountDamaged && damage.message != accountTakenBack;
             ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
             EXPECT_EQ(QFileInfo::exists(owed), takenOver) << "owed while the alert is up";
-            expectSignInSayingTheAccountWasDamaged(
-                damage.picture.isEmpty() || height == 568 ? damage.picture : damage.picture + "_480", damage.message);
+            if (damage.message == accountTakenBack) {
+                EXPECT_EQ(rootDescription(), "mainScreen") << "still signed in";
+                EXPECT_EQ(AlertView::topAlert()->message(), accountTakenBack);
+                EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("terminal_user_session_key"), "old-session");
+                AlertView::topAlert()->pressButton(0);
+                TestUi::settle();
+            } else {
+                expectSignInSayingTheAccountWasDamaged(
+                    damage.picture.isEmpty() || height == 568 ? damage.picture : damage.picture + "_480", damage.message);
+            }
             if (HasFatalFailure())
                 return;
             EXPECT_FALSE(QFileInfo::exists(owed)) << "told once answered";

@@ -1,9 +1,9 @@
 // The app program started on a signed-in home one of whose files was damaged (cut short,
 // overwritten with garbage, nested many thousands deep, emptied, of another kind, a bit flipped,
 // a folder in its place, or left beside by a killed write): it reaches a screen and keeps
-// running, says so on the sign-in screen when the account itself could not be read (and over
-// the main screen when a mood-diary file could not), and loses no measurement that was not
-// uploaded yet, nor a diary entry another file still holds.
+// running, says so on the sign-in screen when the account could not be read, over the main screen
+// when the account's file was taken back from the store (or a mood-diary file could not be read),
+// and loses no measurement that was not uploaded yet, nor a diary entry another file still holds.
 #include "AppProcess.h"
 #include "diary/rules/MoodDiaryManager.h"
 #include "DevServerProcess.h"
@@ -48,7 +48,7 @@ const QString kGoneProcess = QStringLiteral("999999999");
 
 enum class File { CurrentUser, Preferences, BoundScales, WeekSeries, HistoryMonth, Database, DatabaseLog, DiaryNotUploaded };
 enum class Damage { Truncated, Garbage, DeeplyNested, Empty, WrongRoot, KilledWriteLeftover, BitFlipped, Folder };
-enum class Reached { Main, SignInSayingWhy };
+enum class Reached { Main, MainSayingTakenBack, SignInSayingWhy };
 
 struct DamagedHome {
     File file;
@@ -254,8 +254,8 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
                            QStringLiteral("--sim-address"), kDamagedHomeScale, QStringLiteral("--sim-auto-weigh"),
                            QStringLiteral("-1")}))
         << app.report();
-    const QString screen = c.screen == Reached::Main ? QStringLiteral("screen MainViewController")
-                                                    : QStringLiteral("screen ChoiceViewController");
+    const QString screen = c.screen == Reached::SignInSayingWhy ? QStringLiteral("screen ChoiceViewController")
+                                                               : QStringLiteral("screen MainViewController");
     // A damaged store's alert says how many weighings the new store holds: looked at once the app is gone.
     const bool storeTakenOver = c.file == File::Database;
     const QString whyStart = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ");
@@ -265,11 +265,15 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(screen) || !app.isRunning(); }, 30000)) << app.report();
     if (c.screen == Reached::SignInSayingWhy)
         EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(why) || !app.isRunning(); }, 10000)) << app.report();
+    if (c.screen == Reached::MainSayingTakenBack)
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return app.log().contains(whyStart + Localizable::text(QStringLiteral("accountFileTakenBack"))) || !app.isRunning();
+        }, 10000)) << app.report();
     if (c.file == File::DiaryNotUploaded)
         EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(diaryWhy) || !app.isRunning(); }, 10000)) << app.report();
     // The history months are read when the history is shown, not at start.
-    if (c.file != File::Database && c.file != File::DatabaseLog && c.file != File::HistoryMonth && c.screen == Reached::Main
-        && c.damage != Damage::KilledWriteLeftover)
+    if (c.file != File::Database && c.file != File::DatabaseLog && c.file != File::HistoryMonth
+        && c.screen != Reached::SignInSayingWhy && c.damage != Damage::KilledWriteLeftover)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(path) || homeFileBytes(path) != bytes; }, 10000))
             << "the damaged file is set aside as the app reads it";
     if (!leftover.isEmpty())
@@ -375,7 +379,8 @@ std::vector<DamagedHome> damagedHomes()
         const char* name;
         Reached screen;
     } files[] = {
-        {File::CurrentUser, "CurrentUser", Reached::SignInSayingWhy},
+        // Its session still stands in the store and the preferences.
+        {File::CurrentUser, "CurrentUser", Reached::MainSayingTakenBack},
         {File::BoundScales, "BoundScales", Reached::Main},
         {File::WeekSeries, "WeekSeries", Reached::Main},
         {File::HistoryMonth, "HistoryMonth", Reached::Main},

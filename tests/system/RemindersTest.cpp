@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <cerrno>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -350,6 +351,49 @@ TEST_F(DueReminderTest, AReminderMissedWhileTheAppWasClosedIsShownAtTheNextStart
     restart();
     lookAt(QDate(2026, 5, 7), QTime(7, 10));
     EXPECT_EQ(inApp.size(), 2);
+}
+
+// The schedule or the last look the disk does not give at the next start: a failed read is read
+// again; while every read fails the start shows nothing and keeps what it was given to schedule,
+// and once the files read the missed reminder shows once and neither file has lost anything.
+TEST_F(DueReminderTest, AReminderFileTheDiskFailsToReadIsNeitherLostNorWrittenOver)
+{
+    const struct {
+        const char* file;
+        int failedReads;  // below 0: every one
+    } cases[] = {
+        {"localNotifications.plist", 1},
+        {"localNotifications.plist", -1},
+        {"localNotificationsLastLook", 1},
+        {"localNotificationsLastLook", -1},
+    };
+    int day = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.failedReads < 0 ? ", every read failing" : ", one failed read"));
+        inApp.clear();
+        LocalNotificationCenter::cancelLocalNotificationsWithUserInfoTag("later");
+        lookAt(QDate(2026, 5, day), QTime(6, 0));
+        restart();
+        LocalNotification later;
+        later.fireDate = QDateTime(QDate(2026, 5, day), QTime(23, 0));
+        later.alertBody = QStringLiteral("晚上也称一下");
+        later.userInfo = {{"later", "later"}};
+        {
+            FailingDisk failing = FailingDisk::readsOf(c.file, EIO, c.failedReads);
+            lookAt(QDate(2026, 5, day), QTime(8, 0));
+            EXPECT_EQ(inApp, c.failedReads < 0 ? QStringList() : QStringList{"remindOne"});
+            LocalNotificationCenter::scheduleLocalNotification(later);
+            EXPECT_GE(FailingDisk::failedReads(), 1) << "the file was not read";
+        }
+        lookAt(QDate(2026, 5, day), QTime(8, 1));
+        EXPECT_EQ(inApp, QStringList{"remindOne"}) << "shown once";
+        restart();
+        QStringList kept;
+        for (const LocalNotification& n : LocalNotificationCenter::scheduledLocalNotifications())
+            kept << n.userInfo.firstKey();
+        EXPECT_EQ(kept, (QStringList{"remindOne", "later"}));
+        ++day;
+    }
 }
 
 // The app keeps its last look at every look: keeping it makes nobody wait for the disk, and a

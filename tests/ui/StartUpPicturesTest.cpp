@@ -1,12 +1,16 @@
 #include "ui/ImageLibrary.h"
 #include "ui/StartUpPictures.h"
 
+#include "probes/DiskWaitCount.h"
+
 #include <QFile>
 #include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -43,6 +47,43 @@ TEST(StartUpPicturesTest, LaunchListsItsPicturesForTheNext)
     StartUpPictures::take(QStringLiteral("common_logo.png"));
     StartUpPictures::finishRecording();
     EXPECT_FALSE(QFile::exists(list)) << "an unchanged list is left as it is";
+}
+
+// The list the disk does not give: a failed read is read again; while every read fails the launch
+// decodes as the first one did and leaves its own list for the next, as it does for a list too
+// large to be the app's.
+TEST(StartUpPicturesTest, AListTheDiskFailsToGiveIsReadAgainOrIsNoList)
+{
+    const QByteArray kept = "tabbar_my.png\ncommon_logo.png";
+    const struct {
+        const char* what;
+        std::optional<QByteArray> file;
+        int failedReads;  // below 0: every one
+        QStringList previous;
+    } cases[] = {
+        {"no list", std::nullopt, 0, {}},
+        {"a list", kept, 0, {"tabbar_my.png", "common_logo.png"}},
+        {"one failed read", kept, 1, {"tabbar_my.png", "common_logo.png"}},
+        {"every read failing", kept, -1, {}},
+        {"too large to be the app's", QByteArray(70 * 1024, 'x'), 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        const QString list = home.filePath(QStringLiteral("startUpPictures"));
+        if (c.file) {
+            QFile file(list);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(*c.file) == c.file->size());
+        }
+        std::optional<FailingDisk> failing;
+        if (c.failedReads != 0)
+            failing.emplace(FailingDisk::readsOf("/startUpPictures", EIO, c.failedReads));
+        EXPECT_EQ(StartUpPictures::startRecording(list), c.previous);
+        failing.reset();
+        StartUpPictures::take(QStringLiteral("common_logo.png"));
+        StartUpPictures::finishRecording();
+        EXPECT_EQ(read(list), QStringLiteral("common_logo.png")) << "this launch's list, for the next";
+    }
 }
 
 // The main thread takes what the worker decoded, waits for the picture the worker is decoding,

@@ -1,8 +1,8 @@
 #include "modules/bluetooth/PeripheralNameMemory.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JsonFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -25,14 +25,16 @@ QString PeripheralNameMemory::fileName()
     return QStringLiteral("peripheralNames.json");
 }
 
-PeripheralNameMemory::PeripheralNameMemory(const QString& folder) : m_folder(folder)
+PeripheralNameMemory::PeripheralNameMemory(const QString& folder) : m_folder(folder), m_loaded(folder.isEmpty())
 {
-    if (!m_folder.isEmpty())
+    if (!m_loaded)
         load();
 }
 
 QString PeripheralNameMemory::nameOf(const QString& address) const
 {
+    if (!m_loaded)
+        load();
     return m_names.value(key(address));
 }
 
@@ -44,19 +46,26 @@ void PeripheralNameMemory::remember(const QString& address, const QString& name)
     if (kept == name)
         return;
     kept = name;
-    if (!m_folder.isEmpty())
+    if (m_folder.isEmpty())
+        return;
+    // A file the disk could not give is read again first: written now, it would lose its names.
+    if (!m_loaded)
+        load();
+    if (m_loaded)
         save();
 }
 
-void PeripheralNameMemory::load()
+void PeripheralNameMemory::load() const
 {
-    QFile file(QDir(m_folder).filePath(fileName()));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
+    const JsonFile::Result file = JsonFile::readMap(QDir(m_folder).filePath(fileName()), kLargestFile);
+    if (!file.mayWriteOver())
         return;
-    const QJsonObject names = QJsonDocument::fromJson(file.readAll()).object();
-    for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
-        const QString name = it.value().toString();
-        if (!it.key().isEmpty() && !name.isEmpty() && name.toUtf8().size() <= kLongestName)
+    m_loaded = true;
+    // A name this run read is newer than the file's.
+    for (auto it = file.map.constBegin(); it != file.map.constEnd(); ++it) {
+        const QString name = it.value().typeId() == QMetaType::QString ? it.value().toString() : QString();
+        if (!it.key().isEmpty() && !name.isEmpty() && name.toUtf8().size() <= kLongestName
+            && !m_names.contains(key(it.key())))
             m_names.insert(key(it.key()), name);
     }
 }

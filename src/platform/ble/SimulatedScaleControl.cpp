@@ -2,17 +2,23 @@
 
 #include "platform/ble/SimulatedScale.h"
 
-#include <QFile>
+#include "platform/foundation/FileReading.h"
+
 #include <QLocale>
 #include <QSaveFile>
 #include <QTextStream>
 
+namespace {
+
+// A step is a line of a few words: a longer file is none.
+constexpr qint64 kLongestText = 4096;
+
+} // namespace
+
 SimulatedScaleControl::SimulatedScaleControl(SimulatedScale* scale, const QString& path)
     : QObject(scale), m_scale(scale), m_path(path)
 {
-    QFile taken(takenPath());
-    if (taken.open(QIODevice::ReadOnly))
-        m_lastText = QString::fromUtf8(taken.read(4096));
+    readTaken();
     m_timer.setInterval(pollMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &SimulatedScaleControl::poll);
     m_timer.start();
@@ -35,8 +41,12 @@ std::optional<SimulatedScaleControl::Step> SimulatedScaleControl::parse(const QS
 
 void SimulatedScaleControl::poll()
 {
-    QFile file(m_path);
-    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.read(4096)) : QString();
+    // Until the note of the last step taken reads, no step is taken: it may be that very one, and
+    // weighing it twice would store a weighing nobody made.
+    if (!m_takenKnown && !readTaken())
+        return;
+    // A file the disk does not give now holds no step yet: the next poll reads it again.
+    const QString text = controlText();
     if (text == m_lastText || text.trimmed().isEmpty())
         return;
     m_lastText = text;
@@ -50,6 +60,19 @@ void SimulatedScaleControl::poll()
     m_scale->setWeight(step->weight);
     m_scale->setImpedance(step->impedance);
     m_scale->stepOn();
+}
+
+bool SimulatedScaleControl::readTaken()
+{
+    const FileReading::Result taken = FileReading::read(takenPath(), kLongestText);
+    m_takenKnown = taken.outcome != FileReading::Outcome::UnreadableNow;
+    m_lastText = QString::fromUtf8(taken.bytes);
+    return m_takenKnown;
+}
+
+QString SimulatedScaleControl::controlText() const
+{
+    return QString::fromUtf8(FileReading::read(m_path, kLongestText).bytes);
 }
 
 void SimulatedScaleControl::noteTaken(const QString& text) const

@@ -14,7 +14,7 @@ class SimulatedScale;
 // values and is stepped on: it wakes if it slept, and weighs at once when connected, else at the
 // next connection. A step is taken once: its text is noted beside the file ("FILE.taken"), so a
 // step made while no app ran is taken at the next start, as a real scale keeps its reading, and
-// one an earlier run took is not taken again.
+// one an earlier run took is not taken again, nor when that note cannot be read.
 class SimulatedScaleControl : public QObject
 {
     Q_OBJECT
@@ -37,10 +37,15 @@ public:
 private:
     // Where the text of the last step taken is kept.
     QString takenPath() const { return m_path + QStringLiteral(".taken"); }
+    // False while the disk does not give the note.
+    bool readTaken();
+    // Empty while the file is missing or the disk does not give it.
+    QString controlText() const;
     void noteTaken(const QString& text) const;
 
     SimulatedScale* m_scale;
     QString m_path;
     QString m_lastText;
+    bool m_takenKnown = false;
     QTimer m_timer;
 };

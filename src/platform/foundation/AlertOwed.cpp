@@ -1,6 +1,7 @@
 #include "platform/foundation/AlertOwed.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileReading.h"
 
 #include <QFile>
 
@@ -21,13 +22,10 @@ bool AlertOwed::note(const QString& text) const
 
 std::optional<QString> AlertOwed::owed() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileReading::Result file = FileReading::read(m_path, kMostBytes);
+    if (!file.isRead())
         return std::nullopt;
-    const QByteArray bytes = file.read(kMostBytes);
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(file.bytes);
 }
 
 void AlertOwed::told() const

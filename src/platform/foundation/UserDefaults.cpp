@@ -4,8 +4,10 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/FileReading.h"
+#include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/PreferencesLossNote.h"
 #include "platform/foundation/PreferencesText.h"
 #include "platform/foundation/UnreadableFile.h"
 
@@ -18,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -102,7 +105,9 @@ struct UserDefaults::Home {
         const bool wasUnreadable = std::exchange(unreadable, false);
         stamp = stampOf(encodedPath);
         values.clear();
-        lostLines = 0;
+        // A salvage an earlier start could not tell of before it ended.
+        const PreferencesLossNote loss(path);
+        lostLines = loss.lines();
         bool damaged = false;
         if (stamp) {
             const FileReading::Result file = FileReading::read(path, kLargestFile);
@@ -110,10 +115,16 @@ struct UserDefaults::Home {
             case FileReading::Outcome::Read: {
                 PreferencesText::Reading reading = PreferencesText::read(file.bytes);
                 values = std::move(reading.values);
-                lostLines = reading.lostLines;
                 damaged = reading.damaged();
-                if (damaged)
+                if (damaged) {
                     UnreadableFile::keepCopyAside(path);
+                    KillPoint::reach("preferences-kept-aside");
+                    // A note left by a start that died before its salvage reached the disk counts
+                    // these very lines: they are not counted twice.
+                    lostLines = std::max(lostLines, reading.lostLines);
+                    loss.note(lostLines);
+                    KillPoint::reach("preferences-loss-noted");
+                }
                 break;
             }
             case FileReading::Outcome::Absent:
@@ -124,9 +135,10 @@ struct UserDefaults::Home {
                 QTextStream(stderr) << "quenvar: the preferences cannot be read now (" << file.error << ")\n";
                 break;
             case FileReading::Outcome::NotTheApps:
+                lostLines = std::max(lostLines, 1);
+                loss.note(lostLines);
                 UnreadableFile::moveAside(path);
                 stamp = std::nullopt;
-                lostLines = 1;
                 break;
             }
         }
@@ -144,6 +156,7 @@ struct UserDefaults::Home {
         if (damaged) {
             keepOwed = true;
             write();
+            KillPoint::reach("preferences-salvaged");
         }
     }
 

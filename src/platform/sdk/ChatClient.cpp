@@ -4,6 +4,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonFile.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/SerialWorker.h"
@@ -33,12 +34,11 @@ bool writeFile(const QString& path, const QVariant& content)
     return AtomicFile::write(path, bytes.constData(), bytes.size());
 }
 
-QVariant readFile(const QString& path)
+// The automatic sign-in's file: one the disk cannot give now signs nobody in at this start and
+// stays for the next; a damaged one is set aside.
+QVariantMap readAutoLogin()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return Json::parse(file.readAll());
+    return JsonFile::readMap(autoLoginPath(), 64 * 1024).map;
 }
 
 std::optional<ChatError> unreachable()
@@ -96,7 +96,7 @@ void ChatClient::applicationDidFinishLaunchingWithOptions(const QVariantMap&)
     m_applicationEvents.append(QStringLiteral("applicationDidFinishLaunchingWithOptions"));
     if (isLoggedIn() || !isAutoLoginEnabled())
         return;
-    const QVariantMap stored = readFile(autoLoginPath()).toMap();
+    const QVariantMap stored = readAutoLogin();
     const QString username = stored.value(QStringLiteral("username")).toString();
     const QString token = stored.value(QStringLiteral("token")).toString();
     m_writingAccount = username;
@@ -105,8 +105,8 @@ void ChatClient::applicationDidFinishLaunchingWithOptions(const QVariantMap&)
         if (!self)
             return;
         std::optional<ChatError> error = unreachable();
-        if (!error && !self->m_service.acceptsAutoLoginToken(username, token))
-            error = ChatError{ChatError::WrongPassword, QStringLiteral("automatic sign-in refused")};
+        if (!error)
+            error = self->m_service.checkAutoLoginToken(username, token);
         const QVariantMap info = error ? QVariantMap() : QVariantMap{{QStringLiteral("username"), username}};
         if (!error)
             self->signIn(username);
@@ -273,6 +273,9 @@ void ChatClient::enableAutoLogin()
         return;
     // A token, not the password, is what stays on the phone; only the user may read it.
     const QString token = m_service.issueAutoLoginToken(m_username);
+    // None issued now: the token kept before, if any, still holds.
+    if (token.isEmpty())
+        return;
     writeFile(autoLoginPath(), QVariantMap{{QStringLiteral("username"), m_username}, {QStringLiteral("token"), token}});
 }
 
@@ -291,7 +294,7 @@ void ChatClient::asyncLogoff()
 
 bool ChatClient::isAutoLoginEnabled() const
 {
-    return !readFile(autoLoginPath()).toMap().value(QStringLiteral("token")).toString().isEmpty();
+    return !readAutoLogin().value(QStringLiteral("token")).toString().isEmpty();
 }
 
 QList<ChatGroup> ChatClient::groupList() const
@@ -376,7 +379,8 @@ void ChatClient::receiveMessage(ChatMessage message)
         message.timestamp = Clock::now();
 
     m_service.keepForRecipients(message);
-    const bool forThisAccount = message.isGroup ? m_service.membersOf(message.to).contains(m_username) : message.to == m_username;
+    const bool forThisAccount = message.isGroup ? m_service.membersOf(message.to).value_or(QStringList()).contains(m_username)
+                                                : message.to == m_username;
     if (isLoggedIn() && message.from != m_username && forThisAccount) {
         // The watcher would notice too, a moment later; taking the mailbox is safe twice.
         QPointer<ChatClient> self(this);

@@ -3,6 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonFile.h"
 #include "platform/foundation/PasswordKey.h"
 #include "platform/sdk/ChatMailbox.h"
 #include "platform/sdk/ChatPrivateMessageLog.h"
@@ -81,6 +82,13 @@ QVariantMap section(const QVariantMap& state, const char* name)
     return state.value(QLatin1String(name)).toMap();
 }
 
+// What a real service answers while its own records cannot be read: try again later. It is never
+// "no such account", which a caller takes as leave to register the name anew.
+ChatError unreadable()
+{
+    return ChatError{ChatError::ServerNotReachable, QStringLiteral("the service cannot read its records now")};
+}
+
 } // namespace
 
 ChatClientService ChatClientService::pinned() const
@@ -98,20 +106,21 @@ QString ChatClientService::filePath(const QString& name) const
     return ChatServiceFolder::filePathIn(folder(), name);
 }
 
-QVariantMap ChatClientService::load() const
+std::optional<QVariantMap> ChatClientService::load() const
 {
-    QFile file(filePath(QStringLiteral("service.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return Json::parse(file.readAll()).toMap();
+    // A damaged file is set aside whole: the service starts again from no records.
+    const JsonFile::Result file = JsonFile::readMap(filePath(QStringLiteral("service.json")));
+    if (!file.mayWriteOver())
+        return std::nullopt;
+    return file.map;
 }
 
-void ChatClientService::save(const QVariantMap& state)
+bool ChatClientService::save(const QVariantMap& state)
 {
     const QString path = filePath(QStringLiteral("service.json"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray bytes = Json::serialize(state);
-    AtomicFile::write(path, bytes.constData(), bytes.size());
+    return AtomicFile::write(path, bytes.constData(), bytes.size());
 }
 
 std::optional<ChatError> ChatClientService::registerAccount(const QString& username, const QString& password)
@@ -119,7 +128,10 @@ std::optional<ChatError> ChatClientService::registerAccount(const QString& usern
     ServiceFileLock lock(filePath(QStringLiteral("service.json")));
     if (username.isEmpty() || password.isEmpty())
         return ChatError{ChatError::InvalidAccount, QStringLiteral("user name or password is empty")};
-    QVariantMap state = load();
+    const std::optional<QVariantMap> loaded = load();
+    if (!loaded)
+        return unreadable();
+    QVariantMap state = *loaded;
     QVariantMap accounts = section(state, "accounts");
     if (accounts.contains(username))
         return ChatError{ChatError::UserAlreadyExists, QStringLiteral("user already exists")};
@@ -131,7 +143,10 @@ std::optional<ChatError> ChatClientService::registerAccount(const QString& usern
 
 std::optional<ChatError> ChatClientService::authenticate(const QString& username, const QString& password) const
 {
-    const QVariantMap accounts = section(load(), "accounts");
+    const std::optional<QVariantMap> state = load();
+    if (!state)
+        return unreadable();
+    const QVariantMap accounts = section(*state, "accounts");
     if (!accounts.contains(username))
         return ChatError{ChatError::UserNotFound, QStringLiteral("user not found")};
     if (!fits(accounts.value(username).toMap(), password))
@@ -141,14 +156,17 @@ std::optional<ChatError> ChatClientService::authenticate(const QString& username
 
 bool ChatClientService::hasAccount(const QString& username) const
 {
-    return section(load(), "accounts").contains(username);
+    return section(load().value_or(QVariantMap()), "accounts").contains(username);
 }
 
 QString ChatClientService::issueAutoLoginToken(const QString& username)
 {
     ServiceFileLock lock(filePath(QStringLiteral("service.json")));
+    const std::optional<QVariantMap> loaded = load();
+    if (!loaded)
+        return QString();
     const QString token = QString::fromLatin1(randomBytes(24).toBase64());
-    QVariantMap state = load();
+    QVariantMap state = *loaded;
     QVariantMap tokens = section(state, "tokens");
     tokens.insert(username, hashed(token));
     state.insert(QStringLiteral("tokens"), tokens);
@@ -156,19 +174,28 @@ QString ChatClientService::issueAutoLoginToken(const QString& username)
     return token;
 }
 
-bool ChatClientService::acceptsAutoLoginToken(const QString& username, const QString& token) const
+std::optional<ChatError> ChatClientService::checkAutoLoginToken(const QString& username, const QString& token) const
 {
+    const ChatError refused{ChatError::WrongPassword, QStringLiteral("automatic sign-in refused")};
     if (token.isEmpty())
-        return false;
-    const QVariantMap tokens = section(load(), "tokens");
-    return tokens.contains(username) && fits(tokens.value(username).toMap(), token);
+        return refused;
+    const std::optional<QVariantMap> state = load();
+    if (!state)
+        return unreadable();
+    const QVariantMap tokens = section(*state, "tokens");
+    if (tokens.contains(username) && fits(tokens.value(username).toMap(), token))
+        return std::nullopt;
+    return refused;
 }
 
 QString ChatClientService::startSession(const QString& username)
 {
     ServiceFileLock lock(filePath(QStringLiteral("service.json")));
+    const std::optional<QVariantMap> loaded = load();
+    if (!loaded)
+        return QString();
     const QString session = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QVariantMap state = load();
+    QVariantMap state = *loaded;
     QVariantMap sessions = section(state, "sessions");
     sessions.insert(username, session);
     state.insert(QStringLiteral("sessions"), sessions);
@@ -178,7 +205,11 @@ QString ChatClientService::startSession(const QString& username)
 
 bool ChatClientService::holdsSession(const QString& username, const QString& session) const
 {
-    const QVariantMap sessions = section(load(), "sessions");
+    // A session that was never recorded, or records that cannot be read now, end nobody's.
+    const std::optional<QVariantMap> state = load();
+    if (!state || session.isEmpty())
+        return true;
+    const QVariantMap sessions = section(*state, "sessions");
     return !sessions.contains(username) || sessions.value(username).toString() == session;
 }
 
@@ -187,10 +218,13 @@ QString ChatClientService::stateFolder() const
     return QFileInfo(filePath(QStringLiteral("service.json"))).absolutePath();
 }
 
-void ChatClientService::addGroupMember(const ChatGroup& group, const QString& username)
+bool ChatClientService::addGroupMember(const ChatGroup& group, const QString& username)
 {
     ServiceFileLock lock(filePath(QStringLiteral("service.json")));
-    QVariantMap state = load();
+    const std::optional<QVariantMap> loaded = load();
+    if (!loaded)
+        return false;
+    QVariantMap state = *loaded;
     QVariantMap groups = section(state, "groups");
     QVariantMap entry = groups.value(group.groupId).toMap();
     QStringList members = entry.value(QStringLiteral("members")).toStringList();
@@ -200,13 +234,13 @@ void ChatClientService::addGroupMember(const ChatGroup& group, const QString& us
     entry.insert(QStringLiteral("members"), members);
     groups.insert(group.groupId, entry);
     state.insert(QStringLiteral("groups"), groups);
-    save(state);
+    return save(state);
 }
 
 QList<ChatGroup> ChatClientService::groupsOf(const QString& username) const
 {
     QList<ChatGroup> list;
-    const QVariantMap groups = section(load(), "groups");
+    const QVariantMap groups = section(load().value_or(QVariantMap()), "groups");
     for (auto it = groups.constBegin(); it != groups.constEnd(); ++it) {
         const QVariantMap entry = it.value().toMap();
         if (entry.value(QStringLiteral("members")).toStringList().contains(username))
@@ -215,9 +249,12 @@ QList<ChatGroup> ChatClientService::groupsOf(const QString& username) const
     return list;
 }
 
-QStringList ChatClientService::membersOf(const QString& groupId) const
+std::optional<QStringList> ChatClientService::membersOf(const QString& groupId) const
 {
-    return section(load(), "groups").value(groupId).toMap().value(QStringLiteral("members")).toStringList();
+    const std::optional<QVariantMap> state = load();
+    if (!state)
+        return std::nullopt;
+    return section(*state, "groups").value(groupId).toMap().value(QStringLiteral("members")).toStringList();
 }
 
 std::optional<ChatError> ChatClientService::accept(ChatMessage& message)
@@ -238,7 +275,11 @@ std::optional<ChatError> ChatClientService::accept(ChatMessage& message)
 
 bool ChatClientService::keepForRecipients(const ChatMessage& message)
 {
-    QStringList recipients = message.isGroup ? membersOf(message.to) : QStringList{message.to};
+    // A group whose members cannot be read now reaches nobody: the message is not sent.
+    const std::optional<QStringList> members = message.isGroup ? membersOf(message.to) : QStringList{message.to};
+    if (!members)
+        return false;
+    QStringList recipients = *members;
     recipients.removeAll(message.from);
     bool keptForAll = true;
     for (const QString& recipient : recipients)

@@ -14,7 +14,9 @@
 // The instant-messaging service behind the chat client's stand-in: the accounts (passwords as
 // salted hashes), the groups and their members, and the messages waiting for an account that is
 // signed out, in their mailboxes, and the attachments. It lives in the service folder, which
-// clients of other processes share.
+// clients of other processes share. While its records cannot be read (a failing disk), it answers
+// as a real service that cannot be reached does and writes nothing over them; a damaged record file
+// is set aside and the service starts from no records.
 class ChatClientService
 {
 public:
@@ -30,20 +32,27 @@ public:
     bool hasAccount(const QString& username) const;
 
     // A token that signs the account in again without its password; a new one replaces the old.
+    // Empty when the service's records cannot be read now.
     QString issueAutoLoginToken(const QString& username);
-    bool acceptsAutoLoginToken(const QString& username, const QString& token) const;
+    // Nothing when the token signs the account in; WrongPassword when it does not, and
+    // ServerNotReachable when the service cannot tell now.
+    std::optional<ChatError> checkAutoLoginToken(const QString& username, const QString& token) const;
 
     // One signed-in client an account, as on the real service: a sign-in starts a session that
-    // ends the one before it, wherever that client runs. The id names the new session.
+    // ends the one before it, wherever that client runs. The id names the new session; empty when
+    // none could be recorded.
     QString startSession(const QString& username);
-    // Whether the account's session is still this one (also when no session was ever recorded).
+    // Whether the account's session is still this one (also when no session was ever recorded, or
+    // the records cannot be read now).
     bool holdsSession(const QString& username, const QString& session) const;
     // The folder whose entries change when a session starts.
     QString stateFolder() const;
 
-    void addGroupMember(const ChatGroup& group, const QString& username);
+    // False when the member could not be kept.
+    bool addGroupMember(const ChatGroup& group, const QString& username);
     QList<ChatGroup> groupsOf(const QString& username) const;
-    QStringList membersOf(const QString& groupId) const;
+    // Nothing when the service's records cannot be read now.
+    std::optional<QStringList> membersOf(const QString& groupId) const;
 
     // Takes a sent message in: its attachments are copied into the service, then it is kept for
     // every recipient (a group's members but the sender). An error when any of it failed: the
@@ -66,8 +75,9 @@ private:
     explicit ChatClientService(const QString& folder) : m_folder(folder) {}
     QString folder() const;
     QString filePath(const QString& name) const;
-    QVariantMap load() const;
-    void save(const QVariantMap& state);
+    // Nothing when the records cannot be read now: then nothing may be written over them.
+    std::optional<QVariantMap> load() const;
+    bool save(const QVariantMap& state);
 
     // Empty: the setting's folder.
     QString m_folder;

@@ -2,10 +2,10 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonFile.h"
 #include "platform/sdk/ChatServiceFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -17,12 +17,11 @@ QString servicePathOr(const QString& servicePath, const QString& name)
     return servicePath.isEmpty() ? ChatServiceFolder::filePath(name) : ChatServiceFolder::filePathIn(servicePath, name);
 }
 
-QVariantMap readMap(const QString& path)
+// A damaged file is set aside; one the disk cannot give now is left out of this listing and
+// shows again in the next.
+JsonFile::Result readMap(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return Json::parse(file.readAll()).toMap();
+    return JsonFile::readMap(path, 1024 * 1024);
 }
 
 ChatPrivateMessageLog::Entry entryOf(const QString& sender, const QVariantMap& last)
@@ -51,8 +50,9 @@ void ChatPrivateMessageLog::note(const QString& recipient, const ChatMessage& me
         return;
     const QString path = QDir(folder).filePath(ChatServiceFolder::accountFolderName(message.from) + QStringLiteral(".json"));
     const qint64 at = message.timestamp.toMSecsSinceEpoch();
-    // A resend of an older message does not hide a later one.
-    if (readMap(path).value(QStringLiteral("at")).toLongLong() > at)
+    // A resend of an older message does not hide a later one. A file that cannot be read now holds
+    // only the sender's last message before this one, which this one replaces anyway.
+    if (readMap(path).map.value(QStringLiteral("at")).toLongLong() > at)
         return;
     const QByteArray bytes = Json::serialize(QVariantMap{{QStringLiteral("sender"), message.from},
                                                          {QStringLiteral("text"), message.summaryText()},
@@ -63,14 +63,14 @@ void ChatPrivateMessageLog::note(const QString& recipient, const ChatMessage& me
 QList<ChatPrivateMessageLog::Entry> ChatPrivateMessageLog::lastFromEachSender(const QString& recipient) const
 {
     QHash<QString, Entry> bySender;
-    const QVariantMap earlier = readMap(m_earlierFile).value(recipient).toMap();
+    const QVariantMap earlier = readMap(m_earlierFile).map.value(recipient).toMap();
     for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
         bySender.insert(it.key(), entryOf(it.key(), it.value().toMap()));
     const QDir folder(recipientFolder(recipient));
     for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
         if (AtomicFile::isTemporaryName(name))
             continue;
-        const QVariantMap last = readMap(folder.filePath(name));
+        const QVariantMap last = readMap(folder.filePath(name)).map;
         const QString sender = last.value(QStringLiteral("sender")).toString();
         if (sender.isEmpty())
             continue;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileReading.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/WallClockAlarm.h"
@@ -58,12 +59,14 @@ QString lastLookPath()
     return AppHome::filePath(QStringLiteral("localNotificationsLastLook"));
 }
 
-QDateTime recordedLastLook()
+// Invalid when no look was recorded (or its file holds no time); nothing when the disk does not
+// give the file now.
+std::optional<QDateTime> recordedLastLook()
 {
-    QFile file(lastLookPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QDateTime();
-    return QDateTime::fromString(QString::fromLatin1(file.readAll().trimmed()), Qt::ISODate);
+    const FileReading::Result file = FileReading::read(lastLookPath(), 1024);
+    if (file.outcome == FileReading::Outcome::UnreadableNow)
+        return std::nullopt;
+    return QDateTime::fromString(QString::fromLatin1(file.bytes.trimmed()), Qt::ISODate);
 }
 
 void recordLastLook()
@@ -93,14 +96,22 @@ void deliverOutside(const LocalNotification& n)
     });
 }
 
+void save();
+
 void load()
 {
     State& s = state();
     if (s.loaded)
         return;
+    bool unreadableNow = false;
+    const QVariant kept = PropertyList::readOrMoveAside(storePath(), QMetaType::QVariantList, &unreadableNow);
+    // Until the file reads, the run's schedule lives in memory and nothing is written over it;
+    // what the run scheduled meanwhile joins the file's once it reads.
+    if (unreadableNow)
+        return;
     s.loaded = true;
-    s.scheduled.clear();
-    for (const QVariant& entry : PropertyList::readOrMoveAside(storePath(), QMetaType::QVariantList).toList()) {
+    const QList<LocalNotification> scheduledMeanwhile = std::exchange(s.scheduled, {});
+    for (const QVariant& entry : kept.toList()) {
         const QVariantMap map = entry.toMap();
         LocalNotification n = LocalNotification::fromMap(map);
         // A wall-clock date is kept as its clock reading, not as an instant.
@@ -109,10 +120,16 @@ void load()
             n.fireDate = QDateTime::fromString(wallClock, Qt::ISODate);
         s.scheduled.append(n);
     }
+    if (!scheduledMeanwhile.isEmpty()) {
+        s.scheduled.append(scheduledMeanwhile);
+        save();
+    }
 }
 
 void save()
 {
+    if (!state().loaded)
+        return;
     if (state().scheduled.isEmpty()) {
         QFile::remove(storePath());
         return;
@@ -210,6 +227,8 @@ void LocalNotificationCenter::cancelAllLocalNotifications()
 {
     load();
     state().scheduled.clear();
+    // Every one goes, those of a file that cannot be read now with them.
+    state().loaded = true;
     save();
     waitForNextFiring();
 }
@@ -268,7 +287,14 @@ void lookAt(const QDateTime& now)
     load();
     State& s = state();
     // The first look of a run goes back to the previous run's last look.
-    const QDateTime since = s.lastLook.isValid() ? s.lastLook : recordedLastLook();
+    const std::optional<QDateTime> recorded = s.lastLook.isValid() ? s.lastLook : recordedLastLook();
+    // Looking now, without the schedule or the last look, would record this look, and what came
+    // due since the last one would never show: the next look reads them again.
+    if (!s.loaded || !recorded) {
+        waitForNextFiring();
+        return;
+    }
+    const QDateTime since = *recorded;
     s.lastLook = now;
     const bool active = isActive();
     QList<LocalNotification> due;

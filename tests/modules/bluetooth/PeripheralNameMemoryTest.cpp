@@ -1,5 +1,6 @@
 #include "modules/bluetooth/PeripheralNameMemory.h"
 
+#include "probes/DiskWaitCount.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -119,4 +123,67 @@ TEST(PeripheralNameMemoryTest, AFolderInTheFilesPlaceKeepsNamesForTheRun)
     run.remember(kScale, QStringLiteral("Quenvar-KM72"));
     EXPECT_EQ(run.nameOf(kScale), QStringLiteral("Quenvar-KM72"));
     EXPECT_EQ(PeripheralNameMemory(caches.path()).nameOf(kScale), QString());
+}
+
+// A file the disk does not give: one failed read is read again; while every read fails the names
+// a link reads last the run and the file is not written over, and once it reads they join its own.
+TEST(PeripheralNameMemoryTest, AFileTheDiskFailsToReadIsNeverWrittenOver)
+{
+    const QByteArray kept = R"({"C8:FD:19:A1:B2:C3":"Quenvar-KM72"})";
+    const struct {
+        const char* what;
+        bool there;
+        int failedReads;  // below 0: every one until the disk heals
+        QString knownAtOnce;
+    } cases[] = {
+        {"no file", false, 0, QString()},
+        {"one failed read", true, 1, QStringLiteral("Quenvar-KM72")},
+        {"every read failing", true, -1, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir caches;
+        if (c.there) {
+            QFile file(memoryFile(caches));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
+        }
+        std::optional<FailingDisk> failing;
+        if (c.failedReads != 0)
+            failing.emplace(FailingDisk::readsOf(PeripheralNameMemory::fileName().toUtf8().constData(), EIO, c.failedReads));
+
+        PeripheralNameMemory run(caches.path());
+        EXPECT_EQ(run.nameOf(kScale), c.knownAtOnce);
+        run.remember(kOther, QStringLiteral("Quenvar-KM86R"));
+        EXPECT_EQ(run.nameOf(kOther), QStringLiteral("Quenvar-KM86R")) << "known for the run";
+        if (c.failedReads < 0) {
+            QFile file(memoryFile(caches));
+            failing.reset();
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), kept) << "written over while it could not be read";
+            // The disk heals: the next name read finds the file's names and keeps them with its own.
+            EXPECT_EQ(run.nameOf(kScale), QStringLiteral("Quenvar-KM72"));
+            run.remember(kOther, QStringLiteral("Quenvar-KM86R-2"));
+        }
+        failing.reset();
+        PeripheralNameMemory next(caches.path());
+        EXPECT_EQ(next.nameOf(kScale), c.there ? QStringLiteral("Quenvar-KM72") : QString());
+        EXPECT_FALSE(next.nameOf(kOther).isEmpty());
+    }
+}
+
+// A damaged file is kept aside, byte for byte, before the next name read replaces it.
+TEST(PeripheralNameMemoryTest, ADamagedFileIsSetAsideBeforeItIsReplaced)
+{
+    QTemporaryDir caches;
+    const QByteArray damaged = R"({"C8:FD:19:A1:B2:C3":"Quenvar-K)";
+    {
+        QFile file(memoryFile(caches));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
+    }
+    PeripheralNameMemory run(caches.path());
+    run.remember(kOther, QStringLiteral("Quenvar-KM86R"));
+    QFile aside(memoryFile(caches) + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), damaged);
+    EXPECT_EQ(PeripheralNameMemory(caches.path()).nameOf(kOther), QStringLiteral("Quenvar-KM86R"));
 }

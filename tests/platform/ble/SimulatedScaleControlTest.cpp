@@ -3,10 +3,15 @@
 #include "platform/ble/SimulatedScaleControl.h"
 #include "platform/ble/SimulatedScaleModel.h"
 
+#include "probes/DiskWaitCount.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -99,4 +104,43 @@ TEST(SimulatedScaleControl, AStepMadeWhileNoAppRanIsTakenAtTheNextStartOnce)
         EXPECT_FLOAT_EQ(scale.weight(), 73.5f) << "a step while the app runs";
     }
     EXPECT_FLOAT_EQ(start(), 0.0f) << "the running app took it";
+}
+
+// The note of the step taken, or the control file, as the disk fails to give them at a start: a
+// failed read is read again; a note that cannot be read takes no step the control file holds (a
+// weighing twice would be one nobody made), and a control file that cannot be read gives its step
+// at the first poll that reads it.
+TEST(SimulatedScaleControl, AFileTheDiskFailsToGiveNeverWeighsAStepTwice)
+{
+    const struct {
+        const char* what;
+        const char* failing;
+        int failedReads;  // below 0: every one
+        float atStart;    // the weight of the step taken at the start, 0 for none
+    } cases[] = {
+        {"the note, one failed read", ".taken", 1, 0.0f},
+        {"the note, every read failing", ".taken", -1, 0.0f},
+        {"the control file, one failed read", "scale.control", 1, 0.0f},
+        {"the control file, every read failing", "scale.control", -1, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("scale.control"));
+        write(path, "71.3 455 stamp-1\n");
+        write(path + ".taken", "71.3 455 stamp-1\n");
+        SimulatedScale scale(*SimulatedScaleModel::named(QStringLiteral("KM86S")));
+        scale.setWeight(60.0f);
+        std::optional<FailingDisk> failing;
+        failing.emplace(FailingDisk::readsOf(c.failing, EIO, c.failedReads));
+        SimulatedScaleControl control(&scale, path);
+        failing.reset();
+        EXPECT_FLOAT_EQ(scale.weight(), 60.0f) << "the step an earlier start took is not taken again";
+        control.poll();
+        EXPECT_FLOAT_EQ(scale.weight(), 60.0f);
+
+        write(path, "72.0 455 stamp-2\n");
+        control.poll();
+        EXPECT_FLOAT_EQ(scale.weight(), 72.0f) << "the next step is taken";
+    }
 }

@@ -3,6 +3,7 @@
 // write cut off by a kill leaves the previous file whole.
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/DiskFlush.h"
+#include "platform/foundation/PreferencesLossNote.h"
 #include "platform/foundation/PreferencesText.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
@@ -191,8 +192,8 @@ protected:
 };
 
 // Damage to the file never stops the app nor costs a line that still reads: the file as it was
-// is kept aside for a look, what still reads is written back whole at once (the next launch
-// finds nothing lost), and the number of lines lost is told.
+// is kept aside for a look, what still reads is written back whole at once, and the number of
+// lines lost is told, at the next launch too until the user has been told it.
 TEST_F(PreferencesFile, ADamagedFileKeepsEveryLineThatReadsAndIsKeptAsideAsItWas)
 {
     const QVariantMap stored{{"DefaultSession", "s-1"}, {"globalThemeColor", "green"}, {"heatQuantityUnit", "kJ"}};
@@ -234,7 +235,11 @@ TEST_F(PreferencesFile, ADamagedFileKeepsEveryLineThatReadsAndIsKeptAsideAsItWas
         EXPECT_EQ(written.values.keys(), c.kept);
 
         relaunch();
-        EXPECT_EQ(UserDefaults::standard().linesLostWhenRead(), 0) << "told again at the next launch";
+        EXPECT_EQ(UserDefaults::standard().linesLostWhenRead(), c.lostLines) << "owed until told";
+        EXPECT_FALSE(PreferencesText::read(bytesOfFile(file())).damaged()) << "the file itself is whole";
+        PreferencesLossNote(file()).told();
+        relaunch();
+        EXPECT_EQ(UserDefaults::standard().linesLostWhenRead(), 0) << "told: not told again";
         for (const QString& name : aside)
             QFile::remove(TestEnvironment::homePath() + u'/' + name);
     }

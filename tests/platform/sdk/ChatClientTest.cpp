@@ -10,6 +10,7 @@
 // Defines the disk calls for this program, so that a FailingDisk can fail its reads.
 #include "probes/DiskWaitCount.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 #include "support/Ui.h"
 
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTest>
+
+#include <cerrno>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -652,3 +656,175 @@ TEST_F(ChatClientTest, ThePrivateMessageLogKeepsEachSendersLatestAndReadsTheEarl
 }
 
 } // namespace
+
+// The service's records the disk does not give: a failed read is read again; while every read
+// fails the service answers as one that cannot be reached (never "no such account", which invites
+// a new registration) and writes nothing over them; a damaged file is kept aside and the service
+// starts from no records.
+TEST_F(ChatClientTest, ServiceRecordsTheDiskFailsToReadAreNeverWrittenOver)
+{
+    const QString records = ChatServiceFolder::filePath("service.json");
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    const QByteArray sound = TestFiles::bytes(records);
+    ASSERT_FALSE(sound.isEmpty());
+    const struct {
+        const char* what;
+        std::optional<QByteArray> file;
+        int failedReads;  // below 0: every one
+        std::optional<int> registered;  // the error registering "carol" met
+        std::optional<int> signedIn;    // the error signing "alice" in met
+    } cases[] = {
+        {"no file", std::nullopt, 0, std::nullopt, ChatError::UserNotFound},
+        {"one failed read", sound, 1, std::nullopt, std::nullopt},
+        {"every read failing", sound, -1, ChatError::ServerNotReachable, ChatError::ServerNotReachable},
+        {"cut inside an entry", sound.left(sound.size() / 2), 0, std::nullopt, ChatError::UserNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        client->asyncLogoff();
+        TestUi::settle();
+        QFile::remove(records);
+        QFile::remove(records + ".unreadable");
+        if (c.file)
+            ASSERT_TRUE(TestFiles::write(records, *c.file));
+        std::optional<FailingDisk> failing;
+        if (c.failedReads != 0)
+            failing.emplace(FailingDisk::readsOf("service.json", EIO, c.failedReads));
+
+        const std::optional<ChatError> registered = registerAccount("carol", "other");
+        const std::optional<ChatError> signedIn = login("alice", "secret").error;
+
+        EXPECT_EQ(registered ? std::optional<int>(registered->code) : std::nullopt, c.registered);
+        EXPECT_EQ(signedIn ? std::optional<int>(signedIn->code) : std::nullopt, c.signedIn);
+        if (c.failedReads < 0) {
+            failing.reset();
+            EXPECT_EQ(TestFiles::bytes(records), sound) << "written over while it could not be read";
+            EXPECT_FALSE(login("alice", "secret").error) << "the disk healed";
+        }
+        const bool damaged = c.file && *c.file != sound;
+        EXPECT_EQ(TestFiles::bytes(records + ".unreadable"), damaged ? *c.file : QByteArray()) << "kept aside";
+    }
+}
+
+// A group whose members the service cannot read now reaches nobody: the send ends failed, and
+// goes out once resent.
+TEST_F(ChatClientTest, AGroupMessageWhoseMembersCannotBeReadIsNotSent)
+{
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(registerAccount("bob", "secret"));
+    ASSERT_TRUE(client->service().addGroupMember({"g1", "晨跑团"}, "alice"));
+    ASSERT_TRUE(client->service().addGroupMember({"g1", "晨跑团"}, "bob"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    listener.sent.clear();
+    ChatMessage sent;
+    {
+        FailingDisk failing = FailingDisk::readsOf("service.json", EIO);
+        sent = client->sendMessage("g1", true, ChatMessageBody::textBody("集合"));
+        settleDeliveries();
+        EXPECT_FALSE(client->service().addGroupMember({"g1", "晨跑团"}, "carol"));
+    }
+    ASSERT_EQ(listener.sent.size(), 1);
+    EXPECT_TRUE(listener.sent.first().second);
+    EXPECT_EQ(stateOf(sent), ChatMessage::DeliveryState::Failed);
+    EXPECT_TRUE(textsWaitingFor("bob").isEmpty());
+    EXPECT_EQ(client->service().membersOf("g1"), (QStringList{"alice", "bob"}));
+
+    client->resendMessage(sent.messageId);
+    settleDeliveries();
+    EXPECT_EQ(stateOf(sent), ChatMessage::DeliveryState::Delivered);
+    EXPECT_EQ(textsWaitingFor("bob"), QStringList{"集合"});
+}
+
+// The automatic sign-in's file, or the service's records, as the disk fails to give them at a
+// start: a failed read is read again; while every read fails nobody is signed in at this start and
+// the token stays for the next; a damaged file is kept aside.
+TEST_F(ChatClientTest, AnAutomaticSignInTheDiskFailsToGiveStaysForTheNextStart)
+{
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    client->enableAutoLogin();
+    const QString file = AppHome::filePath("chat/autoLogin.json");
+    const QByteArray token = TestFiles::bytes(file);
+    ASSERT_FALSE(token.isEmpty());
+    const struct {
+        const char* what;
+        const char* failing;  // the path part whose reads fail, or nothing
+        int failedReads;      // below 0: every one
+        QByteArray bytes;     // the file at the start
+        bool signedIn;
+        std::optional<int> error;
+    } cases[] = {
+        {"a sound file", nullptr, 0, token, true, std::nullopt},
+        {"one failed read", "autoLogin.json", 1, token, true, std::nullopt},
+        {"every read failing", "autoLogin.json", -1, token, false, std::nullopt},
+        {"the service's records, every read failing", "service.json", -1, token, false, ChatError::ServerNotReachable},
+        {"cut inside the token", nullptr, 0, token.left(token.size() - 8), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(TestFiles::write(file, c.bytes));
+        QFile::remove(file + ".unreadable");
+        restartApp();
+        listener.logins.clear();
+        {
+            std::optional<FailingDisk> failing;
+            if (c.failing)
+                failing.emplace(FailingDisk::readsOf(c.failing, EIO, c.failedReads));
+            client->applicationDidFinishLaunchingWithOptions({});
+            TestUi::settle();
+        }
+        EXPECT_EQ(client->isLoggedIn(), c.signedIn);
+        if (c.error) {
+            ASSERT_EQ(listener.logins.size(), 1);
+            ASSERT_TRUE(listener.logins.first().error);
+            EXPECT_EQ(listener.logins.first().error->code, *c.error) << "not a refused token";
+        }
+        const bool damaged = c.bytes != token;
+        EXPECT_EQ(TestFiles::bytes(file), damaged ? QByteArray() : token) << "the token stays for the next start";
+        EXPECT_EQ(TestFiles::bytes(file + ".unreadable"), damaged ? c.bytes : QByteArray()) << "kept aside";
+    }
+}
+
+// A sender's note in the private-message log as the disk fails to give it: a failed read is read
+// again; while every read fails the sender is left out of this listing and the note stays for the
+// next; a damaged note is kept aside and the sender's next message starts a new one.
+TEST_F(ChatClientTest, APrivateMessageNoteTheDiskFailsToGiveIsLeftOutNotLost)
+{
+    ChatPrivateMessageLog log;
+    ChatMessage message = textMessage("alice", "bob", "周六几点");
+    message.timestamp = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    log.note("bob", message);
+    const QString folder = ChatServiceFolder::filePath("private-messages/" + ChatServiceFolder::accountFolderName("bob"));
+    const QStringList notes = QDir(folder).entryList({"*.json"}, QDir::Files);
+    ASSERT_EQ(notes.size(), 1);
+    const QString note = QDir(folder).filePath(notes.first());
+    const QByteArray sound = TestFiles::bytes(note);
+    const struct {
+        const char* what;
+        int failedReads;  // below 0: every one
+        QByteArray bytes;
+        QStringList listed;
+    } cases[] = {
+        {"a sound note", 0, sound, {"周六几点"}},
+        {"one failed read", 1, sound, {"周六几点"}},
+        {"every read failing", -1, sound, {}},
+        {"cut inside the text", 0, sound.left(sound.size() / 2), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(TestFiles::write(note, c.bytes));
+        QFile::remove(note + ".unreadable");
+        QStringList listed;
+        {
+            std::optional<FailingDisk> failing;
+            if (c.failedReads != 0)
+                failing.emplace(FailingDisk::readsOf("/private-messages/", EIO, c.failedReads));
+            for (const ChatPrivateMessageLog::Entry& entry : log.lastFromEachSender("bob"))
+                listed << entry.text;
+        }
+        EXPECT_EQ(listed, c.listed);
+        const bool damaged = c.bytes != sound;
+        EXPECT_EQ(TestFiles::bytes(note), damaged ? QByteArray() : sound) << "left as it was";
+        EXPECT_EQ(TestFiles::bytes(note + ".unreadable"), damaged ? c.bytes : QByteArray()) << "kept aside";
+    }
+}
