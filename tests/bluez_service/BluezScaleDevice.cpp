@@ -83,6 +83,8 @@ BluezScaleDevice::BluezScaleDevice(SimulatedScale* scale, const QString& adapter
         }
     });
     m_disconnectHold.setSingleShot(true);
+    // The hold a test sets is the one kept: a coarse timer would end it up to 5 % early.
+    m_disconnectHold.setTimerType(Qt::PreciseTimer);
     connect(&m_disconnectHold, &QTimer::timeout, this, &BluezScaleDevice::endLink);
     // BlueZ drops a device it merely heard once it has not heard it for a while.
     m_temporaryTimeout.setSingleShot(true);

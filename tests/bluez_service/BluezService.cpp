@@ -29,8 +29,7 @@ constexpr int kScanWindowMs = 10240;
 constexpr int kScanRestMs = 5000;
 // How long the controller takes to start or stop scanning before BlueZ answers.
 constexpr int kControllerMs = 20;
-// How long BlueZ holds a link after Disconnect, and keeps a device it merely heard.
-constexpr int kDisconnectHoldMs = 2000;
+// How long BlueZ keeps a device it merely heard.
 constexpr int kTemporaryDeviceMs = 30000;
 
 } // namespace
@@ -84,11 +83,18 @@ void BluezService::setConnectTimeout(int milliseconds)
         d->setConnectTimeout(milliseconds);
 }
 
+void BluezService::setDisconnectHold(int milliseconds)
+{
+    m_disconnectHoldMs = milliseconds;
+    for (BluezScaleDevice* d : std::as_const(m_devices))
+        d->setDisconnectHold(m_quick ? 0 : milliseconds);
+}
+
 void BluezService::setQuickTiming(bool quick)
 {
     m_quick = quick;
     for (BluezScaleDevice* d : std::as_const(m_devices)) {
-        d->setDisconnectHold(quick ? 0 : kDisconnectHoldMs);
+        d->setDisconnectHold(quick ? 0 : m_disconnectHoldMs);
         d->setTemporaryTimeout(quick ? 0 : kTemporaryDeviceMs);
     }
     if (m_phase != ScanPhase::Off)
@@ -500,7 +506,7 @@ bool BluezService::handleControl(const QDBusMessage& call)
         auto* d = new BluezScaleDevice(scale, QString::fromLatin1(adapterPath), m_tree, m_connection, this);
         d->setAdapterPowered(m_adapterPresent && m_powered);
         d->setConnectTimeout(m_connectTimeoutMs);
-        d->setDisconnectHold(m_quick ? 0 : kDisconnectHoldMs);
+        d->setDisconnectHold(m_quick ? 0 : m_disconnectHoldMs);
         d->setTemporaryTimeout(m_quick ? 0 : kTemporaryDeviceMs);
         m_devices.append(d);
         reply(call);
@@ -539,6 +545,11 @@ bool BluezService::handleControl(const QDBusMessage& call)
     if (member == QLatin1String("ScanPhase")) {
         static const char* const kPhases[] = {"off", "scanning", "resting"};
         reply(call, {QString::fromLatin1(kPhases[int(m_phase)])});
+        return true;
+    }
+    if (member == QLatin1String("SetDisconnectHold")) {
+        setDisconnectHold(a.value(0).toInt());
+        reply(call);
         return true;
     }
     if (member == QLatin1String("SetConnectTimeout")) {

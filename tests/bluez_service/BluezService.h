@@ -45,6 +45,9 @@ public:
     // How long a Connect to a scale that does not advertise waits before it fails (BlueZ waits
     // tens of seconds).
     void setConnectTimeout(int milliseconds);
+    // How long a Disconnect holds the link: BlueZ's DISCONNECT_TIMER of 2 s, a GLib timeout of
+    // whole seconds, which fires between 1.75 s and 2.75 s after it was set.
+    void setDisconnectHold(int milliseconds);
     void setQuickTiming(bool quick);
 
     QString introspect(const QString& path) const override;
@@ -102,6 +105,7 @@ private:
     bool m_adapterDue = false;  // kept across a restart, not found yet by the new daemon
     bool m_powered = true;
     int m_connectTimeoutMs = 20000;
+    int m_disconnectHoldMs = 2000;
     bool m_quick = false;
     QTimer m_advertising;
     QTimer m_scanPhase;
