@@ -373,6 +373,23 @@ bool BluezService::duplicatesReported() const
     return false;
 }
 
+bool BluezService::filterInForce() const
+{
+    // BlueZ merges the filters of the clients discovering; one that asks for nothing beyond the
+    // adapter's own scan is none. The adapter is a dual-mode one: a transport of its own limits.
+    for (const DiscoveryClient& c : m_discoveryClients) {
+        if (!c.discovering)
+            continue;
+        const QVariantMap& f = c.filter;
+        if (!f.value(QStringLiteral("UUIDs")).toStringList().isEmpty() || f.contains(QStringLiteral("RSSI"))
+            || f.contains(QStringLiteral("Pathloss")) || f.value(QStringLiteral("DuplicateData"), false).toBool()
+            || !f.value(QStringLiteral("Pattern")).toString().isEmpty()
+            || f.value(QStringLiteral("Transport"), QStringLiteral("auto")).toString() != QLatin1String("auto"))
+            return true;
+    }
+    return false;
+}
+
 void BluezService::endSessionsOf(const QString& client)
 {
     for (BluezScaleDevice* d : std::as_const(m_devices))
@@ -475,8 +492,9 @@ void BluezService::advertiseAll()
     if (!m_advertising.isActive() || m_phase != ScanPhase::Scanning)
         return;
     const bool everyOne = m_quick || duplicatesReported();
+    const bool everyRssi = filterInForce();
     for (BluezScaleDevice* d : std::as_const(m_devices))
-        d->advertise(everyOne);
+        d->advertise(everyOne, everyRssi);
 }
 
 BluezScaleDevice* BluezService::device(const QString& address) const

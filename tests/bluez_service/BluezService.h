@@ -26,6 +26,8 @@ class BluezScaleDevice;
 // discovery scans in windows of 10.24 s with 5 s of rest between them (Discovering stays true),
 // and the controller's duplicate filter reports each device once a window, again only when its
 // advertisement changes, unless a client's filter asks for DuplicateData (false when not given);
+// a report signals the signal strength every time while a client's filter narrows the scan, else
+// only the first of a discovery and one 8 dBm or more from the last signalled;
 // StartDiscovery and StopDiscovery are answered once the controller has done them; a Disconnect
 // holds the link 2 s; a device merely heard is dropped 30 s after its last report. The quick
 // timing reports every advertisement, answers at once and drops such a device when it stops
@@ -89,6 +91,9 @@ private:
     void followSessions();
     // Some client's discovery filter asks for duplicates: the controller's filter is off.
     bool duplicatesReported() const;
+    // Some client discovering has a filter that narrows the scan (BlueZ's filtered discovery):
+    // the signal strength is then signalled at every report.
+    bool filterInForce() const;
     void endSessionsOf(const QString& client);
     // A passer-by's phone is heard: a device object of its own appears.
     void passerByHeard();
