@@ -218,6 +218,11 @@ bool BluezStandIn::setConnectTimeout(int milliseconds)
     return done(QStringLiteral("SetConnectTimeout"), {milliseconds});
 }
 
+bool BluezStandIn::setDisconnectHold(int milliseconds)
+{
+    return done(QStringLiteral("SetDisconnectHold"), {milliseconds});
+}
+
 bool BluezStandIn::useQuickTiming()
 {
     return done(QStringLiteral("SetQuickTiming"), {true});

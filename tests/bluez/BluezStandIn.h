@@ -60,6 +60,9 @@ public:
     // Waits until the daemon started after the crash owns "org.bluez".
     bool waitForDaemon();
     bool setConnectTimeout(int milliseconds);
+    // How long a Disconnect holds the link before BlueZ ends it and answers (2 s unless given):
+    // BlueZ's timer of whole seconds ends it anywhere from 1.75 s to 2.75 s after the call.
+    bool setDisconnectHold(int milliseconds);
     // The stand-in keeps BlueZ 5.66's timing on a real controller: discovery in scan windows of
     // 10.24 s with 5 s of rest, each device reported once a window unless its advertisement
     // changes; Disconnect answered once the link is down, 2 s after it; a device merely heard kept

@@ -160,21 +160,30 @@ TEST_P(NextRunOverBluezTest, TakesTheLinkBluezMadeForAKilledRunsAttempt)
         << weightsOnTheServer().join(u' ').toStdString() << next->report();
 }
 
-// Ended by the session (SIGTERM), the run ends its link and is gone as soon as BlueZ has
-// answered the Disconnect, here at once: a run started again meanwhile would share its home.
+// Ended by the session (SIGTERM), the run ends its link and is gone once BlueZ has answered the
+// Disconnect, and soon after. BlueZ answers once it has let the link go: at once where the link
+// was down already, else when its timer of whole seconds fires, anywhere from 1.75 s to 2.75 s
+// after the call. A run gone before the answer leaves a link that a run started again at once
+// takes as it ends; one that lingers after it shares its home with the next.
 TEST_P(NextRunOverBluezTest, EndsAsSoonAsBluezHasAnsweredTheDisconnect)
 {
-    ASSERT_TRUE(bluez.useQuickTiming());
-    std::unique_ptr<AppProcess> run = startRun();
-    ASSERT_TRUE(waitForLink(kRunScale, 30000)) << run->report();
+    for (const int holdMs : {0, 2600}) {
+        SCOPED_TRACE(holdMs);
+        ASSERT_TRUE(bluez.setDisconnectHold(holdMs));
+        std::unique_ptr<AppProcess> run = startRun();
+        ASSERT_TRUE(waitForLink(kRunScale, 30000)) << run->report();
 
-    run->terminate();
-    ASSERT_TRUE(waitUntil([&] { return !run->isRunning(); }, 10000)) << run->report();
-    const qint64 gone = QDateTime::currentMSecsSinceEpoch();
-    const qint64 answered = bluez.lastDisconnectAnswered(kRunScale);
-    ASSERT_GT(answered, 0) << "the run ended its link";
-    EXPECT_LT(gone - answered, 500) << run->report();
-    EXPECT_FALSE(bluez.isConnected(kRunScale));
+        const qint64 answeredBefore = bluez.lastDisconnectAnswered(kRunScale);
+        run->terminate();
+        ASSERT_TRUE(waitUntil([&] { return !run->isRunning(); }, 10000)) << run->report();
+        const qint64 gone = QDateTime::currentMSecsSinceEpoch();
+        const qint64 answered = bluez.lastDisconnectAnswered(kRunScale);
+        EXPECT_GT(answered, answeredBefore) << "gone before BlueZ had answered the Disconnect";
+        EXPECT_LT(gone - answered, 500) << run->report();
+        EXPECT_TRUE(waitUntil([&] { return !bluez.isConnected(kRunScale); }, 5000)) << "the run ended its link";
+        if (HasFailure())
+            return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, NextRunOverBluezTest, ::testing::Values("KM72", "KM86W"),

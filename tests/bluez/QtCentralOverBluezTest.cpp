@@ -47,6 +47,12 @@ protected:
         qRegisterMetaType<BlePeripheral*>();
         qRegisterMetaType<BleService*>();
         BleBackend::setFactory(nullptr);
+        makeCentral();
+    }
+
+    // A new central in place of the last (a new run of the app), powered on.
+    void makeCentral()
+    {
         central.reset(BleBackend::createCentral(nullptr));
         ASSERT_TRUE(waitForCentral([this] { return central->state() == BleCentralState::PoweredOn; }))
             << "the module's central over the stand-in's adapter";
@@ -333,6 +339,45 @@ INSTANTIATE_TEST_SUITE_P(Others, KeptScaleOverBluezTest, ::testing::Values(false
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "AnotherProgramDiscovers" : "NobodyElseDiscovers");
                          });
+
+// Another program's discovery heard the scale before the central scanned. BlueZ reports it again
+// only in its next scan window, up to 15 s later (10.24 s of scanning, 5 s of rest): a report the
+// central saw BlueZ make a moment ago counts, and the scale is reported as the scan starts, while
+// BlueZ rests, with what it advertised.
+TEST_F(QtCentralOverBluezTest, AScaleAnotherProgramHeardAMomentAgoIsReportedAsTheScanStarts)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    ASSERT_TRUE(bluez.otherProgramDiscovers(true));
+    ASSERT_TRUE(waitForCentral([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 15000));
+
+    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+    EXPECT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }, 1000)) << "reported within a second";
+    EXPECT_EQ(bluez.scanPhase(), QStringLiteral("resting"));
+    const BleAdvertisement sent = SimulatedScaleModel::named(QStringLiteral("KM86W"))->advertisement(kCentralScale);
+    EXPECT_EQ(heardFrom.value(kCentralScale).manufacturerData.value_or(QByteArray()).toHex(),
+              sent.manufacturerData.value_or(QByteArray()).toHex());
+    EXPECT_FALSE(heardFrom.value(kCentralScale).connected);
+    ASSERT_TRUE(bluez.otherProgramDiscovers(false));
+}
+
+// BlueZ's properties do not say when a device was last heard: it keeps the signal strength for
+// as long as any discovery runs, whenever it heard the device. A scale heard before this central
+// was there (the app started while another program discovered) waits for its next report.
+TEST_F(QtCentralOverBluezTest, AScaleHeardBeforeTheCentralWasThereWaitsForItsNextReport)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    central.reset();
+    ASSERT_TRUE(bluez.otherProgramDiscovers(true));
+    ASSERT_TRUE(waitForCentral([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 15000));
+    makeCentral();
+    if (HasFatalFailure())
+        return;
+
+    central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+    ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }, 20000));
+    EXPECT_EQ(bluez.scanPhase(), QStringLiteral("scanning")) << "reported before BlueZ heard it again";
+    ASSERT_TRUE(bluez.otherProgramDiscovers(false));
+}
 
 // The power state holds across an adapter unplugged and plugged in again, and one plugged in
 // only after the central was made; a scan then finds the scales again.

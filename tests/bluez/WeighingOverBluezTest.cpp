@@ -84,7 +84,9 @@ TEST_F(BindOverBluezTest, WithTwoScalesInRangeTheTappedOneIsBoundAndConnected)
 }
 
 // BlueZ reports an unchanged advertisement once a scan window (10.24 s, then 5 s of rest): the
-// scale the bind page heard is connected as soon as it is tapped, not at its next report.
+// scale the bind page heard is connected as soon as it is tapped, not at its next report. Another
+// program discovers meanwhile (a settings panel opened), so the app's stopping and starting its
+// own discovery starts no new window: the scan goes on resting.
 TEST_F(BindOverBluezTest, AScaleTappedWhileBluezRestsBetweenScanWindowsIsConnectedAtOnce)
 {
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kWeighingScale));
@@ -92,13 +94,16 @@ TEST_F(BindOverBluezTest, AScaleTappedWhileBluezRestsBetweenScanWindowsIsConnect
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(waitUntil([] { return bindPageButton() != nullptr; }));
+    ASSERT_TRUE(bluez.otherProgramDiscovers(true));
     ASSERT_TRUE(waitUntil([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 15000));
 
     TestUi::tap(bindPageButton());
     EXPECT_TRUE(waitUntil([this] { return bluez.isConnected(kWeighingScale); }, 1000)) << "linked within a second of the tap";
+    EXPECT_EQ(bluez.scanPhase(), QStringLiteral("resting"));
     ASSERT_TRUE(waitForLink(kWeighingScale, 20000)) << alertMessage().toStdString();
     EXPECT_EQ(alertMessage(), QString());
     EXPECT_EQ(weighAndWaitForTheRow(kWeighingScale, 64.8), 1);
+    ASSERT_TRUE(bluez.otherProgramDiscovers(false));
 }
 
 // One scale of each reply family that answers commands during a weighing: 0x11 (user

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -25,6 +26,8 @@ const QString kNotConnected = QStringLiteral("org.bluez.Error.NotConnected");
 
 // Between the link coming up and the GATT database being read.
 constexpr int kStepMs = 20;
+// The change of signal strength BlueZ signals where no discovery filter is in force.
+constexpr int kRssiThreshold = 8;
 
 QString longUuid(const QBluetoothUuid& uuid)
 {
@@ -83,6 +86,8 @@ BluezScaleDevice::BluezScaleDevice(SimulatedScale* scale, const QString& adapter
         }
     });
     m_disconnectHold.setSingleShot(true);
+    // The hold a test sets is the one kept: a coarse timer would end it up to 5 % early.
+    m_disconnectHold.setTimerType(Qt::PreciseTimer);
     connect(&m_disconnectHold, &QTimer::timeout, this, &BluezScaleDevice::endLink);
     // BlueZ drops a device it merely heard once it has not heard it for a while.
     m_temporaryTimeout.setSingleShot(true);
@@ -148,7 +153,7 @@ void BluezScaleDevice::setRssi(int rssi)
     m_scale->setRssi(rssi);
 }
 
-void BluezScaleDevice::advertise(bool everyOneReported)
+void BluezScaleDevice::advertise(bool everyOneReported, bool everyRssiSignalled)
 {
     // An attempt waiting for the scale takes its first advertisement: the link is made on it,
     // and discovery does not report it.
@@ -167,7 +172,13 @@ void BluezScaleDevice::advertise(bool everyOneReported)
     m_reportedData = data;
     if (!m_remembered && m_temporaryTimeout.interval() > 0)
         m_temporaryTimeout.start();
-    QVariantMap heard{{QStringLiteral("RSSI"), QVariant::fromValue(qint16(rssi))}};
+    // BlueZ keeps the strength it last signalled; without a filter in force it signals another
+    // only 8 dBm or more away from it (RSSI_THRESHOLD).
+    const QVariant kept = m_tree.contains(m_path) ? m_tree.property(m_path, kDevice, QStringLiteral("RSSI")) : QVariant();
+    const bool rssiSignalled = everyRssiSignalled || !kept.isValid() || std::abs(rssi - kept.toInt()) >= kRssiThreshold;
+    QVariantMap heard;
+    if (rssiSignalled)
+        heard.insert(QStringLiteral("RSSI"), QVariant::fromValue(qint16(rssi)));
     // The scale sends its whole local name: BlueZ takes it as the device's name, also over the
     // one the link read from the scale.
     if (ad.localName) {
@@ -184,7 +195,7 @@ void BluezScaleDevice::advertise(bool everyOneReported)
     }
     m_heardManufacturerData = ad.manufacturerData;
     if (m_tree.contains(m_path)) {
-        m_tree.setProperties(m_path, kDevice, heard, {QStringLiteral("RSSI")});
+        m_tree.setProperties(m_path, kDevice, heard, rssiSignalled ? QStringList{QStringLiteral("RSSI")} : QStringList());
         return;
     }
     QVariantMap device = deviceProperties();

@@ -70,9 +70,10 @@ public:
     // One advertisement sent while the adapter scans. It is a report to BlueZ when
     // `everyOneReported` (the controller's duplicate filter is off), else only the first of a scan
     // window or one whose data changed. A report makes the device object appear, or sets the
-    // properties it carries: the signal strength is signalled at every report (BlueZ's filtered
-    // discovery), the name and the manufacturer data only when they change.
-    void advertise(bool everyOneReported);
+    // properties it carries: the signal strength at every report when `everyRssiSignalled` (a
+    // discovery filter is in force), else only the first after discovery began and one 8 dBm or
+    // more from the last signalled; the name and the manufacturer data only when they change.
+    void advertise(bool everyOneReported, bool everyRssiSignalled);
     // The controller starts a scan window: its duplicate filter forgets what it has reported.
     void newScanWindow() { m_reportedThisWindow = false; }
     // How long BlueZ holds a link after Disconnect, and how long it keeps a device it merely

@@ -29,8 +29,7 @@ constexpr int kScanWindowMs = 10240;
 constexpr int kScanRestMs = 5000;
 // How long the controller takes to start or stop scanning before BlueZ answers.
 constexpr int kControllerMs = 20;
-// How long BlueZ holds a link after Disconnect, and keeps a device it merely heard.
-constexpr int kDisconnectHoldMs = 2000;
+// How long BlueZ keeps a device it merely heard.
 constexpr int kTemporaryDeviceMs = 30000;
 
 } // namespace
@@ -84,11 +83,18 @@ void BluezService::setConnectTimeout(int milliseconds)
         d->setConnectTimeout(milliseconds);
 }
 
+void BluezService::setDisconnectHold(int milliseconds)
+{
+    m_disconnectHoldMs = milliseconds;
+    for (BluezScaleDevice* d : std::as_const(m_devices))
+        d->setDisconnectHold(m_quick ? 0 : milliseconds);
+}
+
 void BluezService::setQuickTiming(bool quick)
 {
     m_quick = quick;
     for (BluezScaleDevice* d : std::as_const(m_devices)) {
-        d->setDisconnectHold(quick ? 0 : kDisconnectHoldMs);
+        d->setDisconnectHold(quick ? 0 : m_disconnectHoldMs);
         d->setTemporaryTimeout(quick ? 0 : kTemporaryDeviceMs);
     }
     if (m_phase != ScanPhase::Off)
@@ -367,6 +373,23 @@ bool BluezService::duplicatesReported() const
     return false;
 }
 
+bool BluezService::filterInForce() const
+{
+    // BlueZ merges the filters of the clients discovering; one that asks for nothing beyond the
+    // adapter's own scan is none. The adapter is a dual-mode one: a transport of its own limits.
+    for (const DiscoveryClient& c : m_discoveryClients) {
+        if (!c.discovering)
+            continue;
+        const QVariantMap& f = c.filter;
+        if (!f.value(QStringLiteral("UUIDs")).toStringList().isEmpty() || f.contains(QStringLiteral("RSSI"))
+            || f.contains(QStringLiteral("Pathloss")) || f.value(QStringLiteral("DuplicateData"), false).toBool()
+            || !f.value(QStringLiteral("Pattern")).toString().isEmpty()
+            || f.value(QStringLiteral("Transport"), QStringLiteral("auto")).toString() != QLatin1String("auto"))
+            return true;
+    }
+    return false;
+}
+
 void BluezService::endSessionsOf(const QString& client)
 {
     for (BluezScaleDevice* d : std::as_const(m_devices))
@@ -469,8 +492,9 @@ void BluezService::advertiseAll()
     if (!m_advertising.isActive() || m_phase != ScanPhase::Scanning)
         return;
     const bool everyOne = m_quick || duplicatesReported();
+    const bool everyRssi = filterInForce();
     for (BluezScaleDevice* d : std::as_const(m_devices))
-        d->advertise(everyOne);
+        d->advertise(everyOne, everyRssi);
 }
 
 BluezScaleDevice* BluezService::device(const QString& address) const
@@ -500,7 +524,7 @@ bool BluezService::handleControl(const QDBusMessage& call)
         auto* d = new BluezScaleDevice(scale, QString::fromLatin1(adapterPath), m_tree, m_connection, this);
         d->setAdapterPowered(m_adapterPresent && m_powered);
         d->setConnectTimeout(m_connectTimeoutMs);
-        d->setDisconnectHold(m_quick ? 0 : kDisconnectHoldMs);
+        d->setDisconnectHold(m_quick ? 0 : m_disconnectHoldMs);
         d->setTemporaryTimeout(m_quick ? 0 : kTemporaryDeviceMs);
         m_devices.append(d);
         reply(call);
@@ -539,6 +563,11 @@ bool BluezService::handleControl(const QDBusMessage& call)
     if (member == QLatin1String("ScanPhase")) {
         static const char* const kPhases[] = {"off", "scanning", "resting"};
         reply(call, {QString::fromLatin1(kPhases[int(m_phase)])});
+        return true;
+    }
+    if (member == QLatin1String("SetDisconnectHold")) {
+        setDisconnectHold(a.value(0).toInt());
+        reply(call);
         return true;
     }
     if (member == QLatin1String("SetConnectTimeout")) {

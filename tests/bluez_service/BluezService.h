@@ -26,6 +26,8 @@ class BluezScaleDevice;
 // discovery scans in windows of 10.24 s with 5 s of rest between them (Discovering stays true),
 // and the controller's duplicate filter reports each device once a window, again only when its
 // advertisement changes, unless a client's filter asks for DuplicateData (false when not given);
+// a report signals the signal strength every time while a client's filter narrows the scan, else
+// only the first of a discovery and one 8 dBm or more from the last signalled;
 // StartDiscovery and StopDiscovery are answered once the controller has done them; a Disconnect
 // holds the link 2 s; a device merely heard is dropped 30 s after its last report. The quick
 // timing reports every advertisement, answers at once and drops such a device when it stops
@@ -45,6 +47,9 @@ public:
     // How long a Connect to a scale that does not advertise waits before it fails (BlueZ waits
     // tens of seconds).
     void setConnectTimeout(int milliseconds);
+    // How long a Disconnect holds the link: BlueZ's DISCONNECT_TIMER of 2 s, a GLib timeout of
+    // whole seconds, which fires between 1.75 s and 2.75 s after it was set.
+    void setDisconnectHold(int milliseconds);
     void setQuickTiming(bool quick);
 
     QString introspect(const QString& path) const override;
@@ -86,6 +91,9 @@ private:
     void followSessions();
     // Some client's discovery filter asks for duplicates: the controller's filter is off.
     bool duplicatesReported() const;
+    // Some client discovering has a filter that narrows the scan (BlueZ's filtered discovery):
+    // the signal strength is then signalled at every report.
+    bool filterInForce() const;
     void endSessionsOf(const QString& client);
     // A passer-by's phone is heard: a device object of its own appears.
     void passerByHeard();
@@ -102,6 +110,7 @@ private:
     bool m_adapterDue = false;  // kept across a restart, not found yet by the new daemon
     bool m_powered = true;
     int m_connectTimeoutMs = 20000;
+    int m_disconnectHoldMs = 2000;
     bool m_quick = false;
     QTimer m_advertising;
     QTimer m_scanPhase;

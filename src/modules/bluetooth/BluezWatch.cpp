@@ -8,6 +8,8 @@
 #include <QDBusServiceWatcher>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString kBluez = QStringLiteral("org.bluez");
@@ -113,7 +115,8 @@ void BluezWatch::objectsAnswered(const QDBusMessage& reply, int generation)
     m_asking = false;
     m_answered = true;
     m_adapters.clear();
-    m_devices.clear();
+    // The same daemon asked again (its adapters changed meanwhile) heard its devices when it did.
+    const QHash<QString, Device> before = std::exchange(m_devices, {});
     m_daemonKnown = reply.type() == QDBusMessage::ReplyMessage && isMap(reply.arguments().value(0));
     if (m_daemonKnown) {
         m_daemonSeen = true;
@@ -125,7 +128,12 @@ void BluezWatch::objectsAnswered(const QDBusMessage& reply, int generation)
             objects >> path;
             const QMap<QString, QVariantMap> interfaces = readInterfaces(objects);
             objects.endMapEntry();
-            addObject(path.path(), interfaces);
+            addObject(path.path(), interfaces, false);
+            const auto kept = before.constFind(path.path());
+            const auto listed = m_devices.find(path.path());
+            if (kept != before.cend() && listed != m_devices.end() && kept->address == listed->address
+                && kept->connected == listed->connected)
+                listed->heard = kept->heard;
         }
         objects.endMap();
     }
@@ -152,6 +160,18 @@ bool BluezWatch::isConnected(const QString& address) const
             return true;
     }
     return false;
+}
+
+std::optional<qint64> BluezWatch::msSinceHeard(const QString& address) const
+{
+    for (const Device& device : m_devices) {
+        if (device.address.compare(address, Qt::CaseInsensitive) == 0) {
+            if (device.connected || !device.heard.isValid())
+                return std::nullopt;
+            return device.heard.elapsed();
+        }
+    }
+    return std::nullopt;
 }
 
 void BluezWatch::startOwnDiscovery()
@@ -201,7 +221,7 @@ void BluezWatch::interfacesAdded(const QDBusMessage& signal)
     if (interfaces.contains(kAdapter))
         noteChange();
     const QString path = qvariant_cast<QDBusObjectPath>(arguments.at(0)).path();
-    addObject(path, interfaces);
+    addObject(path, interfaces, true);
     if (m_devices.value(path).connected)
         emit deviceConnected(m_devices.value(path).address);
     updateState();
@@ -240,14 +260,19 @@ void BluezWatch::propertiesChanged(const QDBusMessage& signal)
     }
 }
 
-void BluezWatch::addObject(const QString& path, const QMap<QString, QVariantMap>& interfaces)
+void BluezWatch::addObject(const QString& path, const QMap<QString, QVariantMap>& interfaces, bool announced)
 {
     if (interfaces.contains(kAdapter))
         m_adapters.insert(path, interfaces.value(kAdapter).value(QStringLiteral("Powered")).toBool());
     if (interfaces.contains(kDevice)) {
-        const QVariantMap device = interfaces.value(kDevice);
-        setDevice(path, Device{device.value(QStringLiteral("Address")).toString(),
-                               device.value(QStringLiteral("Connected")).toBool()});
+        const QVariantMap properties = interfaces.value(kDevice);
+        Device device{properties.value(QStringLiteral("Address")).toString(),
+                      properties.value(QStringLiteral("Connected")).toBool(), {}};
+        // A device BlueZ has just found carries the signal strength it was heard with; one it
+        // brings back from its store (an adapter plugged in, the daemon started) carries none.
+        if (announced && !device.connected && properties.contains(QStringLiteral("RSSI")))
+            device.heard.start();
+        setDevice(path, device);
     }
 }
 
@@ -260,9 +285,20 @@ void BluezWatch::deviceChanged(const QString& path, const QVariantMap& changed)
         const bool connected = changed.value(QStringLiteral("Connected")).toBool();
         const bool made = connected && !device.connected;
         device.connected = connected;
+        // Whether the scale still advertises once the link ends is not known until it is heard.
+        if (made)
+            device.heard.invalidate();
         setDevice(path, device);
         if (made)
             emit deviceConnected(device.address);
+    }
+    // An advertisement heard: BlueZ signals the signal strength at every report of a filtered
+    // discovery (the one it forgets is listed as invalidated, not here), and manufacturer data
+    // that changed. A device connected advertises nothing.
+    if (!device.connected
+        && (changed.contains(QStringLiteral("RSSI")) || changed.contains(QStringLiteral("ManufacturerData")))) {
+        device.heard.start();
+        setDevice(path, device);
     }
     // A scale does not advertise while its link is up: a name given then is the one BlueZ read
     // from the scale's GAP service.

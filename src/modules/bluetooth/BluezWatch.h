@@ -2,6 +2,7 @@
 
 #include "platform/ble/BleTypes.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -33,6 +34,13 @@ public:
     BleCentralState state() const { return m_state; }
     // BlueZ holds a link to the device (made by any client, this program's earlier runs too).
     bool isConnected(const QString& address) const;
+    // How long ago BlueZ last reported an advertisement of the device (a new object with a signal
+    // strength, or a new signal strength or manufacturer data), for whichever program's
+    // discovery; none when no link has been made to it since. Only reports signalled while this
+    // watch ran count: BlueZ's own properties do not say when a device was last heard (it keeps
+    // the signal strength for as long as any discovery runs, a device it merely heard for 30 s,
+    // and a device it has connected to for good).
+    std::optional<qint64> msSinceHeard(const QString& address) const;
     // Starts and ends this program's own discovery session on the adapter (BlueZ keeps one per
     // client, each asked for and ended by its own calls). Qt's agent starts none when it finds
     // another program discovering, starts one itself once that program stops, and never ends it:
@@ -65,6 +73,7 @@ private:
     {
         QString address;
         bool connected = false;
+        QElapsedTimer heard;  // since the last report; invalid before one, and once a link is made
     };
 
     void ownerChanged(const QString& oldOwner, const QString& newOwner);
@@ -72,7 +81,9 @@ private:
     // A change signalled while the objects are asked for may be newer than their answer.
     void noteChange();
     void objectsAnswered(const QDBusMessage& reply, int generation);
-    void addObject(const QString& path, const QMap<QString, QVariantMap>& interfaces);
+    // `announced`: by InterfacesAdded, as BlueZ has just heard (or connected) the device, rather
+    // than in the list of every object.
+    void addObject(const QString& path, const QMap<QString, QVariantMap>& interfaces, bool announced);
     void setDevice(const QString& path, const std::optional<Device>& device);
     void callAdapter(const QString& method);
     void deviceChanged(const QString& path, const QVariantMap& changed);

@@ -5,6 +5,13 @@
 
 #include <QtEndian>
 
+namespace {
+// How long a report BlueZ made before this central's scan started counts as the device heard now:
+// BlueZ's discovery reports an unchanged advertisement once a scan window of 10.24 s, with 5 s
+// of rest between windows.
+constexpr qint64 kHeardLatelyMs = 15000;
+} // namespace
+
 QtBleCentral::QtBleCentral(const QString& cachesFolder, QObject* parent) : BleCentral(parent), m_names(cachesFolder)
 {
     m_agent = new QBluetoothDeviceDiscoveryAgent(this);
@@ -108,10 +115,17 @@ void QtBleCentral::found(const QBluetoothDeviceInfo& info)
         return;
     }
     // A device BlueZ keeps, with whatever signal strength it last had (kept for as long as any
-    // program discovers): no sighting, as a scale asleep must not be connected.
+    // program discovers): no sighting, as a scale asleep must not be connected, unless the watch
+    // saw BlueZ report it a moment ago for another program's discovery, while this central did
+    // not scan. BlueZ would report it again only in its next scan window, up to 15 s away; what
+    // this central's own scan heard, it has told already.
     m_keptAtStart.insert(id, info);
+    const std::optional<qint64> sinceHeard = m_watch->msSinceHeard(id);
     if (m_watch->isConnected(id))
         report(info, true);
+    else if (sinceHeard && *sinceHeard <= kHeardLatelyMs
+             && (!m_sinceScanStopped.isValid() || *sinceHeard < m_sinceScanStopped.elapsed()))
+        report(info, false);
 }
 
 void QtBleCentral::heldLinkMade(const QString& address)
@@ -177,6 +191,8 @@ void QtBleCentral::scanForPeripherals(const QList<QBluetoothUuid>& services, boo
 void QtBleCentral::stopScan()
 {
     const bool wasScanning = m_scanning || m_agent->isActive();
+    if (m_scanning)
+        m_sinceScanStopped.start();
     m_scanning = false;
     if (m_agent->isActive())
         m_agent->stop();

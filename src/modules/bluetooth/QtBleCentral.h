@@ -5,6 +5,7 @@
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
@@ -22,12 +23,15 @@ class QtBlePeripheral;
 // duplicates the link asks for. Qt also reports, at the start of every discovery, each device
 // BlueZ keeps from earlier (a scale connected before), with the signal strength BlueZ last heard
 // while any program discovered, or none: only a device heard now is a sighting, so those reports
-// are left out, whatever other programs do with the adapter. One exception: a device BlueZ holds
-// a link to (an earlier run's, or one an earlier run asked for that BlueZ made after it ended)
-// sends no advertisement while the link is up; it is reported, as connected, at the start of a
-// scan or when BlueZ makes that link during one. Powering the adapter off ends the scan and every
-// link, each told on its own; so does bluetoothd going away, which nobody else tells. An attempt
-// that failed is called off at BlueZ, which would otherwise go on with it.
+// are left out, whatever other programs do with the adapter, unless the watch saw BlueZ report
+// the device for another program's discovery while this central did not scan, in the last 15 s,
+// with no link made to it since: BlueZ reports an unchanged advertisement only once a scan
+// window. One more exception: a device BlueZ holds a link to (an earlier run's, or one an earlier
+// run asked for that BlueZ made after it ended) sends no advertisement while the link is up; it
+// is reported, as connected, at the start of a scan or when BlueZ makes that link during one.
+// Powering the adapter off ends the scan and every link, each told on its own; so does bluetoothd
+// going away, which nobody else tells. An attempt that failed is called off at BlueZ, which would
+// otherwise go on with it.
 //
 // The name a peripheral's own GAP service gives, once a link has read it, is kept in the caches
 // folder for the runs to come: a peripheral is known by it from its first report on.
@@ -74,4 +78,5 @@ private:
     // Between scanForPeripherals and stopScan. Qt signals a repeated advertisement twice, as
     // discovered and as updated; a link that stops the scan on the first must not hear the second.
     bool m_scanning = false;
+    QElapsedTimer m_sinceScanStopped;  // since the last scan ended; invalid before one
 };
