@@ -139,6 +139,9 @@ KilledFiles killedAfter(const std::function<void()>& commits)
     QuenvarDB().createDataBase();
     DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
     saveWeighing("2026-12-01 07:30:00", "0");
+    // The flush of that commit reads the store on a connection of its own; a copy of the log
+    // into the file cannot pass a reader, so it waits for the flush.
+    DiskFlush::finish();
     EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
     commits();
     const KilledFiles files = filesNow();
@@ -296,6 +299,7 @@ TEST(DamagedDatabase, ARunThatSavesNothingEndsWithoutCopyingTheLogBack)
     EXPECT_EQ(rowCount("Data"), 4);
 
     saveWeighing("2026-12-05 07:30:00", "0");
+    DiskFlush::finish();
     EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
     const QString alone = AppHome::path() + QStringLiteral("/alone.sqlite");
     ASSERT_TRUE(TestFiles::write(alone, TestFiles::bytes(databasePath())));
@@ -870,6 +874,7 @@ TEST(DamagedDatabase, ASecondUnreadableLogIsSetAsideBesideTheFirst)
     QuenvarDBManager::logTakeBackTold(store().name());
 
     saveWeighing("2026-12-06 07:30:00", "0");
+    DiskFlush::finish();
     ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
     saveWeighing("2026-12-07 07:30:00", "0");
     KilledFiles killed = filesNow();
