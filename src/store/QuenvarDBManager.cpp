@@ -121,7 +121,12 @@ void QuenvarDBManager::connect()
     int framesLeftInLog = -1;
     if (aside.isEmpty() && !m_dataBase->isOpen()) {
         if (!damagedUnopened) {
-            logAside = unreadableLog.owed();
+            const std::optional<QString> owed = unreadableLog.owed();
+            if (!owed) {
+                m_unreadable = true;
+                return;
+            }
+            logAside = *owed;
             if (logAside.isEmpty()) {
                 const UnreadableStoreLog::Found found = unreadableLog.setAsideIfUnreadable();
                 // Not opened this run: nothing is lost, and the next start asks again.

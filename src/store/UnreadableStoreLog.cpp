@@ -1,6 +1,7 @@
 #include "store/UnreadableStoreLog.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileReading.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/SqliteReadingCopy.h"
 #include "platform/foundation/UnreadableFile.h"
@@ -80,16 +81,15 @@ UnreadableStoreLog::Found UnreadableStoreLog::setAsideIfUnreadable() const
     return found;
 }
 
-QString UnreadableStoreLog::owed() const
+std::optional<QString> UnreadableStoreLog::owed() const
 {
-    QFile note(m_notePath);
-    if (!note.open(QIODevice::ReadOnly))
+    const FileReading::Result note = FileReading::read(m_notePath, kMostLogNoteBytes);
+    if (note.outcome == FileReading::Outcome::Absent)
         return QString();
-    const QByteArray read = note.read(kMostLogNoteBytes);
-    // A read that failed says nothing of what is owed: the note stays for the next start.
-    if (note.error() != QFileDevice::NoError)
-        return QString();
-    note.close();
+    // A note the disk does not give now says nothing of what is owed: it stays for a later start.
+    if (note.outcome == FileReading::Outcome::UnreadableNow)
+        return std::nullopt;
+    const QByteArray read = note.bytes;
     const QString name = QString::fromUtf8(read);
     if (name.isEmpty() || name.contains(u'/')) {
         QFile::remove(m_notePath);

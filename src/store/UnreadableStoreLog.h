@@ -36,9 +36,9 @@ public:
     Found setAsideIfUnreadable() const;
 
     // The set-aside store name (the log is that name + "-wal") a take-back is owed from, its
-    // move finished where a kill interrupted it; empty when none is owed or the note cannot be
-    // read now.
-    QString owed() const;
+    // move finished where a kill interrupted it; empty when none is owed; nothing when the note
+    // cannot be read now (the store is not opened then, so no second log is noted over it).
+    std::optional<QString> owed() const;
     // Takes the weighings never uploaded SQLite reads of the set-aside log into `store`, open at
     // the store's path, notes what the user is to be told and the take-back done. How many the
     // store did not hold and now does; -1 when nothing could be read or committed now (the

@@ -777,6 +777,15 @@ TEST(DamagedDatabase, AnUnreadableLogSetAsideKilledAtAnyStepIsFinishedAtTheNextS
                 openKilledAt(step);
                 reopenDatabase();
             }
+            // A start whose disk does not give the note of what is owed opens nothing: no second
+            // log is noted over it, and the next start finishes the work.
+            if (QFileInfo::exists(databasePath() + QStringLiteral(".unreadable-log"))) {
+                FailingDisk disk = FailingDisk::readsOf(".unreadable-log", EIO);
+                QuenvarDB().createDataBase();
+                EXPECT_TRUE(store().unreadable()) << "opened without knowing what is owed";
+                disk.heal();
+                reopenDatabase();
+            }
 
             QuenvarDB().createDataBase();
 
