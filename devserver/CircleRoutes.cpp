@@ -1,6 +1,7 @@
 #include "CircleRoutes.h"
 
 #include "AccountRecords.h"
+#include "CircleRankings.h"
 #include "CommunityEntries.h"
 #include "JsonText.h"
 #include "ValueForms.h"
@@ -178,45 +179,28 @@ ApiReply CircleRoutes::clubList(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     const QString flag = request.value(QStringLiteral("request_flag"));
     const qint64 offset = (page - 1) * pageSize;
-    QString query;
-    QVariantList arguments;
-    // Circles rank by their kept counts of members and of each day's posts; the ranking and the
-    // total list read a page along an index, whatever the number of circles.
+    CircleRankings rankings(m_context.database);
+    if (flag == QLatin1String("week") && !rankings.keepWeekFor(QDate::currentDate()))
+        return failed();
+    // The page and its circles' details are read from one state of the file.
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
+    std::optional<QList<qint64>> ids;
     if (flag == QLatin1String("week")) {
-        // The circles with posts this week, by those posts, then the first of the others by their
-        // members, as far as the page reaches.
-        const QString weekStart = QDate::currentDate().addDays(-7).toString(QStringLiteral("yyyy-MM-dd"));
-        query = QStringLiteral(
-            "WITH week AS (SELECT club_id, SUM(posts) AS posts FROM circle_post_days WHERE day >= ? GROUP BY club_id)"
-            " SELECT id FROM ("
-            "  SELECT c.id AS id, w.posts AS posts, c.member_count AS members FROM week w"
-            "  JOIN community_clubs c ON c.id = w.club_id"
-            "  WHERE c.is_column = 0 AND w.posts > 0"
-            "  UNION ALL"
-            "  SELECT * FROM (SELECT c.id, 0, c.member_count FROM community_clubs c WHERE c.is_column = 0"
-            "   AND c.id NOT IN (SELECT club_id FROM week WHERE posts > 0) ORDER BY c.member_count DESC, c.id LIMIT ?))"
-            " ORDER BY posts DESC, members DESC, id LIMIT ? OFFSET ?");
-        arguments << weekStart << offset + pageSize;
+        ids = rankings.byWeekPosts(offset, pageSize);
     } else if (flag == QLatin1String("top")) {
-        query = QStringLiteral("SELECT c.id FROM community_clubs c WHERE c.is_column = 0"
-                               " ORDER BY c.member_count DESC, c.id LIMIT ? OFFSET ?");
+        ids = rankings.byMembers(offset, pageSize);
     } else if (flag == QLatin1String("search")) {
         if (auto refusal = missing(request, {QStringLiteral("key")}))
             return *refusal;
-        // The typed text is matched literally: its wildcards are escaped, never part of the query.
-        QString key = request.value(QStringLiteral("key"));
-        key.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"))
-            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        query = QStringLiteral("SELECT c.id FROM community_clubs c WHERE c.is_column = 0 AND c.name LIKE ? ESCAPE '\\'"
-                               " ORDER BY c.member_count DESC, c.id LIMIT ? OFFSET ?");
-        arguments << QStringLiteral("%") + key + QStringLiteral("%");
+        ids = rankings.byMembersNamed(request.value(QStringLiteral("key")), offset, pageSize);
     } else {
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     }
-    arguments << pageSize << offset;
+    if (!ids)
+        return failed();
     QJsonArray clubs;
-    for (const QVariantMap& row : m_context.database.rows(query, arguments))
-        clubs.append(circleJson(row.value(QStringLiteral("id")).toLongLong(), asked.userId));
+    for (const qint64 id : *ids)
+        clubs.append(circleJson(id, asked.userId));
     return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("club_list"), clubs}});
 }
 

@@ -11,9 +11,11 @@
 // their table.
 #include "DevServerMigrations.h"
 
+#include "CircleRankings.h"
 #include "DevServerDatabase.h"
 #include "SeedContent.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <algorithm>
@@ -104,6 +106,17 @@ bool addCircleMemberCountColumn(DevServerDatabase& database)
 {
     return hasColumn(database, "community_clubs", "member_count")
            || database.execute(QStringLiteral("ALTER TABLE community_clubs ADD COLUMN member_count INTEGER NOT NULL DEFAULT 0"));
+}
+
+bool addCircleWeekPostsColumn(DevServerDatabase& database)
+{
+    return hasColumn(database, "community_clubs", "week_posts")
+           || database.execute(QStringLiteral("ALTER TABLE community_clubs ADD COLUMN week_posts INTEGER NOT NULL DEFAULT 0"));
+}
+
+bool countCircleWeekPosts(DevServerDatabase& database)
+{
+    return CircleRankings(database).countWeekAnew(QDate::currentDate());
 }
 
 // The rows that name a circle or a post by its id, in the schema of any step: where the id of
@@ -235,6 +248,12 @@ bool neverHandOutIdsAgain(DevServerDatabase& database)
     " " sign "1) ON CONFLICT (club_id, day) DO UPDATE SET posts = posts " sign " 1;"                                  \
     " DELETE FROM circle_post_days WHERE club_id = " row ".club_id AND day = substr(" row ".created_at, 1, 10)"       \
     " AND posts <= 0;"
+
+// Counts the post `row` ("NEW" or "OLD") in its circle's posts of the week, one more ("+") or one
+// less ("-"), where its day is in the week the database keeps.
+#define QUENVAR_COUNT_WEEK_POST(row, sign)                                                                        \
+    "UPDATE community_clubs SET week_posts = week_posts " sign " 1 WHERE id = " row ".club_id"                      \
+    " AND substr(" row ".created_at, 1, 10) >= (SELECT first_day FROM circle_week);"
 
 // Whether the circle `club` shows its posts to everyone: its mode (as CircleModes reads it) is
 // not "not public".
@@ -687,10 +706,27 @@ const std::vector<Step>& steps()
              "CREATE INDEX IF NOT EXISTS admin_circles_by_manager ON admin_circles (manager_id, club_id)",
              "CREATE INDEX IF NOT EXISTS admin_member_groups_by_circle ON admin_member_groups (club_id, id)",
          }},
+        // The week's ranking reads a page along an index of each circle's posts of this week,
+        // which the database keeps whenever a post is written, moved or deleted, against the
+        // week's first day it stores (CircleRankings moves it on as days pass).
+        {"circles' counts of this week's posts",
+         {
+             "CREATE TABLE IF NOT EXISTS circle_week (first_day TEXT NOT NULL)",
+             "CREATE INDEX IF NOT EXISTS community_clubs_by_week_posts ON community_clubs"
+             " (is_column, week_posts DESC, member_count DESC, id)",
+             "CREATE TRIGGER IF NOT EXISTS circle_week_posts_counted_in AFTER INSERT ON community_topics BEGIN"
+             " " QUENVAR_COUNT_WEEK_POST("NEW", "+") " END",
+             "CREATE TRIGGER IF NOT EXISTS circle_week_posts_counted_out AFTER DELETE ON community_topics BEGIN"
+             " " QUENVAR_COUNT_WEEK_POST("OLD", "-") " END",
+             "CREATE TRIGGER IF NOT EXISTS circle_week_posts_counted_moved AFTER UPDATE OF club_id, created_at"
+             " ON community_topics BEGIN " QUENVAR_COUNT_WEEK_POST("OLD", "-") " " QUENVAR_COUNT_WEEK_POST("NEW", "+") " END",
+         },
+         countCircleWeekPosts, addCircleWeekPostsColumn},
     };
     return kSteps;
 }
 
+#undef QUENVAR_COUNT_WEEK_POST
 #undef QUENVAR_COUNT_POST_DAY
 #undef QUENVAR_OWN_ADDRESS_TO_KEY
 #undef QUENVAR_SHOWN_TO_ALL
