@@ -8,8 +8,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 
 namespace {
 
@@ -67,60 +69,81 @@ int CircleRoutes::purview(qint64 clubId) const
 
 QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
 {
-    const QVariantMap club = m_context.database.row(
-        QStringLiteral("SELECT c.id, c.name, c.club_type, c.description, c.avatar, c.member_count, p.club_code, p.back_images,"
-                       " p.premise_content, p.contact, p.tel, p.address"
-                       " FROM community_clubs c LEFT JOIN circle_profiles p ON p.club_id = c.id WHERE c.id = ?"),
-        {clubId});
-    if (club.isEmpty())
+    return circlesJson({clubId}, userId).value(0);
+}
+
+QList<QJsonObject> CircleRoutes::circlesJson(const QList<qint64>& clubIds, qint64 userId) const
+{
+    if (clubIds.isEmpty())
         return {};
-    const auto text = [&club](const char* key) { return club.value(QLatin1String(key)).toString(); };
-    const qint64 maker = club.value(QStringLiteral("club_type")).toInt() == 0 ? makerOf(clubId) : 0;
-    const int members = club.value(QStringLiteral("member_count")).toInt();
-    const int topics = m_context.database
-                           .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_topics WHERE club_id = ?"), {clubId})
-                           .value(QStringLiteral("n"))
-                           .toInt();
-    QJsonObject json{{QStringLiteral("club_id"), clubId},
-            {QStringLiteral("user_id"), clubId},
-            {QStringLiteral("role_type"), 2},
-            {QStringLiteral("account_name"), text("name")},
-            {QStringLiteral("club_name"), text("name")},
-            {QStringLiteral("club_type"), club.value(QStringLiteral("club_type")).toInt()},
-            {QStringLiteral("club_code"), text("club_code")},
-            {QStringLiteral("description"), text("description")},
-            {QStringLiteral("avatar"), m_context.addressOf(text("avatar"))},
-            {QStringLiteral("category_ico"), QStringLiteral("")},
-            {QStringLiteral("back_images"), m_context.addressOf(text("back_images"))},
-            {QStringLiteral("member_count"), members},
-            {QStringLiteral("topic_count"), topics},
-            {QStringLiteral("club_status"), standing(clubId, userId)},
-            {QStringLiteral("club_purview"), purview(clubId)},
-            {QStringLiteral("contact"), text("contact")},
-            {QStringLiteral("tel"), text("tel")},
-            {QStringLiteral("address"), text("address")},
-            {QStringLiteral("manage_flag"), maker != 0 && maker == userId ? 1 : 0}};
-    if (maker != 0) {
-        json.insert(QStringLiteral("user_info"), makerJson(maker));
-        // The circle is written to at its maker's chat account.
-        json.insert(QStringLiteral("username_im"), AccountRecords::chatAccountOfUser(maker));
+    // One read for the whole list: each circle with its profile, its maker (a user's circle only)
+    // and his profile, and the user's standing in it.
+    QStringList markers;
+    QVariantList arguments{userId, userId};
+    for (const qint64 id : clubIds) {
+        markers << QStringLiteral("?");
+        arguments << id;
     }
-    return json;
+    const QString sql =
+        QStringLiteral("SELECT c.id, c.name, c.club_type, c.description, c.avatar, c.member_count, p.club_code, p.back_images,"
+                       " c.post_count, p.contact, p.tel, p.address, %1 AS mode, a.manager_id AS maker, mp.account_name AS maker_name,"
+                       " mp.avatar AS maker_avatar,"
+                       " EXISTS (SELECT 1 FROM community_club_members m WHERE m.club_id = c.id AND m.user_id = ?) AS joined,"
+                       " EXISTS (SELECT 1 FROM relation_requests r WHERE r.club_id = c.id AND r.from_id = ? AND r.status = 0)"
+                       "  AS pending"
+                       " FROM community_clubs c LEFT JOIN circle_profiles p ON p.club_id = c.id"
+                       " LEFT JOIN admin_circles a ON a.club_id = c.id AND c.club_type = 0"
+                       " LEFT JOIN profiles mp ON mp.user_id = a.manager_id"
+                       " WHERE c.id IN (%2)")
+            .arg(CircleModes::modeExpression(QStringLiteral("c.id")), markers.join(QLatin1Char(',')));
+    QHash<qint64, QJsonObject> found;
+    for (const QVariantMap& club : m_context.database.rows(sql, arguments)) {
+        const auto text = [&club](const char* key) { return club.value(QLatin1String(key)).toString(); };
+        const qint64 clubId = club.value(QStringLiteral("id")).toLongLong();
+        const qint64 maker = club.value(QStringLiteral("maker")).toLongLong();
+        const int standing = club.value(QStringLiteral("joined")).toBool()    ? kCircleMember
+                             : club.value(QStringLiteral("pending")).toBool() ? kCirclePending
+                                                                              : kCircleNotJoined;
+        QJsonObject json{{QStringLiteral("club_id"), clubId},
+                {QStringLiteral("user_id"), clubId},
+                {QStringLiteral("role_type"), 2},
+                {QStringLiteral("account_name"), text("name")},
+                {QStringLiteral("club_name"), text("name")},
+                {QStringLiteral("club_type"), club.value(QStringLiteral("club_type")).toInt()},
+                {QStringLiteral("club_code"), text("club_code")},
+                {QStringLiteral("description"), text("description")},
+                {QStringLiteral("avatar"), m_context.addressOf(text("avatar"))},
+                {QStringLiteral("category_ico"), QStringLiteral("")},
+                {QStringLiteral("back_images"), m_context.addressOf(text("back_images"))},
+                {QStringLiteral("member_count"), club.value(QStringLiteral("member_count")).toInt()},
+                {QStringLiteral("topic_count"), club.value(QStringLiteral("post_count")).toInt()},
+                {QStringLiteral("club_status"), standing},
+                {QStringLiteral("club_purview"), club.value(QStringLiteral("mode")).toInt()},
+                {QStringLiteral("contact"), text("contact")},
+                {QStringLiteral("tel"), text("tel")},
+                {QStringLiteral("address"), text("address")},
+                {QStringLiteral("manage_flag"), maker != 0 && maker == userId ? 1 : 0}};
+        if (maker != 0) {
+            json.insert(QStringLiteral("user_info"),
+                        QJsonObject{{QStringLiteral("user_id"), maker},
+                                    {QStringLiteral("account_name"), text("maker_name")},
+                                    {QStringLiteral("avatar"), m_context.addressOf(text("maker_avatar"))},
+                                    {QStringLiteral("role_type"), 0}});
+            // The circle is written to at its maker's chat account.
+            json.insert(QStringLiteral("username_im"), AccountRecords::chatAccountOfUser(maker));
+        }
+        found.insert(clubId, json);
+    }
+    QList<QJsonObject> circles;
+    for (const qint64 id : clubIds)
+        if (found.contains(id))
+            circles << found.value(id);
+    return circles;
 }
 
 qint64 CircleRoutes::makerOf(qint64 clubId) const
 {
     return CommunityEntries(m_context).makerOf(clubId);
-}
-
-QJsonObject CircleRoutes::makerJson(qint64 maker) const
-{
-    const QVariantMap profile =
-        m_context.database.row(QStringLiteral("SELECT account_name, avatar FROM profiles WHERE user_id = ?"), {maker});
-    return {{QStringLiteral("user_id"), maker},
-            {QStringLiteral("account_name"), profile.value(QStringLiteral("account_name")).toString()},
-            {QStringLiteral("avatar"), m_context.addressOf(profile.value(QStringLiteral("avatar")).toString())},
-            {QStringLiteral("role_type"), 0}};
 }
 
 bool CircleRoutes::saveUserCircleProfile(qint64 clubId, int purview, const QString& backImageKey)
@@ -199,8 +222,8 @@ ApiReply CircleRoutes::clubList(const ApiRequest& request)
     if (!ids)
         return failed();
     QJsonArray clubs;
-    for (const qint64 id : *ids)
-        clubs.append(circleJson(id, asked.userId));
+    for (const QJsonObject& club : circlesJson(*ids, asked.userId))
+        clubs.append(club);
     return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("club_list"), clubs}});
 }
 

@@ -33,6 +33,8 @@ public:
     // A circle as the lists and pages read it, with the user's standing in it; empty when there
     // is no such circle.
     QJsonObject circleJson(qint64 clubId, qint64 userId) const;
+    // The circles of a list in its order, those that exist.
+    QList<QJsonObject> circlesJson(const QList<qint64>& clubIds, qint64 userId) const;
     // 1 not joined, 2 request pending, 4 member.
     int standing(qint64 clubId, qint64 userId) const;
     int purview(qint64 clubId) const;
@@ -52,7 +54,6 @@ private:
     CircleRequest circleRequest(const ApiRequest& request, bool accountMayStandForCircle = false);
     // Who made a user's circle (0: nobody, an institution's or a seeded circle).
     qint64 makerOf(qint64 clubId) const;
-    QJsonObject makerJson(qint64 maker) const;
 
     CommunityTopics m_topics;
     CircleModes m_modes;

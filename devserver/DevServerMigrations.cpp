@@ -108,10 +108,17 @@ bool addCircleMemberCountColumn(DevServerDatabase& database)
            || database.execute(QStringLiteral("ALTER TABLE community_clubs ADD COLUMN member_count INTEGER NOT NULL DEFAULT 0"));
 }
 
-bool addCircleWeekPostsColumn(DevServerDatabase& database)
+bool addCirclePostCountColumns(DevServerDatabase& database)
 {
-    return hasColumn(database, "community_clubs", "week_posts")
-           || database.execute(QStringLiteral("ALTER TABLE community_clubs ADD COLUMN week_posts INTEGER NOT NULL DEFAULT 0"));
+    for (const char* column : {"post_count", "week_posts"}) {
+        if (hasColumn(database, "community_clubs", column))
+            continue;
+        // The column names come from the list above, never from outside.
+        if (!database.execute(QStringLiteral("ALTER TABLE community_clubs ADD COLUMN %1 INTEGER NOT NULL DEFAULT 0")
+                                  .arg(QLatin1String(column))))
+            return false;
+    }
+    return true;
 }
 
 bool countCircleWeekPosts(DevServerDatabase& database)
@@ -249,11 +256,11 @@ bool neverHandOutIdsAgain(DevServerDatabase& database)
     " DELETE FROM circle_post_days WHERE club_id = " row ".club_id AND day = substr(" row ".created_at, 1, 10)"       \
     " AND posts <= 0;"
 
-// Counts the post `row` ("NEW" or "OLD") in its circle's posts of the week, one more ("+") or one
-// less ("-"), where its day is in the week the database keeps.
-#define QUENVAR_COUNT_WEEK_POST(row, sign)                                                                        \
-    "UPDATE community_clubs SET week_posts = week_posts " sign " 1 WHERE id = " row ".club_id"                      \
-    " AND substr(" row ".created_at, 1, 10) >= (SELECT first_day FROM circle_week);"
+// Counts the post `row` ("NEW" or "OLD") in its circle's posts, one more ("+") or one less ("-"),
+// and in its posts of the week where its day is in the week the database keeps.
+#define QUENVAR_COUNT_CIRCLE_POST(row, sign)                                                                      \
+    "UPDATE community_clubs SET post_count = post_count " sign " 1, week_posts = week_posts " sign                  \
+    " IFNULL(substr(" row ".created_at, 1, 10) >= (SELECT first_day FROM circle_week), 0) WHERE id = " row ".club_id;"
 
 // Whether the circle `club` shows its posts to everyone: its mode (as CircleModes reads it) is
 // not "not public".
@@ -706,27 +713,30 @@ const std::vector<Step>& steps()
              "CREATE INDEX IF NOT EXISTS admin_circles_by_manager ON admin_circles (manager_id, club_id)",
              "CREATE INDEX IF NOT EXISTS admin_member_groups_by_circle ON admin_member_groups (club_id, id)",
          }},
-        // The week's ranking reads a page along an index of each circle's posts of this week,
-        // which the database keeps whenever a post is written, moved or deleted, against the
-        // week's first day it stores (CircleRankings moves it on as days pass).
-        {"circles' counts of this week's posts",
+        // A circle keeps its count of posts, and the week's ranking reads a page along an index
+        // of each circle's posts of this week: both kept by the database whenever a post is
+        // written, moved or deleted, the week's against the week's first day it stores
+        // (CircleRankings moves it on as days pass).
+        {"circles' counts of posts and of this week's posts",
          {
+             "UPDATE community_clubs SET post_count ="
+             " (SELECT COUNT(*) FROM community_topics t WHERE t.club_id = community_clubs.id)",
              "CREATE TABLE IF NOT EXISTS circle_week (first_day TEXT NOT NULL)",
              "CREATE INDEX IF NOT EXISTS community_clubs_by_week_posts ON community_clubs"
              " (is_column, week_posts DESC, member_count DESC, id)",
-             "CREATE TRIGGER IF NOT EXISTS circle_week_posts_counted_in AFTER INSERT ON community_topics BEGIN"
-             " " QUENVAR_COUNT_WEEK_POST("NEW", "+") " END",
-             "CREATE TRIGGER IF NOT EXISTS circle_week_posts_counted_out AFTER DELETE ON community_topics BEGIN"
-             " " QUENVAR_COUNT_WEEK_POST("OLD", "-") " END",
-             "CREATE TRIGGER IF NOT EXISTS circle_week_posts_counted_moved AFTER UPDATE OF club_id, created_at"
-             " ON community_topics BEGIN " QUENVAR_COUNT_WEEK_POST("OLD", "-") " " QUENVAR_COUNT_WEEK_POST("NEW", "+") " END",
+             "CREATE TRIGGER IF NOT EXISTS circle_posts_kept_in AFTER INSERT ON community_topics BEGIN"
+             " " QUENVAR_COUNT_CIRCLE_POST("NEW", "+") " END",
+             "CREATE TRIGGER IF NOT EXISTS circle_posts_kept_out AFTER DELETE ON community_topics BEGIN"
+             " " QUENVAR_COUNT_CIRCLE_POST("OLD", "-") " END",
+             "CREATE TRIGGER IF NOT EXISTS circle_posts_kept_moved AFTER UPDATE OF club_id, created_at"
+             " ON community_topics BEGIN " QUENVAR_COUNT_CIRCLE_POST("OLD", "-") " " QUENVAR_COUNT_CIRCLE_POST("NEW", "+") " END",
          },
-         countCircleWeekPosts, addCircleWeekPostsColumn},
+         countCircleWeekPosts, addCirclePostCountColumns},
     };
     return kSteps;
 }
 
-#undef QUENVAR_COUNT_WEEK_POST
+#undef QUENVAR_COUNT_CIRCLE_POST
 #undef QUENVAR_COUNT_POST_DAY
 #undef QUENVAR_OWN_ADDRESS_TO_KEY
 #undef QUENVAR_SHOWN_TO_ALL

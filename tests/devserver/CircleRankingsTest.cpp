@@ -1,4 +1,5 @@
-// The week's circle ranking and the circles by members read the counts the database keeps: after
+// The week's circle ranking and the circles by members read the counts the database keeps (and
+// show its kept counts of members and posts): after
 // every kind of change to posts and members, as the week moves on, and on a data folder of the
 // server before those counts, they list what counting every circle's rows gives.
 #include "DevServerFixture.h"
@@ -17,18 +18,25 @@ namespace {
 
 using Fields = QList<QPair<QString, QString>>;
 
-// A circle as a list shows it: its id and the member count on its row.
+// A circle as a list shows it: its id and the counts on its row.
 struct Listed
 {
     qint64 id = 0;
     int members = 0;
-    bool operator==(const Listed& other) const { return id == other.id && members == other.members; }
+    int posts = 0;
+    bool operator==(const Listed& other) const
+    {
+        return id == other.id && members == other.members && posts == other.posts;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Listed& listed)
 {
-    return out << listed.id << " (" << listed.members << " members)";
+    return out << listed.id << " (" << listed.members << " members, " << listed.posts << " posts)";
 }
+
+const QString kCountedMembers = QStringLiteral("(SELECT COUNT(*) FROM community_club_members m WHERE m.club_id = c.id)");
+const QString kCountedPosts = QStringLiteral("(SELECT COUNT(*) FROM community_topics t WHERE t.club_id = c.id)");
 
 QString dayText(const QDate& day)
 {
@@ -39,7 +47,6 @@ QString dayText(const QDate& day)
 // week's posts counted at each read: what the kept counts must give. `today` sets the week.
 std::vector<Listed> countedAnew(DevServerDatabase& database, const QString& flag, const QDate& today)
 {
-    const QString members = QStringLiteral("(SELECT COUNT(*) FROM community_club_members m WHERE m.club_id = c.id)");
     QString order = QStringLiteral("members DESC, c.id");
     QVariantList arguments;
     if (flag == QLatin1String("week")) {
@@ -49,10 +56,12 @@ std::vector<Listed> countedAnew(DevServerDatabase& database, const QString& flag
     }
     std::vector<Listed> listed;
     for (const QVariantMap& row :
-         database.rows(QStringLiteral("SELECT c.id, %1 AS members FROM community_clubs c WHERE c.is_column = 0 ORDER BY %2")
-                           .arg(members, order),
+         database.rows(QStringLiteral("SELECT c.id, %1 AS members, %2 AS posts FROM community_clubs c WHERE c.is_column = 0"
+                                      " ORDER BY %3")
+                           .arg(kCountedMembers, kCountedPosts, order),
                        arguments))
-        listed.push_back({row.value(QStringLiteral("id")).toLongLong(), row.value(QStringLiteral("members")).toInt()});
+        listed.push_back({row.value(QStringLiteral("id")).toLongLong(), row.value(QStringLiteral("members")).toInt(),
+                          row.value(QStringLiteral("posts")).toInt()});
     return listed;
 }
 
@@ -125,7 +134,8 @@ public:
             if (circlesOnPage.isEmpty())
                 break;
             for (const QVariant& circle : circlesOnPage)
-                listed.push_back({circle.toMap().value("club_id").toLongLong(), circle.toMap().value("member_count").toInt()});
+                listed.push_back({circle.toMap().value("club_id").toLongLong(), circle.toMap().value("member_count").toInt(),
+                                  circle.toMap().value("topic_count").toInt()});
         }
         return listed;
     }
@@ -135,11 +145,12 @@ public:
         CircleRankings rankings(database());
         EXPECT_TRUE(rankings.keepWeekFor(day)) << database().lastError().toStdString();
         std::vector<Listed> listed;
-        for (const qint64 id : rankings.byWeekPosts(0, 1000).value_or(QList<qint64>{}))
-            listed.push_back({id, database()
-                                      .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_club_members WHERE club_id = ?"), {id})
-                                      .value("n")
-                                      .toInt()});
+        for (const qint64 id : rankings.byWeekPosts(0, 1000).value_or(QList<qint64>{})) {
+            const QVariantMap counted = database().row(
+                QStringLiteral("SELECT %1 AS members, %2 AS posts FROM community_clubs c WHERE c.id = ?").arg(kCountedMembers, kCountedPosts),
+                {id});
+            listed.push_back({id, counted.value("members").toInt(), counted.value("posts").toInt()});
+        }
         return listed;
     }
     qint64 newestPostIn(qint64 circle)
@@ -290,9 +301,9 @@ TEST(CircleRankingsMigrationTest, AFolderOfTheServerBeforeTheWeekCountsRanksAsCo
         // Back to the schema one step before: the last step's table, index, triggers and column
         // were all it added.
         for (const char* statement :
-             {"DROP TRIGGER circle_week_posts_counted_in", "DROP TRIGGER circle_week_posts_counted_out",
-              "DROP TRIGGER circle_week_posts_counted_moved", "DROP INDEX community_clubs_by_week_posts",
-              "DROP TABLE circle_week", "ALTER TABLE community_clubs DROP COLUMN week_posts"})
+             {"DROP TRIGGER circle_posts_kept_in", "DROP TRIGGER circle_posts_kept_out", "DROP TRIGGER circle_posts_kept_moved",
+              "DROP INDEX community_clubs_by_week_posts", "DROP TABLE circle_week",
+              "ALTER TABLE community_clubs DROP COLUMN week_posts", "ALTER TABLE community_clubs DROP COLUMN post_count"})
             ASSERT_TRUE(previous.execute(QString::fromLatin1(statement))) << statement << ": "
                                                                           << previous.lastError().toStdString();
         ASSERT_TRUE(previous.execute(QStringLiteral("PRAGMA user_version = %1").arg(DevServerMigrations::latestVersion() - 1)));
