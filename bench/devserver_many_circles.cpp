@@ -111,12 +111,16 @@ bool writeCommunity(DevServerDatabase& database, const Shape& shape, qint64 read
         QStringLiteral("INSERT INTO community_club_members SELECT c.id, ? FROM bench_circles c JOIN circle_profiles f"
                        " ON f.club_id = c.id WHERE f.purview = 4 AND c.n <> %1 ORDER BY c.n LIMIT 3")
             .arg(hiddenCircle),
-        // Spread over the circles round after round; the hidden circle's come last, the newest.
+        // Spread over the circles round after round and over the last ten days, eight seconds apart
+        // (most of them this week's, which the week's ranking counts); the hidden circle's come
+        // last, the newest.
         QStringLiteral("INSERT INTO community_topics (club_id, author_id, author_name, content, like_count, collect_count,"
                        " review_count, created_at, updated_at)"
                        " SELECT c.id, p.id, '圈友' || p.id, '今天在圈里打卡，第' || n.n || '天', 0, 0, 0,"
-                       " strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || n.n || ' seconds'),"
-                       " strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || n.n || ' seconds')"
+                       " strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', 'start of day', '-10 days',"
+                       "  '+' || (n.n * 8) || ' seconds'),"
+                       " strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', 'start of day', '-10 days',"
+                       "  '+' || (n.n * 8) || ' seconds')"
                        " FROM bench_numbers n JOIN bench_circles c ON c.n = CASE WHEN n.n < %1 THEN n.n % %2 ELSE %3 END"
                        " JOIN bench_people p ON p.n = n.n % %4 WHERE n.n < %5 ORDER BY n.n")
             .arg(shape.posts)
