@@ -11,21 +11,28 @@ QString dayText(const QDate& day)
 
 } // namespace
 
+std::optional<QString> CircleRankings::keptFirstDay()
+{
+    const QVariantMap kept = m_database.row(QStringLiteral("SELECT first_day FROM circle_week"));
+    if (kept.isEmpty())
+        return std::nullopt;
+    return kept.value(QStringLiteral("first_day")).toString();
+}
+
+std::optional<bool> CircleRankings::weekIsKeptFor(const QDate& today)
+{
+    const std::optional<QString> kept = keptFirstDay();
+    if (!kept)
+        return std::nullopt;
+    return *kept == dayText(firstDayOf(today));
+}
+
 bool CircleRankings::keepWeekFor(const QDate& today)
 {
     const QString first = dayText(firstDayOf(today));
-    const auto keptFirst = [this] {
-        const QVariantMap kept = m_database.row(QStringLiteral("SELECT first_day FROM circle_week"));
-        return kept.isEmpty() ? std::optional<QString>() : kept.value(QStringLiteral("first_day")).toString();
-    };
-    const std::optional<QString> seen = keptFirst();
-    if (!seen)
-        return false;
-    if (*seen == first)
-        return true;
     return m_database.transaction([&] {
-        // Read again under the write lock: another process may have moved it meanwhile.
-        const std::optional<QString> was = keptFirst();
+        // Read under the write lock: another process may have moved it meanwhile.
+        const std::optional<QString> was = keptFirstDay();
         if (!was)
             return false;
         if (*was == first)

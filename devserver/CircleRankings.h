@@ -26,6 +26,8 @@ public:
 
     static QDate firstDayOf(const QDate& today) { return today.addDays(-7); }
 
+    // Whether the week's counts are those of the week of `today`; nothing when it could not be read.
+    std::optional<bool> weekIsKeptFor(const QDate& today);
     // Moves the week's counts to the week of `today` (back as well, where the clock was put
     // back); false when they could not be moved, as they were.
     bool keepWeekFor(const QDate& today);
@@ -42,6 +44,8 @@ public:
     std::optional<QList<qint64>> byMembersNamed(QString text, qint64 offset, int count);
 
 private:
+    // The first day of the week the counts are kept for; nothing when it could not be read.
+    std::optional<QString> keptFirstDay();
     std::optional<QList<qint64>> ids(const QString& sql, const QVariantList& arguments);
 
     DevServerDatabase& m_database;

@@ -69,71 +69,73 @@ int CircleRoutes::purview(qint64 clubId) const
 
 QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
 {
-    return circlesJson({clubId}, userId).value(0);
+    return circlesJson({clubId}, userId).value_or(QList<QJsonObject>{}).value(0);
 }
 
-QList<QJsonObject> CircleRoutes::circlesJson(const QList<qint64>& clubIds, qint64 userId) const
+std::optional<QList<QJsonObject>> CircleRoutes::circlesJson(const QList<qint64>& clubIds, qint64 userId) const
 {
     if (clubIds.isEmpty())
-        return {};
+        return QList<QJsonObject>{};
     // One read for the whole list: each circle with its profile, its maker (a user's circle only)
-    // and his profile, and the user's standing in it.
+    // and his profile, and the user's standing in it; the columns in the order of Column.
+    enum Column { Id, Name, Type, Description, Avatar, Members, Posts, Code, BackImages, Contact, Tel, Address, Mode,
+                  Maker, MakerName, MakerAvatar, Joined, Pending };
     QStringList markers;
     QVariantList arguments{userId, userId};
     for (const qint64 id : clubIds) {
         markers << QStringLiteral("?");
         arguments << id;
     }
-    const QString sql =
-        QStringLiteral("SELECT c.id, c.name, c.club_type, c.description, c.avatar, c.member_count, p.club_code, p.back_images,"
-                       " c.post_count, p.contact, p.tel, p.address, %1 AS mode, a.manager_id AS maker, mp.account_name AS maker_name,"
-                       " mp.avatar AS maker_avatar,"
-                       " EXISTS (SELECT 1 FROM community_club_members m WHERE m.club_id = c.id AND m.user_id = ?) AS joined,"
+    SqliteResultSet rows = m_context.database.query(
+        QStringLiteral("SELECT c.id, c.name, c.club_type, c.description, c.avatar, c.member_count, c.post_count, p.club_code,"
+                       " p.back_images, p.contact, p.tel, p.address, %1, a.manager_id, mp.account_name, mp.avatar,"
+                       " EXISTS (SELECT 1 FROM community_club_members m WHERE m.club_id = c.id AND m.user_id = ?),"
                        " EXISTS (SELECT 1 FROM relation_requests r WHERE r.club_id = c.id AND r.from_id = ? AND r.status = 0)"
-                       "  AS pending"
                        " FROM community_clubs c LEFT JOIN circle_profiles p ON p.club_id = c.id"
                        " LEFT JOIN admin_circles a ON a.club_id = c.id AND c.club_type = 0"
                        " LEFT JOIN profiles mp ON mp.user_id = a.manager_id"
                        " WHERE c.id IN (%2)")
-            .arg(CircleModes::modeExpression(QStringLiteral("c.id")), markers.join(QLatin1Char(',')));
+            .arg(CircleModes::modeExpression(QStringLiteral("c.id")), markers.join(QLatin1Char(','))),
+        arguments);
     QHash<qint64, QJsonObject> found;
-    for (const QVariantMap& club : m_context.database.rows(sql, arguments)) {
-        const auto text = [&club](const char* key) { return club.value(QLatin1String(key)).toString(); };
-        const qint64 clubId = club.value(QStringLiteral("id")).toLongLong();
-        const qint64 maker = club.value(QStringLiteral("maker")).toLongLong();
-        const int standing = club.value(QStringLiteral("joined")).toBool()    ? kCircleMember
-                             : club.value(QStringLiteral("pending")).toBool() ? kCirclePending
-                                                                              : kCircleNotJoined;
+    while (rows.next()) {
+        const auto text = [&rows](Column column) { return rows.stringForColumnIndex(column); };
+        const auto number = [&rows](Column column) { return rows.longLongForColumnIndex(column); };
+        const qint64 clubId = number(Id);
+        const qint64 maker = number(Maker);
+        const int standing = number(Joined) ? kCircleMember : number(Pending) ? kCirclePending : kCircleNotJoined;
         QJsonObject json{{QStringLiteral("club_id"), clubId},
                 {QStringLiteral("user_id"), clubId},
                 {QStringLiteral("role_type"), 2},
-                {QStringLiteral("account_name"), text("name")},
-                {QStringLiteral("club_name"), text("name")},
-                {QStringLiteral("club_type"), club.value(QStringLiteral("club_type")).toInt()},
-                {QStringLiteral("club_code"), text("club_code")},
-                {QStringLiteral("description"), text("description")},
-                {QStringLiteral("avatar"), m_context.addressOf(text("avatar"))},
+                {QStringLiteral("account_name"), text(Name)},
+                {QStringLiteral("club_name"), text(Name)},
+                {QStringLiteral("club_type"), number(Type)},
+                {QStringLiteral("club_code"), text(Code)},
+                {QStringLiteral("description"), text(Description)},
+                {QStringLiteral("avatar"), m_context.addressOf(text(Avatar))},
                 {QStringLiteral("category_ico"), QStringLiteral("")},
-                {QStringLiteral("back_images"), m_context.addressOf(text("back_images"))},
-                {QStringLiteral("member_count"), club.value(QStringLiteral("member_count")).toInt()},
-                {QStringLiteral("topic_count"), club.value(QStringLiteral("post_count")).toInt()},
+                {QStringLiteral("back_images"), m_context.addressOf(text(BackImages))},
+                {QStringLiteral("member_count"), number(Members)},
+                {QStringLiteral("topic_count"), number(Posts)},
                 {QStringLiteral("club_status"), standing},
-                {QStringLiteral("club_purview"), club.value(QStringLiteral("mode")).toInt()},
-                {QStringLiteral("contact"), text("contact")},
-                {QStringLiteral("tel"), text("tel")},
-                {QStringLiteral("address"), text("address")},
+                {QStringLiteral("club_purview"), number(Mode)},
+                {QStringLiteral("contact"), text(Contact)},
+                {QStringLiteral("tel"), text(Tel)},
+                {QStringLiteral("address"), text(Address)},
                 {QStringLiteral("manage_flag"), maker != 0 && maker == userId ? 1 : 0}};
         if (maker != 0) {
             json.insert(QStringLiteral("user_info"),
                         QJsonObject{{QStringLiteral("user_id"), maker},
-                                    {QStringLiteral("account_name"), text("maker_name")},
-                                    {QStringLiteral("avatar"), m_context.addressOf(text("maker_avatar"))},
+                                    {QStringLiteral("account_name"), text(MakerName)},
+                                    {QStringLiteral("avatar"), m_context.addressOf(text(MakerAvatar))},
                                     {QStringLiteral("role_type"), 0}});
             // The circle is written to at its maker's chat account.
             json.insert(QStringLiteral("username_im"), AccountRecords::chatAccountOfUser(maker));
         }
         found.insert(clubId, json);
     }
+    if (rows.failed())
+        return std::nullopt;
     QList<QJsonObject> circles;
     for (const qint64 id : clubIds)
         if (found.contains(id))
@@ -203,10 +205,21 @@ ApiReply CircleRoutes::clubList(const ApiRequest& request)
     const QString flag = request.value(QStringLiteral("request_flag"));
     const qint64 offset = (page - 1) * pageSize;
     CircleRankings rankings(m_context.database);
-    if (flag == QLatin1String("week") && !rankings.keepWeekFor(QDate::currentDate()))
-        return failed();
-    // The page and its circles' details are read from one state of the file.
-    const DevServerDatabase::ReadTransaction reading(m_context.database);
+    // The page and its circles' details are read from one state of the file. On the first read of
+    // a day the week moves on first, which writes.
+    std::optional<DevServerDatabase::ReadTransaction> reading(std::in_place, m_context.database);
+    if (flag == QLatin1String("week")) {
+        const QDate today = QDate::currentDate();
+        const std::optional<bool> kept = rankings.weekIsKeptFor(today);
+        if (kept && !*kept) {
+            reading.reset();
+            if (!rankings.keepWeekFor(today))
+                return failed();
+            reading.emplace(m_context.database);
+        } else if (!kept) {
+            return failed();
+        }
+    }
     std::optional<QList<qint64>> ids;
     if (flag == QLatin1String("week")) {
         ids = rankings.byWeekPosts(offset, pageSize);
@@ -219,10 +232,11 @@ ApiReply CircleRoutes::clubList(const ApiRequest& request)
     } else {
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     }
-    if (!ids)
+    const std::optional<QList<QJsonObject>> listed = ids ? circlesJson(*ids, asked.userId) : std::nullopt;
+    if (!listed)
         return failed();
     QJsonArray clubs;
-    for (const QJsonObject& club : circlesJson(*ids, asked.userId))
+    for (const QJsonObject& club : *listed)
         clubs.append(club);
     return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("club_list"), clubs}});
 }

@@ -33,8 +33,8 @@ public:
     // A circle as the lists and pages read it, with the user's standing in it; empty when there
     // is no such circle.
     QJsonObject circleJson(qint64 clubId, qint64 userId) const;
-    // The circles of a list in its order, those that exist.
-    QList<QJsonObject> circlesJson(const QList<qint64>& clubIds, qint64 userId) const;
+    // The circles of a list in its order, those that exist; nothing when they could not be read.
+    std::optional<QList<QJsonObject>> circlesJson(const QList<qint64>& clubIds, qint64 userId) const;
     // 1 not joined, 2 request pending, 4 member.
     int standing(qint64 clubId, qint64 userId) const;
     int purview(qint64 clubId) const;
