@@ -1218,6 +1218,80 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMemberShowsTheServers
     }
 }
 
+// The maker removes a member from another phone while the member has the circle's 成员 open:
+// its next showing tells him the server's words on the failure panel over the list he had, and
+// the circle, still there and public, keeps its feed and settings for him.
+TEST_F(ChatBetweenTwoPeopleRoadTest, AMemberRemovedWhileOnTheMembersTabReadsWhyOverTheListHeHad)
+{
+    newUserOn(phoneA, kPhoneA, "quanzhu");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString makerId = DBUser().findWithUid("1").value("serverID").toString();
+    const QString makerKey = DBUser().getUserSession();
+    newUserOn(phoneB, kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString memberId = DBUser().findWithUid("1").value("serverID").toString();
+    const auto makerSends = [&](const QString& path, const QUrlQuery& form) {
+        return anotherPhoneSends(makerId, makerKey, path, form);
+    };
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("club_name"), QStringLiteral("晨练团"));
+    form.addQueryItem(QStringLiteral("description"), QStringLiteral("早上六点，公园见"));
+    form.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
+    const QString clubId =
+        makerSends(QStringLiteral("v5/healths/user_club_create.json"), form).value("data").toMap().value("club_id").toString();
+    ASSERT_FALSE(clubId.isEmpty()) << server->log().toStdString();
+    serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                   {clubId.toLongLong(), memberId.toLongLong()});
+    ASSERT_FALSE(HasFatalFailure());
+
+    startOn(phoneB);
+    NavigationController* stack = showRoot(new QuenvarBaseViewController);
+    stack->pushViewController(Destinations::createdCircleHome.make(QVariantMap{{"club_id", clubId}, {"club_type", 0}}), false);
+    auto* home = qobject_cast<CreatedCircleHomeViewController*>(stack->topViewController());
+    ASSERT_NE(home, nullptr);
+    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+    ASSERT_NE(feed, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return home->navigationItem()->rightBarButtonItem() != nullptr && !feed->isBusy(); }));
+    home->showChild(1);
+    auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+    ASSERT_NE(members, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return members->members().size() == 2 && !members->isBusy(); }));
+
+    QUrlQuery removal;
+    removal.addQueryItem(QStringLiteral("club_id"), clubId);
+    removal.addQueryItem(QStringLiteral("view_id"), memberId);
+    ASSERT_EQ(makerSends(QStringLiteral("v5/healths/user_club_member_del.json"), removal).value("status").toMap().value("code").toInt(),
+              20000);
+
+    home->showChild(0);
+    home->showChild(1);
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("你还不是该圈子的成员！"); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::dismissAlerts();
+    // The refusal makes the home read the circle again: the server still shows it.
+    ASSERT_TRUE(waitUntil([&] {
+        TestUi::dismissAlerts();
+        return !members->isBusy() && !feed->isBusy();
+    }));
+    TestUi::settle();
+    EXPECT_TRUE(TestUi::alertMessages().isEmpty()) << TestUi::alertMessages().join(u'|').toStdString();
+    RequestFailView* panel = members->requestFailView();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), members->rect());
+    EXPECT_EQ(panel->messageLabel()->text(), QStringLiteral("你还不是该圈子的成员！"));
+    if (QWidget* row = TestUi::findWidget(members, "member_0"))
+        EXPECT_FALSE(TestUi::isTappable(row)) << "the list he had shows as if he still belonged";
+    EXPECT_FALSE(TestUi::isTappable(members->inviteButton()));
+    EXPECT_NE(home->navigationItem()->rightBarButtonItem(), nullptr);
+    EXPECT_FALSE(feed->requestFailView()->isVisible());
+
+    // "重新加载" asks again and hears the same.
+    ASSERT_TRUE(TestUi::tap(panel->reloadButton()));
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("你还不是该圈子的成员！"); }));
+    TestUi::dismissAlerts();
+    ASSERT_TRUE(waitUntil([&] { return !members->isBusy() && panel->isVisible(); }));
+}
+
 // A circle in the week ranking its maker deletes from another phone: whichever of its row's
 // buttons the user taps next, he reads the server's words and the ranking no longer lists it.
 TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderTheRankingLeavesItAtTheNextTapOnItsRow)
