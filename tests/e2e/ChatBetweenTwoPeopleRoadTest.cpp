@@ -972,6 +972,71 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleItsMakerDeletedOffersItsMemberNothin
     EXPECT_FALSE(TestUi::isTappable(games->compareButton()));
 }
 
+// The maker deletes his circle and leaves its settings before the server's late answer: the
+// deletion still completes on his phone, whose circle table and "我的圈子" let the circle go.
+TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedByItsMakerLeavesHisListsWhenHeLeftTheSettingsBeforeTheAnswer)
+{
+    newUserOn(phoneA, kPhoneA, "quanzhu");
+    ASSERT_FALSE(HasFatalFailure());
+    auto* create = qobject_cast<CreateMyCircleViewController*>(Destinations::createMyCircle.make());
+    ASSERT_NE(create, nullptr);
+    showRoot(create);
+    TestUi::type(create->nameField(), QStringLiteral("夜跑团"));
+    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
+    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
+    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(create->createButton()));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreatedCircleHomeViewController*>(create->navigationController()->topViewController()); }))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    const QString clubId = qobject_cast<CreatedCircleHomeViewController*>(create->navigationController()->topViewController())->circle().clubId();
+    const auto stored = [&clubId] {
+        for (const Circle& kept : DBCircle().getAllCircles())
+            if (kept.clubId() == clubId)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(stored());
+
+    // The deletion's answer comes late from now on.
+    server->setReplyDelay(1500, {QStringLiteral("user_club_del")});
+    ASSERT_TRUE(server->restart()) << server->log().toStdString();
+
+    // ---- A on his community home opens the circle, its settings, and deletes it ----
+    startOn(phoneA);
+    auto* hub = new ZazAzozuvMainViewController;
+    NavigationController* stack = showRoot(hub);
+    QWidget* tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return !hub->isBusy() && (tile = TestUi::findWidget(hub, "circleTile_0")); }))
+        << server->log().toStdString();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(tile));
+    CreatedCircleHomeViewController* home = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(stack->topViewController())); }));
+    QWidget* gear = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
+        return (gear = item ? item->customView() : nullptr) && TestUi::isTappable(gear);
+    }));
+    ASSERT_TRUE(TestUi::tap(gear));
+    CreateMyCircleSettingController* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(stack->topViewController())); }));
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settings->actionButton()); }));
+    ASSERT_EQ(settings->actionButton()->objectName(), "deleteCircleButton");
+    const qsizetype answered = server->log().count(QStringLiteral("user_club_del"));
+    ASSERT_TRUE(TestUi::tap(settings->actionButton()));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    // ---- He leaves the settings at once, before the answer ----
+    QPointer<CreateMyCircleSettingController> left(settings);
+    ASSERT_TRUE(TestUi::tap(settings->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return left.isNull(); })) << "the settings page stays after back";
+
+    ASSERT_TRUE(waitUntil([&] { return server->log().count(QStringLiteral("user_club_del")) > answered && !stored(); }))
+        << "the deletion the server took left the circle on the phone: " << server->log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(hub, "circleTile_0") == nullptr; }))
+        << "\"我的圈子\" still shows the deleted circle";
+}
+
 // The maker deletes his circle from another phone while a member is on its home: whichever of
 // the home's requests the server refuses next, the home reads the circle again and, the circle
 // gone, offers nothing more that acts on it (no publishing, no settings, no inviting).
