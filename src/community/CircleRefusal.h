@@ -2,6 +2,8 @@
 
 #include "api/ClientError.h"
 
+#include <QString>
+
 #include <optional>
 
 // After a request about a circle failed: when the server refused it in its own words, the
@@ -10,5 +12,9 @@
 namespace CircleRefusal {
 
 void heard(const std::optional<ClientError>& error);
+
+// Whether a failure a list handed on (the error's domain) is the server's refusal in its own
+// words, as opposed to a connection or a reply that failed on the way.
+bool isInWords(const QString& failure);
 
 } // namespace CircleRefusal

@@ -11,6 +11,7 @@
 #include "community/PersonalMenuView.h"
 #include "community/PostsTitleView.h"
 #include "community/rules/CircleGrid.h"
+#include "community/rules/GoneCircles.h"
 #include "community/rules/Posts.h"
 #include "community/rules/ServerValueReader.h"
 #include "platform/foundation/NumberText.h"
@@ -80,6 +81,7 @@ void ZazAzozuvMainViewController::viewDidLoad()
     PageBackground::fill(this);
     setNavigationItem();
     addBackScrollView();
+    connect(&GoneCircles::shared(), &GoneCircles::gone, this, &ZazAzozuvMainViewController::dropGoneCircle);
     getUserList();
     getZazAzozuvMainAllValues();
 }
@@ -316,6 +318,22 @@ void ZazAzozuvMainViewController::tapOnePosts(const Posts& posts)
 }
 
 // ---- Circles ----
+
+void ZazAzozuvMainViewController::dropGoneCircle(const QString& clubId)
+{
+    if (m_allValueDic.value(QStringLiteral("my_club")).typeId() != QMetaType::QVariantList)
+        return;
+    QVariantList clubs = m_allValueDic.value(QStringLiteral("my_club")).toList();
+    const auto removed = clubs.removeIf([&clubId](const QVariant& club) { return Circle(club.toMap()).clubId() == clubId; });
+    if (removed == 0)
+        return;
+    m_allValueDic.insert(QStringLiteral("my_club"), clubs);
+    addMyCirclesView();
+    addBbsView();
+    // A section left as it was follows the shorter panel.
+    if (m_bbsBackView && m_myCircleBackView)
+        m_bbsBackView->move(0, bottomOf(m_myCircleBackView) + 5);
+}
 
 void ZazAzozuvMainViewController::addMyCirclesView()
 {

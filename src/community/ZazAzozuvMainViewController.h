@@ -61,6 +61,8 @@ private:
     void addBackScrollView();
     void getUserList();
     void rebuildSections();
+    // The server no longer shows this circle: its tile goes from "我的圈子".
+    void dropGoneCircle(const QString& clubId);
     void addAdvertisementScrollView();
     void addOptionBar();
     void clickOneOptionBarItem(Button* item);

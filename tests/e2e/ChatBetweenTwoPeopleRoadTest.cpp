@@ -4,7 +4,8 @@
 // from the member list, and reads the answer at his next start. A manager the keeper's command
 // made, signed in afresh, writes from his home's member list before any other screen signed him
 // in to chat. A session taken over right after a registration signs the phone out with its
-// words, and a circle its maker deleted offers its member nothing on the page his phone kept.
+// words, and a circle its maker deleted offers its member nothing on the page his phone kept,
+// shows the server's words on every tab of its home, and leaves his lists and the ranking.
 #include "ChatRoadSteps.h"
 #include "DevServerProcess.h"
 
@@ -26,12 +27,15 @@
 #include "community/admin/ManagerCategoryPersonViewController.h"
 #include "community/admin/ManagerCategoryViewController.h"
 #include "community/admin/ManagerGategoryAddGroupViewController.h"
+#include "community/circles/AddCircleListViewController.h"
+#include "community/circles/AddCirclePopularViewCell.h"
 #include "community/circles/CircleHomeContainer.h"
 #include "community/circles/CircleTopicFeed.h"
 #include "community/circles/CreateMyCircleSettingController.h"
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
 #include "community/circles/CreatedCircleHomePostsListViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
+#include "community/circles/PopularCircleRankingViewController.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "platform/kit/ImageView.h"
 #include "ui/GenderHead.h"
@@ -72,6 +76,7 @@
 #include "store/RelationRemarks.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestFailView.h"
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/Finger.h"
@@ -184,6 +189,19 @@ protected:
     }
 
     QString chatAccountOfOwner() const { return ChatAccountCredentials::username(); }
+
+    // What another phone signed in as this user sends, beside the app: the server's reply.
+    QVariantMap anotherPhoneSends(const QString& userId, const QString& session, const QString& path, QUrlQuery form)
+    {
+        form.addQueryItem(QStringLiteral("terminal_user_session_key"), session);
+        form.addQueryItem(QStringLiteral("user_id"), userId);
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(server->apiBase() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+        return Json::parse(reply->readAll()).toMap();
+    }
 
     // "xiaomei" registers on phone B and "guanli" on phone A; the keeper makes A the manager of a
     // circle B is a member of (not his friend), and A signs out and in again: the sign-in lands on
@@ -954,6 +972,71 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleItsMakerDeletedOffersItsMemberNothin
     EXPECT_FALSE(TestUi::isTappable(games->compareButton()));
 }
 
+// The maker deletes his circle and leaves its settings before the server's late answer: the
+// deletion still completes on his phone, whose circle table and "我的圈子" let the circle go.
+TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedByItsMakerLeavesHisListsWhenHeLeftTheSettingsBeforeTheAnswer)
+{
+    newUserOn(phoneA, kPhoneA, "quanzhu");
+    ASSERT_FALSE(HasFatalFailure());
+    auto* create = qobject_cast<CreateMyCircleViewController*>(Destinations::createMyCircle.make());
+    ASSERT_NE(create, nullptr);
+    showRoot(create);
+    TestUi::type(create->nameField(), QStringLiteral("夜跑团"));
+    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
+    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
+    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(create->createButton()));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreatedCircleHomeViewController*>(create->navigationController()->topViewController()); }))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    const QString clubId = qobject_cast<CreatedCircleHomeViewController*>(create->navigationController()->topViewController())->circle().clubId();
+    const auto stored = [&clubId] {
+        for (const Circle& kept : DBCircle().getAllCircles())
+            if (kept.clubId() == clubId)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(stored());
+
+    // The deletion's answer comes late from now on.
+    server->setReplyDelay(1500, {QStringLiteral("user_club_del")});
+    ASSERT_TRUE(server->restart()) << server->log().toStdString();
+
+    // ---- A on his community home opens the circle, its settings, and deletes it ----
+    startOn(phoneA);
+    auto* hub = new ZazAzozuvMainViewController;
+    NavigationController* stack = showRoot(hub);
+    QWidget* tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return !hub->isBusy() && (tile = TestUi::findWidget(hub, "circleTile_0")); }))
+        << server->log().toStdString();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(tile));
+    CreatedCircleHomeViewController* home = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(stack->topViewController())); }));
+    QWidget* gear = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
+        return (gear = item ? item->customView() : nullptr) && TestUi::isTappable(gear);
+    }));
+    ASSERT_TRUE(TestUi::tap(gear));
+    CreateMyCircleSettingController* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(stack->topViewController())); }));
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settings->actionButton()); }));
+    ASSERT_EQ(settings->actionButton()->objectName(), "deleteCircleButton");
+    const qsizetype answered = server->log().count(QStringLiteral("user_club_del"));
+    ASSERT_TRUE(TestUi::tap(settings->actionButton()));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    // ---- He leaves the settings at once, before the answer ----
+    QPointer<CreateMyCircleSettingController> left(settings);
+    ASSERT_TRUE(TestUi::tap(settings->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return left.isNull(); })) << "the settings page stays after back";
+
+    ASSERT_TRUE(waitUntil([&] { return server->log().count(QStringLiteral("user_club_del")) > answered && !stored(); }))
+        << "the deletion the server took left the circle on the phone: " << server->log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(hub, "circleTile_0") == nullptr; }))
+        << "\"我的圈子\" still shows the deleted circle";
+}
+
 // The maker deletes his circle from another phone while a member is on its home: whichever of
 // the home's requests the server refuses next, the home reads the circle again and, the circle
 // gone, offers nothing more that acts on it (no publishing, no settings, no inviting).
@@ -967,16 +1050,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMembersHomeSwitchesTh
     ASSERT_FALSE(HasFatalFailure());
     const QString memberId = DBUser().findWithUid("1").value("serverID").toString();
 
-    // What the maker's phone sends, beside this one.
-    const auto makerSends = [&](const QString& path, QUrlQuery form) {
-        form.addQueryItem(QStringLiteral("terminal_user_session_key"), makerKey);
-        form.addQueryItem(QStringLiteral("user_id"), makerId);
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(server->apiBase() + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        std::unique_ptr<QNetworkReply> reply(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
-        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
-        return Json::parse(reply->readAll()).toMap();
+    const auto makerSends = [&](const QString& path, const QUrlQuery& form) {
+        return anotherPhoneSends(makerId, makerKey, path, form);
     };
     const auto settingsButton = [](CreatedCircleHomeViewController* home) -> QWidget* {
         BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
@@ -1058,6 +1133,300 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMembersHomeSwitchesTh
         ASSERT_NE(members, nullptr);
         EXPECT_FALSE(members->isInvitingOffered()) << "no inviting into a circle that is gone";
         savePicture(QStringLiteral("deleted_circle_under_home_%1").arg(way.publishes ? "publish" : "members"));
+    }
+}
+
+// The maker deletes his circle from another phone while a member, who opened it from his
+// community home, has its home open on 成员: the next showing of 成员 tells him the server's
+// words, and every tab of the home shows them on the failure panel, with no band left where the
+// invite button was and nothing that acts on the circle; his community home's "我的圈子" and his
+// phone's circle table no longer hold the circle, at both heights.
+TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMemberShowsTheServersWordsOnEveryTabAndLeavesHisLists)
+{
+    newUserOn(phoneA, kPhoneA, "quanzhu");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString makerId = DBUser().findWithUid("1").value("serverID").toString();
+    const QString makerKey = DBUser().getUserSession();
+    newUserOn(phoneB, kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString memberId = DBUser().findWithUid("1").value("serverID").toString();
+    const auto makerSends = [&](const QString& path, const QUrlQuery& form) {
+        return anotherPhoneSends(makerId, makerKey, path, form);
+    };
+    const auto tileTitles = [](QWidget* hub) {
+        QStringList titles;
+        for (Button* tile : hub->findChildren<Button*>())
+            if (tile->objectName().startsWith(QLatin1String("circleTile_")))
+                titles << tile->title();
+        return titles;
+    };
+    const auto tileOf = [](QWidget* hub, const QString& name) -> Button* {
+        for (Button* tile : hub->findChildren<Button*>())
+            if (tile->objectName().startsWith(QLatin1String("circleTile_")) && tile->title().contains(name))
+                return tile;
+        return nullptr;
+    };
+    const auto tapSegment = [](CreatedCircleHomeViewController* home, int index) {
+        SegmentedControl* segments = home->segmentControl();
+        ASSERT_NE(segments, nullptr);
+        Finger::tapAt(segments, segments->segmentRect(index).center());
+        ASSERT_TRUE(waitUntil([&] { return home->currentSelectedController() == home->childAt(index); }));
+    };
+
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        const QString name = height == 568 ? QStringLiteral("晨练团") : QStringLiteral("夜跑团");
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("club_name"), name);
+        form.addQueryItem(QStringLiteral("description"), QStringLiteral("早上六点，公园见"));
+        form.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
+        const QString clubId =
+            makerSends(QStringLiteral("v5/healths/user_club_create.json"), form).value("data").toMap().value("club_id").toString();
+        ASSERT_FALSE(clubId.isEmpty()) << server->log().toStdString();
+        serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                       {clubId.toLongLong(), memberId.toLongLong()});
+        ASSERT_FALSE(HasFatalFailure());
+
+        // ---- B opens the circle from his community home and looks at its members ----
+        startOn(phoneB);
+        auto* hub = new ZazAzozuvMainViewController;
+        NavigationController* stack = showRoot(hub);
+        ASSERT_TRUE(waitUntil([&] { return tileOf(hub, name) != nullptr && !hub->isBusy(); }))
+            << tileTitles(hub).join(u',').toStdString() << server->log().toStdString();
+        TestUi::settle();
+        ASSERT_TRUE(TestUi::tap(tileOf(hub, name)));
+        CreatedCircleHomeViewController* home = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(stack->topViewController())); }));
+        auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+        ASSERT_NE(feed, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return home->navigationItem()->rightBarButtonItem() != nullptr && !feed->isBusy(); }));
+        ASSERT_NO_FATAL_FAILURE(tapSegment(home, 1));
+        auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+        ASSERT_NE(members, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return members->members().size() == 2 && !members->isBusy(); }));
+        TestUi::settle();
+        ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(members->inviteButton()); }));
+        ASSERT_TRUE(DBCircle().getAllCircles().size() >= 1);
+
+        // ---- A deletes it from his phone ----
+        QUrlQuery which;
+        which.addQueryItem(QStringLiteral("club_id"), clubId);
+        ASSERT_EQ(makerSends(QStringLiteral("v5/healths/user_club_del.json"), which).value("status").toMap().value("code").toInt(),
+                  20000);
+
+        // ---- B goes to 圈子 and back to 成员: the server's words ----
+        ASSERT_NO_FATAL_FAILURE(tapSegment(home, 0));
+        ASSERT_NO_FATAL_FAILURE(tapSegment(home, 1));
+        ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("该圈子不存在！"); }))
+            << TestUi::alertMessage().toStdString();
+        TestUi::dismissAlerts();
+        ASSERT_TRUE(waitUntil([&] {
+            TestUi::dismissAlerts();
+            return !members->isInvitingOffered() && !feed->isBusy() && !members->isBusy();
+        })) << server->log().toStdString();
+        TestUi::settle();
+        EXPECT_TRUE(TestUi::alertMessages().isEmpty()) << TestUi::alertMessages().join(u'|').toStdString();
+
+        // The panel covers the whole page: no band, no member rows, nothing to reload or invite.
+        RequestFailView* panel = members->requestFailView();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->geometry(), members->rect());
+        EXPECT_EQ(panel->messageLabel()->text(), QStringLiteral("该圈子不存在！"));
+        EXPECT_FALSE(TestUi::isTappable(members->inviteButton()));
+        EXPECT_EQ(members->tableView()->y(), 0) << "no band where the invite bar was";
+        if (QWidget* row = TestUi::findWidget(members, "member_0"))
+            EXPECT_FALSE(TestUi::isTappable(row)) << "the members the page kept show through";
+        savePicture(QStringLiteral("deleted_circle_members_tab_%1").arg(height));
+
+        // Shown again, 成员 asks nothing more and says the same.
+        ASSERT_NO_FATAL_FAILURE(tapSegment(home, 2));
+        auto* games = qobject_cast<CreatedCircleHomeEntertainmentViewController*>(home->entertainment());
+        ASSERT_NE(games, nullptr);
+        TestUi::settle();
+        ASSERT_NE(games->requestFailView(), nullptr);
+        EXPECT_TRUE(games->requestFailView()->isVisible());
+        EXPECT_EQ(games->requestFailView()->messageLabel()->text(), QStringLiteral("该圈子不存在！"));
+        EXPECT_FALSE(TestUi::isTappable(games->compareButton()));
+        savePicture(QStringLiteral("deleted_circle_games_tab_%1").arg(height));
+
+        // "重新加载" there reads the circle again on 圈子, in view.
+        const qsizetype feedReads = server->log().count(QStringLiteral("club_expert_index"));
+        ASSERT_TRUE(TestUi::tap(games->requestFailView()->reloadButton()));
+        ASSERT_TRUE(waitUntil([&] {
+            return home->currentSelectedController() == feed && !feed->isBusy()
+                && server->log().count(QStringLiteral("club_expert_index")) > feedReads;
+        })) << server->log().toStdString();
+        TestUi::settle();
+        EXPECT_TRUE(feed->requestFailView()->isVisible());
+        EXPECT_EQ(feed->requestFailView()->messageLabel()->text(), QStringLiteral("该圈子不存在！"));
+        ASSERT_NO_FATAL_FAILURE(tapSegment(home, 1));
+        TestUi::settle();
+        EXPECT_FALSE(members->isBusy());
+        EXPECT_TRUE(TestUi::alertMessages().isEmpty()) << TestUi::alertMessages().join(u'|').toStdString();
+        EXPECT_TRUE(panel->isVisible());
+
+        // ---- His lists no longer hold it, before any of them read the server again ----
+        EXPECT_TRUE(waitUntil([&] { return tileOf(hub, name) == nullptr; })) << tileTitles(hub).join(u',').toStdString();
+        bool stored = false;
+        for (const Circle& kept : DBCircle().getAllCircles())
+            stored = stored || kept.clubId() == clubId;
+        EXPECT_FALSE(stored) << "the phone's circle table (his my page, the share list) still holds it";
+
+        // ---- Back on his community home: no tile of it ----
+        ASSERT_TRUE(TestUi::tap(home->navigationItem()->leftBarButtonItem()->customView()));
+        ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == hub && !hub->isBusy(); }));
+        TestUi::settle();
+        EXPECT_EQ(tileOf(hub, name), nullptr);
+        ASSERT_NO_FATAL_FAILURE(TestUi::dismissAlerts());
+    }
+}
+
+// The maker removes a member from another phone while the member has the circle's 成员 open:
+// its next showing tells him the server's words on the failure panel over the list he had, and
+// the circle, still there and public, keeps its feed and settings for him.
+TEST_F(ChatBetweenTwoPeopleRoadTest, AMemberRemovedWhileOnTheMembersTabReadsWhyOverTheListHeHad)
+{
+    newUserOn(phoneA, kPhoneA, "quanzhu");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString makerId = DBUser().findWithUid("1").value("serverID").toString();
+    const QString makerKey = DBUser().getUserSession();
+    newUserOn(phoneB, kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString memberId = DBUser().findWithUid("1").value("serverID").toString();
+    const auto makerSends = [&](const QString& path, const QUrlQuery& form) {
+        return anotherPhoneSends(makerId, makerKey, path, form);
+    };
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("club_name"), QStringLiteral("晨练团"));
+    form.addQueryItem(QStringLiteral("description"), QStringLiteral("早上六点，公园见"));
+    form.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
+    const QString clubId =
+        makerSends(QStringLiteral("v5/healths/user_club_create.json"), form).value("data").toMap().value("club_id").toString();
+    ASSERT_FALSE(clubId.isEmpty()) << server->log().toStdString();
+    serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                   {clubId.toLongLong(), memberId.toLongLong()});
+    ASSERT_FALSE(HasFatalFailure());
+
+    startOn(phoneB);
+    NavigationController* stack = showRoot(new QuenvarBaseViewController);
+    stack->pushViewController(Destinations::createdCircleHome.make(QVariantMap{{"club_id", clubId}, {"club_type", 0}}), false);
+    auto* home = qobject_cast<CreatedCircleHomeViewController*>(stack->topViewController());
+    ASSERT_NE(home, nullptr);
+    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+    ASSERT_NE(feed, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return home->navigationItem()->rightBarButtonItem() != nullptr && !feed->isBusy(); }));
+    home->showChild(1);
+    auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+    ASSERT_NE(members, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return members->members().size() == 2 && !members->isBusy(); }));
+
+    QUrlQuery removal;
+    removal.addQueryItem(QStringLiteral("club_id"), clubId);
+    removal.addQueryItem(QStringLiteral("view_id"), memberId);
+    ASSERT_EQ(makerSends(QStringLiteral("v5/healths/user_club_member_del.json"), removal).value("status").toMap().value("code").toInt(),
+              20000);
+
+    home->showChild(0);
+    home->showChild(1);
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("你还不是该圈子的成员！"); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::dismissAlerts();
+    // The refusal makes the home read the circle again: the server still shows it.
+    ASSERT_TRUE(waitUntil([&] {
+        TestUi::dismissAlerts();
+        return !members->isBusy() && !feed->isBusy();
+    }));
+    TestUi::settle();
+    EXPECT_TRUE(TestUi::alertMessages().isEmpty()) << TestUi::alertMessages().join(u'|').toStdString();
+    RequestFailView* panel = members->requestFailView();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), members->rect());
+    EXPECT_EQ(panel->messageLabel()->text(), QStringLiteral("你还不是该圈子的成员！"));
+    if (QWidget* row = TestUi::findWidget(members, "member_0"))
+        EXPECT_FALSE(TestUi::isTappable(row)) << "the list he had shows as if he still belonged";
+    EXPECT_FALSE(TestUi::isTappable(members->inviteButton()));
+    EXPECT_NE(home->navigationItem()->rightBarButtonItem(), nullptr);
+    EXPECT_FALSE(feed->requestFailView()->isVisible());
+
+    // "重新加载" asks again and hears the same.
+    ASSERT_TRUE(TestUi::tap(panel->reloadButton()));
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("你还不是该圈子的成员！"); }));
+    TestUi::dismissAlerts();
+    ASSERT_TRUE(waitUntil([&] { return !members->isBusy() && panel->isVisible(); }));
+}
+
+// A circle in the week ranking its maker deletes from another phone: whichever of its row's
+// buttons the user taps next, he reads the server's words and the ranking no longer lists it.
+TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderTheRankingLeavesItAtTheNextTapOnItsRow)
+{
+    newUserOn(phoneA, kPhoneA, "quanzhu");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString makerId = DBUser().findWithUid("1").value("serverID").toString();
+    const QString makerKey = DBUser().getUserSession();
+    newUserOn(phoneB, kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    const auto makerSends = [&](const QString& path, const QUrlQuery& form) {
+        return anotherPhoneSends(makerId, makerKey, path, form);
+    };
+    const auto rowNamed = [](PopularCircleRankingViewController* ranking, const QString& name) {
+        const QList<Circle>& rows = ranking->list().rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).clubName() == name)
+                return i;
+        return -1;
+    };
+
+    const struct {
+        const char* name;
+        bool details;  // else 加入
+    } ways[] = {{"加入", false}, {"详情", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString name = way.details ? QStringLiteral("晨练团") : QStringLiteral("夜跑团");
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("club_name"), name);
+        form.addQueryItem(QStringLiteral("description"), QStringLiteral("早上六点，公园见"));
+        form.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
+        const QString clubId =
+            makerSends(QStringLiteral("v5/healths/user_club_create.json"), form).value("data").toMap().value("club_id").toString();
+        ASSERT_FALSE(clubId.isEmpty()) << server->log().toStdString();
+        // A second circle stays in the ranking throughout.
+        QUrlQuery other;
+        other.addQueryItem(QStringLiteral("club_name"), name + QStringLiteral("二队"));
+        other.addQueryItem(QStringLiteral("description"), QStringLiteral("早上七点，公园见"));
+        other.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
+        ASSERT_FALSE(makerSends(QStringLiteral("v5/healths/user_club_create.json"), other).value("data").toMap().value("club_id").toString().isEmpty());
+
+        startOn(phoneB);
+        auto* adding = qobject_cast<AddCircleListViewController*>(Destinations::addCircleList.make());
+        ASSERT_NE(adding, nullptr);
+        NavigationController* stack = showRoot(adding);
+        PopularCircleRankingViewController* week = adding->weekChart();
+        ASSERT_NE(week, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return rowNamed(week, name) >= 0 && !week->isBusy(); })) << server->log().toStdString();
+
+        QUrlQuery which;
+        which.addQueryItem(QStringLiteral("club_id"), clubId);
+        ASSERT_EQ(makerSends(QStringLiteral("v5/healths/user_club_del.json"), which).value("status").toMap().value("code").toInt(),
+                  20000);
+
+        const int row = rowNamed(week, name);
+        week->tableView()->scrollToRow({0, row}, TableView::ScrollPosition::Middle);
+        TestUi::settle();
+        auto* cell = qobject_cast<AddCirclePopularViewCell*>(week->tableView()->cellForRow({0, row}));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(TestUi::tap(way.details ? cell->detailsButton() : cell->joinButton()));
+        ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("该圈子不存在！"); }))
+            << TestUi::alertMessage().toStdString() << server->log().toStdString();
+        TestUi::dismissAlerts();
+        ASSERT_TRUE(waitUntil([&] { return rowNamed(week, name) < 0 && !week->isBusy(); }))
+            << "the ranking still lists the circle the server said is gone";
+        EXPECT_GE(rowNamed(week, name + QStringLiteral("二队")), 0);
+        EXPECT_EQ(stack->topViewController(), adding) << "nothing opened for a circle that is gone";
+        TestUi::settle();
+        EXPECT_TRUE(TestUi::alertMessages().isEmpty()) << TestUi::alertMessages().join(u'|').toStdString();
     }
 }
 

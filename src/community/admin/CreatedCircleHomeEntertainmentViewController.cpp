@@ -5,6 +5,7 @@
 #include "platform/kit/NavigationController.h"
 #include "ui/AppFont.h"
 #include "ui/PageBackground.h"
+#include "ui/RequestFailView.h"
 #include "ui/ThemeColor.h"
 
 CreatedCircleHomeEntertainmentViewController::CreatedCircleHomeEntertainmentViewController(const Circle& circle,
@@ -28,14 +29,34 @@ void CreatedCircleHomeEntertainmentViewController::viewDidLoad()
     m_compareButton->setBackgroundColor(ThemeColor::gloablTextColor());
     m_compareButton->setCornerRadius(8);
     connect(m_compareButton, &Button::clicked, this, [this] { compare(); });
-    m_compareButton->setVisible(m_playable);
+    m_requestFailView = new RequestFailView(QRectF(), this);
+    connect(m_requestFailView, &LoadFailureView::reloadRequested, this,
+            &CreatedCircleHomeEntertainmentViewController::circleReadAgainAsked);
+    m_requestFailView->setGeometry(rect());
+    showPlayable();
+}
+
+void CreatedCircleHomeEntertainmentViewController::resizeEvent(QResizeEvent* event)
+{
+    QuenvarBaseViewController::resizeEvent(event);
+    if (m_requestFailView)
+        m_requestFailView->setGeometry(rect());
 }
 
 void CreatedCircleHomeEntertainmentViewController::setPlayable(bool playable)
 {
     m_playable = playable;
-    if (m_compareButton)
-        m_compareButton->setVisible(playable);
+    showPlayable();
+}
+
+void CreatedCircleHomeEntertainmentViewController::showPlayable()
+{
+    if (!m_compareButton)
+        return;
+    m_compareButton->setVisible(m_playable);
+    m_requestFailView->showFailure(m_circleRefusal);
+    m_requestFailView->setVisible(!m_playable);
+    m_requestFailView->raise();
 }
 
 void CreatedCircleHomeEntertainmentViewController::compare()

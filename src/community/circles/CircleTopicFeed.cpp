@@ -101,7 +101,7 @@ void CircleTopicFeed::failed(PostList::Load load, const QString& failure)
     // Over the failure's words nothing can be published: a topic needs the circle the server
     // would not show.
     m_releaseTopicButton->hide();
-    firstPageRefused();
+    firstPageRefused(failure);
 }
 
 void CircleTopicFeed::finishRequest()

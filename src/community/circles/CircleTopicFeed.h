@@ -63,9 +63,9 @@ protected:
     virtual QString cacheKey() const = 0;
     // A first page, cached or fresh, was handled; its head circle is `head`.
     virtual void firstPageHandled(const Circle& head) { Q_UNUSED(head); }
-    // The server gave no first page (the circle is gone, or not to be seen): nothing may be done
-    // in it until one comes.
-    virtual void firstPageRefused() {}
+    // The server gave no first page (the circle is gone, or not to be seen), for `failure` (its
+    // words, or the network's): nothing may be done in it until one comes.
+    virtual void firstPageRefused(const QString& failure) { Q_UNUSED(failure); }
     // The head row was tapped and the server sent the circle's details.
     virtual void openCircleDetails(const Circle& details);
 

@@ -11,6 +11,7 @@
 #include "community/experts/CircleAndHealthExpertsSearchViewController.h"
 #include "community/rules/CircleChanges.h"
 #include "community/rules/CircleRowRules.h"
+#include "community/rules/GoneCircles.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
@@ -316,12 +317,17 @@ void CreateMyCircleSettingController::deleteCircle()
     QVariantMap parameters{{QStringLiteral("club_id"), m_circle.clubId()},
                            {QStringLiteral("user_id"), CircleOwner::serverId()}};
     QPointer<CreateMyCircleSettingController> self(this);
+    const QString clubId = m_circle.clubId();
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuvs_user_club_del(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
+        parameters, [self, clubId](const QVariant&, const std::optional<ClientError>& error) {
             CircleRefusal::heard(error);
+            if (!error) {
+                // Deleted on the server: the phone's lists let it go even when the page is gone.
+                DBCircle().deleteCircleWithCircleId(clubId);
+                GoneCircles::tell(clubId);
+            }
             if (!self || !self->m_request.finish(error) || error)
                 return;
-            DBCircle().deleteCircleWithCircleId(self->m_circle.clubId());
             CommonHelp::alertWithMessage(QStringLiteral("圈子已删除！"));
             if (NavigationController* navigation = self->navigationController())
                 navigation->popToRootViewController(true);

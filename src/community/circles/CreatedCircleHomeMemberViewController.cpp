@@ -71,25 +71,59 @@ void CreatedCircleHomeMemberViewController::viewDidLoad()
     m_tableView->setRowHeight(MainCell::rowHeight);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->setGeometry(0, kInviteBarHeight, width(), qMax(0, height() - kInviteBarHeight));
     m_tableView->show();
+    m_requestFailView = new RequestFailView(QRectF(), this);
+    m_requestFailView->setRequestFailViewDelegate(this);
+    m_requestFailView->hide();
+    if (!m_invitingOffered)
+        showFailure(m_circleRefusal);
+    layoutPage();
 }
 
 void CreatedCircleHomeMemberViewController::resizeEvent(QResizeEvent* event)
 {
     QuenvarBaseViewController::resizeEvent(event);
-    if (m_tableView)
-        m_tableView->setGeometry(0, kInviteBarHeight, width(), qMax(0, height() - kInviteBarHeight));
+    layoutPage();
+}
+
+void CreatedCircleHomeMemberViewController::layoutPage()
+{
+    if (!m_tableView)
+        return;
+    // Without the invite bar the list starts at the top: no empty band where the bar was.
+    const int top = m_invitingOffered ? kInviteBarHeight : 0;
+    m_tableView->setGeometry(0, top, width(), qMax(0, height() - top));
+    m_requestFailView->setGeometry(rect());
+}
+
+void CreatedCircleHomeMemberViewController::showFailure(const QString& failure)
+{
+    m_requestFailView->showFailure(failure);
+    m_requestFailView->show();
+    m_requestFailView->raise();
+}
+
+void CreatedCircleHomeMemberViewController::requestAgain()
+{
+    if (!m_invitingOffered) {
+        emit circleReadAgainAsked();
+        return;
+    }
+    m_requestFailView->hide();
+    loadMembers();
 }
 
 void CreatedCircleHomeMemberViewController::viewWillAppear(bool animated)
 {
     QuenvarBaseViewController::viewWillAppear(animated);
-    loadMembers();
+    // A circle the server no longer shows has no members to ask for: the panel says why.
+    if (m_invitingOffered)
+        loadMembers();
 }
 
 void CreatedCircleHomeMemberViewController::ask(Endpoint endpoint, const QVariantMap& extra,
-                                                std::function<void(const QVariantMap&)> answered)
+                                                std::function<void(const QVariantMap&)> answered,
+                                                std::function<void(const QString&)> failed)
 {
     if (m_request.isBusy() || !RequestGuard::reachableOrSaySo())
         return;
@@ -99,21 +133,34 @@ void CreatedCircleHomeMemberViewController::ask(Endpoint endpoint, const QVarian
     parameters.insert(extra);
     QPointer<CreatedCircleHomeMemberViewController> self(this);
     (QuenvarClientForZazAzozuv::sharedClient()->*endpoint)(
-        parameters, [self, answered = std::move(answered)](const QVariant& data, const std::optional<ClientError>& error) {
+        parameters, [self, answered = std::move(answered), failed = std::move(failed)](
+                        const QVariant& data, const std::optional<ClientError>& error) {
             CircleRefusal::heard(error);
-            if (!self || !self->m_request.finish(error) || error)
+            if (!self || !self->m_request.finish(error))
                 return;
-            answered(data.toMap());
+            if (!error)
+                answered(data.toMap());
+            else if (failed)
+                failed(error->domain());
         });
 }
 
 void CreatedCircleHomeMemberViewController::loadMembers()
 {
-    ask(&QuenvarClientForZazAzozuv::zazAzozuv_user_club_member, {}, [this](const QVariantMap& reply) {
-        m_members = reply.value(QStringLiteral("club_user_list")).toList();
-        m_isMaker = reply.value(QStringLiteral("manage_flag")).toInt() == 1;
-        m_tableView->reloadData();
-    });
+    ask(
+        &QuenvarClientForZazAzozuv::zazAzozuv_user_club_member, {},
+        [this](const QVariantMap& reply) {
+            m_members = reply.value(QStringLiteral("club_user_list")).toList();
+            m_isMaker = reply.value(QStringLiteral("manage_flag")).toInt() == 1;
+            m_tableView->reloadData();
+            if (m_invitingOffered)
+                m_requestFailView->hide();
+        },
+        [this](const QString& failure) {
+            // A circle already gone keeps the panel as the home set it.
+            if (m_invitingOffered)
+                showFailure(failure);
+        });
 }
 
 int CreatedCircleHomeMemberViewController::heightForRow(TableView*, const IndexPath&)
@@ -182,9 +229,19 @@ void CreatedCircleHomeMemberViewController::removeMember(const QString& memberId
 
 void CreatedCircleHomeMemberViewController::setInvitingOffered(bool offered)
 {
+    const bool cameBack = offered && !m_invitingOffered;
     m_invitingOffered = offered;
-    if (m_inviteButton)
-        m_inviteButton->setVisible(offered);
+    if (!m_inviteButton)
+        return;
+    m_inviteButton->setVisible(offered);
+    layoutPage();
+    if (!offered) {
+        showFailure(m_circleRefusal);
+    } else if (cameBack) {
+        m_requestFailView->hide();
+        if (isVisible())
+            loadMembers();
+    }
 }
 
 void CreatedCircleHomeMemberViewController::invite()

@@ -31,10 +31,10 @@ void CreatedCircleHomePostsListViewController::firstPageHandled(const Circle& he
     }
 }
 
-void CreatedCircleHomePostsListViewController::firstPageRefused()
+void CreatedCircleHomePostsListViewController::firstPageRefused(const QString& failure)
 {
     if (auto* home = qobject_cast<CreatedCircleHomeViewController*>(parentViewController()))
-        home->getCircleRefused();
+        home->getCircleRefused(failure);
 }
 
 void CreatedCircleHomePostsListViewController::openCircleDetails(const Circle& details)

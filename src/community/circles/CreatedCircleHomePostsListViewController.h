@@ -18,6 +18,6 @@ public:
 protected:
     QString cacheKey() const override;
     void firstPageHandled(const Circle& head) override;
-    void firstPageRefused() override;
+    void firstPageRefused(const QString& failure) override;
     void openCircleDetails(const Circle& details) override;
 };

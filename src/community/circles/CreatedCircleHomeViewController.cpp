@@ -1,9 +1,12 @@
 #include "community/circles/CreatedCircleHomeViewController.h"
 
+#include "community/CircleRefusal.h"
 #include "community/circles/CreatedCircleHomePostsListViewController.h"
+#include "community/rules/GoneCircles.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/SegmentedControl.h"
+#include "store/DBCircle.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/Destinations.h"
@@ -30,7 +33,18 @@ QList<ViewController*> CreatedCircleHomeViewController::createChildViewControlle
     feed->setCircle(m_circle);
     m_member = Destinations::createdCircleMembers.make(m_circle.toDic());
     m_entertainment = Destinations::circleGames.make(m_circle.toDic());
+    // The pages are made elsewhere; each says by this signal that its panel's button was tapped.
+    for (ViewController* child : {m_member.data(), m_entertainment.data()})
+        if (child)
+            connect(child, SIGNAL(circleReadAgainAsked()), this, SLOT(readCircleAgain()));
     return {feed, m_member.data(), m_entertainment.data()};
+}
+
+void CreatedCircleHomeViewController::readCircleAgain()
+{
+    showChild(0);
+    if (auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(childAt(0)))
+        feed->requestAgain();
 }
 
 void CreatedCircleHomeViewController::getCircleSuccess()
@@ -45,19 +59,26 @@ void CreatedCircleHomeViewController::getCircleSuccess()
     offerCircleActions(true);
 }
 
-void CreatedCircleHomeViewController::getCircleRefused()
+void CreatedCircleHomeViewController::getCircleRefused(const QString& failure)
 {
     // A page kept from an earlier visit may show under the server's words: nothing on it may act
     // on the circle, its settings neither.
     navigationItem()->setRightBarButtonItem(nullptr);
-    offerCircleActions(false);
+    offerCircleActions(false, failure);
+    if (CircleRefusal::isInWords(failure)) {
+        DBCircle().deleteCircleWithCircleId(m_circle.clubId());
+        GoneCircles::tell(m_circle.clubId());
+    }
 }
 
-void CreatedCircleHomeViewController::offerCircleActions(bool offered)
+void CreatedCircleHomeViewController::offerCircleActions(bool offered, const QString& failure)
 {
-    for (ViewController* child : {m_member.data(), m_entertainment.data()})
-        if (child)
-            child->setProperty("circleOnServer", offered);
+    for (ViewController* child : {m_member.data(), m_entertainment.data()}) {
+        if (!child)
+            continue;
+        child->setProperty("circleRefusal", failure);
+        child->setProperty("circleOnServer", offered);
+    }
 }
 
 void CreatedCircleHomeViewController::set()

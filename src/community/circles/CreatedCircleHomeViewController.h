@@ -15,9 +15,10 @@ public:
 
     // The feed built a new circle from a first page and set it here.
     void getCircleSuccess();
-    // The server showed no first page of the circle: neither its settings nor its members' and
-    // games' pages offer anything to do in it.
-    void getCircleRefused();
+    // The server showed no first page of the circle, for `failure`: neither its settings nor its
+    // members' and games' pages offer anything to do in it, and they show why. Refused in the
+    // server's own words, the circle is gone from this phone's lists too.
+    void getCircleRefused(const QString& failure);
     ViewController* member() const { return m_member; }
     ViewController* entertainment() const { return m_entertainment; }
 
@@ -26,9 +27,14 @@ protected:
     QList<ViewController*> createChildViewControllers() override;
     void styleSegmentedControl(SegmentedControl* control) override;
 
+private slots:
+    // "重新加载" on the members' or games' page of a circle the server would not show: the feed
+    // reads the circle again, in view.
+    void readCircleAgain();
+
 private:
     void set();
-    void offerCircleActions(bool offered);
+    void offerCircleActions(bool offered, const QString& failure = QString());
 
     QPointer<ViewController> m_member;
     QPointer<ViewController> m_entertainment;

@@ -1,6 +1,7 @@
 #include "community/circles/PopularCircleRankingViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "community/CircleRefusal.h"
 #include "community/circles/AddCirclePopularViewCell.h"
 #include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleJoinExitRequest.h"
@@ -8,6 +9,7 @@
 #include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/JoinTheCircleViewController.h"
+#include "community/rules/GoneCircles.h"
 #include "community/rules/ServerValueReader.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PullRefreshControl.h"
@@ -48,6 +50,10 @@ void PopularCircleRankingViewController::viewDidLoad()
     footer->setTitle(PullRefreshControl::State::Refreshing, QStringLiteral("正在加载更多的数据..."));
     m_tableView->setLoadMoreFooter(footer);
     m_tableView->show();
+    connect(&GoneCircles::shared(), &GoneCircles::gone, this, [this](const QString& clubId) {
+        if (m_list.dropCircle(clubId))
+            m_tableView->reloadData();
+    });
     getFirstPageCircleList();
 }
 
@@ -78,6 +84,15 @@ TableViewCell* PopularCircleRankingViewController::cellForRow(TableView* tableVi
 bool PopularCircleRankingViewController::endRequest(const std::optional<ClientError>& error, bool succeeded)
 {
     return succeeded ? m_request.finish() : m_request.fail(error);
+}
+
+void PopularCircleRankingViewController::readAgainAfterRefusal(const std::optional<ClientError>& error)
+{
+    // The server said no about a row's circle in its own words: the circle may be gone, and the
+    // ranking shows what the server lists now, and the circle's pages read it again.
+    CircleRefusal::heard(error);
+    if (error && CircleRefusal::isInWords(error->domain()))
+        getFirstPageCircleList();
 }
 
 void PopularCircleRankingViewController::pushScreen(ViewController* screen)
@@ -111,7 +126,10 @@ void PopularCircleRankingViewController::requestPage(QVariantMap parameters, boo
                 return;
             const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
             if (succeeded) {
-                self->m_list.appendPage(data.toMap());
+                if (more)
+                    self->m_list.appendPage(data.toMap());
+                else
+                    self->m_list.replaceWithFirstPage(data.toMap());
                 self->m_tableView->reloadData();
             }
             if (self->endRequest(error, succeeded) && more)
@@ -144,8 +162,10 @@ void PopularCircleRankingViewController::joinOrExitCircle(CircleStanding::Flag f
                 return;
             if (!self->endRequest(error, !error))
                 return;
-            if (error)
+            if (error) {
+                self->readAgainAfterRefusal(error);
                 return;
+            }
             const CircleStanding::NextPage next = self->m_list.applyAccepted(row, flag);
             self->m_tableView->reloadData();
             if (next == CircleStanding::NextPage::UserCircleHome) {
@@ -168,8 +188,12 @@ void PopularCircleRankingViewController::askJoiningPremise(int row)
             if (!self)
                 return;
             const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
-            if (!self->endRequest(error, succeeded) || !succeeded)
+            if (!self->endRequest(error, succeeded))
                 return;
+            if (!succeeded) {
+                self->readAgainAfterRefusal(error);
+                return;
+            }
             const QVariantMap reply = data.toMap();
             const Circle premise(reply);
             self->m_list.selectForJoining(row, premise.premiseContent(), premise.premisePurview());
@@ -195,8 +219,12 @@ void PopularCircleRankingViewController::checkCircleDetails(const IndexPath& ind
             if (!self)
                 return;
             const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
-            if (!self->endRequest(error, succeeded) || !succeeded)
+            if (!self->endRequest(error, succeeded))
                 return;
+            if (!succeeded) {
+                self->readAgainAfterRefusal(error);
+                return;
+            }
             const Circle details(data.toMap());
             self->m_list.selectForDetails(row, details);
             if (clubType == 1) {

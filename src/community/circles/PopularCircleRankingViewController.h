@@ -63,6 +63,7 @@ private:
     // Takes the one request; false (and nothing shown) while another runs or offline.
     // Ends the request; false when the failure signed the user out and the screen is going.
     bool endRequest(const std::optional<ClientError>& error, bool succeeded);
+    void readAgainAfterRefusal(const std::optional<ClientError>& error);
     void pushScreen(ViewController* screen);
 
     CircleRankingList m_list;

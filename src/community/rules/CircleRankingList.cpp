@@ -25,6 +25,32 @@ void CircleRankingList::appendPage(const QVariantMap& data)
             m_rows << Circle(club.toMap());
 }
 
+void CircleRankingList::replaceWithFirstPage(const QVariantMap& data)
+{
+    m_rows.clear();
+    m_selectedRow = -1;
+    m_selectedCircle.reset();
+    appendPage(data);
+}
+
+bool CircleRankingList::dropCircle(const QString& clubId)
+{
+    bool dropped = false;
+    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
+        if (clubId.isEmpty() || m_rows.at(row).clubId() != clubId)
+            continue;
+        m_rows.removeAt(row);
+        dropped = true;
+        if (m_selectedRow == row) {
+            m_selectedRow = -1;
+            m_selectedCircle.reset();
+        } else if (m_selectedRow > row) {
+            --m_selectedRow;
+        }
+    }
+    return dropped;
+}
+
 CircleStanding::NextPage CircleRankingList::applyAccepted(int row, CircleStanding::Flag flag)
 {
     if (row < 0 || row >= m_rows.size())

@@ -26,6 +26,11 @@ public:
     QVariantMap nextPageParameters(const QString& userId) const;
     // A list reply: its "page" becomes the current page and its "club_list" is appended.
     void appendPage(const QVariantMap& data);
+    // A first page read again: its rows replace all the list held, and no row stays selected.
+    void replaceWithFirstPage(const QVariantMap& data);
+    // The server no longer shows the circle: its rows go, and a selection follows its row (or
+    // goes with it). False when no row showed it.
+    bool dropCircle(const QString& clubId);
 
     // The server accepted a join or quit of the circle at `row`; the row shows the new standing.
     CircleStanding::NextPage applyAccepted(int row, CircleStanding::Flag flag);

@@ -149,6 +149,51 @@ TEST(CircleRankingListTest, PagesAskForThePageAfterTheLastOneServed)
     EXPECT_EQ(CircleRankingList(QStringLiteral("top")).firstPageParameters("7").value("request_flag"), "top");
 }
 
+// A circle the server said is gone leaves the ranking; a report of a page opened from the list
+// still lands on the row it was opened from, or nowhere when that row is the one gone.
+TEST(CircleRankingListTest, AGoneCircleLeavesItsRowsAndTheSelectionFollowsItsRow)
+{
+    const auto circle = [](const char* id, const char* name) {
+        Circle c = circleWith(1, 2, 5, 1);
+        c.setClubId(QString::fromLatin1(id));
+        c.setClubName(QString::fromUtf8(name));
+        return c.toDic();
+    };
+    const auto names = [](const CircleRankingList& list) {
+        QStringList shown;
+        for (const Circle& row : list.rows())
+            shown << row.clubName();
+        return shown;
+    };
+    CircleRankingList list(QStringLiteral("week"));
+    list.appendPage({{"page", 1}, {"club_list", QVariantList{circle("1", "甲"), circle("2", "乙"), circle("3", "丙")}}});
+
+    // The selection below the gone row moves up with its row.
+    list.selectForJoining(2, QStringLiteral("须知"), {});
+    EXPECT_FALSE(list.dropCircle(QStringLiteral("9")));
+    EXPECT_FALSE(list.dropCircle(QString()));
+    EXPECT_TRUE(list.dropCircle(QStringLiteral("1")));
+    EXPECT_EQ(names(list), (QStringList{"乙", "丙"}));
+    EXPECT_EQ(list.selectedRow(), 1);
+    EXPECT_TRUE(list.reportJoinRequested());
+    EXPECT_EQ(list.rows().at(1).circleStatus(), 2);
+    EXPECT_EQ(list.rows().at(0).circleStatus(), 1);
+
+    // The selected row gone: a late report lands nowhere.
+    EXPECT_TRUE(list.dropCircle(QStringLiteral("3")));
+    EXPECT_EQ(names(list), QStringList{"乙"});
+    EXPECT_EQ(list.selectedRow(), -1);
+    EXPECT_FALSE(list.reportExit());
+    EXPECT_EQ(list.rows().at(0).circleStatus(), 1);
+
+    // A first page read again replaces every row and the selection; later pages follow it.
+    list.selectForJoining(0, QString(), {});
+    list.replaceWithFirstPage({{"page", 1}, {"club_list", QVariantList{circle("4", "丁")}}});
+    EXPECT_EQ(names(list), QStringList{"丁"});
+    EXPECT_FALSE(list.reportJoinRequested());
+    EXPECT_EQ(list.nextPageParameters("1024").value("page"), "2");
+}
+
 TEST(CircleRankingListTest, ReportsLandOnTheSelectedRowOnly)
 {
     CircleRankingList list(QStringLiteral("week"));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// A circle the server refused to show in its own words: deleted by its maker, or closed to this
+// account. Whichever screen learnt it tells here, and every list that shows circles (my circles,
+// the rankings) drops it. Heard on the main thread after the teller's call.
+class GoneCircles : public QObject
+{
+    Q_OBJECT
+public:
+    static GoneCircles& shared();
+    static void tell(const QString& clubId);
+
+signals:
+    void gone(const QString& clubId);
+
+private:
+    GoneCircles() = default;
+};
