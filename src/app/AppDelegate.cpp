@@ -209,6 +209,7 @@ void AppDelegate::applicationWillResignActive()
 
 void AppDelegate::applicationDidEnterBackground()
 {
+    AppScaleLink::setInBackground(true);
     ChatClient::sharedClient()->applicationDidEnterBackground();
     // Nobody waits for the app now: the store's log goes back into its file, so that no
     // weighing's commit meets a long one, and the files the weighings wrote are kept.
@@ -218,6 +219,8 @@ void AppDelegate::applicationDidEnterBackground()
 
 void AppDelegate::applicationWillEnterForeground()
 {
+    // Back on the screen: becoming active, which follows, connects the scale again.
+    AppScaleLink::setInBackground(false);
     ChatClient::sharedClient()->applicationWillEnterForeground();
     if (QuenvarUserDefault::passcodeExistsInKeychain())
         PasscodeGate::shared()->presentOverRoot(window() ? window() : Window::keyWindow());

@@ -72,7 +72,8 @@ void installScaleLink()
                                    if (link->cm())
                                        link->disconnectBLE();
                                },
-                               [] { BLEAPI::defaultBLEAPI()->endLinkBeforeQuitting(); }});
+                               [] { BLEAPI::defaultBLEAPI()->endLinkBeforeQuitting(); },
+                               [](bool inBackground) { BLEAPI::defaultBLEAPI()->setInBackground(inBackground); }});
     SignOutHooks::installScaleLinkRelease([] {
         // A link that never started Bluetooth holds nothing; disconnecting would start it (the
         // launch's first tab releases the link before anything was linked).

@@ -41,7 +41,13 @@ void AppScaleLink::endBeforeQuitting()
     callFirst(scaleLinkCalls().replaced.endBeforeQuitting, scaleLinkCalls().link.endBeforeQuitting);
 }
 
+void AppScaleLink::setInBackground(bool inBackground)
+{
+    callFirst(scaleLinkCalls().replaced.background, scaleLinkCalls().link.background, inBackground);
+}
+
 void AppScaleLink::installLink(Calls link) { scaleLinkCalls().link = std::move(link); }
 void AppScaleLink::setCurrentViewCall(std::function<void(bool)> call) { scaleLinkCalls().replaced.currentView = std::move(call); }
 void AppScaleLink::setConnectCall(std::function<void()> call) { scaleLinkCalls().replaced.connect = std::move(call); }
 void AppScaleLink::setDisconnectCall(std::function<void()> call) { scaleLinkCalls().replaced.disconnect = std::move(call); }
+void AppScaleLink::setBackgroundCall(std::function<void(bool)> call) { scaleLinkCalls().replaced.background = std::move(call); }

@@ -88,6 +88,7 @@ public:
         AppScaleLink::setCurrentViewCall([this](bool showing) { scaleCalls << QStringLiteral("currentView:%1").arg(showing); });
         AppScaleLink::setConnectCall([this] { scaleCalls << QStringLiteral("connect"); });
         AppScaleLink::setDisconnectCall([this] { scaleCalls << QStringLiteral("disconnect"); });
+        AppScaleLink::setBackgroundCall([this](bool inBackground) { scaleCalls << QStringLiteral("background:%1").arg(inBackground); });
         SignOutHooks::setReleaseScaleLink([this] { scaleCalls << QStringLiteral("release"); });
         Application::setUrlOpener([this](const QUrl& url) {
             openedUrls << url;
@@ -111,6 +112,7 @@ public:
         AppScaleLink::setCurrentViewCall(nullptr);
         AppScaleLink::setConnectCall(nullptr);
         AppScaleLink::setDisconnectCall(nullptr);
+        AppScaleLink::setBackgroundCall(nullptr);
         SignOutHooks::setReleaseScaleLink(nullptr);
         Application::setUrlOpener(nullptr);
         ApplicationState::setSource(nullptr);

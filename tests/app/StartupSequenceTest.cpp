@@ -259,6 +259,27 @@ TEST_F(StartupTest, OfflineActivationAsksNothing)
     EXPECT_TRUE(AlertView::shownAlerts().isEmpty());
 }
 
+// Hidden, the app holds its scale link (a lost link is not made again behind the user's back);
+// back on the screen it frees the link before becoming active connects it.
+TEST_F(StartupTest, LeavingTheScreenHoldsTheScaleLinkUntilTheAppIsBack)
+{
+    launch();
+    scaleCalls.clear();
+    server->on("GET", "/api/v5/apps/check_revision.json",
+               ScriptedReply::envelope(20000, QVariantMap{{"app", QVariantMap{{"message_flag", "0"}, {"download_url", NullMarker::value()}}}}));
+    server->on("GET", "/api/v5/commons/get_holiday_images.json",
+               ScriptedReply::envelope(20000, QVariantMap{{"holiday_images", QVariantList{}}}));
+
+    app()->applicationWillResignActive();
+    app()->applicationDidEnterBackground();
+    EXPECT_EQ(scaleCalls, (QStringList{"disconnect", "background:1"}));
+
+    app()->applicationWillEnterForeground();
+    app()->applicationDidBecomeActive();
+    EXPECT_EQ(scaleCalls, (QStringList{"disconnect", "background:1", "background:0", "connect"}));
+    ASSERT_TRUE(server->waitForRequests(2));
+}
+
 TEST_F(StartupTest, ForegroundWithPasscodePresentsThePasscodeScreenOverTheShownScreen)
 {
     setDefault("CFBundleShortVersionString", "3.1.1");

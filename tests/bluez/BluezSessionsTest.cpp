@@ -235,3 +235,37 @@ TEST_F(BluezSessionsTest, APoweredOffAdapterRefusesDiscoveryAndConnections)
               QStringLiteral("org.bluez.Error.Failed"));
 }
 
+
+// BlueZ answers a client's StartDiscovery and StopDiscovery once the controller has done them, and
+// keeps the client on its list meanwhile: its next call before that answer is refused, and what
+// the first asked for is what holds.
+TEST_F(BluezSessionsTest, ACallWhileTheClientsLastOneWaitsForTheControllerIsRefused)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        bool discoveringAfter;
+    };
+    const Case cases[] = {
+        {"StopDiscovery", "StartDiscovery", false},
+        {"StartDiscovery", "StopDiscovery", true},
+    };
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        const auto send = [](const char* member) {
+            return own().asyncCall(QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), kSessionAdapter,
+                                                                 QStringLiteral("org.bluez.Adapter1"), QString::fromLatin1(member)));
+        };
+        QDBusPendingCallWatcher first(send(c.first));
+        QDBusPendingCallWatcher second(send(c.second));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished() && second.isFinished(); }, 5000));
+        EXPECT_FALSE(first.isError()) << first.error().message().toStdString();
+        EXPECT_EQ(second.error().name(), QStringLiteral("org.bluez.Error.InProgress"));
+        EXPECT_EQ(second.error().message(), QStringLiteral("Operation already in progress"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bluez.isDiscovering() == c.discoveringAfter; }, 5000));
+    }
+    // Once answered, the next call is taken.
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !bluez.isDiscovering(); }, 5000));
+}

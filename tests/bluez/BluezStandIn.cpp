@@ -283,6 +283,11 @@ bool BluezStandIn::hasPendingConnect(const QString& address)
     return control(QStringLiteral("HasPendingConnect"), {address}).arguments().value(0).toBool();
 }
 
+int BluezStandIn::discoveryCallsWaiting()
+{
+    return control(QStringLiteral("DiscoveryCallsWaiting")).arguments().value(0).toInt();
+}
+
 bool BluezStandIn::isDiscovering()
 {
     return control(QStringLiteral("IsDiscovering")).arguments().value(0).toBool();

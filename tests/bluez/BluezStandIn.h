@@ -87,6 +87,8 @@ public:
     // The name BlueZ gives the device now: the one last advertised, or the one a link read.
     QString deviceName(const QString& address);
     bool isDiscovering();
+    // How many StartDiscovery and StopDiscovery calls wait for the controller to be answered.
+    int discoveryCallsWaiting();
     // The app's writes, each "ffe3 command 1f05151049" (characteristic, write type, bytes).
     QStringList writes(const QString& address);
     // The characteristics whose notifications are on ("ffe1", "ffe2"): BlueZ keeps a client's

@@ -482,6 +482,41 @@ TEST_F(QtCentralOverBluezTest, StoppingTheScanEndsItsDiscoveryWhateverOtherProgr
     EXPECT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }, 5000));
 }
 
+// The link stops its scan and starts it again at once (a screen shown anew, Bluetooth on again).
+// BlueZ answers a StopDiscovery once the controller has stopped and refuses the client's
+// StartDiscovery meanwhile; the new scan runs all the same, finds the scale, and ends when
+// stopped.
+TEST_F(QtCentralOverBluezTest, AScanStartedAgainAtOnceAfterAStopFindsTheScale)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    ASSERT_TRUE(discover());
+    for (int restart = 0; restart < 3; ++restart) {
+        SCOPED_TRACE(restart);
+        found = nullptr;
+        central->stopScan();
+        central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+        EXPECT_TRUE(waitForCentral([this] { return found != nullptr; }, 20000));
+        EXPECT_TRUE(central->isScanning());
+        EXPECT_TRUE(bluez.isDiscovering());
+    }
+    central->stopScan();
+    EXPECT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }, 5000));
+}
+
+// The link stops a scan as soon as the scan's start reports the scale it connects to. BlueZ
+// refuses a StopDiscovery while the client's StartDiscovery waits for the controller; the
+// discovery ends all the same once the start is done.
+TEST_F(QtCentralOverBluezTest, AScanStoppedAsItStartsEndsItsDiscovery)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
+    for (int scan = 0; scan < 3; ++scan) {
+        SCOPED_TRACE(scan);
+        central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
+        central->stopScan();
+        EXPECT_TRUE(waitForCentral([this] { return bluez.discoveryCallsWaiting() == 0 && !bluez.isDiscovering(); }, 5000));
+    }
+}
+
 // A link BlueZ holds for no link of the central's (an earlier run's) is reported as connected
 // when a scan starts, and connecting to it takes it at once.
 TEST_F(QtCentralOverBluezTest, ALinkBlueZHoldsIsReportedConnectedAndTaken)

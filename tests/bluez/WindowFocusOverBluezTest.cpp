@@ -11,6 +11,7 @@
 #include "measure/DetectionViewController.h"
 #include "measure/ResultCircleView.h"
 #include "platform/kit/Window.h"
+#include "scale/rules/BLEAPI.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
@@ -86,6 +87,35 @@ TEST_F(WindowFocusOverBluezTest, LeavingTheScreenLetsTheScaleGoAndComingBackConn
     window->show();
     ASSERT_TRUE(waitForLink(kFocusScale, 20000));
     EXPECT_EQ(weighAndWaitForTheRow(kFocusScale, 63.1), 1);
+}
+
+// The link the app let go ends while the window is hidden: its reconnection waits for the window,
+// with no discovery or Connect on the bus meanwhile, and the window shown connects the scale.
+TEST_F(WindowFocusOverBluezTest, ALinkLostWhileHiddenIsMadeAgainOnlyOnceTheWindowIsBack)
+{
+    launchWithTheScaleConnected();
+    if (HasFatalFailure())
+        return;
+    Window* window = AppDelegate::sharedAppDelegate()->window();
+    ASSERT_NE(window, nullptr);
+    BLEAPI* link = BLEAPI::defaultBLEAPI();
+
+    const int callsBefore = int(bluez.calls().size());
+    window->hide();
+    ASSERT_TRUE(waitUntil([&] { return !bluez.isConnected(kFocusScale); }));
+    ASSERT_TRUE(waitUntil([&] { return link->myTimer() && link->myTimer()->isActive(); })) << "a reconnection is due";
+    ASSERT_TRUE(waitUntil([&] { return !link->myTimer(); })) << "and has run";
+    const QStringList whileHidden = bluez.calls().mid(callsBefore);
+    EXPECT_TRUE(whileHidden.filter(QStringLiteral("StartDiscovery")).isEmpty()) << whileHidden.join(u'\n').toStdString();
+    EXPECT_TRUE(whileHidden.filter(QStringLiteral("Device1.Connect")).isEmpty()) << whileHidden.join(u'\n').toStdString();
+    EXPECT_FALSE(bluez.isDiscovering());
+    EXPECT_FALSE(bluez.isConnected(kFocusScale));
+
+    const int shownAt = int(bluez.calls().size());
+    window->show();
+    ASSERT_TRUE(waitForLink(kFocusScale, 20000));
+    EXPECT_EQ(bluez.calls().mid(shownAt).filter(QStringLiteral("Device1.Connect")).size(), 1);
+    EXPECT_EQ(weighAndWaitForTheRow(kFocusScale, 61.4), 1);
 }
 
 // BlueZ holds a link for 2 s after Disconnect, answers Connect at once on it meanwhile and refuses

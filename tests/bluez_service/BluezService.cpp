@@ -184,6 +184,7 @@ void BluezService::reply(const QDBusMessage& call, const QList<QVariant>& argume
 
 void BluezService::refuse(const QDBusMessage& call, const QString& error, const QString& text)
 {
+    QTextStream(stderr) << "bluez:   refused " << call.member() << ": " << error << "\n";
     m_connection.send(call.createErrorReply(error, text));
 }
 
@@ -308,6 +309,7 @@ bool BluezService::handleDiscovery(const QDBusMessage& call, const QString& clie
     }
     if (member == QLatin1String("StartDiscovery")) {
         DiscoveryClient& session = m_discoveryClients[client];
+        // BlueZ keeps the client on its list of discovering ones until its stop is done.
         if (session.discovering) {
             refuse(call, QStringLiteral("org.bluez.Error.InProgress"), QStringLiteral("Operation already in progress"));
             return true;
@@ -317,41 +319,59 @@ bool BluezService::handleDiscovery(const QDBusMessage& call, const QString& clie
             reply(call);  // the controller scans already
             return true;
         }
+        session.pending = true;
         call.setDelayedReply(true);
-        replyAfterController(call);
+        replyAfterController(call, client, true);
         return true;
     }
-    if (!m_discoveryClients.value(client).discovering) {
+    const DiscoveryClient session = m_discoveryClients.value(client);
+    if (!session.discovering) {
         refuse(call, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("No discovery started"));
+        return true;
+    }
+    if (session.pending) {
+        refuse(call, QStringLiteral("org.bluez.Error.InProgress"), QStringLiteral("Operation already in progress"));
         return true;
     }
     // Advertisements heard while the stop was on its way are still announced before it.
     advertiseAll();
-    m_discoveryClients[client].discovering = false;
     bool others = false;
-    for (const DiscoveryClient& c : std::as_const(m_discoveryClients))
-        others = others || c.discovering;
-    if (others) {
-        reply(call);  // the controller scans on for them
+    for (auto it = m_discoveryClients.cbegin(); it != m_discoveryClients.cend(); ++it)
+        others = others || (it.key() != client && it.value().discovering);
+    // The controller scans on for the others; while it rests between windows there is nothing
+    // to stop. Either way BlueZ answers at once, and Discovering changes after the answer.
+    if (others || m_phase == ScanPhase::Resting) {
+        m_discoveryClients[client].discovering = false;
+        reply(call);
+        followSessions();
         return true;
     }
+    m_discoveryClients[client].pending = true;
     call.setDelayedReply(true);
-    replyAfterController(call);
+    replyAfterController(call, client, false);
     return true;
 }
 
-void BluezService::replyAfterController(const QDBusMessage& call)
+void BluezService::replyAfterController(const QDBusMessage& call, const QString& client, bool starting)
 {
-    if (m_quick) {
-        followSessions();
+    // BlueZ answers as the controller is done, then signals Discovering.
+    const auto done = [this, call, client, starting] {
+        const auto session = m_discoveryClients.find(client);
+        if (session != m_discoveryClients.end()) {
+            session->pending = false;
+            session->discovering = starting;
+        }
         reply(call);
+        followSessions();
+    };
+    if (m_quick) {
+        done();
         return;
     }
-    QTimer::singleShot(kControllerMs, this, [this, call, generation = m_generation] {
+    QTimer::singleShot(kControllerMs, this, [done, generation = m_generation, this] {
         if (generation != m_generation)
             return;  // the daemon that was asked is gone, and the bus answered for it
-        followSessions();
-        reply(call);
+        done();
     });
 }
 
@@ -590,6 +610,13 @@ bool BluezService::handleControl(const QDBusMessage& call)
     if (member == QLatin1String("SetPassersBy")) {
         m_passersBy = a.value(0).toBool();
         reply(call);
+        return true;
+    }
+    if (member == QLatin1String("DiscoveryCallsWaiting")) {
+        int waiting = 0;
+        for (const DiscoveryClient& c : std::as_const(m_discoveryClients))
+            waiting += c.pending ? 1 : 0;
+        reply(call, {waiting});
         return true;
     }
     if (member == QLatin1String("IsDiscovering")) {

@@ -17,7 +17,9 @@ class BluezScaleDevice;
 // passers-by are heard. Every call the service answers is printed on its standard error stream.
 //
 // Discovery is per client, as in BlueZ: each client has one session at most (a second
-// StartDiscovery is refused, a StopDiscovery without one fails) and its own filter; the adapter
+// StartDiscovery is refused, also while its StopDiscovery waits for the controller, as is any
+// call of the client while one of its calls waits; a StopDiscovery without one fails) and its
+// own filter; the adapter
 // discovers while any session runs, and only once the last one has ended does it forget how
 // strongly each device was heard. A client that leaves the bus ends its sessions, of discovery and
 // of notifications.
@@ -28,7 +30,9 @@ class BluezScaleDevice;
 // advertisement changes, unless a client's filter asks for DuplicateData (false when not given);
 // a report signals the signal strength every time while a client's filter narrows the scan, else
 // only the first of a discovery and one 8 dBm or more from the last signalled;
-// StartDiscovery and StopDiscovery are answered once the controller has done them; a Disconnect
+// StartDiscovery and StopDiscovery are answered once the controller has done them (a stop at once
+// while the controller rests between windows or scans on for another client), Discovering
+// changing after the answer; a Disconnect
 // holds the link 2 s; a device merely heard is dropped 30 s after its last report. The quick
 // timing reports every advertisement, answers at once and drops such a device when it stops
 // advertising.
@@ -61,7 +65,11 @@ private slots:
 private:
     struct DiscoveryClient
     {
+        // On BlueZ's list of discovering clients: from its StartDiscovery until its stop is done.
         bool discovering = false;
+        // A StartDiscovery or StopDiscovery of the client waits for the controller; BlueZ
+        // refuses the client's next one meanwhile.
+        bool pending = false;
         QVariantMap filter;
     };
     enum class ScanPhase { Off, Scanning, Resting };
@@ -85,8 +93,9 @@ private:
     void startScanWindow();
     void stopScanning();
     void nextScanPhase();
-    // Answers the call as the controller is done with what it asked (at once in the quick timing).
-    void replyAfterController(const QDBusMessage& call);
+    // Answers the client's StartDiscovery (`starting`) or StopDiscovery as the controller is done
+    // with it (at once in the quick timing), then follows the sessions.
+    void replyAfterController(const QDBusMessage& call, const QString& client, bool starting);
     // Discovers while any client's session runs.
     void followSessions();
     // Some client's discovery filter asks for duplicates: the controller's filter is off.

@@ -1,5 +1,7 @@
 #include "modules/bluetooth/BluezWatch.h"
 
+#include "modules/bluetooth/BluezDiscoverySession.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -42,7 +44,7 @@ bool isMap(const QVariant& value)
 
 } // namespace
 
-BluezWatch::BluezWatch(QObject* parent) : QObject(parent)
+BluezWatch::BluezWatch(QObject* parent) : QObject(parent), m_discovery(new BluezDiscoverySession(this))
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     m_onBus = bus.isConnected();
@@ -73,6 +75,7 @@ void BluezWatch::ownerChanged(const QString& oldOwner, const QString& newOwner)
     ++m_generation;  // an answer of the daemon that went is no longer the truth
     m_asking = false;
     if (!oldOwner.isEmpty()) {
+        m_discovery->forget();
         const bool held = m_daemonKnown;
         m_daemonKnown = false;
         m_adapters.clear();
@@ -176,12 +179,14 @@ std::optional<qint64> BluezWatch::msSinceHeard(const QString& address) const
 
 void BluezWatch::startOwnDiscovery()
 {
-    callAdapter(QStringLiteral("StartDiscovery"));
+    if (m_onBus && !m_adapters.isEmpty())
+        m_discovery->start(m_adapters.firstKey());
 }
 
 void BluezWatch::stopOwnDiscovery()
 {
-    callAdapter(QStringLiteral("StopDiscovery"));
+    if (m_onBus && !m_adapters.isEmpty())
+        m_discovery->stop(m_adapters.firstKey());
 }
 
 void BluezWatch::callOffConnect(const QString& address)
@@ -196,14 +201,6 @@ void BluezWatch::callOffConnect(const QString& address)
             return;
         }
     }
-}
-
-void BluezWatch::callAdapter(const QString& method)
-{
-    if (!m_onBus || m_adapters.isEmpty())
-        return;
-    // A refusal changes nothing: nothing waits for the answer.
-    QDBusConnection::systemBus().send(QDBusMessage::createMethodCall(kBluez, m_adapters.firstKey(), kAdapter, method));
 }
 
 void BluezWatch::noteChange()
@@ -248,6 +245,8 @@ void BluezWatch::propertiesChanged(const QDBusMessage& signal)
     const QString interface = arguments.value(0).toString();
     const QVariantMap changed = qdbus_cast<QVariantMap>(arguments.value(1));
     if (interface == kAdapter) {
+        if (changed.contains(QStringLiteral("Discovering")))
+            m_discovery->discoveringChanged();
         if (changed.contains(QStringLiteral("Powered"))) {
             noteChange();
             if (m_adapters.contains(signal.path())) {

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class BluezDiscoverySession;
 class QDBusMessage;
 class QDBusServiceWatcher;
 
@@ -45,7 +46,9 @@ public:
     // client, each asked for and ended by its own calls). Qt's agent starts none when it finds
     // another program discovering, starts one itself once that program stops, and never ends it:
     // the central starts its own beside Qt's, which BlueZ refuses when there is one already, and
-    // ends whichever runs when it stops scanning, which BlueZ refuses when there is none.
+    // ends whichever runs when it stops scanning, which BlueZ refuses when there is none. A stop
+    // BlueZ refuses while a start of this program waits for the controller is made again once
+    // that start is answered (BluezDiscoverySession).
     void startOwnDiscovery();
     void stopOwnDiscovery();
     // Calls off BlueZ's attempt to connect the device. Qt stops waiting for a Connect after its
@@ -85,11 +88,11 @@ private:
     // than in the list of every object.
     void addObject(const QString& path, const QMap<QString, QVariantMap>& interfaces, bool announced);
     void setDevice(const QString& path, const std::optional<Device>& device);
-    void callAdapter(const QString& method);
     void deviceChanged(const QString& path, const QVariantMap& changed);
     void updateState();
     void setState(BleCentralState state);
 
+    BluezDiscoverySession* m_discovery;
     QDBusServiceWatcher* m_owner = nullptr;
     bool m_onBus = false;
     bool m_answered = false;      // the bus has told whether a daemon runs

@@ -151,7 +151,7 @@ int BLEAPI::connectBLE()
         break;
     }
 
-    if (!m_ido) {
+    if (!mayConnect()) {
         m_state = 0;
         if (m_currentPeripheral && m_currentPeripheral->peripheral())
             m_cm->cancelPeripheralConnection(m_currentPeripheral->peripheral());
@@ -178,7 +178,7 @@ int BLEAPI::connectBLE()
 
 void BLEAPI::connectHeardScale()
 {
-    if (!m_ido || m_state != 1 || !m_cm->isScanning() || m_bindDelegate.get())
+    if (!mayConnect() || m_state != 1 || !m_cm->isScanning() || m_bindDelegate.get())
         return;
     const std::optional<ScaleSightings::Sighting> heard =
         m_sightings.recent(UserDefaults::standard().stringForKey(kAllowedDevice));
@@ -373,7 +373,7 @@ void BLEAPI::didDiscoverPeripheral(BlePeripheral* peripheral, const BleAdvertise
     }
 
     const QString allowedDevice = UserDefaults::standard().stringForKey(kAllowedDevice);
-    if (!m_ido)
+    if (!mayConnect())
         return;
     if (BLEAPIDelegate* listener = m_bleapiDelegate.get()) {
         bool listed = false;

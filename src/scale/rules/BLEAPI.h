@@ -27,7 +27,7 @@ class BlePeripheral;
 class BoundScaleRefresher;
 
 // The app's one Bluetooth LE central for scales. It scans while a screen that connects is
-// showing (the gate, setCurrentView), recognises every scale it sees, reports it to the bind
+// showing (the gate, setCurrentView) and the app is on the screen, recognises every scale it sees, reports it to the bind
 // page or the measuring screen, connects only to the bound scale chosen for measuring
 // ("allowedDevice"), reconnects 3 s after losing it, sends the command frames and turns the
 // scale's replies into readings for the measuring screen.
@@ -65,6 +65,12 @@ public:
             m_failureAlerted = false;
     }
     bool ido() const { return m_ido; }
+    // The app has left the screen (its window hidden or minimised) or is back. A phone's app is
+    // held still in the background, its timers and Bluetooth callbacks waiting; this process
+    // runs on, so the link holds itself: until the app is back, a connectBLE (the reconnection
+    // timer's, Bluetooth powering on) drops the link as with the gate closed, and the app's
+    // coming back connects.
+    void setInBackground(bool inBackground) { m_inBackground = inBackground; }
 
     // Reports the power state and, with the gate open, scans; with it closed, drops the link.
     // Returns the state afterwards.
@@ -132,6 +138,8 @@ signals:
 
 private:
     void ensureCentral();
+    // The gate is open and the app is on the screen.
+    bool mayConnect() const { return m_ido && !m_inBackground; }
     void rememberBluetoothOn(bool on);
     void startScan();
     // The scale chosen for measuring, heard lately, is connected without waiting for its next
@@ -173,6 +181,7 @@ private:
     ScaleSightings m_sightings;
     int m_scaleTypet = 0;
     bool m_ido = false;
+    bool m_inBackground = false;
     bool m_haveSelect500 = false;
     // A connection to the current scale is made or being made: its end is still to be told.
     bool m_linkUnderWay = false;

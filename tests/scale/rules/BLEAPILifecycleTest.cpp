@@ -170,6 +170,37 @@ TEST_F(BLEAPILifecycleTest, LosingTheChosenScaleReconnectsAfterTheDelay)
     EXPECT_TRUE(scale->isConnected());
 }
 
+// A phone's app is held still in the background; this process runs on. A scale lost while the
+// app is hidden is not connected again, by the reconnection timer or by Bluetooth coming on,
+// until the app is back.
+TEST_F(BLEAPILifecycleTest, InTheBackgroundALostScaleWaitsForTheAppToComeBack)
+{
+    link->setReconnectDelay(150);
+    SimulatedScale* scale = addScale("KM72P");
+    connectTo(scale);
+    const int connects = central->connectRequests();
+
+    link->setInBackground(true);
+    central->dropConnection(scale);
+    ASSERT_TRUE(waitFor([&] { return listener->calls.contains("GetBLEData -101"); }));
+    ASSERT_TRUE(link->myTimer());
+    ASSERT_TRUE(waitFor([&] { return !link->myTimer(); })) << "the reconnection timer has run";
+    central->setPowerState(BleCentralState::PoweredOff);
+    central->setPowerState(BleCentralState::PoweredOn);
+    central->advertiseNow();
+    EXPECT_FALSE(central->isScanning());
+    EXPECT_EQ(central->connectRequests(), connects);
+    EXPECT_EQ(link->state(), 0);
+    EXPECT_FALSE(scale->isConnected());
+
+    // Back on the screen, becoming active connects.
+    link->setInBackground(false);
+    EXPECT_EQ(link->connectBLE(), 1);
+    central->advertiseNow();
+    ASSERT_TRUE(waitFor([&] { return link->state() == 2; }));
+    EXPECT_TRUE(scale->isConnected());
+}
+
 TEST_F(BLEAPILifecycleTest, ReconnectsThreeSecondsAfterLosingTheScale)
 {
     link->setReconnectDelay(BLEAPI().reconnectDelay());
