@@ -17,6 +17,7 @@
 #include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleBackend.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DiskFlush.h"
@@ -233,6 +234,69 @@ TEST_F(SignedInLaunchTest, AStartOnAHomeLastOpenedDaysAgoFillsItsChartsWithoutTh
         10000))
         << "the week's series was never kept on the disk";
     EXPECT_EQ(DiskWaitLog::onTheMainThread(waits).join(u' ').toStdString(), "");
+}
+
+// The first start after a sign-in, on a home that kept its chart series from an earlier run:
+// the account's file, the rank the server sends and the week series filled up to today each
+// reach the disk once. The start read the account's file back from the store and the newest
+// weighing's point (a day the series holds already) into the series, and wrote both again.
+TEST_F(SignedInLaunchTest, AFirstStartAfterASignInWritesEachFileOnce)
+{
+    const QDate lastOpened = Clock::today().addDays(-10);
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
+        QVariantList week;
+        for (int day = 0; day < 20; ++day)
+            week.append(QVariantMap{{"date", lastOpened.addDays(-day).toString(Qt::ISODate)}, {"value", "60.5"}});
+        // The day of the weighing kept on the server (ServerWeighing.h).
+        week.append(QVariantMap{{"date", "2024-02-10"}, {"value", "61.7"}});
+        ASSERT_TRUE(files.save(indicator, ChartSeriesFiles::Period::Week, week));
+    }
+    const QString folder = files.folder();
+    const QString weekFile = files.filePath(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
+    const QString accountFile = AppHome::documentFilePath(QStringLiteral("currentUser"));
+    const auto weekEnds = [&] {
+        const QVariantList week = files.read(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
+        return week.isEmpty() ? QString() : week.first().toMap().value("date").toString() + u'/' + week.last().toMap().value("date").toString();
+    };
+    const quint64 checksBefore = ChartCacheCheck::checksEnded();
+
+    const DiskWaitLog log;
+    MainViewController* container = launch();
+    ASSERT_TRUE(container);
+    auto* measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
+    ASSERT_TRUE(measuring);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
+        << "shown: " << weightShown(measuring).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }, 10000))
+        << "the chart check never ended";
+    const QString filled = Clock::today().toString(Qt::ISODate) + QStringLiteral("/2024-02-10");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return weekEnds() == filled; }, 10000)) << weekEnds().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QuenvarUserDefault::GetCurrentUser().value("rank").toString() != "0"; }, 10000))
+        << "the server's rank never reached the account's file";
+
+    std::vector<DiskWait> waits;
+    const auto kept = [&](const QString& path) {
+        return std::count_if(waits.begin(), waits.end(), [&](const DiskWait& wait) { return wait.path == path; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            DiskFlush::finish();
+            const std::vector<DiskWait> seen = DiskWaitLog::take();
+            waits.insert(waits.end(), seen.begin(), seen.end());
+            return kept(weekFile) > 0 && kept(accountFile) > 0;
+        },
+        10000))
+        << "the files were never kept on the disk: " << DiskWaitLog::pathsOf(waits).join(u' ').toStdString();
+    QStringList paths = DiskWaitLog::pathsOf(waits);
+    paths.removeDuplicates();
+    QStringList writtenTwice;
+    for (const QString& path : paths) {
+        const bool accountsOrCharts = path == accountFile || path.startsWith(folder + u'/');
+        if (accountsOrCharts && kept(path) > 1)
+            writtenTwice.append(path + QStringLiteral(" (%1 times)").arg(kept(path)));
+    }
+    EXPECT_EQ(writtenTwice.join(u' ').toStdString(), "");
 }
 
 } // namespace
