@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppScreens.h"
+#include "app/StartWorkQuit.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/Dock.h"
 #include "app/DockItem.h"
@@ -35,12 +36,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 // The disk waits of this program are counted, with the thread that waited.
 #include "probes/DiskWaitCount.h"
@@ -297,6 +303,83 @@ TEST_F(SignedInLaunchTest, AFirstStartAfterASignInWritesEachFileOnce)
             writtenTwice.append(path + QStringLiteral(" (%1 times)").arg(kept(path)));
     }
     EXPECT_EQ(writtenTwice.join(u' ').toStdString(), "");
+}
+
+// Every wait for the disk takes this long, as on a slow card or under a tracer.
+void slowDiskWait(int)
+{
+    QThread::msleep(200);
+}
+
+// The program's standard output, taken into a file while one lives.
+class CapturedOutput
+{
+public:
+    CapturedOutput()
+    {
+        if (!m_file.open())
+            return;
+        std::fflush(stdout);
+        m_saved = ::dup(STDOUT_FILENO);
+        ::dup2(m_file.handle(), STDOUT_FILENO);
+    }
+    ~CapturedOutput() { release(); }
+    QByteArray text()
+    {
+        release();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void release()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+qint64 printedTime(const QByteArray& printed, const QByteArray& name)
+{
+    for (const QByteArray& line : printed.split('\n')) {
+        if (line.startsWith(name + ' '))
+            return line.mid(name.size() + 1).toLongLong();
+    }
+    return -1;
+}
+
+// The start measured to its end (as the start-up benchmark runs the program) on a disk whose every
+// flush is slow: the files the start writes are kept one after another on the flush thread, each
+// telling the screen's thread when it is done, and the start still ends once that thread has had
+// nothing to do for its quiet spell, not at the cap for starts that never go quiet.
+TEST_F(SignedInLaunchTest, AStartOnASlowDiskReachesItsEnd)
+{
+    diskWaitFileListener() = &slowDiskWait;
+    CapturedOutput output;
+    ASSERT_TRUE(launch());
+    StartWorkQuit::install();
+    bool ended = true;
+    // Far past the cap: a start that never ended fails here instead of holding the run.
+    QTimer::singleShot(60000, qApp, [&ended] {
+        ended = false;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    diskWaitFileListener() = nullptr;
+    DiskFlush::finish();
+    const QByteArray printed = output.text();
+    ASSERT_TRUE(ended) << "the start never ended";
+    const qint64 lastWorkEnded = printedTime(printed, "start-ended");
+    const qint64 quit = printedTime(printed, "quit");
+    ASSERT_GT(lastWorkEnded, 0) << printed.constData();
+    // Ended by its quiet spell (150 ms), not by the cap while the work went on.
+    EXPECT_GE(quit - lastWorkEnded, 150 * 1000000LL) << printed.constData();
 }
 
 } // namespace
