@@ -1,11 +1,11 @@
 #include "account/NewAccountOwner.h"
 
 #include "account/FirstLoginRouting.h"
+#include "account/rules/AccountOwnerRecord.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "account/rules/ChatSignIn.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/UserDefaults.h"
-#include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerRecordConverters.h"
 
@@ -25,8 +25,7 @@ QVariantMap NewAccountOwner::store(const QVariantMap& signUpData, const QString&
     QVariantMap owner = QuenvarUserDefault::SetRegisterServerUserToDic(signUpData);
     owner.insert(QStringLiteral("usertype"), QStringLiteral("0"));
     owner.insert(QStringLiteral("id"), QStringLiteral("1"));
-    QuenvarUserDefault::SaveCurrentUserInfo(owner);
-    DBUser().saveUserInfo(owner, 0);
+    AccountOwnerRecord::save(owner);
     defaults.setObject(shownAccount, QStringLiteral("DefaultShowEmail"));
     defaults.setObject(owner.value(QStringLiteral("terminal_user_session_key")), QStringLiteral("DefaultSession"));
     defaults.synchronize();

@@ -1,5 +1,6 @@
 #include "account/SignedInAccountStore.h"
 
+#include "account/rules/AccountOwnerRecord.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "account/rules/ChatSignIn.h"
 #include "account/rules/HeightSampleStore.h"
@@ -9,7 +10,6 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/PushClient.h"
-#include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerRecordConverters.h"
 #include "ui/CommonHelp.h"
@@ -46,8 +46,7 @@ QVariantMap SignedInAccountStore::store(const QVariantMap& record, const Options
     owner.insert(QStringLiteral("id"), QStringLiteral("1"));
     owner.insert(QStringLiteral("usertype"), QStringLiteral("0"));
     owner.insert(QStringLiteral("password"), QStringLiteral(""));
-    QuenvarUserDefault::SaveCurrentUser(owner);
-    DBUser().saveUserInfo(owner, 0);
+    AccountOwnerRecord::save(owner);
 
     if (options.savesHeightSample)
         saveHeightIntoHealthStore(heightInMetres(owner));

@@ -67,10 +67,11 @@ void AppDelegate::setNavigationTheme()
 {
     UserDefaults& defaults = UserDefaults::standard();
     QString name = defaults.stringForKey(ThemeTable::storageKey());
+    // The start's defaults go into the file together, at the loop's next turn (setObject asks
+    // for that): each written at once, a first start replaced the file once a default.
     if (name.isEmpty()) {
         name = ThemeTable::defaultThemeName();
         defaults.setObject(name, ThemeTable::storageKey());
-        defaults.synchronize();
     }
     // An unknown name keeps whatever colour is already set.
     if (const auto color = ThemeTable::colorForName(name))
@@ -99,10 +100,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     setNavigationTheme();
 
     UserDefaults& defaults = UserDefaults::standard();
-    if (defaults.stringForKey(QStringLiteral("heatQuantityUnit")).isEmpty()) {
+    // Written with the theme's default (setNavigationTheme).
+    if (defaults.stringForKey(QStringLiteral("heatQuantityUnit")).isEmpty())
         defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
-        defaults.synchronize();
-    }
 
     registerOutsideClients();
 

@@ -15,7 +15,7 @@ int StartTabIndex::read()
     const int index = NumberText::intValue(stored);
     if (!stored.isEmpty() && index >= 0 && index < tabCount)
         return index;
+    // Written with the start's other defaults, at the loop's next turn.
     defaults.setObject(QStringLiteral("0"), key());
-    defaults.synchronize();
     return 0;
 }

@@ -61,8 +61,13 @@ void SaveMeasurementForDownload_week_last(const QVariantList& records)
     for (Indicator indicator : ChartSeriesFiles::indicators) {
         QVariantList series = files.read(indicator, Period::Week);
         const QVariantMap point = ChartSeriesPoints::pointFromRecord(latest, indicator);
+        // The save keeps an appended point only when it is older than the oldest: otherwise the
+        // series stays as it is, and its file is not written again.
+        if (stored && !series.isEmpty()
+            && !(ChartSeriesPoints::dateOf(point) < ChartSeriesPoints::dateOf(series.constLast())))
+            continue;
         if (stored)
-            series.append(point);  // kept by the save only when older than the oldest point
+            series.append(point);
         else if (series.isEmpty())
             series.append(point);
         else

@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppScreens.h"
+#include "app/StartWorkQuit.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/Dock.h"
 #include "app/DockItem.h"
@@ -17,6 +18,7 @@
 #include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleBackend.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DiskFlush.h"
@@ -34,12 +36,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 // The disk waits of this program are counted, with the thread that waited.
 #include "probes/DiskWaitCount.h"
@@ -233,6 +240,146 @@ TEST_F(SignedInLaunchTest, AStartOnAHomeLastOpenedDaysAgoFillsItsChartsWithoutTh
         10000))
         << "the week's series was never kept on the disk";
     EXPECT_EQ(DiskWaitLog::onTheMainThread(waits).join(u' ').toStdString(), "");
+}
+
+// The first start after a sign-in, on a home that kept its chart series from an earlier run:
+// the account's file, the rank the server sends and the week series filled up to today each
+// reach the disk once. The start read the account's file back from the store and the newest
+// weighing's point (a day the series holds already) into the series, and wrote both again.
+TEST_F(SignedInLaunchTest, AFirstStartAfterASignInWritesEachFileOnce)
+{
+    const QDate lastOpened = Clock::today().addDays(-10);
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
+        QVariantList week;
+        for (int day = 0; day < 20; ++day)
+            week.append(QVariantMap{{"date", lastOpened.addDays(-day).toString(Qt::ISODate)}, {"value", "60.5"}});
+        // The day of the weighing kept on the server (ServerWeighing.h).
+        week.append(QVariantMap{{"date", "2024-02-10"}, {"value", "61.7"}});
+        ASSERT_TRUE(files.save(indicator, ChartSeriesFiles::Period::Week, week));
+    }
+    const QString folder = files.folder();
+    const QString weekFile = files.filePath(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
+    const QString accountFile = AppHome::documentFilePath(QStringLiteral("currentUser"));
+    const auto weekEnds = [&] {
+        const QVariantList week = files.read(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
+        return week.isEmpty() ? QString() : week.first().toMap().value("date").toString() + u'/' + week.last().toMap().value("date").toString();
+    };
+    const quint64 checksBefore = ChartCacheCheck::checksEnded();
+
+    const DiskWaitLog log;
+    MainViewController* container = launch();
+    ASSERT_TRUE(container);
+    auto* measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
+    ASSERT_TRUE(measuring);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
+        << "shown: " << weightShown(measuring).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }, 10000))
+        << "the chart check never ended";
+    const QString filled = Clock::today().toString(Qt::ISODate) + QStringLiteral("/2024-02-10");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return weekEnds() == filled; }, 10000)) << weekEnds().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QuenvarUserDefault::GetCurrentUser().value("rank").toString() != "0"; }, 10000))
+        << "the server's rank never reached the account's file";
+
+    std::vector<DiskWait> waits;
+    const auto kept = [&](const QString& path) {
+        return std::count_if(waits.begin(), waits.end(), [&](const DiskWait& wait) { return wait.path == path; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            DiskFlush::finish();
+            const std::vector<DiskWait> seen = DiskWaitLog::take();
+            waits.insert(waits.end(), seen.begin(), seen.end());
+            return kept(weekFile) > 0 && kept(accountFile) > 0;
+        },
+        10000))
+        << "the files were never kept on the disk: " << DiskWaitLog::pathsOf(waits).join(u' ').toStdString();
+    QStringList paths = DiskWaitLog::pathsOf(waits);
+    paths.removeDuplicates();
+    QStringList writtenTwice;
+    for (const QString& path : paths) {
+        const bool accountsOrCharts = path == accountFile || path.startsWith(folder + u'/');
+        if (accountsOrCharts && kept(path) > 1)
+            writtenTwice.append(path + QStringLiteral(" (%1 times)").arg(kept(path)));
+    }
+    EXPECT_EQ(writtenTwice.join(u' ').toStdString(), "");
+}
+
+// Every wait for the disk takes this long, as on a slow card or under a tracer.
+void slowDiskWait(int)
+{
+    QThread::msleep(200);
+}
+
+// The program's standard output, taken into a file while one lives.
+class CapturedOutput
+{
+public:
+    CapturedOutput()
+    {
+        if (!m_file.open())
+            return;
+        std::fflush(stdout);
+        m_saved = ::dup(STDOUT_FILENO);
+        ::dup2(m_file.handle(), STDOUT_FILENO);
+    }
+    ~CapturedOutput() { release(); }
+    QByteArray text()
+    {
+        release();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void release()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+qint64 printedTime(const QByteArray& printed, const QByteArray& name)
+{
+    for (const QByteArray& line : printed.split('\n')) {
+        if (line.startsWith(name + ' '))
+            return line.mid(name.size() + 1).toLongLong();
+    }
+    return -1;
+}
+
+// The start measured to its end (as the start-up benchmark runs the program) on a disk whose every
+// flush is slow: the files the start writes are kept one after another on the flush thread, each
+// telling the screen's thread when it is done, and the start still ends once that thread has had
+// nothing to do for its quiet spell, not at the cap for starts that never go quiet.
+TEST_F(SignedInLaunchTest, AStartOnASlowDiskReachesItsEnd)
+{
+    diskWaitFileListener() = &slowDiskWait;
+    CapturedOutput output;
+    ASSERT_TRUE(launch());
+    StartWorkQuit::install();
+    bool ended = true;
+    // Far past the cap: a start that never ended fails here instead of holding the run.
+    QTimer::singleShot(60000, qApp, [&ended] {
+        ended = false;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    diskWaitFileListener() = nullptr;
+    DiskFlush::finish();
+    const QByteArray printed = output.text();
+    ASSERT_TRUE(ended) << "the start never ended";
+    const qint64 lastWorkEnded = printedTime(printed, "start-ended");
+    const qint64 quit = printedTime(printed, "quit");
+    ASSERT_GT(lastWorkEnded, 0) << printed.constData();
+    // Ended by its quiet spell (150 ms), not by the cap while the work went on.
+    EXPECT_GE(quit - lastWorkEnded, 150 * 1000000LL) << printed.constData();
 }
 
 } // namespace
