@@ -117,7 +117,8 @@ public:
         int threads = 1;
     };
 
-    // Hands the answer to a request back, once, on the listener's thread; it may be called later.
+    // Hands the answer to a request back, once, from any thread while the listener lives; it may
+    // be called later.
     using Deliver = std::function<void(const HttpAnswer& answer)>;
     using Answer = std::function<void(const Request& request, const Deliver& deliver)>;
     // The answer to a request refused unread: its status (400, 408, 411, 413 or 503).

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -32,6 +33,34 @@ using RawClient = RawHttpClient;
 
 // Another loopback address than the one honest clients come from.
 constexpr quint32 kOtherAddress = 0x7f000002;
+
+// The server's log, whose lines come from the thread that answers and from those that read long
+// answers.
+class LogLines
+{
+public:
+    LogLines& operator<<(const QString& line)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_lines << line;
+        return *this;
+    }
+    QStringList filter(const QString& part) const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_lines.filter(part);
+    }
+    template <typename Separator>
+    QString join(const Separator& separator) const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_lines.join(separator);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    QStringList m_lines;
+};
 
 class HttpListenerTest : public ::testing::Test
 {
@@ -101,7 +130,7 @@ public:
     QTemporaryDir folder;
     std::unique_ptr<DevServer> server;
     quint16 port = 0;
-    QStringList logLines;
+    LogLines logLines;
 };
 
 TEST_F(HttpListenerTest, OverSizeAndBrokenRequestsAreRefusedAndTheConnectionEnds)
