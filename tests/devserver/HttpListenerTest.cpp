@@ -23,8 +23,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -241,6 +243,23 @@ TEST_F(HttpListenerTest, ARequestThatTricklesInOrStopsIsCutOffWhileOthersAreAnsw
     // Nothing of the trickled sign-in was taken.
     EXPECT_TRUE(logLines.filter(QStringLiteral("sign_in.json")).isEmpty());
     EXPECT_FALSE(logLines.filter(QStringLiteral("cut off for its pace: HTTP 408")).isEmpty());
+}
+
+TEST_F(HttpListenerTest, ASilentConnectionIsCutOffWhileTheThreadThatAnswersIsBusy)
+{
+    HttpListener::Limits limits;
+    limits.windowMs = 400;
+    start(limits);
+    RawClient silent(port);
+    ASSERT_TRUE(silent.connected());
+    // This thread takes no event meanwhile, as when it is busy with a request: the look at the
+    // connections goes on without it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!silent.receive() && waited.elapsed() < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(silent.closed()) << "still open after " << waited.elapsed() << " ms";
+    EXPECT_EQ(codeOf(silent.status()), "408");
 }
 
 TEST_F(HttpListenerTest, ARequestWhoseLengthTwoHeadersTellIsRefusedAndNothingBehindItIsAnswered)
