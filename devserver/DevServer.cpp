@@ -123,6 +123,8 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
 
 DevServer::~DevServer()
 {
+    // The long reads under way hand their answers to the listener: they end before it does.
+    m_longReads.stop();
     // The engine's thread asks the routes about bodies until the listener stops it: it goes first.
     delete m_listener;
 }
@@ -298,7 +300,8 @@ void DevServer::answerNow(const HttpListener::Request& request, const HttpListen
     }
     // A long answer is read and written on a thread of its own, while this one answers the rest;
     // it waits its client's turn in a bounded line, and is not made while the answers its client
-    // has not taken yet hold their share of memory.
+    // has not taken yet hold their share of memory. It is logged and handed to the listener from
+    // that thread: what it touches there is the log, the listener and what is set at the start.
     const auto busy = [this, verb = request.verb, path](const QString& why) {
         logAnswer(verb, path, ApiReply::TooManyRequests, why);
         const ApiReply refusal = ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooBusy);
@@ -312,7 +315,7 @@ void DevServer::answerNow(const HttpListener::Request& request, const HttpListen
         deliver(busy(QStringLiteral("the files of answers not yet taken hold their disk")));
         return;
     }
-    const bool queued = m_longReads.read(reply, request.client, request.left, this,
+    const bool queued = m_longReads.read(reply, request.client, request.left,
                                          [this, request, path, deliver, busy](const LongReads::Done& done) {
         if (done.dropped) {
             m_log.line(QStringLiteral("%1 %2: not read, its client left").arg(QString::fromLatin1(request.verb), path));

@@ -25,6 +25,7 @@ QString DevServerLog::escaped(const QString& text)
 void DevServerLog::line(const QString& text) const
 {
     const QString safe = escaped(text);
+    std::lock_guard<std::mutex> lock(m_lock);
     if (m_sink) {
         m_sink(safe);
         return;

@@ -1,7 +1,6 @@
 #include "HttpListener.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <microhttpd.h>
 
@@ -266,21 +265,27 @@ struct EngineCallbacks
 };
 
 HttpListener::HttpListener(const Limits& limits, Answer answer, const Refusal& refuse, QObject* parent)
-    : QObject(parent), m_limits(limits), m_answer(std::move(answer)), m_sweep(new QTimer(this))
+    : QObject(parent),
+      m_limits(limits),
+      m_answer(std::move(answer)),
+      m_sweepInterval(std::clamp(std::min(limits.windowMs, limits.pressedWindowMs) / 4, 20, 250))
 {
     for (const int status : {400, 411, 413, 503})
         m_refusals.insert(status, refuse(status));
     const HttpAnswer late = refuse(408);
     m_lateAnswer = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Type: " + late.contentType
                    + "\r\nContent-Length: " + QByteArray::number(late.body.size()) + "\r\n\r\n" + late.body;
-    // The sweep looks a few times within the shortest time a request has.
-    m_sweep->setInterval(std::clamp(std::min(limits.windowMs, limits.pressedWindowMs) / 4, 20, 250));
-    connect(m_sweep, &QTimer::timeout, this, &HttpListener::sweep);
 }
 
 HttpListener::~HttpListener()
 {
-    m_sweep->stop();
+    {
+        std::lock_guard<std::mutex> lock(m_sweepLock);
+        m_sweepStopped = true;
+    }
+    m_sweepStop.notify_all();
+    if (m_sweeper.joinable())
+        m_sweeper.join();
     {
         // The engine stops only once no connection is suspended: the answers still being made
         // are given up.
@@ -327,7 +332,7 @@ quint16 HttpListener::listen(quint16 port)
         MHD_OPTION_END);
     if (!m_daemon)
         return 0;
-    m_sweep->start();
+    m_sweeper = std::thread([this] { sweepUntilStopped(); });
     const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     return info ? info->port : 0;
 }
@@ -575,6 +580,16 @@ void HttpListener::tellLate(int fd) const
         ::send(fd, m_lateAnswer.constData(), size_t(m_lateAnswer.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
+void HttpListener::sweepUntilStopped()
+{
+    std::unique_lock<std::mutex> lock(m_sweepLock);
+    while (!m_sweepStop.wait_for(lock, m_sweepInterval, [this] { return m_sweepStopped; })) {
+        lock.unlock();
+        sweep();
+        lock.lock();
+    }
+}
+
 void HttpListener::sweep()
 {
     const qint64 now = nowMs();
@@ -646,5 +661,5 @@ void HttpListener::sweep()
     lock.unlock();
     // Once a look at most: a crowd cut off together is one line of the log.
     if (tooSlow)
-        emit refused(408, false);
+        QMetaObject::invokeMethod(this, [this] { emit refused(408, false); }, Qt::QueuedConnection);
 }

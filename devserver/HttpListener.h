@@ -8,13 +8,15 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
-class QTimer;
 struct MHD_Connection;
 struct MHD_Daemon;
 
@@ -117,7 +119,8 @@ public:
         int threads = 1;
     };
 
-    // Hands the answer to a request back, once, on the listener's thread; it may be called later.
+    // Hands the answer to a request back, once, from any thread while the listener lives; it may
+    // be called later.
     using Deliver = std::function<void(const HttpAnswer& answer)>;
     using Answer = std::function<void(const Request& request, const Deliver& deliver)>;
     // The answer to a request refused unread: its status (400, 408, 411, 413 or 503).
@@ -174,6 +177,10 @@ private:
     void tellLate(int fd) const;
     // On the listener's thread.
     void hand(Exchange* exchange, MHD_Connection* connection);
+    // A few times within the shortest time a request has, on a thread of its own: the thread that
+    // answers is not woken for it, which cost that thread more than an answer each time, and
+    // while it waits for a long answer the sweep still sees the client leave.
+    void sweepUntilStopped();
     void sweep();
     // Whether a newcomer from `address` is taken in (on the engine's thread).
     bool admit(const std::string& address);
@@ -188,7 +195,11 @@ private:
     QHash<int, HttpAnswer> m_refusals;
     QByteArray m_lateAnswer;  // the 408, whole, head and body
     MHD_Daemon* m_daemon = nullptr;
-    QTimer* m_sweep;
+    std::chrono::milliseconds m_sweepInterval;
+    std::thread m_sweeper;
+    std::mutex m_sweepLock;
+    std::condition_variable m_sweepStop;
+    bool m_sweepStopped = false;  // under m_sweepLock
     std::atomic<int> m_open{0};
     std::atomic<int> m_suspended{0};
     std::atomic<qsizetype> m_bodyHeld{0};

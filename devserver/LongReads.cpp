@@ -1,14 +1,11 @@
 #include "LongReads.h"
 
-#include <QPointer>
-
 #include <exception>
 
 struct LongReads::Job
 {
     ApiReply reply;
     Left left;
-    QPointer<QObject> receiver;
     std::function<void(const Done& done)> done;
 };
 
@@ -21,22 +18,33 @@ LongReads::LongReads(const QString& dataFolder, const Limits& limits) : m_folder
 
 LongReads::~LongReads()
 {
-    m_threads.waitForDone();
+    stop();
 }
 
-bool LongReads::read(const ApiReply& reply, const QString& client, Left left, QObject* receiver,
-                     std::function<void(const Done& done)> done)
+void LongReads::stop()
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_waitingCount >= m_limits.waiting)
+        m_stopped = true;
+        m_waiting.clear();
+        m_turns.clear();
+        m_waitingCount = 0;
+    }
+    m_threads.waitForDone();
+}
+
+bool LongReads::read(const ApiReply& reply, const QString& client, Left left, std::function<void(const Done& done)> done)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_stopped || m_waitingCount >= m_limits.waiting)
             return false;
         std::deque<std::shared_ptr<Job>>& line = m_waiting[client];
         if (int(line.size()) >= m_limits.waitingPerClient)
             return false;
         if (line.empty())
             m_turns.push_back(client);
-        line.push_back(std::make_shared<Job>(Job{reply, std::move(left), QPointer<QObject>(receiver), std::move(done)}));
+        line.push_back(std::make_shared<Job>(Job{reply, std::move(left), std::move(done)}));
         ++m_waitingCount;
     }
     // One run for each read queued: each takes whichever read's turn it is.
@@ -68,27 +76,26 @@ void LongReads::runNext()
         else
             m_turns.push_back(client);
     }
-    auto made = std::make_shared<Done>();
+    Done made;
     if (job->left && job->left->load()) {
-        made->dropped = true;
+        made.dropped = true;
     } else {
         QString error;
         std::unique_ptr<DevServerDatabase> connection = takeConnection(&error);
         if (connection) {
-            *made = readWith(job->reply, *connection);
+            made = readWith(job->reply, *connection);
             giveBack(std::move(connection));
         } else {
-            made->reply = ApiReply::refusal(ApiReply::ServerFault, RefusalText::serverFault);
-            made->fault = error;
+            made.reply = ApiReply::refusal(ApiReply::ServerFault, RefusalText::serverFault);
+            made.fault = error;
         }
         // One written to its file goes out from there.
-        if (!made->reply.answerFile())
-            made->body = made->reply.body();
+        if (!made.reply.answerFile())
+            made.body = made.reply.body();
         // A long answer's data is let go here, not on the thread that answers the others.
-        made->reply = made->reply.withoutData();
+        made.reply = made.reply.withoutData();
     }
-    if (job->receiver)
-        QMetaObject::invokeMethod(job->receiver, [made, done = job->done] { done(*made); }, Qt::QueuedConnection);
+    job->done(made);
 }
 
 LongReads::Done LongReads::readWith(const ApiReply& reply, DevServerDatabase& database)

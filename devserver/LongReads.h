@@ -4,7 +4,6 @@
 #include "DevServerDatabase.h"
 
 #include <QHash>
-#include <QObject>
 #include <QString>
 #include <QThreadPool>
 
@@ -23,6 +22,10 @@
 // The reads wait in a line of bounded length, where each client (an address) holds a bounded
 // share and the clients take turns: a crowd of one client's reads waits behind one read of each
 // other client. A read whose client left before its turn is never made.
+//
+// What a read made is handed on from its reading thread, not posted back to the thread that
+// answers the others: a read that takes long finds that thread asleep, and waking it for each
+// answer cost it more than the request itself, more the longer the read.
 class LongReads
 {
 public:
@@ -46,16 +49,19 @@ public:
 
     explicit LongReads(const QString& dataFolder);
     LongReads(const QString& dataFolder, const Limits& limits);
-    // Waits for the reads under way; what they make goes nowhere.
+    // As stop().
     ~LongReads();
     LongReads(const LongReads&) = delete;
     LongReads& operator=(const LongReads&) = delete;
 
-    // Queues `reply` for `client`, and hands what its reading made to `done` on `receiver`'s
-    // thread, unless the receiver is gone by then. False, and nothing queued, when the line or
-    // the client's share of it is full.
-    bool read(const ApiReply& reply, const QString& client, Left left, QObject* receiver,
-              std::function<void(const Done& done)> done);
+    // Queues `reply` for `client`, and hands what its reading made to `done` on the reading
+    // thread (`done` touches only what is safe from there). False, and nothing queued, when the
+    // line or the client's share of it is full, or the reads were stopped.
+    bool read(const ApiReply& reply, const QString& client, Left left, std::function<void(const Done& done)> done);
+
+    // Drops the reads still waiting, unmade and unhanded, refuses new ones, and waits for those
+    // under way, whose `done` is still called: what `done` reaches must outlast this call.
+    void stop();
 
     // Reads waiting for their turn now.
     int waitingNow();
@@ -80,6 +86,7 @@ private:
     QHash<QString, std::deque<std::shared_ptr<Job>>> m_waiting;  // by client, under m_lock
     std::deque<QString> m_turns;  // the clients with reads waiting, next first; under m_lock
     int m_waitingCount = 0;       // under m_lock
+    bool m_stopped = false;       // under m_lock
     // Last, so that it is done before the connections go.
     QThreadPool m_threads;
 };

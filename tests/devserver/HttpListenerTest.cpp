@@ -23,7 +23,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,6 +35,34 @@ using RawClient = RawHttpClient;
 
 // Another loopback address than the one honest clients come from.
 constexpr quint32 kOtherAddress = 0x7f000002;
+
+// The server's log, whose lines come from the thread that answers and from those that read long
+// answers.
+class LogLines
+{
+public:
+    LogLines& operator<<(const QString& line)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_lines << line;
+        return *this;
+    }
+    QStringList filter(const QString& part) const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_lines.filter(part);
+    }
+    template <typename Separator>
+    QString join(const Separator& separator) const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_lines.join(separator);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    QStringList m_lines;
+};
 
 class HttpListenerTest : public ::testing::Test
 {
@@ -101,7 +132,7 @@ public:
     QTemporaryDir folder;
     std::unique_ptr<DevServer> server;
     quint16 port = 0;
-    QStringList logLines;
+    LogLines logLines;
 };
 
 TEST_F(HttpListenerTest, OverSizeAndBrokenRequestsAreRefusedAndTheConnectionEnds)
@@ -212,6 +243,23 @@ TEST_F(HttpListenerTest, ARequestThatTricklesInOrStopsIsCutOffWhileOthersAreAnsw
     // Nothing of the trickled sign-in was taken.
     EXPECT_TRUE(logLines.filter(QStringLiteral("sign_in.json")).isEmpty());
     EXPECT_FALSE(logLines.filter(QStringLiteral("cut off for its pace: HTTP 408")).isEmpty());
+}
+
+TEST_F(HttpListenerTest, ASilentConnectionIsCutOffWhileTheThreadThatAnswersIsBusy)
+{
+    HttpListener::Limits limits;
+    limits.windowMs = 400;
+    start(limits);
+    RawClient silent(port);
+    ASSERT_TRUE(silent.connected());
+    // This thread takes no event meanwhile, as when it is busy with a request: the look at the
+    // connections goes on without it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!silent.receive() && waited.elapsed() < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(silent.closed()) << "still open after " << waited.elapsed() << " ms";
+    EXPECT_EQ(codeOf(silent.status()), "408");
 }
 
 TEST_F(HttpListenerTest, ARequestWhoseLengthTwoHeadersTellIsRefusedAndNothingBehindItIsAnswered)

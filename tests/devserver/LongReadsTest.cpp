@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -26,15 +28,27 @@ protected:
             made << name;
             return ApiReply::success();
         });
-        return reads.read(reply, client, std::move(left), &receiver, [this, name](const LongReads::Done& done) {
+        return reads.read(reply, client, std::move(left), [this, name](const LongReads::Done& done) {
+            std::lock_guard<std::mutex> lock(handedLock);
             (done.dropped ? dropped : delivered) << name;
         });
     }
 
-    QObject receiver;
-    QStringList made;       // on the reading thread, one at a time
-    QStringList delivered;  // on this thread
-    QStringList dropped;
+    QStringList deliveredNow()
+    {
+        std::lock_guard<std::mutex> lock(handedLock);
+        return delivered;
+    }
+    QStringList droppedNow()
+    {
+        std::lock_guard<std::mutex> lock(handedLock);
+        return dropped;
+    }
+
+    QStringList made;  // on the reading thread, one at a time
+    std::mutex handedLock;
+    QStringList delivered;  // under handedLock, from the reading threads
+    QStringList dropped;    // under handedLock
 };
 
 } // namespace
@@ -56,10 +70,10 @@ TEST_F(LongReadsTest, EachClientHoldsItsShareOfABoundedLineAndTheClientsTakeTurn
     EXPECT_TRUE(queue(reads, QStringLiteral("B"), QStringLiteral("B1"))) << "B's share is its own";
     EXPECT_FALSE(queue(reads, QStringLiteral("C"), QStringLiteral("C1"))) << "the line is full";
     gate.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 4; }, 10000));
-    EXPECT_EQ(delivered, (QStringList{"A0", "A1", "B1", "A2"})) << "B's read comes before A's second";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveredNow().size() == 4; }, 10000));
+    EXPECT_EQ(deliveredNow(), (QStringList{"A0", "A1", "B1", "A2"})) << "B's read comes before A's second";
     EXPECT_TRUE(queue(reads, QStringLiteral("C"), QStringLiteral("C1"))) << "room again";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 5; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return deliveredNow().size() == 5; }, 10000));
 }
 
 TEST_F(LongReadsTest, AReadWhoseClientLeftBeforeItsTurnIsNeverMade)
@@ -74,8 +88,41 @@ TEST_F(LongReadsTest, AReadWhoseClientLeftBeforeItsTurnIsNeverMade)
     ASSERT_TRUE(queue(reads, QStringLiteral("C"), QStringLiteral("stays"), nullptr, std::make_shared<std::atomic<bool>>(false)));
     left->store(true);
     gate.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() + dropped.size() == 3; }, 10000));
-    EXPECT_EQ(delivered, (QStringList{"first", "stays"}));
-    EXPECT_EQ(dropped, QStringList{"gone"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveredNow().size() + droppedNow().size() == 3; }, 10000));
+    EXPECT_EQ(deliveredNow(), (QStringList{"first", "stays"}));
+    EXPECT_EQ(droppedNow(), QStringList{"gone"});
     EXPECT_FALSE(made.contains(QStringLiteral("gone")));
+}
+
+TEST_F(LongReadsTest, WhatAReadMadeIsHandedOnFromItsReadingThreadWhileTheQueuingThreadIsBusy)
+{
+    LongReads reads(folder.path());
+    QSemaphore handed;
+    ASSERT_TRUE(reads.read(ApiReply::readLater([](DevServerDatabase&) { return ApiReply::success(QStringLiteral("made")); }),
+                           QStringLiteral("A"), nullptr, [&handed](const LongReads::Done& done) {
+                               if (!done.dropped && done.body.contains("made"))
+                                   handed.release();
+                           }));
+    // This thread takes no event meanwhile: a hand-over posted to it would never come.
+    EXPECT_TRUE(handed.tryAcquire(1, 10000));
+}
+
+TEST_F(LongReadsTest, StoppingDropsTheWaitingReadsFinishesTheOneUnderWayAndTakesNoMore)
+{
+    LongReads::Limits limits;
+    limits.threads = 1;
+    LongReads reads(folder.path(), limits);
+    QSemaphore gate;
+    ASSERT_TRUE(queue(reads, QStringLiteral("A"), QStringLiteral("under way"), &gate));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.waitingNow() == 0; }, 10000));
+    ASSERT_TRUE(queue(reads, QStringLiteral("B"), QStringLiteral("waiting")));
+    std::thread stopping([&] { reads.stop(); });
+    // The read under way holds stop() until it is let by.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.waitingNow() == 0; }, 10000));
+    gate.release();
+    stopping.join();
+    EXPECT_EQ(deliveredNow(), QStringList{"under way"});
+    EXPECT_TRUE(droppedNow().isEmpty()) << "a dropped read is not handed on";
+    EXPECT_EQ(made, QStringList{"under way"});
+    EXPECT_FALSE(queue(reads, QStringLiteral("C"), QStringLiteral("late")));
 }
