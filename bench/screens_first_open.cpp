@@ -7,11 +7,16 @@
 // screen asks for is the library's one small placeholder, and the floor builds, lays out and paints
 // the same widgets without decoding, scaling or tinting a picture. The goal is one 16 ms frame of
 // CPU beyond the floor; the verdict is the median round's excess in frames, each round running
-// the screen and its floor in turns, the order switched every round. Memory is the median
-// resident growth over the process before the push, with the screen open and after it was left.
+// the screen and its floor in turns, the order switched every time. A round's side is the median
+// of three opens: one new process's CPU time swings by a good part of a frame from run to run (its
+// page faults, the caches and clock of a shared core), the screen and its floor alike, which
+// a single open per side made the round's excess carry whole, so that the middle rounds straddled
+// the goal from one run to the next. Memory is the median resident growth over the process before
+// the push, with the screen open and after it was left.
 // The circle's server takes the connection and never answers, so the kept page is what shows.
 // To profile one open: "--role prepare DIR", then "--role circle DIR" under the profiler; under
-// "valgrind --tool=callgrind --instr-atstart=no" only the timed part is counted.
+// "valgrind --tool=callgrind --instr-atstart=no" only the timed part is counted. A child prints
+// on standard error its page faults in the timed part and the pictures it loaded there.
 #include "app/AppDelegate.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
 #include "history/HistoryViewController.h"
@@ -26,9 +31,11 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "support/DailyHistoryRow.h"
+#include "support/NewProcessRun.h"
 #include "support/RoundRatios.h"
 #include "ui/FontConfiguration.h"
 #include "ui/Localizable.h"
+#include "ui/PicturesLoaded.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 #include "ui/ThemeTable.h"
@@ -69,6 +76,7 @@ const QDate kToday(2026, 6, 15);
 const int kWeighings = 50;
 const int kPosts = 502;
 const int kRounds = 11;
+const int kOpensPerSide = 3;
 const double kFrameMs = 16.0;
 
 QVariantMap circleDictionary()
@@ -215,6 +223,8 @@ int openScreen(const QString& home, const QString& screen, bool withoutPictures)
     if (withoutPictures)
         leaveOutBundledPictures();
     const qint64 before = residentKb();
+    const qsizetype picturesBefore = PicturesLoaded::names().size();
+    const long faultsBefore = minorFaultsSoFar();
     CALLGRIND_START_INSTRUMENTATION;
     const double started = threadCpuNanoseconds();
     QuenvarBaseViewController* opened = nullptr;
@@ -232,6 +242,9 @@ int openScreen(const QString& home, const QString& screen, bool withoutPictures)
     painted.wait();
     const double taken = threadCpuNanoseconds() - started;
     CALLGRIND_STOP_INSTRUMENTATION;
+    reportTimedFaults(faultsBefore);
+    std::fprintf(stderr, "pictures loaded in the timed part: %s\n",
+                 qPrintable(PicturesLoaded::names().mid(picturesBefore).join(QLatin1Char(' '))));
     settle();
     const qint64 open = residentKb() - before;
     if (auto* history = qobject_cast<HistoryViewController*>(opened); history && history->listedDays().size() != kWeighings)
@@ -263,7 +276,7 @@ std::optional<QByteArray> runRole(const QString& role, const QString& home)
     return child.readAllStandardOutput();
 }
 
-Open runInNewProcess(const QString& role, const QString& home)
+Open openInNewProcess(const QString& role, const QString& home)
 {
     const std::optional<QByteArray> printed = runRole(role, home);
     if (!printed)
@@ -287,16 +300,30 @@ struct Screen {
     std::vector<Open> floors;
 };
 
+// Each field's median over the opens.
+Open medianOpen(const std::vector<Open>& opens)
+{
+    const auto of = [&](double Open::*field) {
+        std::vector<double> values;
+        for (const Open& open : opens)
+            values.push_back(open.*field);
+        return median(values);
+    };
+    return {of(&Open::cpuMs), of(&Open::openKb), of(&Open::leftKb)};
+}
+
 bool measure(Screen& screen, const QString& home)
 {
     for (int round = 0; round < kRounds; ++round) {
-        Open open, floor;
-        inRoundOrder(round, [&] { open = runInNewProcess(screen.role, home); },
-                     [&] { floor = runInNewProcess(screen.role + QStringLiteral("-bare"), home); });
-        if (open.cpuMs < 0 || floor.cpuMs < 0)
-            return false;
-        screen.opens.push_back(open);
-        screen.floors.push_back(floor);
+        std::vector<Open> opens, floors;
+        for (int k = 0; k < kOpensPerSide; ++k) {
+            inRoundOrder(round + k, [&] { opens.push_back(openInNewProcess(screen.role, home)); },
+                         [&] { floors.push_back(openInNewProcess(screen.role + QStringLiteral("-bare"), home)); });
+            if (opens.back().cpuMs < 0 || floors.back().cpuMs < 0)
+                return false;
+        }
+        screen.opens.push_back(medianOpen(opens));
+        screen.floors.push_back(medianOpen(floors));
     }
     return true;
 }
@@ -309,7 +336,8 @@ void print(const Screen& screen)
             values.push_back(open.*field);
         return median(values);
     };
-    std::printf("%s (medians of %d rounds, the main thread's CPU; resident memory added):\n", screen.line, kRounds);
+    std::printf("%s (medians of %d rounds of %d opens a side, the main thread's CPU; resident memory added):\n",
+                screen.line, kRounds, kOpensPerSide);
     std::printf("  the screen          %7.1f ms   open %6.1f MB   after leaving %6.1f MB\n",
                 of(screen.opens, &Open::cpuMs), of(screen.opens, &Open::openKb) / 1024,
                 of(screen.opens, &Open::leftKb) / 1024);

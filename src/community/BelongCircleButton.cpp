@@ -7,7 +7,8 @@ BelongCircleButton::BelongCircleButton(QWidget* parent) : Button(parent)
     setTitleColor(QColor(128, 128, 128));
     setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setImageContentMode(ImageView::ContentMode::AspectFit);
-    setImage(ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_belongCircleSign.png")));
+    // Most lists never name a post's circle: the sign is decoded when one first shows.
+    setDeferredImage([] { return ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_belongCircleSign.png")); });
     setAdjustsImageWhenHighlighted(false);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

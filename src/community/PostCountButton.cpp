@@ -11,9 +11,10 @@ PostCountButton::PostCountButton(const QString& iconName, bool hasSelectedIcon, 
     setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setImageContentMode(ImageView::ContentMode::AspectFit);
     setImage(ImageLibrary::imageNamed(iconName));
-    if (hasSelectedIcon)
-        setImage(ImageLibrary::imageNamed(StringHelpers::fileNameAppend(iconName, QStringLiteral("_selected"))),
-                 State::Selected);
+    if (hasSelectedIcon) {
+        const QString selected = StringHelpers::fileNameAppend(iconName, QStringLiteral("_selected"));
+        setDeferredImage([selected] { return ImageLibrary::imageNamed(selected); }, State::Selected);
+    }
     setAdjustsImageWhenHighlighted(false);
 }
 

@@ -10,8 +10,12 @@ QSizeF ButtonHelpers::setAllBackGroundWithImageName(Button* button, const QStrin
         return QSizeF(0, 0);
     const QImage normal = ImageLibrary::imageNamed(imageName);
     button->setBackgroundImage(normal, Button::State::Normal);
+    // The pressed look is looked for only when the button is first pressed.
     const QString highlightedName = StringHelpers::fileNameAppend(imageName, QStringLiteral("_highlighted"));
-    if (ImageLibrary::contains(highlightedName))
-        button->setBackgroundImage(ImageLibrary::imageNamed(highlightedName), Button::State::Highlighted);
+    button->setDeferredBackgroundImage(
+        [highlightedName] {
+            return ImageLibrary::contains(highlightedName) ? ImageLibrary::imageNamed(highlightedName) : QImage();
+        },
+        Button::State::Highlighted);
     return ImageLibrary::pointSize(normal);
 }

@@ -167,7 +167,9 @@ LinkLabel* createRichTextLabelWithFrame(const QRectF& frame, const QString& titl
 ImageView* createImageViewWithFrame(const QRectF& frame, const QString& imageName, QWidget* onView)
 {
     auto* imageView = new ImageView;
-    imageView->setImage(ImageLibrary::imageNamed(imageName));
+    // Made at the view's first paint: a picture of a view that stays hidden is never decoded.
+    if (!imageName.isEmpty())
+        imageView->setDeferredImage([imageName] { return ImageLibrary::imageNamed(imageName); });
     place(imageView, frame, onView);
     return imageView;
 }
@@ -176,7 +178,7 @@ Button* createButtonWithFrameAndImageName(const QRectF& frame, const QString& im
                                           std::function<void()> action, QObject* target, QWidget* inView)
 {
     auto* button = new Button;
-    button->setImage(ImageLibrary::imageNamed(imageName));
+    button->setDeferredImage([imageName] { return ImageLibrary::imageNamed(imageName); });
     connectTap(button, std::move(action), target);
     place(button, frame, inView);
     return button;
@@ -188,7 +190,7 @@ Button* createButtonWithFrameAndTitle(const QRectF& frame, const QString& title,
     auto* button = new Button;
     button->setTitle(title);
     if (!imageName.isEmpty())
-        button->setBackgroundImage(ImageLibrary::imageNamed(imageName));
+        button->setDeferredBackgroundImage([imageName] { return ImageLibrary::imageNamed(imageName); });
     connectTap(button, std::move(action), target);
     place(button, frame, inView);
     return button;

@@ -1,6 +1,7 @@
 #include "ui/ImageLibrary.h"
 
 #include "platform/foundation/ProgramIdentity.h"
+#include "ui/PicturesLoaded.h"
 #include "ui/StartUpPictures.h"
 
 #include <QFile>
@@ -82,6 +83,7 @@ QImage load(const QString& name)
     if (!early)
         StartUpPictures::decoded(name, image);
     cache.insert(name, image);
+    PicturesLoaded::record(name);
     return image;
 }
 

@@ -13,7 +13,8 @@ RequestFailView::RequestFailView(const QRectF&, QWidget* parent) : LoadFailureVi
     setObjectName(QStringLiteral("requestFailView"));
     setGeometry(0, 0, 320, ScreenProfile::pageHeight());
     layoutContents();
-    setPicture(ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_requestFail.png")));
+    // Every list carries this view hidden; its picture is decoded when a failure first shows it.
+    pictureView()->setDeferredImage([] { return ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_requestFail.png")); });
     setTextFont(AppFont::font(14), AppFont::font(15));
     PageBackground::fill(this);
     // A server's words may take more than a line.

@@ -85,14 +85,15 @@ void PostsTableViewCell::addPostsSubviews()
     m_accountName->setTitleFont(AppFont::font(12));
     m_accountName->setTitleColor(theme);
     m_accountName->setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_accountName->setBackgroundImage(ImageLibrary::imageNamed(QStringLiteral("common_shareBackView.png")),
-                                      Button::State::Highlighted);
+    m_accountName->setDeferredBackgroundImage(
+        [] { return ImageLibrary::imageNamed(QStringLiteral("common_shareBackView.png")); }, Button::State::Highlighted);
     connect(m_accountName, &QAbstractButton::clicked, this, [this] { tapToCheckUser(); });
 
     m_deleteBtn = new Button(content);
     m_deleteBtn->setObjectName(QStringLiteral("deleteButton"));
     ImageView* deleteIcon = CommonHelp::createImageViewWithFrame(QRectF(0, 2, 45, 16), QString(), m_deleteBtn);
-    deleteIcon->setImage(tinted(QStringLiteral("dietAndSports_main_quickAddDelete"), kPostGrey));
+    // Only the user's own posts can be deleted: the others never show the icon.
+    deleteIcon->setDeferredImage([] { return tinted(QStringLiteral("dietAndSports_main_quickAddDelete"), kPostGrey); });
     deleteIcon->setContentMode(ImageView::ContentMode::AspectFit);
     deleteIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_deleteBtn, &QAbstractButton::clicked, this, [this] {

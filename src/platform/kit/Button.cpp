@@ -57,19 +57,46 @@ QColor Button::currentTitleColor() const
 
 void Button::setImage(const QImage& image, State state)
 {
+    m_imageMakers.remove(state);
     m_images.insert(state, image);
     update();
 }
 
-QImage Button::image(State state) const { return m_images.value(state); }
+QImage Button::image(State state) const { return stateImage(m_images, m_imageMakers, state); }
 
 void Button::setBackgroundImage(const QImage& image, State state)
 {
+    m_backgroundMakers.remove(state);
     m_backgrounds.insert(state, image);
     update();
 }
 
-QImage Button::backgroundImage(State state) const { return m_backgrounds.value(state); }
+QImage Button::backgroundImage(State state) const { return stateImage(m_backgrounds, m_backgroundMakers, state); }
+
+void Button::setDeferredImage(std::function<QImage()> make, State state)
+{
+    m_images.remove(state);
+    m_imageMakers.insert(state, std::move(make));
+    update();
+}
+
+void Button::setDeferredBackgroundImage(std::function<QImage()> make, State state)
+{
+    m_backgrounds.remove(state);
+    m_backgroundMakers.insert(state, std::move(make));
+    update();
+}
+
+QImage Button::stateImage(QHash<State, QImage>& images, PictureMakers& makers, State state)
+{
+    const auto maker = makers.find(state);
+    if (maker != makers.end()) {
+        const std::function<QImage()> make = std::move(*maker);
+        makers.erase(maker);
+        images.insert(state, make ? make() : QImage());
+    }
+    return images.value(state);
+}
 
 Button::State Button::currentState() const
 {
@@ -99,14 +126,14 @@ QString Button::shownTitle() const
 
 QImage Button::currentImage() const
 {
-    const QImage image = m_images.value(currentState());
-    return image.isNull() ? m_images.value(State::Normal) : image;
+    const QImage image = this->image(currentState());
+    return image.isNull() ? this->image(State::Normal) : image;
 }
 
 QImage Button::currentBackgroundImage() const
 {
-    const QImage image = m_backgrounds.value(currentState());
-    return image.isNull() ? m_backgrounds.value(State::Normal) : image;
+    const QImage image = backgroundImage(currentState());
+    return image.isNull() ? backgroundImage(State::Normal) : image;
 }
 
 void Button::setTitleFont(const QFont& font)
@@ -275,9 +302,10 @@ void Button::paintEvent(QPaintEvent*)
         const QRectF room = titleRectForContentRect(bounds);
         painter.drawText(shown == text ? room : room & bounds, titleFlags(), shown);
     }
-    const bool ownHighlight = !m_images.value(State::Highlighted).isNull()
-                              || !m_backgrounds.value(State::Highlighted).isNull();
-    if (m_highlighted && m_adjustsImage && !ownHighlight && (!picture.isNull() || !background.isNull()))
+    const auto ownHighlight = [this] {
+        return !image(State::Highlighted).isNull() || !backgroundImage(State::Highlighted).isNull();
+    };
+    if (m_highlighted && m_adjustsImage && (!picture.isNull() || !background.isNull()) && !ownHighlight())
         m_box.fill(painter, bounds, QColor(0, 0, 0, 80));
     m_box.drawBorder(painter, bounds);
 }

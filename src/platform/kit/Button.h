@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QImage>
 
+#include <functional>
+
 // A custom button as the phone draws it: per state a title, title colour, picture and background
 // picture; the picture beside the title unless a subclass places them; an optional flat
 // background, border and rounded corners. clicked() is the touch-up-inside event.
@@ -35,6 +37,11 @@ public:
     QImage image(State state = State::Normal) const;
     void setBackgroundImage(const QImage& image, State state = State::Normal);
     QImage backgroundImage(State state = State::Normal) const;
+    // The state's picture comes from `make`, run the first time the button shows that state or
+    // the picture is asked for: a picture of a state the button is never in, or of a button never
+    // shown, is not made at all. A null picture from `make` is none.
+    void setDeferredImage(std::function<QImage()> make, State state = State::Normal);
+    void setDeferredBackgroundImage(std::function<QImage()> make, State state = State::Normal);
 
     // What the button shows now: the current state's value, else the normal one.
     State currentState() const;
@@ -87,15 +94,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    using PictureMakers = QHash<State, std::function<QImage()>>;
+    // The state's picture, made now when it was deferred.
+    static QImage stateImage(QHash<State, QImage>& images, PictureMakers& makers, State state);
     QSizeF titleSize(qreal maxWidth) const;
     int titleFlags() const;
 
     QHash<State, QString> m_titles;
     QHash<State, QColor> m_titleColors;
-    QHash<State, QImage> m_images;
+    mutable QHash<State, QImage> m_images;
+    mutable PictureMakers m_imageMakers;
     ScaledPicture m_shownImage;
     ScaledPicture m_shownBackground;
-    QHash<State, QImage> m_backgrounds;
+    mutable QHash<State, QImage> m_backgrounds;
+    mutable PictureMakers m_backgroundMakers;
     QFont m_titleFont;
     Qt::Alignment m_titleAlignment = Qt::AlignCenter;
     int m_titleLines = 1;

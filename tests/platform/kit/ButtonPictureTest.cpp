@@ -85,3 +85,47 @@ TEST(ButtonPictureTest, APictureLargerThanItsAreaIsCutToTheArea)
     EXPECT_EQ(shown.pixel(19, 19), qRgb(255, 255, 255)) << "nothing outside the area";
     EXPECT_EQ(shown.pixel(40, 40), qRgb(255, 255, 255)) << "nothing outside the area";
 }
+
+// A picture given as the way to make it is made only when its state first shows, then drawn as a
+// picture set at once would be. Its pressed look, when it turns out to be none, darkens the
+// button as a button without one does.
+TEST(ButtonPictureTest, ADeferredPictureIsMadeWhenItsStateFirstShowsAndDrawnAsOneSetAtOnce)
+{
+    const QColor green(30, 200, 30), blue(30, 30, 200);
+    const auto flat = [](const QColor& colour) {
+        QImage picture(40, 40, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(colour);
+        return picture;
+    };
+    GroundPage page(Qt::white, QSize(60, 60));
+    auto* button = new Button(&page);
+    button->setImageContentMode(ImageView::ContentMode::ScaleToFill);
+    button->setImage(flat(green));
+    int selectedMade = 0, pressedMade = 0, replacedMade = 0;
+    button->setDeferredImage([&] { ++selectedMade; return flat(blue); }, Button::State::Selected);
+    button->setDeferredBackgroundImage([&] { ++pressedMade; return QImage(); }, Button::State::Highlighted);
+    button->setDeferredImage([&] { ++replacedMade; return flat(Qt::red); }, Button::State::Disabled);
+    button->setImage(flat(green), Button::State::Disabled);
+
+    EXPECT_EQ(grabAt10(button, page).pixel(30, 30), green.rgb());
+    EXPECT_EQ(selectedMade + pressedMade, 0) << "states not shown make nothing";
+
+    button->setSelectedState(true);
+    EXPECT_EQ(grabAt10(button, page).pixel(30, 30), blue.rgb());
+    button->setSelectedState(false);
+    button->setSelectedState(true);
+    EXPECT_EQ(grabAt10(button, page).pixel(30, 30), blue.rgb());
+    EXPECT_EQ(selectedMade, 1) << "made once, then kept";
+
+    // Pressed: no pressed picture after all, so the picture shows darkened.
+    button->setSelectedState(false);
+    button->setHighlighted(true);
+    const QColor pressed = QColor(grabAt10(button, page).pixel(30, 30));
+    EXPECT_LT(pressed.green(), green.green()) << "darkened while pressed";
+    EXPECT_EQ(pressedMade, 1);
+
+    button->setHighlighted(false);
+    button->setEnabled(false);
+    EXPECT_EQ(grabAt10(button, page).pixel(30, 30), green.rgb());
+    EXPECT_EQ(replacedMade, 0) << "a picture set for the state replaces the way to make one";
+}
