@@ -5,6 +5,7 @@
 #include "ApiRequest.h"
 #include "CircleRoutes.h"
 #include "DevServerDatabase.h"
+#include "PageSlice.h"
 #include "UserCircleRoutes.h"
 
 #include "platform/sdk/ChatPrivateMessageLog.h"
@@ -143,8 +144,9 @@ ApiReply ChatMessageRoutes::noticeList(const ApiRequest& request)
     });
 
     const int page = pageOf(request);
+    const PageSlice slice(page, pageSize);
     QJsonArray list;
-    for (int i = (page - 1) * pageSize; i < entries.size() && i < page * pageSize; ++i) {
+    for (int i = slice.first(); i < entries.size() && i < slice.end(); ++i) {
         QJsonObject entry = entries.at(i);
         if (!read.contains(entry.value(QStringLiteral("msg_uuid")).toString()))
             entry.insert(QStringLiteral("view_flag"), 0);
@@ -238,12 +240,13 @@ ApiReply ChatMessageRoutes::messageList(const ApiRequest& request)
     if (asked.refusal)
         return *asked.refusal;
     const int page = pageOf(request);
+    const PageSlice slice(page, pageSize);
     QJsonArray list;
     if (!m_context.chatServiceFolder.isEmpty()) {
         // Whom the chat service passed one-to-one messages from, the last of each, newest first.
         const QList<ChatPrivateMessageLog::Entry> heard = ChatPrivateMessageLog(m_context.chatServiceFolder)
                                                               .lastFromEachSender(AccountRecords::chatAccountOfUser(asked.accountId));
-        for (int i = (page - 1) * pageSize; i < heard.size() && i < page * pageSize; ++i)
+        for (int i = slice.first(); i < heard.size() && i < slice.end(); ++i)
             list.append(QJsonObject{
                 {QStringLiteral("message_user_name"), heard.at(i).sender},
                 {QStringLiteral("created_at"), heard.at(i).at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
@@ -252,7 +255,7 @@ ApiReply ChatMessageRoutes::messageList(const ApiRequest& request)
     }
     const QList<QVariantMap> rows = m_context.database.rows(
         QStringLiteral("SELECT * FROM private_messages WHERE to_id = ? ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
-        {asked.accountId, pageSize, (page - 1) * pageSize});
+        {asked.accountId, slice.size(), slice.first()});
     for (const QVariantMap& row : rows)
         list.append(QJsonObject{{QStringLiteral("message_user_name"), row.value(QStringLiteral("from_name")).toString()},
                                 {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()},

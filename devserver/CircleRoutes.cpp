@@ -4,6 +4,7 @@
 #include "CircleRankings.h"
 #include "CommunityEntries.h"
 #include "JsonText.h"
+#include "PageSlice.h"
 #include "ValueForms.h"
 
 #include <QDate>
@@ -203,7 +204,7 @@ ApiReply CircleRoutes::clubList(const ApiRequest& request)
     if (!isCircleNumber(request.value(QStringLiteral("page")), &page) || page < 1)
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     const QString flag = request.value(QStringLiteral("request_flag"));
-    const qint64 offset = (page - 1) * pageSize;
+    const PageSlice slice(page, pageSize);
     CircleRankings rankings(m_context.database);
     // The page and its circles' details are read from one state of the file. On the first read of
     // a day the week moves on first, which writes.
@@ -222,13 +223,13 @@ ApiReply CircleRoutes::clubList(const ApiRequest& request)
     }
     std::optional<QList<qint64>> ids;
     if (flag == QLatin1String("week")) {
-        ids = rankings.byWeekPosts(offset, pageSize);
+        ids = rankings.byWeekPosts(slice.first(), slice.size());
     } else if (flag == QLatin1String("top")) {
-        ids = rankings.byMembers(offset, pageSize);
+        ids = rankings.byMembers(slice.first(), slice.size());
     } else if (flag == QLatin1String("search")) {
         if (auto refusal = missing(request, {QStringLiteral("key")}))
             return *refusal;
-        ids = rankings.byMembersNamed(request.value(QStringLiteral("key")), offset, pageSize);
+        ids = rankings.byMembersNamed(request.value(QStringLiteral("key")), slice.first(), slice.size());
     } else {
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     }

@@ -3,6 +3,7 @@
 #include "AccountRecords.h"
 #include "CommunityTopics.h"
 #include "JsonText.h"
+#include "PageSlice.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -129,7 +130,8 @@ ApiReply ExpertRoutes::expertList(const ApiRequest& request)
         ? QStringLiteral(" ORDER BY (SELECT COUNT(*) FROM community_expert_follows f WHERE f.expert_id = e.id) DESC,"
                          " e.star_rating DESC, e.id")
         : QStringLiteral(" ORDER BY p.week_score DESC, e.id");
-    arguments << pageSize << (*page - 1) * pageSize;
+    const PageSlice slice(*page, pageSize);
+    arguments << slice.size() << slice.first();
     QJsonArray list;
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT ") + kExpertColumns
@@ -227,7 +229,7 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
     CommunityTopics::Query query;
     query.authorId = *expertId;
     query.visibleTo = asked.userId;
-    int page = 1;
+    qint64 page = 1;
     if (request.has(QStringLiteral("last_update_time"))) {
         static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
         query.updatedBefore = request.value(QStringLiteral("last_update_time"));
@@ -238,11 +240,12 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
         const std::optional<qint64> number = expertWholeNumber(request.value(QStringLiteral("page")));
         if (!number || *number < 1)
             return ApiReply::malformed();
-        page = int(*number);
+        page = *number;
     }
     // A numbered page is the slice of the newest posts that falls on it.
-    const int skipped = page > 1 ? (page - 1) * pageSize : 0;
-    query.limit = skipped + pageSize;
+    const PageSlice slice(page, pageSize);
+    const int skipped = slice.first();
+    query.limit = slice.end();
     const DevServerDatabase::ReadTransaction reading(m_context.database);
     const QList<qint64> ids = store.topicIds(query);
     QJsonObject data{{QStringLiteral("page"), page}};

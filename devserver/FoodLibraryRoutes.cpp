@@ -1,6 +1,7 @@
 #include "FoodLibraryRoutes.h"
 
 #include "LibraryItems.h"
+#include "PageSlice.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -63,14 +64,15 @@ QJsonObject FoodLibraryRoutes::withFlag(const LibraryItems& library, const FoodL
     return record;
 }
 
-QJsonArray FoodLibraryRoutes::collects(qint64 accountId, bool sport, int page)
+QJsonArray FoodLibraryRoutes::collects(qint64 accountId, bool sport, qint64 page)
 {
     const LibraryItems library(m_context);
     QJsonArray list;
+    const PageSlice slice(page, pageSize);
     const QList<QVariantMap> rows = m_context.database.rows(
         QStringLiteral("SELECT item_id FROM library_collects WHERE account_id = ? AND kind = ?"
                        " ORDER BY collected_at DESC, item_id LIMIT ? OFFSET ?"),
-        {accountId, kindName(sport), pageSize, (page - 1) * pageSize});
+        {accountId, kindName(sport), slice.size(), slice.first()});
     for (const QVariantMap& row : rows)
         if (const auto* item = library.find(sport ? Kind::Sport : Kind::Food, row.value(QStringLiteral("item_id")).toInt()))
             list.append(withFlag(library, *item, accountId));
@@ -181,7 +183,7 @@ ApiReply FoodLibraryRoutes::collects(const ApiRequest& request, bool sport)
     const auto page = wholeNumber(request.value(QStringLiteral("page")));
     if (!page || *page < 1)
         return ApiReply::malformed();
-    return ApiReply::success(QJsonObject{{"collects", collects(account, sport, int(*page))}, {"page", QString::number(*page)}});
+    return ApiReply::success(QJsonObject{{"collects", collects(account, sport, *page)}, {"page", QString::number(*page)}});
 }
 
 ApiReply FoodLibraryRoutes::foodCollects(const ApiRequest& request)

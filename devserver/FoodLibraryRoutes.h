@@ -34,7 +34,7 @@ private:
 
     std::optional<ApiReply> signedIn(const ApiRequest& request, qint64* accountId);
     QJsonObject withFlag(const LibraryItems& library, const FoodLibraryCatalogue::Item& item, qint64 accountId);
-    QJsonArray collects(qint64 accountId, bool sport, int page);
+    QJsonArray collects(qint64 accountId, bool sport, qint64 page);
     ApiReply categoryPage(const ApiRequest& request, Kind kind, const QString& key);
     ApiReply search(const ApiRequest& request, bool sport);
     ApiReply collects(const ApiRequest& request, bool sport);

@@ -4,6 +4,7 @@
 #include "ApiReply.h"
 #include "ApiRequest.h"
 #include "DevServerDatabase.h"
+#include "PageSlice.h"
 #include "RouteTable.h"
 
 #include <QJsonArray>
@@ -61,7 +62,8 @@ ApiReply PostDetailsRoutes::topicDetail(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::Forbidden, kHiddenTopic);
     const QJsonArray threads = post.value(QStringLiteral("review_list")).toArray();
     QJsonArray shown;
-    for (int i = (page - 1) * threadsPerPage; i < threads.size() && i < page * threadsPerPage; ++i)
+    const PageSlice slice(page, threadsPerPage);
+    for (int i = slice.first(); i < threads.size() && i < slice.end(); ++i)
         shown.append(threads.at(i));
     // Later pages carry only their threads.
     if (page > 1)

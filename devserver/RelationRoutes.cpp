@@ -9,7 +9,7 @@
 namespace {
 
 const QStringList kFlags{"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
-const QStringList kNames{"个人资料", "测量数据", "发表的话题", "是否接受@我的信息", "我关注的圈子和健康专家"};
+const QStringList kPermissionNames{"个人资料", "测量数据", "发表的话题", "是否接受@我的信息", "我关注的圈子和健康专家"};
 
 QString relationText(const QVariant& value)
 {
@@ -88,7 +88,7 @@ QJsonArray RelationRoutes::purviewJson(qint64 owner, qint64 other) const
             QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? AND flag = ?"),
             {owner, other, kFlags.at(i)});
         entries.append(QJsonObject{{QStringLiteral("flag"), kFlags.at(i)},
-                                   {QStringLiteral("name"), kNames.at(i)},
+                                   {QStringLiteral("name"), kPermissionNames.at(i)},
                                    {QStringLiteral("value"), row.isEmpty() ? (i == 0 ? 1 : 0) : row.value(QStringLiteral("value")).toInt()},
                                    {QStringLiteral("select_flag"), i == 0 ? 1 : 0}});
     }
@@ -298,7 +298,7 @@ ApiReply RelationRoutes::offeredPurview(const ApiRequest& request)
     for (int i = 0; i < kFlags.size(); ++i) {
         const bool mandatory = i == 0 || (family && i == 1);
         entries.append(QJsonObject{{QStringLiteral("flag"), kFlags.at(i)},
-                                   {QStringLiteral("name"), kNames.at(i)},
+                                   {QStringLiteral("name"), kPermissionNames.at(i)},
                                    {QStringLiteral("value"), mandatory ? 1 : 0},
                                    {QStringLiteral("select_flag"), mandatory ? 1 : 0}});
     }
