@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+// The pictures the start-up worker decodes while the main thread builds the first window.
+class PicturesDecodedAhead
+{
+public:
+    // `listed` is what the last launch decoded before its first window (empty when no list was
+    // left). Without a list, a home with no preferences yet is new and opens on the first welcome
+    // page; any other home opens on whatever its preferences choose (a home a sign-in or an older
+    // version left), so nothing is decoded for it on a guess: the picture would only be dropped,
+    // and its memory counted, once the first window is painted.
+    static QStringList forThisLaunch(const QStringList& listed);
+};
