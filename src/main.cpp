@@ -70,6 +70,8 @@ int main(int argc, char** argv)
     lifeCycle.whenFirstPainted([] { StartUpPictures::finishRecording(); });
     AppDelegate* delegate = AppDelegate::sharedAppDelegate();
     delegate->applicationDidFinishLaunchingWithOptions();
+    lifeCycle.whenFirstPainted([delegate] { PicturesDecodedAhead::watchFirstScreen(delegate->window()); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { PicturesDecodedAhead::quitting(); });
     // Installed last, so it sees the first painted window before the work the life cycle holds
     // back until then.
     if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW"))) {

@@ -2,6 +2,10 @@
 #include "app/WelcomeViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/Window.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/StartUpPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +48,61 @@ TEST(PicturesDecodedAheadTest, OnlyWhatTheFirstWindowShowsIsDecodedAhead)
         if (c.preferencesLink)
             ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("gone.ini")), UserDefaults::filePath()));
         EXPECT_EQ(PicturesDecodedAhead::forThisLaunch(c.listed), c.expected) << c.home;
+        AppHome::setPath(own);
+    }
+}
+
+// The list names the pictures of the screen a launch opened on. A launch whose first screen was
+// replaced before its quit (signed in from the sign-in screen, signed out, the welcome pages done)
+// leaves no list: the next opens on another screen and decodes nothing ahead, instead of pictures
+// it will never show. A launch that quits on its first screen keeps its list for the next, and so
+// does one behind a passcode, whose every launch opens on the passcode screen.
+TEST(PicturesDecodedAheadTest, AFirstScreenReplacedBeforeTheQuitLeavesNoListForTheNextLaunch)
+{
+    const QString own = AppHome::path();
+    const struct {
+        const char* launch;
+        bool replaced;
+        bool passcode;
+        bool listKept;
+    } cases[] = {
+        {"quits on its first screen", false, false, true},
+        {"signed in before its quit", true, false, false},
+        {"behind a passcode, past it", true, true, true},
+    };
+    for (const auto& c : cases) {
+        const bool replaced = c.replaced;
+        QTemporaryDir home;
+        AppHome::setPath(home.path());
+        QFile preferences(UserDefaults::filePath());
+        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+        preferences.write("[General]\nCFBundleShortVersionString=3.1.1\n");
+        preferences.close();
+        if (c.passcode) {
+            QuenvarUserDefault::SaveServerInfo(QVariantMap{{QStringLiteral("password"), QStringLiteral("1234")}});
+            ASSERT_TRUE(QuenvarUserDefault::passcodeExistsInKeychain());
+        }
+        const QString list = home.filePath(QStringLiteral("startUpPictures"));
+        QFile kept(list);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("signIn_logo.png");
+        kept.close();
+
+        ASSERT_EQ(PicturesDecodedAhead::forThisLaunch(StartUpPictures::startRecording(list)),
+                  QStringList{QStringLiteral("signIn_logo.png")});
+        Window window;
+        window.setRootViewController(new ViewController);
+        StartUpPictures::take(QStringLiteral("signIn_logo.png"));
+        StartUpPictures::finishRecording();
+        PicturesDecodedAhead::watchFirstScreen(&window);
+        if (replaced)
+            window.setRootViewController(new ViewController);
+        PicturesDecodedAhead::quitting();
+
+        EXPECT_EQ(QFile::exists(list), c.listKept) << c.launch;
+        const QStringList next = PicturesDecodedAhead::forThisLaunch(StartUpPictures::startRecording(list));
+        StartUpPictures::finishRecording();
+        EXPECT_EQ(next, c.listKept ? QStringList{QStringLiteral("signIn_logo.png")} : QStringList{}) << c.launch;
         AppHome::setPath(own);
     }
 }
