@@ -2,10 +2,10 @@
 #include "app/AppScreens.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/FirstWindowQuit.h"
+#include "app/PicturesDecodedAhead.h"
 #include "app/ProgramEnd.h"
 #include "app/ScreenReport.h"
 #include "app/StartWorkQuit.h"
-#include "app/WelcomeViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
@@ -42,11 +42,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quenvar"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.1"));
     QApplication::setOrganizationName(QStringLiteral("Quenvar"));
-    QStringList pictures = StartUpPictures::startRecording(AppHome::filePath(QStringLiteral("Caches/startUpPictures")),
-                                                           &ImageLibrary::sourceKey);
-    // No list yet: a new home, whose first window is the first welcome page.
-    if (pictures.isEmpty())
-        pictures = {WelcomeViewController::firstPageImageName()};
+    const QStringList pictures = PicturesDecodedAhead::forThisLaunch(StartUpPictures::startRecording(
+        AppHome::filePath(QStringLiteral("Caches/startUpPictures")), &ImageLibrary::sourceKey));
     // Every start asks the server once its first window is painted (activation's version check).
     StartUpWarmUp::start(pictures, {NetworkModule::fileName()});
     QApplication app(argc, argv);
@@ -73,6 +70,8 @@ int main(int argc, char** argv)
     lifeCycle.whenFirstPainted([] { StartUpPictures::finishRecording(); });
     AppDelegate* delegate = AppDelegate::sharedAppDelegate();
     delegate->applicationDidFinishLaunchingWithOptions();
+    lifeCycle.whenFirstPainted([delegate] { PicturesDecodedAhead::watchFirstScreen(delegate->window()); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { PicturesDecodedAhead::quitting(); });
     // Installed last, so it sees the first painted window before the work the life cycle holds
     // back until then.
     if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW"))) {

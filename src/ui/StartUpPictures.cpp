@@ -5,6 +5,7 @@
 #include "ui/StartUpPixelFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -117,6 +118,14 @@ void StartUpPictures::finishRecording()
     s.accepting = false;
     s.waiting.clear();
     s.done.clear();
+}
+
+void StartUpPictures::forgetList()
+{
+    const State& s = state();
+    if (s.recording || s.listFile.isEmpty())
+        return;
+    QFile::remove(s.listFile);
 }
 
 std::optional<QImage> StartUpPictures::take(const QString& name)

@@ -23,6 +23,10 @@ public:
     // the pixel file when it lacks a picture this launch decoded; drops what was decoded ahead
     // and never asked for.
     static void finishRecording();
+    // Main thread, after finishRecording: the list no longer names the next launch's pictures (the
+    // first screen was replaced for good), so it is removed and that launch decodes none ahead
+    // and lists its own. A removal that fails leaves a stale list, which only costs the worker time.
+    static void forgetList();
 
     // Worker: decodes `names` in order with `decode`, publishing each.
     template <typename Decode>
