@@ -4,6 +4,11 @@
 // first window. Against the same home undamaged (the floor: the store opened as it is), launched
 // in turns in fresh processes, each on a fresh copy of its home. Prints the medians, their ratio
 // and the damaged launch against its goal: the first window within 2 s.
+//
+// Then the check every start makes of a log an earlier run left (a kill leaves its commits there,
+// not yet taken into the file): the first window on a home killed with the same 1,000 weighings
+// in its store's log, one commit each, every commit one SQLite reads, against the same home whose
+// log was taken into its file first. Prints the ratio of the median round.
 #include <benchmark/benchmark.h>
 
 #include "platform/foundation/AppHome.h"
@@ -12,6 +17,7 @@
 #include "store/QuenvarDBManager.h"
 #include "store/SqliteDatabase.h"
 #include "store/StoreSchema.h"
+#include "support/RoundRatios.h"
 #include "support/SignedInHome.h"
 
 #include <QDateTime>
@@ -19,8 +25,11 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +40,11 @@ namespace {
 
 constexpr int kUnsent = 1000;
 constexpr int kRounds = 9;
+// The check's share is small beside a launch's spread: more rounds for its median.
+constexpr int kLogRounds = 21;
 constexpr double kGoalSeconds = 2.0;
+// A log SQLite reads whole costs its check no more than this share of the first window.
+constexpr double kLogCheckGoal = 1.1;
 
 QString storeOf(const QString& home)
 {
@@ -90,6 +103,54 @@ bool copyHome(const QString& from, const QString& to)
             return false;
     }
     return true;
+}
+
+// The weighings as the app saves them, one commit each, left in the store's log as a kill leaves
+// it: the log and its index beside the file, nothing of them taken into the file yet.
+bool leaveUnsentInLog(const QString& store)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* weighing = nullptr;
+    sqlite3_stmt* step = nullptr;
+    const auto run = [&db](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    bool written =
+        sqlite3_open_v2(store.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        // Closed, the connection would take the log into the file: a kill does not.
+        && sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK
+        && run("PRAGMA journal_mode=WAL") && run("PRAGMA synchronous=NORMAL") && run("PRAGMA wal_autocheckpoint=0")
+        && sqlite3_prepare_v2(db, "INSERT INTO Data (userid, user_serverID, date, weight, serverID) "
+                                  "VALUES ('1', '1024', ?, '61.5', '0')", -1, &weighing, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "INSERT INTO SaveStep (data_id, step, detail) VALUES (last_insert_rowid(), ?, ?)",
+                              -1, &step, nullptr) == SQLITE_OK;
+    const QDateTime first(QDate(2024, 1, 1), QTime(7, 0));
+    const QByteArray uploadStep = DBSaveSteps::uploadStep().toUtf8();
+    for (int i = 0; written && i < kUnsent; ++i) {
+        const QString date = first.addSecs(qint64(i) * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QByteArray dateText = date.toUtf8();
+        const QByteArray journal =
+            Json::serialize(QVariantMap{{"user_serverID", "1024"}, {"date", date}, {"identifier", "uuid-" + date}});
+        sqlite3_bind_text(weighing, 1, dateText.constData(), int(dateText.size()), SQLITE_STATIC);
+        sqlite3_bind_text(step, 1, uploadStep.constData(), int(uploadStep.size()), SQLITE_STATIC);
+        sqlite3_bind_text(step, 2, journal.constData(), int(journal.size()), SQLITE_STATIC);
+        written = run("BEGIN") && sqlite3_step(weighing) == SQLITE_DONE && sqlite3_step(step) == SQLITE_DONE
+                  && run("COMMIT");
+        sqlite3_reset(weighing);
+        sqlite3_reset(step);
+    }
+    sqlite3_finalize(weighing);
+    sqlite3_finalize(step);
+    sqlite3_close(db);
+    return written && QFileInfo(store + QStringLiteral("-wal")).size() > 0;
+}
+
+// Takes the log's commits into the file, as a run's close does; the log is gone then.
+bool takeLogIn(const QString& store)
+{
+    sqlite3* db = nullptr;
+    const bool done = sqlite3_open_v2(store.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                      && sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done && !QFileInfo::exists(store + QStringLiteral("-wal"));
 }
 
 // Whether the home's store holds every weighing never uploaded once, each with its upload's
@@ -181,6 +242,45 @@ void BM_DamagedStoreFirstWindow(benchmark::State& state)
     state.counters["ratio_to_goal"] = measured / kGoalSeconds;
 }
 BENCHMARK(BM_DamagedStoreFirstWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_KilledWithLogFirstWindow(benchmark::State& state)
+{
+    QTemporaryDir killed, takenIn, unused;
+    writeSignedInHome(killed.path(), unused.path());
+    if (!leaveUnsentInLog(storeOf(killed.path())) || !copyHome(killed.path(), takenIn.path())
+        || !takeLogIn(storeOf(takenIn.path()))) {
+        state.SkipWithError("the homes could not be made");
+        return;
+    }
+    RoundRatios rounds;
+    std::vector<double> withLogSeconds, floorSeconds;
+    std::string error;
+    for (auto _ : state) {
+        for (int round = 0; round < kLogRounds && error.empty(); ++round) {
+            double withLog = -1;
+            double floor = -1;
+            inRoundOrder(
+                round, [&] { withLog = firstWindow(killed.path(), false); },
+                [&] { floor = firstWindow(takenIn.path(), false); });
+            if (withLog < 0 || floor < 0) {
+                error = "the program did not reach its first window with every weighing once";
+            } else {
+                rounds.add(withLog, floor);
+                withLogSeconds.push_back(withLog);
+                floorSeconds.push_back(floor);
+            }
+        }
+    }
+    printRoundRatios("first window, killed with 1,000 weighings in the log", rounds, kLogCheckGoal,
+                     "the log taken into the file first", error);
+    std::printf("  medians: %.1f ms killed, %.1f ms with the log taken in; the log %lld kB\n\n",
+                median(withLogSeconds) * 1e3, median(floorSeconds) * 1e3,
+                QFileInfo(storeOf(killed.path()) + QStringLiteral("-wal")).size() / 1024);
+    std::fflush(stdout);
+    if (!rounds.ratios.empty())
+        state.counters["ratio_to_floor"] = medianOfRounds(rounds.ratios);
+}
+BENCHMARK(BM_KilledWithLogFirstWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -7,13 +7,13 @@
 #include "UploadingHome.h"
 
 #include "support/EndlessHttpServer.h"
+#include "support/ResidentMemory.h"
 
 #include "api/HttpSession.h"
 #include "platform/foundation/AppHome.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/SqliteDatabase.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,18 +28,6 @@ const QString kHostedPassword = QStringLiteral("pass-4141");
 const QString kHostedScale = QStringLiteral("C8:FD:19:A1:B2:C3");
 const QByteArray kUploadPathOfTheApp = "/api/v5/measurements/synchronize.json";
 constexpr int kUnsentWeighings = 5;
-
-// The resident memory of a process, in megabytes; 0 when it cannot be read.
-qint64 residentMegabytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
-    return 0;
-}
 
 } // namespace
 

@@ -11,15 +11,18 @@
 
 namespace {
 const QByteArray kMovedPrefix = "/moved";
+const QByteArray kStayPrefix = "/stay";
+const QByteArray kShortPrefix = "/short";
 }
 
-// One client's connection, living on the server's thread: reads a request head, then answers it
-// without end; a request that comes after the answer began is read and dropped.
+// One client's connection, living on the server's thread: reads requests and answers them in
+// turn, until one is answered without end; a request that comes after that is read and dropped.
 class EndlessHttpServer::Connection : public QObject
 {
 public:
     Connection(EndlessHttpServer* server, QTcpSocket* socket) : QObject(socket), m_server(server), m_socket(socket)
     {
+        ++m_server->m_accepted;
         connect(socket, &QTcpSocket::readyRead, this, [this] { readHead(); });
         connect(socket, &QTcpSocket::disconnected, this, [this] {
             ++m_server->m_closed;
@@ -35,21 +38,37 @@ private:
         if (m_pump.isActive())
             return;
         m_head += arrived;
+        while (!m_pump.isActive() && answerNext()) {
+        }
+    }
+
+    // Answers the first whole request in m_head; false while none is whole yet.
+    bool answerNext()
+    {
         const qsizetype end = m_head.indexOf("\r\n\r\n");
         if (end < 0)
-            return;
+            return false;
         const QByteArray head = m_head.left(end).toLower();
         const QByteArray path = m_head.left(end).split(' ').value(1).split('?').first();
         const qsizetype lengthAt = head.indexOf("\r\ncontent-length:");
         const qsizetype length = lengthAt < 0 ? 0 : head.mid(lengthAt + 17).split('\r').first().trimmed().toLongLong();
         if (m_head.size() < end + 4 + length)
-            return;  // the rest of the body is still to come
+            return false;  // the rest of the body is still to come
         m_head.remove(0, end + 4 + length);
         if (path.startsWith(kMovedPrefix)) {
             m_socket->write("HTTP/1.1 302 Found\r\nLocation: " + path.mid(kMovedPrefix.size())
                             + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             m_socket->disconnectFromHost();
-            return;
+            return false;
+        }
+        if (path.startsWith(kStayPrefix)) {
+            m_socket->write("HTTP/1.1 302 Found\r\nLocation: " + path.mid(kStayPrefix.size())
+                            + "\r\nContent-Length: 0\r\n\r\n");
+            return true;
+        }
+        if (path.startsWith(kShortPrefix)) {
+            m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+            return true;
         }
         {
             QMutexLocker lock(&m_server->m_mutex);
@@ -57,6 +76,7 @@ private:
         }
         m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
         m_pump.start(0);
+        return false;
     }
 
     void pump()

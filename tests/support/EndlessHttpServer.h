@@ -10,7 +10,9 @@
 // A server that never ends its answers: every request gets "200 OK" and a chunked body without
 // end, sent from a thread of its own so that it sends whatever its client does. A request whose
 // path starts with "/moved" is first sent on, by a 302 that closes its connection, to the same
-// path without that prefix.
+// path without that prefix; one starting with "/stay" likewise, by a 302 that keeps it open. A
+// request whose path starts with "/short" gets a whole small answer ("{}") on a connection kept
+// open, as an honest server's, so that the next request on it can be answered without end.
 //
 // Flooding, a 64 kB chunk goes whenever less than a megabyte waits in the socket; at a steady
 // pace, one every 20 ms (3.2 MB/s); dripping, a one-byte chunk every 250 ms. Each answer stops
@@ -36,7 +38,8 @@ public:
     qint64 sent() const { return m_sent; }
     // The requests whose endless answers began, by path.
     int answered(const QByteArray& path);
-    // Connections the client closed.
+    // Connections the client opened, and those it closed.
+    int accepted() const { return m_accepted; }
     int closed() const { return m_closed; }
 
 protected:
@@ -50,6 +53,7 @@ private:
     const qint64 m_mostPerAnswer;
     std::atomic<int> m_state{0};  // 1 listening, 2 could not
     std::atomic<qint64> m_sent{0};
+    std::atomic<int> m_accepted{0};
     std::atomic<int> m_closed{0};
     QMutex m_mutex;
     QByteArrayList m_paths;

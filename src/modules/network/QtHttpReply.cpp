@@ -24,6 +24,15 @@ void limitReadBuffer(QNetworkReply* reply)
 // worker inside get(); one with a body, and the next request of each redirect, get theirs in a
 // call the reply queues for itself, so the size is set again from a queued call of ours, which
 // runs after theirs.
+//
+// The worker starts on its own thread, so the size reaches it a moment after it started. Of a
+// request with a body, Qt reads no answer before the whole body went, and the body is taken from
+// this thread, after our call. One without a body goes out at once on a connection kept open:
+// should this thread stall between those two moments while a flood comes back first, the
+// worker's read loop does not return to its events as long as the flood outpaces it, so the size,
+// and Qt's abort of the request, wait behind it, and Qt takes the flood even after the reply is
+// gone. Nothing public reaches that loop or sets the size before the worker starts; the caller's
+// deadline still ends the reply.
 void limitReadBufferOnceStarted(QNetworkReply* reply)
 {
     QMetaObject::invokeMethod(reply, [reply] { limitReadBuffer(reply); }, Qt::QueuedConnection);

@@ -9,6 +9,7 @@
 #include "support/EndlessHttpServer.h"
 #include "support/MappedFiles.h"
 #include "support/QtPrinters.h"
+#include "support/ResidentMemory.h"
 #include "support/TestHttpServer.h"
 
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 TEST(LoopbackAddressTest, OnlyThisMachinesAddressesAreLoopback)
@@ -410,5 +412,87 @@ TEST(HttpTransportTest, AnEndlessAnswerEndsAtItsBoundOrDeadlineWhateverTheReques
             EXPECT_GT(taken, 0) << "the drops came as they were sent";
         }
         EXPECT_LE(taken, kBound + 1024 * 1024);
+    }
+}
+
+// The same on a connection an honest first answer left open, where the request goes out at once
+// instead of after a connection is made: its answer, flooding or dripping, still ends at its bound
+// or deadline, this process's memory stays near where it was, and the transport's network thread
+// is free for the next request afterwards.
+TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDeadline)
+{
+    constexpr qint64 kBound = 2 * 1024 * 1024;
+    constexpr qint64 kConnectionHolds = 32 * 1024 * 1024;
+    const struct {
+        const char* name;
+        EndlessHttpServer::Pace pace;
+        QByteArray verb;
+        bool multipart;
+        const char* path;
+    } cases[] = {
+        {"a flooded GET", EndlessHttpServer::Pace::Flood, "GET", false, "/endless"},
+        {"a flooded POST", EndlessHttpServer::Pace::Flood, "POST", false, "/endless"},
+        {"a flooded multipart PUT", EndlessHttpServer::Pace::Flood, "PUT", true, "/endless"},
+        {"a flooded DELETE", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless"},
+        {"a GET sent on to a flood", EndlessHttpServer::Pace::Flood, "GET", false, "/stay/endless"},
+        {"a POST sent on to a flood", EndlessHttpServer::Pace::Flood, "POST", false, "/stay/endless"},
+        {"a dripping GET", EndlessHttpServer::Pace::Drip, "GET", false, "/endless"},
+    };
+    TestHttpServer honest;
+    honest.on("GET", QStringLiteral("/hello"), ScriptedReply::raw(200, "text/plain", "hi"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndlessHttpServer server(0, c.pace, 4 * kConnectionHolds);
+        ASSERT_TRUE(server.listening());
+        HttpTransport transport;
+
+        HttpReply* first = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/short")))));
+        QSignalSpy firstEnded(first, &HttpReply::finished);
+        ASSERT_TRUE(firstEnded.wait(5000));
+        ASSERT_EQ(first->error(), HttpReply::NoError);
+        EXPECT_EQ(first->readAll(), QByteArray("{}"));
+
+        HttpRequest request(QUrl(server.url(QString::fromLatin1(c.path))));
+        request.verb = c.verb;
+        if (c.verb != "GET" && c.verb != "DELETE") {
+            request.setHeader("Content-Type", "application/json");
+            request.body = R"({"rows":[1,2,3]})";
+        }
+        if (c.multipart)
+            request.formParts.append({{{"Content-Disposition", "form-data; name=\"rows\""}}, request.body});
+        request.multipart = c.multipart;
+        request.maximumReplyBytes = kBound;
+        request.deadlineMilliseconds = 1500;
+        const qint64 residentBefore = residentMegabytes();
+        qint64 residentMost = residentBefore;
+        QElapsedTimer clock;
+        clock.start();
+        HttpReply* reply = transport.send(request);
+        qint64 taken = 0;
+        QObject::connect(reply, &HttpReply::readyRead, [&] { taken += reply->readAll().size(); });
+        QSignalSpy finished(reply, &HttpReply::finished);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            residentMost = std::max(residentMost, residentMegabytes());
+            return !finished.isEmpty();
+        }, 20000)) << server.sent() / 1000000 << " MB sent";
+        EXPECT_EQ(server.accepted(), 1) << "the honest answer's connection carried the endless one";
+        EXPECT_EQ(server.answered("/endless"), 1);
+        if (c.pace == EndlessHttpServer::Pace::Flood) {
+            EXPECT_TRUE(DownloadRules::wasTooLarge(reply));
+            EXPECT_LT(server.sent(), kBound + kConnectionHolds);
+        } else {
+            EXPECT_TRUE(DownloadRules::wasTooLate(reply));
+            EXPECT_GE(clock.elapsed(), 1400);
+            EXPECT_GT(taken, 0) << "the drops came as they were sent";
+        }
+        EXPECT_LE(taken, kBound + 1024 * 1024);
+        EXPECT_LT(residentMost - residentBefore, (kBound + kConnectionHolds) / (1024 * 1024))
+            << server.sent() / 1000000 << " MB sent";
+
+        HttpReply* next = transport.send(HttpRequest(QUrl(honest.url(QStringLiteral("/hello")))));
+        QSignalSpy nextEnded(next, &HttpReply::finished);
+        ASSERT_TRUE(nextEnded.wait(5000)) << "the network thread is still held by the endless answer";
+        EXPECT_EQ(next->readAll(), QByteArray("hi"));
     }
 }
