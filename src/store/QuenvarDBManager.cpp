@@ -38,10 +38,15 @@ Reading readingOf(SqliteDatabase& database)
 {
     if (!database.isOpen() && !database.open())
         return Reading::Failed;
+    // Until the store reads whole, closing this connection must not take in or delete the log: a
+    // disk that failed its reads may have shown it less of the log than there is.
+    database.setCheckpointOnClose(false);
     SqliteResultSet check = database.executeQuery(QStringLiteral("PRAGMA quick_check(1)"));
     const bool answered = check.next();
     const bool fine = answered && check.stringForColumnIndex(0) == QLatin1String("ok");
     check.close();
+    if (fine)
+        database.setCheckpointOnClose(true);
     if (answered)
         return fine ? Reading::Sound : Reading::Damaged;
     return database.lastErrorIsDamage() ? Reading::Damaged : Reading::Failed;

@@ -431,6 +431,12 @@ bool SqliteDatabase::lastErrorIsDamage() const
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+void SqliteDatabase::setCheckpointOnClose(bool checkpoint)
+{
+    if (m_handle)
+        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, checkpoint ? 0 : 1, nullptr);
+}
+
 bool SqliteDatabase::beginTransaction()
 {
     const bool begun = executeUpdate(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));

@@ -81,6 +81,9 @@ public:
     bool lastCallFailed() const;
     // Whether the file is no database or its pages are damaged (what the last failure said).
     bool lastErrorIsDamage() const;
+    // Whether this connection, closed last, copies the log into the file and deletes the log, as
+    // SQLite does by default. Off, its close leaves the file and the log as they are.
+    void setCheckpointOnClose(bool checkpoint);
 
     bool beginTransaction();
     // A transaction that only reads: its reads see one state of the file, and its begin and

@@ -826,6 +826,9 @@ TEST(DamagedDatabase, AnUnreadableLogMetByAFailingDiskIsSetAsideAtTheNextStart)
         // A read that fails once is tried again, and all is done at that start.
         {"one read of the store fails", [] { return FailingDisk::readsOf(".sqlite", EIO, 1); }, true, true},
         {"every read of the store fails", [] { return FailingDisk::readsOf(".sqlite", EIO); }, false},
+        // SQLite takes the log for damage then; the store's own connection, given up for the run,
+        // must not take in nor delete the log it saw only in part when it closes.
+        {"every read of the log fails", [] { return FailingDisk::readsOf(".sqlite-wal", EIO); }, false},
         // Before the log is set aside: the store is not opened at all, as its first commit would
         // write over the log.
         {"the note of what is owed cannot be written", [] { return FailingDisk::writesTo(".unreadable-log", ENOSPC); }, false},
