@@ -82,6 +82,7 @@ void ZazAzozuvMainViewController::viewDidLoad()
     setNavigationItem();
     addBackScrollView();
     connect(&GoneCircles::shared(), &GoneCircles::gone, this, &ZazAzozuvMainViewController::dropGoneCircle);
+    connect(&GoneCircles::shared(), &GoneCircles::left, this, &ZazAzozuvMainViewController::dropGoneCircle);
     getUserList();
     getZazAzozuvMainAllValues();
 }

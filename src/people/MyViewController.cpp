@@ -4,6 +4,7 @@
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "account/rules/ChatSignIn.h"
+#include "community/rules/GoneCircles.h"
 #include "ui/PageBackground.h"
 #include "ui/ZazAzozuvTool.h"
 #include "people/AddGoodFriendViewController.h"
@@ -108,6 +109,10 @@ void MyViewController::viewDidLoad()
     addTableView();
     didUnreadMessagesCountChanged();
     registerNotifications();
+    // A circle left or deleted from a page above, its answer late, leaves the 圈子 tab at once.
+    const auto reread = [this] { changeViewWithIndex(positionOfKind(m_theOptionValue)); };
+    connect(&GoneCircles::shared(), &GoneCircles::gone, this, reread);
+    connect(&GoneCircles::shared(), &GoneCircles::left, this, reread);
 }
 
 void MyViewController::setNavigationbarItem()

@@ -37,6 +37,7 @@
 #include "platform/ble/BleCharacteristic.h"
 #include "scale/rules/BLEAPI.h"
 #include "scale/rules/QuenvarPeripheral.h"
+#include "store/DBCircle.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/BarButtonItem.h"
@@ -124,6 +125,21 @@ public:
             return shown && container.isNull() && shown->isVisible();
         })) << TestUi::alertMessage().toStdString();
         TestUi::settle();
+    }
+
+    static constexpr int kMyTab = 4;
+
+    // The my page's tab, shown.
+    static MyViewController* myPage()
+    {
+        MainViewController* container = MainViewController::shownContainer();
+        TestUi::tap(container->dock()->items().at(kMyTab));
+        MyViewController* page = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            return (page = qobject_cast<MyViewController*>(container->tabRoot(kMyTab))) && page->isVisible();
+        }));
+        TestUi::settle();
+        return page;
     }
 
     // The community tab, its home data in.
@@ -567,21 +583,10 @@ TEST_F(UserCircleRoadTest, AnApplicationToACircleByRequestIsRefusedThenAgreedByI
 
 TEST_F(UserCircleRoadTest, AManagersRowInHisFriendsListOpensHisCircle)
 {
-    constexpr int kMyTab = 4;
     // ---- B registers and asks A to be his friend from the my page's add panel ----
     registerTheRunner();
     if (HasFatalFailure())
         return;
-    const auto myPage = [&] {
-        MainViewController* container = MainViewController::shownContainer();
-        TestUi::tap(container->dock()->items().at(kMyTab));
-        MyViewController* page = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
-            return (page = qobject_cast<MyViewController*>(container->tabRoot(kMyTab))) && page->isVisible();
-        }));
-        TestUi::settle();
-        return page;
-    };
     MyViewController* page = myPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page->window(), "addButton")));
@@ -683,6 +688,69 @@ TEST_F(UserCircleRoadTest, TheServersOwnCircleOpensItsMembersAndSettingsToAMembe
     ASSERT_NE(settings->actionButton(), nullptr);
     EXPECT_EQ(TestUi::text(settings->actionButton()), QStringLiteral("退出圈子"));
     TestUi::saveScreenshot(settings->window(), QStringLiteral("user_circle_road_seeded_settings"));
+}
+
+// A member leaves a circle from its settings and goes back before the server's late answer:
+// the leaving still completes on his phone, and the circle goes from the phone's circle table,
+// the community home's "我的圈子" and the my page's 圈子 tab.
+TEST_F(UserCircleRoadTest, ACircleLeftFromItsSettingsLeavesEveryListWhenThePageWentBeforeTheAnswer)
+{
+    // ---- A joins the server's 晨跑俱乐部; his community home and my page show it ----
+    CreatedCircleDetailsViewController* details = circleDetailsFromTheRanking(QStringLiteral("晨跑俱乐部"));
+    ASSERT_NE(details, nullptr);
+    const QString clubId = details->circle().clubId();
+    ASSERT_TRUE(TestUi::tap(details->actionButton()));
+    NavigationController* stack = stackOf(kCommunityTab);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreatedCircleHomeViewController*>(topOf(stack)); }))
+        << TestUi::alertMessage().toStdString();
+    stack->popToRootViewController(false);
+    TestUi::settle();
+    const auto stored = [&clubId] {
+        for (const Circle& kept : DBCircle().getAllCircles())
+            if (kept.clubId() == clubId)
+                return true;
+        return false;
+    };
+    ZazAzozuvMainViewController* hub = community();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(hub, "circleTile_0") != nullptr && stored(); }));
+    MyViewController* page = myPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, "tab2")));
+    ASSERT_TRUE(waitUntil([&] { return page->tableView()->numberOfRows(0) == 1; }));
+
+    // The leaving's answer comes late from now on.
+    server->setReplyDelay(1500, {QStringLiteral("club_join_exit_save")});
+    ASSERT_TRUE(server->restart()) << server->log().toStdString();
+
+    // ---- Back on the community tab: the circle's home, its settings, 退出圈子 ----
+    CreatedCircleHomeViewController* home = openOwnCircle();
+    ASSERT_NE(home, nullptr);
+    QWidget* gear = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
+        return (gear = item ? item->customView() : nullptr) && TestUi::isTappable(gear);
+    }));
+    ASSERT_TRUE(TestUi::tap(gear));
+    CreateMyCircleSettingController* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(topOf(stack))); }));
+    ASSERT_TRUE(waitUntil([&] { return !settings->isBusy() && TestUi::isTappable(settings->actionButton()); }));
+    ASSERT_EQ(TestUi::text(settings->actionButton()), QStringLiteral("退出圈子"));
+    const qsizetype answered = server->log().count(QStringLiteral("club_join_exit_save"));
+    ASSERT_TRUE(TestUi::tap(settings->actionButton()));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    // ---- He goes back at once, before the answer ----
+    QPointer<CreateMyCircleSettingController> left(settings);
+    ASSERT_TRUE(TestUi::tap(settings->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return left.isNull(); })) << "the settings page stays after back";
+
+    ASSERT_TRUE(waitUntil([&] { return server->log().count(QStringLiteral("club_join_exit_save")) > answered && !stored(); }))
+        << "the leaving the server took left the circle on the phone: " << server->log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return TestUi::findWidget(hub, "circleTile_0") == nullptr; }))
+        << "\"我的圈子\" still shows the circle he left";
+    EXPECT_TRUE(waitUntil([&] { return page->tableView()->numberOfRows(0) == 0; }))
+        << "the my page's 圈子 tab still lists the circle he left";
+    EXPECT_EQ(TestUi::alertMessage(), QString());
 }
 
 TEST_F(UserCircleRoadTest, TheMakersOwnRankingRowOffersNoLeaving)

@@ -108,7 +108,7 @@ void CircleDetailsViewController::askToExit()
 void CircleDetailsViewController::exitCircle()
 {
     QPointer<CircleDetailsViewController> self(this);
-    CircleJoinExitRequest::send(m_request, 0, m_circle.clubId(), {}, [self] {
+    CircleJoinExitRequest::leave(m_request, m_circle.clubId(), [self] {
         if (self)
             self->exitSucceeded();
     });

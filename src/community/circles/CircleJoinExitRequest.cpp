@@ -2,7 +2,9 @@
 
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/circles/CircleOwner.h"
+#include "community/rules/GoneCircles.h"
 #include "platform/foundation/NumberText.h"
+#include "store/DBCircle.h"
 #include "ui/RequestGuard.h"
 
 QVariantMap CircleJoinExitRequest::parameters(int flag, const QString& clubId)
@@ -25,4 +27,23 @@ bool CircleJoinExitRequest::send(RequestGuard& guard, int flag, const QString& c
                           if (succeeded)
                               succeeded();
                       });
+}
+
+bool CircleJoinExitRequest::leave(RequestGuard& guard, const QString& clubId, std::function<void()> succeeded)
+{
+    // The guard drops the reply of a page that is gone, so what must outlive the page runs here.
+    const auto sendLeaving = [clubId](QVariantMap& fields, ClientCompletionBlock reply) {
+        QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_join_exit_save(
+            fields, [clubId, reply = std::move(reply)](const QVariant& data, const std::optional<ClientError>& error) {
+                if (!error) {
+                    DBCircle().deleteCircleWithCircleId(clubId);
+                    GoneCircles::tellLeft(clubId);
+                }
+                reply(data, error);
+            });
+    };
+    return guard.sendForAnyReply(sendLeaving, parameters(0, clubId), [succeeded = std::move(succeeded)](const QVariant&) {
+        if (succeeded)
+            succeeded();
+    });
 }

@@ -19,4 +19,7 @@ public:
     // `succeeded` runs once the server agreed and the page still exists.
     static bool send(RequestGuard& guard, int flag, const QString& clubId, const QVariantMap& extra,
                      std::function<void()> succeeded);
+    // Leaving, sent the same way. Once the server agreed the circle goes from the phone's table
+    // and its lists of the user's circles, even when the page is gone by then.
+    static bool leave(RequestGuard& guard, const QString& clubId, std::function<void()> succeeded);
 };

@@ -286,12 +286,8 @@ void CreateMyCircleSettingController::askToExit()
                    [self](int index) {
                        if (!self || index != 1)
                            return;
-                       CircleJoinExitRequest::send(self->m_request, 0, self->m_circle.clubId(), {}, [self] {
-                           if (!self)
-                               return;
-                           // Out of the circle, nothing of it is left to show or to share into.
-                           DBCircle().deleteCircleWithCircleId(self->m_circle.clubId());
-                           if (self->navigationController())
+                       CircleJoinExitRequest::leave(self->m_request, self->m_circle.clubId(), [self] {
+                           if (self && self->navigationController())
                                self->navigationController()->popToRootViewController(true);
                        });
                    }))

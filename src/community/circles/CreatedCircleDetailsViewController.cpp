@@ -20,7 +20,6 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
-#include "store/DBCircle.h"
 #include "ui/AnsweredRequestReturn.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -330,7 +329,7 @@ void CreatedCircleDetailsViewController::askToExit()
                    [self](int index) {
                        if (!self || index != 1)
                            return;
-                       CircleJoinExitRequest::send(self->m_request, 0, self->m_circle.clubId(), {}, [self] {
+                       CircleJoinExitRequest::leave(self->m_request, self->m_circle.clubId(), [self] {
                            if (self)
                                self->exited();
                        });
@@ -340,7 +339,6 @@ void CreatedCircleDetailsViewController::askToExit()
 
 void CreatedCircleDetailsViewController::exited()
 {
-    DBCircle().deleteCircleWithCircleId(m_circle.clubId());
     NavigationController* navigation = navigationController();
     if (m_delegate && m_delegate->closesWithTheCircle()) {
         if (navigation)

@@ -13,3 +13,11 @@ void GoneCircles::tell(const QString& clubId)
     GoneCircles* circles = &shared();
     QMetaObject::invokeMethod(circles, [circles, clubId] { emit circles->gone(clubId); }, Qt::QueuedConnection);
 }
+
+void GoneCircles::tellLeft(const QString& clubId)
+{
+    if (clubId.isEmpty())
+        return;
+    GoneCircles* circles = &shared();
+    QMetaObject::invokeMethod(circles, [circles, clubId] { emit circles->left(clubId); }, Qt::QueuedConnection);
+}
