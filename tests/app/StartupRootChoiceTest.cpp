@@ -3,6 +3,7 @@
 #include "app/VermlockViewController.h"
 #include "app/WelcomeViewController.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/PreferencesText.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/DBData.h"
@@ -264,6 +265,7 @@ TEST_F(StartupTest, ADamagedAccountOrStoreIsToldAndKeepsWhatCanBeRead)
     // The store's pages copied back from the log, the owner's page then damaged.
     const auto ownerPageDamaged = [] {
         const QString store = QuenvarDBManager::defaultDBManager()->name();
+        DiskFlush::finish();
         ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
         SqliteResultSet root = QuenvarDBManager::defaultDBManager()->dataBase()->executeQuery(
             QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'User'"));
@@ -379,6 +381,9 @@ TEST_P(LogDamagedAtStart, KeepsTheAccountAndSaysWhatOfTheLastSavesWasNotRead)
     storeThisVersion();
     signInAsOwner();
     saveUnsentMeasurement();
+    // The flush of that commit reads the store on a connection of its own, which a copy of the
+    // log into the file cannot pass.
+    DiskFlush::finish();
     ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
     DBData().saveUserData({{"userid", "1"}, {"user_serverID", "1024"}, {"date", "2024-02-10 07:30:00"},
                            {"weight", "61.0"}, {"serverID", "0"}},
