@@ -32,6 +32,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "support/DailyHistoryRow.h"
 #include "support/NewProcessRun.h"
+#include "support/ResidentMemory.h"
 #include "support/RoundRatios.h"
 #include "ui/FontConfiguration.h"
 #include "ui/Localizable.h"
@@ -148,17 +149,6 @@ double threadCpuNanoseconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
 }
 
 // Told when its screen has been painted on the window, as a user then sees it: the screen or a

@@ -2,6 +2,8 @@
 
 // The dev server in a benchmark: on a thread of its own, as it runs beside the app under test,
 // and a plain keep-alive HTTP client of it.
+#include "ResidentMemory.h"
+
 #include "DevServer.h"
 
 #include <QFile>
@@ -16,18 +18,6 @@
 
 #include <functional>
 #include <memory>
-
-// The resident memory of this process (the server and its clients), in kilobytes.
-inline qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 // Runs `work` on the server thread and waits for it.
 inline void onThread(QObject* context, const std::function<void()>& work)
