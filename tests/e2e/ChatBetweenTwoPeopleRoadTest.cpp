@@ -998,7 +998,13 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedByItsMakerLeavesHisListsWhenH
     };
     ASSERT_TRUE(stored());
 
-    // The deletion's answer comes late from now on.
+    // The deletion's answer comes late from now on. The server restarts for it once the new
+    // circle's home has its first page, since a restart cuts what is under way.
+    auto* made = qobject_cast<CreatedCircleHomeViewController*>(create->navigationController()->topViewController());
+    ASSERT_TRUE(waitUntil([&] {
+        BarButtonItem* item = made->navigationItem()->rightBarButtonItem();
+        return item && TestUi::isTappable(item->customView());
+    }));
     server->setReplyDelay(1500, {QStringLiteral("user_club_del")});
     ASSERT_TRUE(server->restart()) << server->log().toStdString();
 

@@ -719,7 +719,9 @@ TEST_F(UserCircleRoadTest, ACircleLeftFromItsSettingsLeavesEveryListWhenThePageW
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, "tab2")));
     ASSERT_TRUE(waitUntil([&] { return page->tableView()->numberOfRows(0) == 1; }));
 
-    // The leaving's answer comes late from now on.
+    // The leaving's answer comes late from now on. The server restarts for it once the my page's
+    // list is in, since a restart cuts what is under way, which the page would rightly report.
+    ASSERT_TRUE(waitUntil([&] { return !page->isDownloading(); }));
     server->setReplyDelay(1500, {QStringLiteral("club_join_exit_save")});
     ASSERT_TRUE(server->restart()) << server->log().toStdString();
 

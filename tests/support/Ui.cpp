@@ -87,6 +87,13 @@ QString describeWidgetWithPlace(QWidget* widget, const QWidget* top)
 
 namespace {
 
+// What the alerts on screen say, for a failure that an alert explains.
+QString shownAlertsNote()
+{
+    const QStringList messages = alertMessages();
+    return messages.isEmpty() ? QString() : QStringLiteral(" (alerts shown: \"%1\")").arg(messages.join(QStringLiteral("\", \"")));
+}
+
 // Why a finger cannot reach the widget: the hidden one among it and its parents.
 QString hiddenReason(QWidget* widget)
 {
@@ -165,7 +172,7 @@ bool tap(QWidget* widget)
                           << describeWidget(clippingParent(widget)).toStdString();
         else
             ADD_FAILURE() << "tap: " << describeWidget(widget).toStdString() << " is covered at its centre by "
-                          << describeWidget(hit).toStdString();
+                          << describeWidget(hit).toStdString() << shownAlertsNote().toStdString();
         return false;
     }
     // Through the window, so Qt picks the receiver as it does for a real press.
