@@ -5,6 +5,7 @@
 #include "StartupFixture.h"
 
 #include "account/ChoiceViewController.h"
+#include "app/PreferencesRecovery.h"
 #include "app/RootScreenChoice.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/PreferencesText.h"
@@ -239,7 +240,7 @@ TEST_F(AccountFilesReadingTest, DamagedPreferencesKeepEveryLineThatReadsAndTheSe
         launch();
         EXPECT_EQ(rootDescription(), "mainScreen");
         spin();
-        EXPECT_EQ(AlertView::topAlert(), nullptr);
+        EXPECT_EQ(AlertView::topAlert(), nullptr) << TestUi::alertMessage().toStdString();
     }
 }
 
@@ -292,13 +293,21 @@ TEST_F(AccountFilesReadingTest, ASalvageTheUserWasNotToldOfIsToldAtTheNextStart)
         EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("preferencesLinesLost").arg(1));
         AlertView::topAlert()->pressButton(0);
         TestUi::settle();
+        // What the server holds of the account is back in the file: until it is, a start takes
+        // it back again and says so.
+        ASSERT_TRUE(waitUntil([] {
+            for (const QString& key : PreferencesRecovery::keysOfASignedInHome())
+                if (!defaults().contains(key))
+                    return false;
+            return true;
+        }));
 
         // Answered: the next start says nothing.
         AppHome::setPath(AppHome::path());
         launch();
         EXPECT_EQ(rootDescription(), "mainScreen");
         spin();
-        EXPECT_EQ(AlertView::topAlert(), nullptr);
+        EXPECT_EQ(AlertView::topAlert(), nullptr) << TestUi::alertMessage().toStdString();
         for (const QString& name : QDir(AppHome::path()).entryList({"preferences.ini.unreadable*"}))
             QFile::remove(AppHome::filePath(name));
     }
@@ -387,6 +396,6 @@ TEST_F(AccountFilesReadingTest, ADamagedAccountFileIsTakenBackWhereItsSessionSti
         launch();
         EXPECT_EQ(rootDescription(), "mainScreen");
         spin();
-        EXPECT_EQ(AlertView::topAlert(), nullptr);
+        EXPECT_EQ(AlertView::topAlert(), nullptr) << TestUi::alertMessage().toStdString();
     }
 }

@@ -205,10 +205,8 @@ TEST_P(ScrollViewAnimatedMoveTest, NextDragsFollowTheFinger)
     // A finger held on the form moves 40 points the way there is more room: the content must
     // follow it point for point, and rest within range when the finger lifts.
     const auto followsTheFinger = [&] {
-        const qreal above = form->contentOffset().y() - form->minimumContentOffset().y();
-        const qreal below = form->maximumContentOffset().y() - form->contentOffset().y();
-        const int step = above >= below ? 1 : -1;  // finger down when the content can come down
-        const int travel = 40 * step;
+        const auto roomAbove = [&] { return form->contentOffset().y() - form->minimumContentOffset().y(); };
+        const auto roomBelow = [&] { return form->maximumContentOffset().y() - form->contentOffset().y(); };
         // The content follows the finger at the screen's frame rate: wait until it stands still.
         const auto followed = [&] {
             qreal last;
@@ -219,15 +217,32 @@ TEST_P(ScrollViewAnimatedMoveTest, NextDragsFollowTheFinger)
                 still = form->contentOffset().y() == last ? still + 1 : 0;
             }
         };
-        Finger::press(form, QPoint(160, 200));
-        Finger::moveTo(form, QPoint(160, 200 + 10 * step));
+        // The finger takes over at its first move, wherever a move under way has brought the
+        // content by then (on a busy machine, near its end): should that first move pull it past
+        // an edge, the finger brings it back in before the measured travel.
+        int fingerY = 200;
+        const int first = roomAbove() >= roomBelow() ? 1 : -1;
+        Finger::press(form, QPoint(160, fingerY));
+        fingerY += 10 * first;
+        Finger::moveTo(form, QPoint(160, fingerY));
         followed();
+        for (int i = 0; i < 30 && (roomAbove() < 0 || roomBelow() < 0); ++i) {
+            fingerY += roomAbove() < 0 ? -2 : 2;
+            Finger::moveTo(form, QPoint(160, fingerY));
+            followed();
+        }
+        const int step = roomAbove() >= roomBelow() ? 1 : -1;  // finger down when the content can come down
+        const int travel = 40 * step;
         const qreal start = form->contentOffset().y();
-        Finger::moveTo(form, QPoint(160, 200 + 10 * step + travel));
+        fingerY += travel;
+        Finger::moveTo(form, QPoint(160, fingerY));
+        // A busy machine delays the frames the content moves on: wait for it to catch up, then
+        // for it to stand still, so that an overshoot shows too.
+        QTest::qWaitFor([&] { return qAbs(start - form->contentOffset().y() - travel) <= 4; }, 3000);
         followed();
         const bool dragging = form->isDragging();
         const qreal moved = start - form->contentOffset().y();
-        Finger::release(form, QPoint(160, 200 + 10 * step + travel));
+        Finger::release(form, QPoint(160, fingerY));
         EXPECT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 3000));
         EXPECT_TRUE(dragging);
         EXPECT_NEAR(moved, travel, 4) << "the content moved " << moved << " under a finger that moved " << travel;
