@@ -100,6 +100,9 @@ void longPress(QWidget* widget, const QPoint& point, int milliseconds)
 {
     press(widget, point);
     QTest::qWait(milliseconds);
+    // On a busy machine the wait can end with the process woken only after the hold was over:
+    // the app's timers that fell due meanwhile still run before the finger lifts.
+    QCoreApplication::processEvents();
     release(widget, point);
 }
 
