@@ -86,6 +86,9 @@ struct HttpListener::Peer
     Stage stage = Stage::Head;
     bool answeredBefore = false;
     qint64 headSince = 0;  // since when the head being read may come
+    // The order in which connections became idle after an answer: milliseconds rank two that
+    // did in the same one by chance.
+    quint64 idleOrder = 0;
     RequestPace pace;
     qint64 lastBytesAt = 0;
     bool cut = false;
@@ -194,6 +197,7 @@ struct EngineCallbacks
                 peer->stage = HttpListener::Peer::Stage::Head;
                 peer->answeredBefore = true;
                 peer->headSince = nowMs();
+                peer->idleOrder = ++listener->m_becameIdle;
             }
         }
         listener->m_answerHeld -= exchange->answerHeld;
@@ -378,7 +382,7 @@ bool HttpListener::cutOldestIdle(const std::string* address, qint64 idleAtLeastM
             continue;
         if (address && peer->address != *address)
             continue;
-        if (!oldest || peer->headSince < oldest->headSince)
+        if (!oldest || peer->idleOrder < oldest->idleOrder)
             oldest = peer;
     }
     if (!oldest)

@@ -215,6 +215,7 @@ private:
     std::unordered_map<std::string, qsizetype> m_answerHeldByAddress;
     std::unordered_map<std::string, qint64> m_answerFileHeldByAddress;
     bool m_stopping = false;  // under m_lock
+    quint64 m_becameIdle = 0;  // connections that became idle after an answer; under m_lock
     std::unordered_map<Exchange*, MHD_Connection*> m_handedOver;
     // The engine repeats itself under load: a message is passed on once a second at most.
     std::mutex m_messageLock;

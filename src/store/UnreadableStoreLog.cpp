@@ -6,6 +6,7 @@
 #include "platform/foundation/SqliteReadingCopy.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "store/SqliteDatabase.h"
+#include "store/SqliteResultSet.h"
 #include "store/StoreTakeOver.h"
 
 #include <QDir>
@@ -19,6 +20,10 @@ constexpr qint64 kMostLogNoteBytes = 4096;
 
 // A failed read is tried again before the store is given up for the run.
 constexpr int kReadingAttempts = 3;
+
+// SQLite's log: a 32-byte header, then frames of a 24-byte header and a page each.
+constexpr qint64 kLogHeaderBytes = 32;
+constexpr qint64 kFrameHeaderBytes = 24;
 
 QString setAsideLogPath(const QString& database)
 {
@@ -74,6 +79,16 @@ UnreadableStoreLog::Found UnreadableStoreLog::setAsideIfUnreadable() const
         return found;
     }
     found.framesRead = *read;
+    // A header and less than one frame after it is what a kill leaves between SQLite writing a
+    // new log's header and its first commit: it holds no commit that could have been lost, so
+    // SQLite is left to start it again. Shorter than its header it is damage (SQLite writes its
+    // header whole), and it is set aside as any log SQLite reads nothing of.
+    if (*read == 0 && log.size() >= kLogHeaderBytes) {
+        SqliteResultSet pageSize = held.executeQuery(QStringLiteral("PRAGMA page_size"));
+        if (pageSize.next() && pageSize.longLongForColumnIndex(0) > 0
+            && log.size() < kLogHeaderBytes + kFrameHeaderBytes + pageSize.longLongForColumnIndex(0))
+            return found;
+    }
     if (*read == 0) {
         found.aside = setAside();
         found.openable = !found.aside.isEmpty();

@@ -364,36 +364,56 @@ TEST_F(HttpListenerTest, OneAddressHoldsNoMoreThanItsPlacesAndAnotherIsServed)
 // up to another's newcomers, oldest idle first.
 // A newcomer past its address's places takes the place of the address's oldest connection idle
 // for a while; while all of them were used a moment ago (a crowd answered and connecting again at
-// once) it is turned away.
+// once) it is turned away. Connections answered one right after another, several within the same
+// millisecond, still give their places up in the order they became idle.
 TEST_F(HttpListenerTest, ANewcomerTakesThePlaceOfItsAddresssOldestIdleConnection)
 {
-    HttpListener::Limits limits;
-    limits.maxConnectionsPerAddress = 4;
-    limits.idleBeforeGivingWayMs = 2000;
-    start(limits);
-    std::vector<std::unique_ptr<RawClient>> idle;
-    for (int i = 0; i < limits.maxConnectionsPerAddress; ++i) {
-        idle.push_back(std::make_unique<RawClient>(port));
-        idle.back()->send(versionCheck());
-        ASSERT_TRUE(answerOf(*idle.back()));
-    }
-    RawClient tooSoon(port);
-    tooSoon.send(versionCheck());
-    EXPECT_FALSE(answerOf(tooSoon)) << "turned away while every place was used a moment ago";
-    for (const auto& client : idle)
-        EXPECT_FALSE(client->receive()) << "none gave its place up";
+    // Waits for the client's answer without pausing between looks, so that the next request
+    // follows at once.
+    const auto answerAtOnce = [](RawClient& client) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!client.receive() && !client.answered() && waited.elapsed() < 30000)
+            QCoreApplication::processEvents();
+        return client.answered();
+    };
+    const struct {
+        const char* name;
+        bool backToBack;
+    } cases[] = {{"answered a moment apart", false}, {"answered back to back", true}};
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        HttpListener::Limits limits;
+        limits.maxConnectionsPerAddress = 4;
+        limits.idleBeforeGivingWayMs = 2000;
+        start(limits);
+        std::vector<std::unique_ptr<RawClient>> idle;
+        for (int i = 0; i < limits.maxConnectionsPerAddress; ++i) {
+            idle.push_back(std::make_unique<RawClient>(port));
+            idle.back()->send(versionCheck());
+            ASSERT_TRUE(sample.backToBack ? answerAtOnce(*idle.back()) : answerOf(*idle.back()));
+        }
+        RawClient tooSoon(port);
+        tooSoon.send(versionCheck());
+        EXPECT_FALSE(answerOf(tooSoon)) << "turned away while every place was used a moment ago";
+        for (const auto& client : idle)
+            EXPECT_FALSE(client->receive()) << "none gave its place up";
 
-    std::unique_ptr<RawClient> newcomer;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        newcomer = std::make_unique<RawClient>(port);
-        newcomer->send(versionCheck());
-        return answerOf(*newcomer);
-    }, 30000)) << "let in once the oldest had been idle a while";
-    EXPECT_EQ(newcomer->status(), "HTTP/1.1 404 Not Found");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->receive(); }, 30000)) << "the oldest idle one was closed";
-    for (size_t i = 1; i < idle.size(); ++i)
-        EXPECT_FALSE(idle[i]->receive()) << "the others stay";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == limits.maxConnectionsPerAddress; }, 30000));
+        std::unique_ptr<RawClient> newcomer;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            newcomer = std::make_unique<RawClient>(port);
+            newcomer->send(versionCheck());
+            return answerOf(*newcomer);
+        }, 30000)) << "let in once the oldest had been idle a while";
+        EXPECT_EQ(newcomer->status(), "HTTP/1.1 404 Not Found");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return idle.front()->receive(); }, 30000)) << "the oldest idle one was closed";
+        for (size_t i = 1; i < idle.size(); ++i)
+            EXPECT_FALSE(idle[i]->receive()) << "the others stay";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == limits.maxConnectionsPerAddress; }, 30000));
+        newcomer.reset();
+        idle.clear();
+        server.reset();
+    }
 }
 
 TEST_F(HttpListenerTest, ClientsThatLeaveInTheMiddleOfARequestGiveTheirPlacesBackAtOnce)

@@ -315,7 +315,9 @@ TEST(DamagedDatabase, ARunThatSavesNothingEndsWithoutCopyingTheLogBack)
 // damaged or torn log. A log it reads no commit of (its header garbled or naming the other byte
 // order of its checksums, garbage, its first commit damaged) would be written over by the next
 // commit: it is set aside whole, as it was, and the user told that nothing could be taken back
-// from it, as SQLite reads nothing of it on a copy either.
+// from it, as SQLite reads nothing of it on a copy either. A log that holds its header and less
+// than a frame after it, as a kill between SQLite writing a new log's header and its first commit
+// leaves it, lost nothing: it is left to SQLite, and nobody is told of a loss.
 TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotReadIsSetAsideWhole)
 {
     const QStringList fileOnly{"2026-12-01 07:30:00"};
@@ -340,6 +342,13 @@ TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotRe
              flipBitOfFrame(log, commitsIn(log).at(2).first);
          },
          fileOnly, true},
+        {"only its header, as a kill before its first commit leaves it",
+         [](QByteArray& log) { log.truncate(kLogHeader); }, fileOnly, false},
+        {"its header and its first frame's header, as a kill before the frame's page leaves them",
+         [](QByteArray& log) { log.truncate(kLogHeader + kFrameHeader); }, fileOnly, false},
+        {"its header and its first frame but for its last byte",
+         [](QByteArray& log) { log.truncate(frameAt(log, 1) - 1); }, fileOnly, false},
+        {"its header and its first commit, whole", [](QByteArray& log) { log.truncate(frameAt(log, 1)); }, fileOnly, false},
         {"a bit of the first weighing's commit flipped", flipInCommit(1), fileOnly, false},
         {"a bit of the second weighing's commit flipped", flipInCommit(2), {"2026-12-01 07:30:00", "2026-12-02 07:30:00"}, false},
         {"a bit of its last commit flipped", flipInCommit(3),
