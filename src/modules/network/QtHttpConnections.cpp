@@ -1,6 +1,7 @@
 #include "modules/network/QtHttpConnections.h"
 
 #include "modules/network/QtHttpReply.h"
+#include "modules/network/QtReplyReader.h"
 #include "platform/foundation/HttpRequest.h"
 
 #include <QHttpMultiPart>
@@ -55,52 +56,96 @@ QHttpMultiPart* multipartOf(const HttpRequest& request)
     return multipart;
 }
 
+// On the client thread.
+QNetworkReply* sendOn(QNetworkAccessManager* manager, const HttpRequest& request)
+{
+    const QNetworkRequest made = qtRequest(request);
+    if (request.multipart) {
+        QHttpMultiPart* multipart = multipartOf(request);
+        QNetworkReply* reply = request.verb == "POST" ? manager->post(made, multipart)
+                                                      : manager->sendCustomRequest(made, request.verb, multipart);
+        multipart->setParent(reply);
+        return reply;
+    }
+    if (request.verb == "GET")
+        return manager->get(made);
+    if (request.verb == "POST")
+        return manager->post(made, request.body);
+    if (request.verb == "PUT")
+        return manager->put(made, request.body);
+    return manager->sendCustomRequest(made, request.verb, request.body);
+}
+
 } // namespace
 
-QtHttpConnections::QtHttpConnections() : m_manager(std::make_unique<QNetworkAccessManager>()) {}
+QtHttpConnections::QtHttpConnections()
+    : m_manager(new QNetworkAccessManager),
+      m_lifeline(std::make_unique<QObject>()),
+      m_stallAfterSendMilliseconds(qEnvironmentVariableIntValue("QUENVAR_STALL_AFTER_SEND_MS"))
+{
+    m_thread.setObjectName(QStringLiteral("HTTP client"));
+    m_manager->moveToThread(&m_thread);
+}
 
-QtHttpConnections::~QtHttpConnections() = default;
+QtHttpConnections::~QtHttpConnections()
+{
+    m_lifeline.reset();
+    // The manager goes as its thread ends, with the replies and readers still running.
+    m_manager->deleteLater();
+    if (!m_thread.isRunning())
+        m_thread.start();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void QtHttpConnections::runOnClientThread(const std::function<void()>& call)
+{
+    if (!m_thread.isRunning())
+        m_thread.start();
+    QMetaObject::invokeMethod(m_manager, call, Qt::BlockingQueuedConnection);
+}
 
 HttpReply* QtHttpConnections::send(const HttpRequest& request, QObject* owner)
 {
-    const QNetworkRequest made = qtRequest(request);
-    QNetworkReply* reply = nullptr;
-    if (request.multipart) {
-        QHttpMultiPart* multipart = multipartOf(request);
-        reply = request.verb == "POST" ? m_manager->post(made, multipart)
-                                       : m_manager->sendCustomRequest(made, request.verb, multipart);
-        multipart->setParent(reply);
-    } else if (request.verb == "GET") {
-        reply = m_manager->get(made);
-    } else if (request.verb == "POST") {
-        reply = m_manager->post(made, request.body);
-    } else if (request.verb == "PUT") {
-        reply = m_manager->put(made, request.body);
-    } else {
-        reply = m_manager->sendCustomRequest(made, request.verb, request.body);
-    }
-    return new QtHttpReply(reply, owner);
+    if (!m_thread.isRunning())
+        m_thread.start();
+    auto* reader = new QtReplyReader(request.maximumReplyBytes);
+    reader->moveToThread(&m_thread);
+    auto* reply = new QtHttpReply(reader, m_lifeline.get(), request.url, owner);
+    QMetaObject::invokeMethod(reader, [reader, manager = m_manager, request] {
+        reader->setParent(manager);
+        reader->start(sendOn(manager, request));
+    }, Qt::QueuedConnection);
+    if (m_stallAfterSendMilliseconds > 0)
+        QThread::msleep(m_stallAfterSendMilliseconds);
+    return reply;
 }
 
 void QtHttpConnections::setDiskCache(const QString& directory, qint64 maximumBytes)
 {
-    if (directory.isEmpty()) {
-        m_manager->setCache(nullptr);  // deletes the old cache
-        return;
-    }
-    auto* cache = new QNetworkDiskCache;
-    cache->setCacheDirectory(directory);
-    cache->setMaximumCacheSize(maximumBytes);
-    m_manager->setCache(cache);
+    runOnClientThread([this, directory, maximumBytes] {
+        if (directory.isEmpty()) {
+            m_manager->setCache(nullptr);  // deletes the old cache
+            return;
+        }
+        auto* cache = new QNetworkDiskCache;
+        cache->setCacheDirectory(directory);
+        cache->setMaximumCacheSize(maximumBytes);
+        m_manager->setCache(cache);
+    });
 }
 
 void QtHttpConnections::setTransferTimeout(int milliseconds)
 {
-    m_manager->setTransferTimeout(milliseconds);
+    runOnClientThread([this, milliseconds] { m_manager->setTransferTimeout(milliseconds); });
 }
 
 void QtHttpConnections::endConnections()
 {
-    // Clearing the connection cache is what quits and joins the manager's thread.
-    m_manager->clearConnectionCache();
+    if (!m_thread.isRunning())
+        return;
+    // Clearing the connection cache is what quits and joins the manager's own thread.
+    runOnClientThread([this] { m_manager->clearConnectionCache(); });
+    m_thread.quit();
+    m_thread.wait();
 }

@@ -2,11 +2,17 @@
 
 #include "platform/foundation/HttpConnections.h"
 
+#include <QThread>
+
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
 
-// The app's requests on a Qt Network access manager.
+// The app's requests on a Qt Network access manager that lives on a thread of its own, the HTTP
+// client's, which does nothing else: the replies' bytes are read there and handed to the main
+// thread no faster than it takes them (QtReplyReader), so however long the main thread is busy,
+// no answer piles up for it beyond the reader's window and the caller's bound.
 class QtHttpConnections : public HttpConnections
 {
 public:
@@ -19,5 +25,15 @@ public:
     void endConnections() override;
 
 private:
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    // Runs `call` on the client thread, started if need be, and waits for it.
+    void runOnClientThread(const std::function<void()>& call);
+
+    QThread m_thread;
+    // Lives on m_thread.
+    QNetworkAccessManager* m_manager;
+    // Deleted first: replies left behind then leave their readers to the manager.
+    std::unique_ptr<QObject> m_lifeline;
+    // Tests hold the sending thread this long once a request was handed on, as a busy main
+    // thread would (QUENVAR_STALL_AFTER_SEND_MS).
+    int m_stallAfterSendMilliseconds = 0;
 };

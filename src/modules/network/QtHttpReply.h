@@ -1,28 +1,25 @@
 #pragma once
 
+#include "modules/network/QtReplyState.h"
 #include "platform/foundation/HttpReply.h"
 
 #include <QPointer>
 
-class QNetworkReply;
+class QtReplyReader;
 
-// A Qt Network reply as the app's HttpReply. Deleting it deletes the Qt reply, which aborts a
-// running request.
+// The app's reply to a request a Qt Network manager sends on the HTTP client's thread: it lives
+// on the main thread and shows what its QtReplyReader handed on. Deleting it deletes the reader
+// and the Qt reply, which aborts a running request.
 //
-// The Qt reply is given a small read buffer and emptied into this object as its bytes come:
-// Qt's network thread then reads no more from the socket than that buffer holds until the main
-// thread has taken it, so a server sending faster than the app reads fills no queue, and every
-// taking is told as downloadProgress (Qt's own signal is held back while data is still queued,
-// which a fast endless answer makes forever). The caller's byte bound (DownloadRules::capSize)
-// therefore sees every byte, whatever the framing.
+// Every taking of bytes is told as downloadProgress (Qt's own signal is held back while data is
+// still queued, which a fast endless answer makes forever), so the caller's byte bound
+// (DownloadRules::capSize) sees every byte, whatever the framing.
 class QtHttpReply : public HttpReply
 {
     Q_OBJECT
 public:
-    // What the Qt reply holds at most between two takings.
-    static constexpr qint64 readBufferBytes = 256 * 1024;
-
-    QtHttpReply(QNetworkReply* reply, QObject* parent);
+    // `lifeline` lives as long as the thread and manager the reader runs on.
+    QtHttpReply(QtReplyReader* reader, QObject* lifeline, const QUrl& url, QObject* parent);
     ~QtHttpReply() override;
 
     QUrl requestUrl() const override;
@@ -37,11 +34,17 @@ public:
     QByteArray readAll() override;
 
 private:
-    // Moves what the Qt reply holds into m_body and tells how much came so far.
-    void take();
+    void takeHead(const QtReplyState& state);
+    void take(const QByteArray& bytes);
+    void end(const QtReplyState& state);
+    // Has the reader do `call` on its thread, unless that thread's manager is gone.
+    template <typename Call>
+    void tellReader(Call call);
 
+    QtReplyReader* const m_reader;
+    QPointer<QObject> m_lifeline;
+    QtReplyState m_state;
+    bool m_running = true;
     QByteArray m_body;
     qint64 m_received = 0;
-    // Null once its connections were deleted with their transport's.
-    QPointer<QNetworkReply> m_reply;
 };

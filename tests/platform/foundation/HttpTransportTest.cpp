@@ -415,28 +415,55 @@ TEST(HttpTransportTest, AnEndlessAnswerEndsAtItsBoundOrDeadlineWhateverTheReques
     }
 }
 
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable(const char* name, const QByteArray& value) : m_name(name) { qputenv(name, value); }
+    ~ScopedEnvironmentVariable() { qunsetenv(m_name); }
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    const char* m_name;
+};
+
+} // namespace
+
 // The same on a connection an honest first answer left open, where the request goes out at once
 // instead of after a connection is made: its answer, flooding or dripping, still ends at its bound
-// or deadline, this process's memory stays near where it was, and the transport's network thread
-// is free for the next request afterwards.
+// or deadline, this process's memory stays near where it was, the network library closes the
+// connection and reads no more of it, and the transport's network thread is free for the next
+// request afterwards. So too when the sending thread is held up just after a request went out,
+// as a busy main thread is, while the answer floods back at once.
 TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDeadline)
 {
     constexpr qint64 kBound = 2 * 1024 * 1024;
     constexpr qint64 kConnectionHolds = 32 * 1024 * 1024;
+    constexpr int kStall = 100;
     const struct {
         const char* name;
         EndlessHttpServer::Pace pace;
         QByteArray verb;
         bool multipart;
         const char* path;
+        int stallMilliseconds;
     } cases[] = {
-        {"a flooded GET", EndlessHttpServer::Pace::Flood, "GET", false, "/endless"},
-        {"a flooded POST", EndlessHttpServer::Pace::Flood, "POST", false, "/endless"},
-        {"a flooded multipart PUT", EndlessHttpServer::Pace::Flood, "PUT", true, "/endless"},
-        {"a flooded DELETE", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless"},
-        {"a GET sent on to a flood", EndlessHttpServer::Pace::Flood, "GET", false, "/stay/endless"},
-        {"a POST sent on to a flood", EndlessHttpServer::Pace::Flood, "POST", false, "/stay/endless"},
-        {"a dripping GET", EndlessHttpServer::Pace::Drip, "GET", false, "/endless"},
+        {"a flooded GET", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", 0},
+        {"a flooded POST", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", 0},
+        {"a flooded multipart PUT", EndlessHttpServer::Pace::Flood, "PUT", true, "/endless", 0},
+        {"a flooded DELETE", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless", 0},
+        {"a GET sent on to a flood", EndlessHttpServer::Pace::Flood, "GET", false, "/stay/endless", 0},
+        {"a POST sent on to a flood", EndlessHttpServer::Pace::Flood, "POST", false, "/stay/endless", 0},
+        {"a dripping GET", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", 0},
+        {"a flooded GET, the sender held up", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", kStall},
+        {"a flooded DELETE, the sender held up", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless", kStall},
+        {"a flooded POST, the sender held up", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", kStall},
+        {"a GET sent on to a flood, the sender held up", EndlessHttpServer::Pace::Flood, "GET", false, "/stay/endless",
+         kStall},
+        {"a dripping GET, the sender held up", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", kStall},
     };
     TestHttpServer honest;
     honest.on("GET", QStringLiteral("/hello"), ScriptedReply::raw(200, "text/plain", "hi"));
@@ -444,6 +471,7 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
         SCOPED_TRACE(c.name);
         EndlessHttpServer server(0, c.pace, 4 * kConnectionHolds);
         ASSERT_TRUE(server.listening());
+        const ScopedEnvironmentVariable stall("QUENVAR_STALL_AFTER_SEND_MS", QByteArray::number(c.stallMilliseconds));
         HttpTransport transport;
 
         HttpReply* first = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/short")))));
@@ -476,7 +504,9 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
             residentMost = std::max(residentMost, residentMegabytes());
             return !finished.isEmpty();
         }, 20000)) << server.sent() / 1000000 << " MB sent";
-        EXPECT_EQ(server.accepted(), 1) << "the honest answer's connection carried the endless one";
+        // Qt may follow a redirect on a connection of its own while the first is still busy.
+        if (!QByteArray(c.path).startsWith("/stay"))
+            EXPECT_EQ(server.accepted(), 1) << "the honest answer's connection carried the endless one";
         EXPECT_EQ(server.answered("/endless"), 1);
         if (c.pace == EndlessHttpServer::Pace::Flood) {
             EXPECT_TRUE(DownloadRules::wasTooLarge(reply));
@@ -487,6 +517,12 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
             EXPECT_GT(taken, 0) << "the drops came as they were sent";
         }
         EXPECT_LE(taken, kBound + 1024 * 1024);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            residentMost = std::max(residentMost, residentMegabytes());
+            return server.closed() >= 1;
+        }, 5000)) << "the endless answer's connection is still read: " << server.sent() / 1000000 << " MB sent";
+        EXPECT_LT(server.sent(), c.pace == EndlessHttpServer::Pace::Flood ? kBound + kConnectionHolds : 1024)
+            << "read after the end";
         EXPECT_LT(residentMost - residentBefore, (kBound + kConnectionHolds) / (1024 * 1024))
             << server.sent() / 1000000 << " MB sent";
 
