@@ -99,9 +99,9 @@ CircleAdminRoutes::Caller CircleAdminRoutes::requireManager(const ApiRequest& re
     return caller;
 }
 
-qint64 CircleAdminRoutes::managedClub(qint64 accountId)
+qint64 CircleAdminRoutes::managedClub(DevServerDatabase& database, qint64 accountId)
 {
-    return m_context.database
+    return database
         .row(QStringLiteral("SELECT club_id FROM admin_circles WHERE manager_id = ? ORDER BY club_id DESC LIMIT 1"),
              {accountId})
         .value(QStringLiteral("club_id"))
@@ -227,15 +227,17 @@ ApiReply CircleAdminRoutes::managerHome(const ApiRequest& request)
 
 ApiReply CircleAdminRoutes::memberList(const ApiRequest& request)
 {
-    const Caller caller = requireManager(request);
+    const Caller caller = requireCaller(request);
     if (caller.refusal)
         return *caller.refusal;
-    // Every member and every group's in one read each, off the thread that answers the rest,
-    // however many the circle holds.
-    const qint64 clubId = caller.clubId;
+    // His circle, every member and every group's in one read each, off the thread that answers
+    // the rest, however many the circle holds: that thread only checks the session.
     const qint64 manager = caller.accountId;
     const QString base = m_context.publicBaseUrl;
-    return ApiReply::readLater([clubId, manager, base](DevServerDatabase& database) {
+    return ApiReply::readLater([manager, base](DevServerDatabase& database) {
+        const qint64 clubId = managedClub(database, manager);
+        if (clubId == 0)
+            return ApiReply::forbidden();
         const auto entry = [&base](const QVariantMap& row) {
             return memberJson(row.value(QStringLiteral("user_id")).toLongLong(), row, base);
         };

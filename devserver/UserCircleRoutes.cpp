@@ -19,6 +19,11 @@ constexpr const char* kPersonColumns =
 // The permissions a member can open to a circle.
 const QStringList kCirclePurviewFlags{"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
 
+ApiReply noSuchCircle()
+{
+    return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该圈子不存在！"));
+}
+
 bool wholeId(const QString& text, qint64* value)
 {
     bool ok = false;
@@ -52,7 +57,7 @@ QString UserCircleRoutes::invitationUuid(qint64 invitationId)
             .left(32));
 }
 
-UserCircleRoutes::Asked UserCircleRoutes::askedCircle(const ApiRequest& request, bool withUser)
+UserCircleRoutes::Asked UserCircleRoutes::askedCircle(const ApiRequest& request, bool withUser, bool lookUp)
 {
     Asked asked;
     if (withUser) {
@@ -75,20 +80,30 @@ UserCircleRoutes::Asked UserCircleRoutes::askedCircle(const ApiRequest& request,
         asked.refusal = ApiReply::malformed();
         return asked;
     }
-    // Seeded circles have no maker; their members open the same pages as those of circles users made.
-    const QVariantMap circle = m_context.database.row(
-        QStringLiteral("SELECT c.id, a.manager_id FROM community_clubs c LEFT JOIN admin_circles a ON a.club_id = c.id"
-                       " WHERE c.id = ? AND c.is_column = 0"),
-        {asked.clubId});
-    if (circle.isEmpty())
-        asked.refusal = ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该圈子不存在！"));
-    asked.makerId = circle.value(QStringLiteral("manager_id")).toLongLong();
+    if (!lookUp)
+        return asked;
+    const std::optional<qint64> maker = makerOf(m_context.database, asked.clubId);
+    if (!maker)
+        asked.refusal = noSuchCircle();
+    asked.makerId = maker.value_or(0);
     return asked;
 }
 
-bool UserCircleRoutes::isMember(qint64 clubId, qint64 userId)
+std::optional<qint64> UserCircleRoutes::makerOf(DevServerDatabase& database, qint64 clubId)
 {
-    return !m_context.database
+    // Seeded circles have no maker; their members open the same pages as those of circles users made.
+    const QVariantMap circle = database.row(
+        QStringLiteral("SELECT c.id, a.manager_id FROM community_clubs c LEFT JOIN admin_circles a ON a.club_id = c.id"
+                       " WHERE c.id = ? AND c.is_column = 0"),
+        {clubId});
+    if (circle.isEmpty())
+        return std::nullopt;
+    return circle.value(QStringLiteral("manager_id")).toLongLong();
+}
+
+bool UserCircleRoutes::isMember(DevServerDatabase& database, qint64 clubId, qint64 userId)
+{
+    return !database
                 .row(QStringLiteral("SELECT 1 AS hit FROM community_club_members WHERE club_id = ? AND user_id = ?"),
                      {clubId, userId})
                 .isEmpty();
@@ -162,18 +177,22 @@ ApiReply UserCircleRoutes::editCircle(const ApiRequest& request)
 
 ApiReply UserCircleRoutes::members(const ApiRequest& request)
 {
-    const Asked asked = askedCircle(request, true);
+    const Asked asked = askedCircle(request, true, false);
     if (asked.refusal)
         return *asked.refusal;
-    if (!isMember(asked.clubId, asked.userId))
-        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
-    // The maker first, then the others in the order they came: every member in one read, off
-    // the thread that answers the rest, however many the circle holds.
+    // The maker first, then the others in the order they came: the circle and every member in
+    // one read, off the thread that answers the rest, however many the circle holds.
     const qint64 clubId = asked.clubId;
-    const qint64 makerId = asked.makerId;
-    const int manages = asked.userId == asked.makerId ? 1 : 0;
+    const qint64 userId = asked.userId;
     const QString base = m_context.publicBaseUrl;
-    return ApiReply::readLater([clubId, makerId, manages, base](DevServerDatabase& database) {
+    return ApiReply::readLater([clubId, userId, base](DevServerDatabase& database) {
+        const std::optional<qint64> maker = makerOf(database, clubId);
+        if (!maker)
+            return noSuchCircle();
+        if (!isMember(database, clubId, userId))
+            return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
+        const qint64 makerId = *maker;
+        const int manages = userId == makerId ? 1 : 0;
         QJsonArray list;
         if (makerId != 0) {
             QJsonObject maker = personJson(
