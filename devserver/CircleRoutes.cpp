@@ -97,11 +97,8 @@ bool CircleRoutes::writeCircles(JsonText& json, const QList<qint64>& clubIds, qi
     for (const qint64 id : clubIds)
         ids.append(ids.size() > 1 ? "," : "").append(QByteArray::number(id));
     ids.append(']');
-    const QByteArray files = (m_context.publicBaseUrl + QStringLiteral("files/")).toUtf8();
-    // As DevServerContext::addressOf: a key of the file store, or an address kept as it came.
-    const auto address = [&files](QByteArrayView stored) {
-        return stored.isEmpty() || stored.indexOf("://") >= 0 ? stored.toByteArray() : QByteArray(files).append(stored);
-    };
+    const QByteArray files = DevServerContext::filesAt(m_context.publicBaseUrl);
+    const auto address = [&files](QByteArrayView stored) { return DevServerContext::addressOf(files, stored); };
     SqliteResultSet rows = m_context.database.query(sql, {userId, QString::fromLatin1(ids)});
     json.beginArray();
     while (rows.next()) {

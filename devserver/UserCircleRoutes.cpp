@@ -3,11 +3,14 @@
 #include "AccountRecords.h"
 #include "CircleRoutes.h"
 #include "CommunityTopics.h"
+#include "JsonText.h"
 #include "UserCircleForm.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QSet>
+
+#include <stdexcept>
 
 namespace {
 
@@ -15,6 +18,26 @@ namespace {
 constexpr const char* kPersonColumns =
     "SELECT u.id AS user_id, u.login, p.account_name, p.avatar, p.gender FROM users u"
     " LEFT JOIN profiles p ON p.user_id = u.id";
+
+enum PersonColumn { PersonId, Login, AccountName, Avatar, Gender };
+
+// A member as the member list shows him, from a row of kPersonColumns (none: a maker whose
+// account is gone): the account's name, or its login where it has none. The keys in ascending
+// order, as QJsonObject wrote them.
+void writeMember(JsonText& json, const SqliteResultSet* row, qint64 userId, int manages, const QByteArray& files)
+{
+    QByteArrayView name = row ? row->utf8ForColumnIndex(AccountName) : QByteArrayView();
+    if (name.isEmpty() && row)
+        name = row->utf8ForColumnIndex(Login);
+    json.beginObject();
+    json.utf8Field("account_name", name);
+    json.utf8Field("avatar", DevServerContext::addressOf(files, row ? row->utf8ForColumnIndex(Avatar) : QByteArrayView()));
+    json.field("gender", row ? row->utf8ForColumnIndex(Gender).toInt() : 0);
+    json.field("manage_flag", manages);
+    json.field("role_type", 0);
+    json.field("user_id", userId);
+    json.endObject();
+}
 
 // The permissions a member can open to a circle.
 const QStringList kCirclePurviewFlags{"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
@@ -192,26 +215,28 @@ ApiReply UserCircleRoutes::members(const ApiRequest& request)
         if (!isMember(database, clubId, userId))
             return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
         const qint64 makerId = *maker;
-        const int manages = userId == makerId ? 1 : 0;
-        QJsonArray list;
+        const QByteArray files = DevServerContext::filesAt(base);
+        JsonText json;
+        json.beginObject();
+        json.key("club_user_list");
+        json.beginArray();
         if (makerId != 0) {
-            QJsonObject maker = personJson(
-                database.row(QString::fromLatin1(kPersonColumns) + QStringLiteral(" WHERE u.id = ?"), {makerId}), base);
-            maker.insert(QStringLiteral("user_id"), makerId);
-            maker.insert(QStringLiteral("manage_flag"), 1);
-            list.append(maker);
+            SqliteResultSet row = database.query(QString::fromLatin1(kPersonColumns) + QStringLiteral(" WHERE u.id = ?"), {makerId});
+            writeMember(json, row.next() ? &row : nullptr, makerId, 1, files);
         }
-        for (const QVariantMap& row : database.rows(
-                 QString::fromLatin1(kPersonColumns)
-                     + QStringLiteral(" JOIN community_club_members m ON m.user_id = u.id WHERE m.club_id = ? AND m.user_id <> ?"
-                                      " ORDER BY m.rowid"),
-                 {clubId, makerId})) {
-            QJsonObject member = personJson(row, base);
-            member.insert(QStringLiteral("manage_flag"), 0);
-            list.append(member);
-        }
-        return ApiReply::success(
-            QJsonObject{{QStringLiteral("club_user_list"), list}, {QStringLiteral("manage_flag"), manages}});
+        SqliteResultSet rows = database.query(
+            QString::fromLatin1(kPersonColumns)
+                + QStringLiteral(" JOIN community_club_members m ON m.user_id = u.id WHERE m.club_id = ? AND m.user_id <> ?"
+                                 " ORDER BY m.rowid"),
+            {clubId, makerId});
+        while (rows.next())
+            writeMember(json, &rows, rows.longLongForColumnIndex(PersonId), 0, files);
+        if (rows.failed())
+            throw std::runtime_error("the circle's members could not be read");
+        json.endArray();
+        json.field("manage_flag", userId == makerId ? 1 : 0);
+        json.endObject();
+        return ApiReply::successWithJson(json.take());
     });
 }
 
