@@ -2,6 +2,7 @@
 
 #include "AccountRecords.h"
 #include "CircleRoutes.h"
+#include "JsonText.h"
 #include "UserCircleForm.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -99,9 +101,9 @@ CircleAdminRoutes::Caller CircleAdminRoutes::requireManager(const ApiRequest& re
     return caller;
 }
 
-qint64 CircleAdminRoutes::managedClub(qint64 accountId)
+qint64 CircleAdminRoutes::managedClub(DevServerDatabase& database, qint64 accountId)
 {
-    return m_context.database
+    return database
         .row(QStringLiteral("SELECT club_id FROM admin_circles WHERE manager_id = ? ORDER BY club_id DESC LIMIT 1"),
              {accountId})
         .value(QStringLiteral("club_id"))
@@ -227,46 +229,74 @@ ApiReply CircleAdminRoutes::managerHome(const ApiRequest& request)
 
 ApiReply CircleAdminRoutes::memberList(const ApiRequest& request)
 {
-    const Caller caller = requireManager(request);
+    const Caller caller = requireCaller(request);
     if (caller.refusal)
         return *caller.refusal;
-    // Every member and every group's in one read each, off the thread that answers the rest,
-    // however many the circle holds.
-    const qint64 clubId = caller.clubId;
+    // His circle, every member and every group's in one read each, off the thread that answers
+    // the rest, however many the circle holds: that thread only checks the session.
     const qint64 manager = caller.accountId;
     const QString base = m_context.publicBaseUrl;
-    return ApiReply::readLater([clubId, manager, base](DevServerDatabase& database) {
-        const auto entry = [&base](const QVariantMap& row) {
-            return memberJson(row.value(QStringLiteral("user_id")).toLongLong(), row, base);
+    return ApiReply::readLater([manager, base](DevServerDatabase& database) {
+        const qint64 clubId = managedClub(database, manager);
+        if (clubId == 0)
+            return ApiReply::forbidden();
+        const QByteArray files = DevServerContext::filesAt(base);
+        JsonText json;
+        json.beginObject();
+        json.key("group_names");
+        json.beginArray();
+        const auto header = [&json](QByteArrayView name) {
+            json.beginArray();
+            json.beginObject();
+            json.utf8Field("member_category_name", name);
+            json.endObject();
         };
-        QJsonArray groups;
-        QJsonArray everyone{QJsonObject{{QStringLiteral("member_category_name"), QStringLiteral("全部会员")}}};
-        for (const QVariantMap& row : database.rows(
-                 QStringLiteral("SELECT m.user_id, p.account_name, p.avatar, p.gender FROM community_club_members m"
-                                " LEFT JOIN profiles p ON p.user_id = m.user_id WHERE m.club_id = ? AND m.user_id <> ?"
-                                " ORDER BY m.user_id"),
-                 {clubId, manager}))
-            everyone.append(entry(row));
-        groups.append(everyone);
-        QJsonArray group;
+        // A member from the row's user, name, head picture and gender columns, from `first` on.
+        const auto entry = [&json, &files](const SqliteResultSet& row, int first) {
+            const qint64 userId = row.longLongForColumnIndex(first);
+            json.beginObject();
+            json.utf8Field("account_name", row.utf8ForColumnIndex(first + 1));
+            json.utf8Field("avatar", DevServerContext::addressOf(files, row.utf8ForColumnIndex(first + 2)));
+            json.field("gender", row.utf8ForColumnIndex(first + 3).toInt());
+            json.field("user_id", userId);
+            json.utf8Field("username_im", AccountRecords::chatAccountOfUser(userId).toUtf8());
+            json.endObject();
+        };
+        header("全部会员");
+        SqliteResultSet everyone = database.query(
+            QStringLiteral("SELECT m.user_id, p.account_name, p.avatar, p.gender FROM community_club_members m"
+                           " LEFT JOIN profiles p ON p.user_id = m.user_id WHERE m.club_id = ? AND m.user_id <> ?"
+                           " ORDER BY m.user_id"),
+            {clubId, manager});
+        while (everyone.next())
+            entry(everyone, 0);
+        if (everyone.failed())
+            throw std::runtime_error("the circle's members could not be read");
+        json.endArray();
+        SqliteResultSet grouped = database.query(
+            QStringLiteral("SELECT g.id, g.name, u.user_id, p.account_name, p.avatar, p.gender FROM admin_member_groups g"
+                           " LEFT JOIN admin_member_group_users u ON u.group_id = g.id"
+                           " LEFT JOIN profiles p ON p.user_id = u.user_id WHERE g.club_id = ? ORDER BY g.id, u.user_id"),
+            {clubId});
         qint64 groupId = -1;
-        for (const QVariantMap& row : database.rows(
-                 QStringLiteral("SELECT g.id, g.name, u.user_id, p.account_name, p.avatar, p.gender FROM admin_member_groups g"
-                                " LEFT JOIN admin_member_group_users u ON u.group_id = g.id"
-                                " LEFT JOIN profiles p ON p.user_id = u.user_id WHERE g.club_id = ? ORDER BY g.id, u.user_id"),
-                 {clubId})) {
-            if (row.value(QStringLiteral("id")).toLongLong() != groupId) {
+        while (grouped.next()) {
+            if (grouped.longLongForColumnIndex(0) != groupId) {
                 if (groupId >= 0)
-                    groups.append(group);
-                groupId = row.value(QStringLiteral("id")).toLongLong();
-                group = QJsonArray{QJsonObject{{QStringLiteral("member_category_name"), row.value(QStringLiteral("name")).toString()}}};
+                    json.endArray();
+                groupId = grouped.longLongForColumnIndex(0);
+                header(grouped.utf8ForColumnIndex(1));
             }
-            if (!row.value(QStringLiteral("user_id")).isNull())
-                group.append(entry(row));
+            // An empty group comes once, with no user (0: ids start at 1).
+            if (grouped.longLongForColumnIndex(2) != 0)
+                entry(grouped, 2);
         }
+        if (grouped.failed())
+            throw std::runtime_error("the circle's groups could not be read");
         if (groupId >= 0)
-            groups.append(group);
-        return ApiReply::success(QJsonObject{{QStringLiteral("group_names"), groups}});
+            json.endArray();
+        json.endArray();
+        json.endObject();
+        return ApiReply::successWithJson(json.take());
     });
 }
 

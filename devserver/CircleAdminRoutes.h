@@ -27,7 +27,8 @@ public:
     qint64 addCircle(qint64 managerId, const QString& name, const QString& description, int purview,
                      const QString& backKey = QString(), const QString& avatarKey = QString());
     // The circle the account manages, 0 when none.
-    qint64 managedClub(qint64 accountId);
+    qint64 managedClub(qint64 accountId) { return managedClub(m_context.database, accountId); }
+    static qint64 managedClub(DevServerDatabase& database, qint64 accountId);
 
 private:
     struct Caller

@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -70,78 +69,80 @@ int CircleRoutes::purview(qint64 clubId) const
 
 QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
 {
-    return circlesJson({clubId}, userId).value_or(QList<QJsonObject>{}).value(0);
+    JsonText json;
+    if (!writeCircles(json, {clubId}, userId))
+        return {};
+    return QJsonDocument::fromJson(json.take()).array().at(0).toObject();
 }
 
-std::optional<QList<QJsonObject>> CircleRoutes::circlesJson(const QList<qint64>& clubIds, qint64 userId) const
+bool CircleRoutes::writeCircles(JsonText& json, const QList<qint64>& clubIds, qint64 userId) const
 {
-    if (clubIds.isEmpty())
-        return QList<QJsonObject>{};
-    // One read for the whole list: each circle with its profile, its maker (a user's circle only)
-    // and his profile, and the user's standing in it; the columns in the order of Column.
+    // One read for the whole list, in its order: each circle with its profile, its maker (a
+    // user's circle only) and his profile, and the user's standing in it; the columns in the
+    // order of Column. The ids go as one JSON array, so that the statement stays prepared for
+    // any number of them, and its walk is the outer loop.
     enum Column { Id, Name, Type, Description, Avatar, Members, Posts, Code, BackImages, Contact, Tel, Address, Mode,
                   Maker, MakerName, MakerAvatar, Joined, Pending };
-    QStringList markers;
-    QVariantList arguments{userId, userId};
-    for (const qint64 id : clubIds) {
-        markers << QStringLiteral("?");
-        arguments << id;
-    }
-    SqliteResultSet rows = m_context.database.query(
+    static const QString sql =
         QStringLiteral("SELECT c.id, c.name, c.club_type, c.description, c.avatar, c.member_count, c.post_count, p.club_code,"
                        " p.back_images, p.contact, p.tel, p.address, %1, a.manager_id, mp.account_name, mp.avatar,"
-                       " EXISTS (SELECT 1 FROM community_club_members m WHERE m.club_id = c.id AND m.user_id = ?),"
-                       " EXISTS (SELECT 1 FROM relation_requests r WHERE r.club_id = c.id AND r.from_id = ? AND r.status = 0)"
-                       " FROM community_clubs c LEFT JOIN circle_profiles p ON p.club_id = c.id"
+                       " EXISTS (SELECT 1 FROM community_club_members m WHERE m.club_id = c.id AND m.user_id = ?1),"
+                       " EXISTS (SELECT 1 FROM relation_requests r WHERE r.club_id = c.id AND r.from_id = ?1 AND r.status = 0)"
+                       " FROM json_each(?2) j CROSS JOIN community_clubs c ON c.id = j.value"
+                       " LEFT JOIN circle_profiles p ON p.club_id = c.id"
                        " LEFT JOIN admin_circles a ON a.club_id = c.id AND c.club_type = 0"
-                       " LEFT JOIN profiles mp ON mp.user_id = a.manager_id"
-                       " WHERE c.id IN (%2)")
-            .arg(CircleModes::modeExpression(QStringLiteral("c.id")), markers.join(QLatin1Char(','))),
-        arguments);
-    QHash<qint64, QJsonObject> found;
+                       " LEFT JOIN profiles mp ON mp.user_id = a.manager_id")
+            .arg(CircleModes::modeExpression(QStringLiteral("c.id")));
+    QByteArray ids = "[";
+    for (const qint64 id : clubIds)
+        ids.append(ids.size() > 1 ? "," : "").append(QByteArray::number(id));
+    ids.append(']');
+    const QByteArray files = DevServerContext::filesAt(m_context.publicBaseUrl);
+    const auto address = [&files](QByteArrayView stored) { return DevServerContext::addressOf(files, stored); };
+    SqliteResultSet rows = m_context.database.query(sql, {userId, QString::fromLatin1(ids)});
+    json.beginArray();
     while (rows.next()) {
-        const auto text = [&rows](Column column) { return rows.stringForColumnIndex(column); };
+        const auto text = [&rows](Column column) { return rows.utf8ForColumnIndex(column); };
         const auto number = [&rows](Column column) { return rows.longLongForColumnIndex(column); };
         const qint64 clubId = number(Id);
         const qint64 maker = number(Maker);
         const int standing = number(Joined) ? kCircleMember : number(Pending) ? kCirclePending : kCircleNotJoined;
-        QJsonObject json{{QStringLiteral("club_id"), clubId},
-                {QStringLiteral("user_id"), clubId},
-                {QStringLiteral("role_type"), 2},
-                {QStringLiteral("account_name"), text(Name)},
-                {QStringLiteral("club_name"), text(Name)},
-                {QStringLiteral("club_type"), number(Type)},
-                {QStringLiteral("club_code"), text(Code)},
-                {QStringLiteral("description"), text(Description)},
-                {QStringLiteral("avatar"), m_context.addressOf(text(Avatar))},
-                {QStringLiteral("category_ico"), QStringLiteral("")},
-                {QStringLiteral("back_images"), m_context.addressOf(text(BackImages))},
-                {QStringLiteral("member_count"), number(Members)},
-                {QStringLiteral("topic_count"), number(Posts)},
-                {QStringLiteral("club_status"), standing},
-                {QStringLiteral("club_purview"), number(Mode)},
-                {QStringLiteral("contact"), text(Contact)},
-                {QStringLiteral("tel"), text(Tel)},
-                {QStringLiteral("address"), text(Address)},
-                {QStringLiteral("manage_flag"), maker != 0 && maker == userId ? 1 : 0}};
+        // The keys in ascending order, as QJsonObject wrote them.
+        json.beginObject();
+        json.utf8Field("account_name", text(Name));
+        json.utf8Field("address", text(Address));
+        json.utf8Field("avatar", address(text(Avatar)));
+        json.utf8Field("back_images", address(text(BackImages)));
+        json.utf8Field("category_ico", QByteArrayView());
+        json.utf8Field("club_code", text(Code));
+        json.field("club_id", clubId);
+        json.utf8Field("club_name", text(Name));
+        json.field("club_purview", number(Mode));
+        json.field("club_status", standing);
+        json.field("club_type", number(Type));
+        json.utf8Field("contact", text(Contact));
+        json.utf8Field("description", text(Description));
+        json.field("manage_flag", maker != 0 && maker == userId ? 1 : 0);
+        json.field("member_count", number(Members));
+        json.field("role_type", 2);
+        json.utf8Field("tel", text(Tel));
+        json.field("topic_count", number(Posts));
+        json.field("user_id", clubId);
         if (maker != 0) {
-            json.insert(QStringLiteral("user_info"),
-                        QJsonObject{{QStringLiteral("user_id"), maker},
-                                    {QStringLiteral("account_name"), text(MakerName)},
-                                    {QStringLiteral("avatar"), m_context.addressOf(text(MakerAvatar))},
-                                    {QStringLiteral("role_type"), 0}});
+            json.key("user_info");
+            json.beginObject();
+            json.utf8Field("account_name", text(MakerName));
+            json.utf8Field("avatar", address(text(MakerAvatar)));
+            json.field("role_type", 0);
+            json.field("user_id", maker);
+            json.endObject();
             // The circle is written to at its maker's chat account.
-            json.insert(QStringLiteral("username_im"), AccountRecords::chatAccountOfUser(maker));
+            json.utf8Field("username_im", AccountRecords::chatAccountOfUser(maker).toUtf8());
         }
-        found.insert(clubId, json);
+        json.endObject();
     }
-    if (rows.failed())
-        return std::nullopt;
-    QList<QJsonObject> circles;
-    for (const qint64 id : clubIds)
-        if (found.contains(id))
-            circles << found.value(id);
-    return circles;
+    json.endArray();
+    return !rows.failed();
 }
 
 qint64 CircleRoutes::makerOf(qint64 clubId) const
@@ -233,13 +234,14 @@ ApiReply CircleRoutes::clubList(const ApiRequest& request)
     } else {
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     }
-    const std::optional<QList<QJsonObject>> listed = ids ? circlesJson(*ids, asked.userId) : std::nullopt;
-    if (!listed)
+    JsonText json;
+    json.beginObject();
+    json.key("club_list");
+    if (!ids || !writeCircles(json, *ids, asked.userId))
         return failed();
-    QJsonArray clubs;
-    for (const QJsonObject& club : *listed)
-        clubs.append(club);
-    return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("club_list"), clubs}});
+    json.field("page", page);
+    json.endObject();
+    return ApiReply::successWithJson(json.take());
 }
 
 ApiReply CircleRoutes::clubDetail(const ApiRequest& request)

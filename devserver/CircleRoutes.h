@@ -6,6 +6,8 @@
 
 #include <QJsonObject>
 
+class JsonText;
+
 // The circle lists and a circle's standing: the rankings ("week": most topics of the last seven
 // days, "top": most members) and a search by name, pages of ten; a circle's details and its
 // joining premise; joining and quitting. A user joins and quits for himself or a member of his
@@ -33,8 +35,9 @@ public:
     // A circle as the lists and pages read it, with the user's standing in it; empty when there
     // is no such circle.
     QJsonObject circleJson(qint64 clubId, qint64 userId) const;
-    // The circles of a list in its order, those that exist; nothing when they could not be read.
-    std::optional<QList<QJsonObject>> circlesJson(const QList<qint64>& clubIds, qint64 userId) const;
+    // The circles of a list in its order, those that exist, as a JSON array; false when they
+    // could not be read.
+    bool writeCircles(JsonText& json, const QList<qint64>& clubIds, qint64 userId) const;
     // 1 not joined, 2 request pending, 4 member.
     int standing(qint64 clubId, qint64 userId) const;
     int purview(qint64 clubId) const;

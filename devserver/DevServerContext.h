@@ -7,6 +7,7 @@
 #include "SignInThrottle.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // What every endpoint group works with: the database, the session rules, the stored files, the
@@ -44,4 +45,13 @@ struct DevServerContext
             return stored;
         return base + QStringLiteral("files/") + stored;
     }
+    // The same in UTF-8, for an answer written straight as text; `files` is the base's
+    // "files/" address (filesAt).
+    static QByteArray addressOf(const QByteArray& files, QByteArrayView stored)
+    {
+        if (stored.isEmpty() || stored.indexOf("://") >= 0)
+            return stored.toByteArray();
+        return QByteArray(files).append(stored);
+    }
+    static QByteArray filesAt(const QString& base) { return (base + QStringLiteral("files/")).toUtf8(); }
 };

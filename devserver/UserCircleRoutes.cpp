@@ -3,11 +3,14 @@
 #include "AccountRecords.h"
 #include "CircleRoutes.h"
 #include "CommunityTopics.h"
+#include "JsonText.h"
 #include "UserCircleForm.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QSet>
+
+#include <stdexcept>
 
 namespace {
 
@@ -16,8 +19,33 @@ constexpr const char* kPersonColumns =
     "SELECT u.id AS user_id, u.login, p.account_name, p.avatar, p.gender FROM users u"
     " LEFT JOIN profiles p ON p.user_id = u.id";
 
+enum PersonColumn { PersonId, Login, AccountName, Avatar, Gender };
+
+// A member as the member list shows him, from a row of kPersonColumns (none: a maker whose
+// account is gone): the account's name, or its login where it has none. The keys in ascending
+// order, as QJsonObject wrote them.
+void writeMember(JsonText& json, const SqliteResultSet* row, qint64 userId, int manages, const QByteArray& files)
+{
+    QByteArrayView name = row ? row->utf8ForColumnIndex(AccountName) : QByteArrayView();
+    if (name.isEmpty() && row)
+        name = row->utf8ForColumnIndex(Login);
+    json.beginObject();
+    json.utf8Field("account_name", name);
+    json.utf8Field("avatar", DevServerContext::addressOf(files, row ? row->utf8ForColumnIndex(Avatar) : QByteArrayView()));
+    json.field("gender", row ? row->utf8ForColumnIndex(Gender).toInt() : 0);
+    json.field("manage_flag", manages);
+    json.field("role_type", 0);
+    json.field("user_id", userId);
+    json.endObject();
+}
+
 // The permissions a member can open to a circle.
 const QStringList kCirclePurviewFlags{"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
+
+ApiReply noSuchCircle()
+{
+    return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该圈子不存在！"));
+}
 
 bool wholeId(const QString& text, qint64* value)
 {
@@ -52,7 +80,7 @@ QString UserCircleRoutes::invitationUuid(qint64 invitationId)
             .left(32));
 }
 
-UserCircleRoutes::Asked UserCircleRoutes::askedCircle(const ApiRequest& request, bool withUser)
+UserCircleRoutes::Asked UserCircleRoutes::askedCircle(const ApiRequest& request, bool withUser, bool lookUp)
 {
     Asked asked;
     if (withUser) {
@@ -75,20 +103,30 @@ UserCircleRoutes::Asked UserCircleRoutes::askedCircle(const ApiRequest& request,
         asked.refusal = ApiReply::malformed();
         return asked;
     }
-    // Seeded circles have no maker; their members open the same pages as those of circles users made.
-    const QVariantMap circle = m_context.database.row(
-        QStringLiteral("SELECT c.id, a.manager_id FROM community_clubs c LEFT JOIN admin_circles a ON a.club_id = c.id"
-                       " WHERE c.id = ? AND c.is_column = 0"),
-        {asked.clubId});
-    if (circle.isEmpty())
-        asked.refusal = ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该圈子不存在！"));
-    asked.makerId = circle.value(QStringLiteral("manager_id")).toLongLong();
+    if (!lookUp)
+        return asked;
+    const std::optional<qint64> maker = makerOf(m_context.database, asked.clubId);
+    if (!maker)
+        asked.refusal = noSuchCircle();
+    asked.makerId = maker.value_or(0);
     return asked;
 }
 
-bool UserCircleRoutes::isMember(qint64 clubId, qint64 userId)
+std::optional<qint64> UserCircleRoutes::makerOf(DevServerDatabase& database, qint64 clubId)
 {
-    return !m_context.database
+    // Seeded circles have no maker; their members open the same pages as those of circles users made.
+    const QVariantMap circle = database.row(
+        QStringLiteral("SELECT c.id, a.manager_id FROM community_clubs c LEFT JOIN admin_circles a ON a.club_id = c.id"
+                       " WHERE c.id = ? AND c.is_column = 0"),
+        {clubId});
+    if (circle.isEmpty())
+        return std::nullopt;
+    return circle.value(QStringLiteral("manager_id")).toLongLong();
+}
+
+bool UserCircleRoutes::isMember(DevServerDatabase& database, qint64 clubId, qint64 userId)
+{
+    return !database
                 .row(QStringLiteral("SELECT 1 AS hit FROM community_club_members WHERE club_id = ? AND user_id = ?"),
                      {clubId, userId})
                 .isEmpty();
@@ -162,37 +200,43 @@ ApiReply UserCircleRoutes::editCircle(const ApiRequest& request)
 
 ApiReply UserCircleRoutes::members(const ApiRequest& request)
 {
-    const Asked asked = askedCircle(request, true);
+    const Asked asked = askedCircle(request, true, false);
     if (asked.refusal)
         return *asked.refusal;
-    if (!isMember(asked.clubId, asked.userId))
-        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
-    // The maker first, then the others in the order they came: every member in one read, off
-    // the thread that answers the rest, however many the circle holds.
+    // The maker first, then the others in the order they came: the circle and every member in
+    // one read, off the thread that answers the rest, however many the circle holds.
     const qint64 clubId = asked.clubId;
-    const qint64 makerId = asked.makerId;
-    const int manages = asked.userId == asked.makerId ? 1 : 0;
+    const qint64 userId = asked.userId;
     const QString base = m_context.publicBaseUrl;
-    return ApiReply::readLater([clubId, makerId, manages, base](DevServerDatabase& database) {
-        QJsonArray list;
+    return ApiReply::readLater([clubId, userId, base](DevServerDatabase& database) {
+        const std::optional<qint64> maker = makerOf(database, clubId);
+        if (!maker)
+            return noSuchCircle();
+        if (!isMember(database, clubId, userId))
+            return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
+        const qint64 makerId = *maker;
+        const QByteArray files = DevServerContext::filesAt(base);
+        JsonText json;
+        json.beginObject();
+        json.key("club_user_list");
+        json.beginArray();
         if (makerId != 0) {
-            QJsonObject maker = personJson(
-                database.row(QString::fromLatin1(kPersonColumns) + QStringLiteral(" WHERE u.id = ?"), {makerId}), base);
-            maker.insert(QStringLiteral("user_id"), makerId);
-            maker.insert(QStringLiteral("manage_flag"), 1);
-            list.append(maker);
+            SqliteResultSet row = database.query(QString::fromLatin1(kPersonColumns) + QStringLiteral(" WHERE u.id = ?"), {makerId});
+            writeMember(json, row.next() ? &row : nullptr, makerId, 1, files);
         }
-        for (const QVariantMap& row : database.rows(
-                 QString::fromLatin1(kPersonColumns)
-                     + QStringLiteral(" JOIN community_club_members m ON m.user_id = u.id WHERE m.club_id = ? AND m.user_id <> ?"
-                                      " ORDER BY m.rowid"),
-                 {clubId, makerId})) {
-            QJsonObject member = personJson(row, base);
-            member.insert(QStringLiteral("manage_flag"), 0);
-            list.append(member);
-        }
-        return ApiReply::success(
-            QJsonObject{{QStringLiteral("club_user_list"), list}, {QStringLiteral("manage_flag"), manages}});
+        SqliteResultSet rows = database.query(
+            QString::fromLatin1(kPersonColumns)
+                + QStringLiteral(" JOIN community_club_members m ON m.user_id = u.id WHERE m.club_id = ? AND m.user_id <> ?"
+                                 " ORDER BY m.rowid"),
+            {clubId, makerId});
+        while (rows.next())
+            writeMember(json, &rows, rows.longLongForColumnIndex(PersonId), 0, files);
+        if (rows.failed())
+            throw std::runtime_error("the circle's members could not be read");
+        json.endArray();
+        json.field("manage_flag", userId == makerId ? 1 : 0);
+        json.endObject();
+        return ApiReply::successWithJson(json.take());
     });
 }
 

@@ -45,9 +45,12 @@ private:
         std::optional<ApiReply> refusal;
     };
     // The session and the user circle named by "club_id"; "user_id" when `withUser`, else the
-    // account itself.
-    Asked askedCircle(const ApiRequest& request, bool withUser);
-    bool isMember(qint64 clubId, qint64 userId);
+    // account itself. Without `lookUp`, the circle is named only: a long read looks it up.
+    Asked askedCircle(const ApiRequest& request, bool withUser, bool lookUp = true);
+    bool isMember(qint64 clubId, qint64 userId) { return isMember(m_context.database, clubId, userId); }
+    static bool isMember(DevServerDatabase& database, qint64 clubId, qint64 userId);
+    // The maker of the circle (0: none, as a seeded circle's); nothing when there is no such circle.
+    static std::optional<qint64> makerOf(DevServerDatabase& database, qint64 clubId);
     // Someone the asking user knows, or one the maker removed; never a member.
     bool mayInvite(const Asked& asked, qint64 candidate);
     QJsonObject personJson(qint64 userId);

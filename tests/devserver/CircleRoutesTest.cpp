@@ -198,3 +198,60 @@ TEST_F(CircleRoutesTest, CircleIndexHoldsTheCircleAndItsTopicsPageByPage)
     EXPECT_EQ(index("9204").code(), ApiReply::Forbidden);
     EXPECT_EQ(index("424242").code(), ApiReply::Forbidden);
 }
+
+// Every page that shows circles, byte for byte as the app has always read it: names that need
+// escapes, a maker with a head picture, an institution's contact lines, an address kept as it
+// came, and the asker's standing in each. Only these two circles show in the lists.
+TEST_F(CircleRoutesTest, EveryPageOfCirclesReadsByteForByteAsBefore)
+{
+    DevServerDatabase& database = server->context().database;
+    ASSERT_TRUE(database.execute(QStringLiteral("UPDATE community_clubs SET is_column = 1 WHERE id <> 9002")));
+    ASSERT_TRUE(database.execute(QStringLiteral("UPDATE community_clubs SET avatar = 'https://cdn.example.com/9002.png'"
+                                                " WHERE id = 9002")));
+    ASSERT_TRUE(database.execute(QStringLiteral("UPDATE profiles SET avatar = 'face.jpg' WHERE user_id = ?"), {a.id}));
+    const ApiReply created = post(QStringLiteral("v5/healths/user_club_create.json"),
+                               {{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)},
+                                {"club_name", "夜跑\"小队\"\\一🏃"}, {"description", "<b>一起</b>\n跑"}, {"club_purview", "1"}});
+    ASSERT_TRUE(envelope(created).isSuccess()) << created.body().toStdString();
+    const QString madeId = QString::number(data(created).value("club_id").toLongLong());
+    ASSERT_TRUE(envelope(joinOrExit(b, madeId, "1")).isSuccess());
+    ASSERT_TRUE(envelope(joinOrExit(b, "9002", "1")).isSuccess());
+
+    // The answers of the server before its lists were written straight as text.
+    const QString made = QStringLiteral(
+        R"({"account_name":"夜跑\"小队\"\\一🏃","address":"","avatar":"","back_images":"","category_ico":"",)"
+        R"("club_code":"C%1","club_id":%1,"club_name":"夜跑\"小队\"\\一🏃","club_purview":1,"club_status":4,"club_type":0,)"
+        R"("contact":"","description":"<b>一起</b>\n跑","manage_flag":%3,"member_count":2,"role_type":2,"tel":"",)"
+        R"("topic_count":0,"user_id":%1,"user_info":{"account_name":"小明","avatar":"http://127.0.0.1:9/files/face.jpg",)"
+        R"("role_type":0,"user_id":%2},"username_im":"quenvar%2"})")
+                             .arg(madeId)
+                             .arg(a.id);
+    const QString institution = QStringLiteral(
+        R"({"account_name":"健康管理中心","address":"北京市海淀区","avatar":"https://cdn.example.com/9002.png",)"
+        R"("back_images":"","category_ico":"","club_code":"J9002","club_id":9002,"club_name":"健康管理中心",)"
+        R"("club_purview":2,"club_status":%1,"club_type":1,"contact":"张老师","description":"专业的体重管理机构",)"
+        R"("manage_flag":0,"member_count":0,"role_type":2,"tel":"010-62345678","topic_count":1,"user_id":9002})");
+    const auto answer = [](const QString& data) {
+        return QStringLiteral(R"({"data":%1,"status":{"code":20000,"message":"成功","no":"20000"}})").arg(data);
+    };
+    const auto circles = [&](const QStringList& listed, int page) {
+        return answer(QStringLiteral(R"({"club_list":[%1],"page":%2})").arg(listed.join(u',')).arg(page));
+    };
+    const QString seenByMember = made.arg(0);
+    const QString seenByMaker = made.arg(1);
+    const struct {
+        const char* page;
+        ApiReply reply;
+        QString body;
+    } cases[] = {
+        {"the week's ranking", list(b, "week", "1"), circles({seenByMember, institution.arg(2)}, 1)},
+        {"the circles by members", list(b, "top", "1"), circles({seenByMember, institution.arg(2)}, 1)},
+        {"a search", list(b, "search", "1", {{"key", "小队"}}), circles({seenByMember}, 1)},
+        {"a page past the end", list(b, "top", "2"), circles({}, 2)},
+        {"the maker's own list", list(a, "top", "1"), circles({seenByMaker, institution.arg(1)}, 1)},
+        {"a made circle's details", detail(b, madeId), answer(seenByMember)},
+        {"an institution's details", detail(a, "9002"), answer(institution.arg(1))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromUtf8(c.reply.body()).toStdString(), c.body.toStdString()) << c.page;
+}

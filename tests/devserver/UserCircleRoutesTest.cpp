@@ -510,3 +510,68 @@ TEST_F(UserCircleRoutesTest, AMemberWhoLeavesOrIsRemovedLeavesTheMakersGroupsToo
         ASSERT_EQ(post(QStringLiteral("v5/healths/user_club_del.json"), as(maker, clubId)).code(), ApiReply::Success);
     }
 }
+
+// Both member lists, byte for byte as the app has always read them: a name that needs escapes, one
+// left empty (the login shows in its place where the list does that), head pictures stored here
+// and kept as they came, and the manager's groups, one of them empty.
+TEST_F(UserCircleRoutesTest, BothMemberListsReadByteForByteAsBefore)
+{
+    const qint64 clubId = createCircle("1");
+    join(runner, clubId);
+    join(stranger, clubId);
+    DevServerDatabase& database = server->context().database;
+    ASSERT_TRUE(database.execute(QStringLiteral("UPDATE profiles SET account_name = ?, avatar = 'face.jpg' WHERE user_id = ?"),
+                                 {QStringLiteral("跑\"者\\一"), runner.id}));
+    ASSERT_TRUE(database.execute(
+        QStringLiteral("UPDATE profiles SET account_name = '', avatar = 'https://cdn.example.com/s.png', gender = 0"
+                       " WHERE user_id = ?"),
+        {stranger.id}));
+    const auto group = [&](const QString& name, const QList<qint64>& ids) {
+        Fields fields{{"terminal_user_session_key", maker.key}, {"user_id", QString::number(maker.id)}, {"groip_name", name}};
+        for (const qint64 id : ids)
+            fields << qMakePair(QStringLiteral("request_user_id[]"), QString::number(id));
+        return post(QStringLiteral("v5/healths/member_group_create.json"), fields);
+    };
+    ASSERT_TRUE(envelope(group(QStringLiteral("跑团"), {stranger.id, runner.id})).isSuccess());
+    ASSERT_TRUE(envelope(group(QStringLiteral("空组"), {})).isSuccess());
+
+    // The answers of the server before its member lists were written straight as text.
+    const QString runnerSeen = QStringLiteral(
+        R"("account_name":"跑\"者\\一","avatar":"http://127.0.0.1:9/files/face.jpg","gender":1,)");
+    const QString strangerSeen = QStringLiteral(R"("avatar":"https://cdn.example.com/s.png","gender":0,)");
+    const QString members = QStringLiteral(
+        R"({"club_user_list":[{"account_name":"小明","avatar":"","gender":1,"manage_flag":1,"role_type":0,"user_id":%1},)"
+        R"({%4"manage_flag":0,"role_type":0,"user_id":%2},{"account_name":"13800000073",%5"manage_flag":0,"role_type":0,)"
+        R"("user_id":%3}],"manage_flag":%6})")
+                                .arg(maker.id)
+                                .arg(runner.id)
+                                .arg(stranger.id)
+                                .arg(runnerSeen, strangerSeen);
+    const QString grouped = QStringLiteral(R"({%1"user_id":%2,"username_im":"quenvar%2"},{"account_name":"",%3"user_id":%4,)"
+                                           R"("username_im":"quenvar%4"})")
+                                .arg(runnerSeen)
+                                .arg(runner.id)
+                                .arg(strangerSeen)
+                                .arg(stranger.id);
+    const QString groups = QStringLiteral(R"({"group_names":[[{"member_category_name":"全部会员"},%1],)"
+                                          R"([{"member_category_name":"跑团"},%1],[{"member_category_name":"空组"}]]})")
+                               .arg(grouped);
+    const auto answer = [](const QString& data) {
+        return QStringLiteral(R"({"data":%1,"status":{"code":20000,"message":"成功","no":"20000"}})").arg(data);
+    };
+    const struct {
+        const char* list;
+        ApiReply reply;
+        QString body;
+    } cases[] = {
+        {"a member's view of the members", get(QStringLiteral("v5/healths/user_club_member.json"), as(runner, clubId)),
+         answer(members.arg(0))},
+        {"the maker's view of the members", get(QStringLiteral("v5/healths/user_club_member.json"), as(maker, clubId)),
+         answer(members.arg(1))},
+        {"the manager's groups", get(QStringLiteral("v5/healths/member_list.json"),
+                                     {{"terminal_user_session_key", maker.key}, {"user_id", QString::number(maker.id)}}),
+         answer(groups)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromUtf8(c.reply.body()).toStdString(), c.body.toStdString()) << c.list;
+}
