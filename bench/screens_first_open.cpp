@@ -16,13 +16,17 @@
 // The circle's server takes the connection and never answers, so the kept page is what shows.
 // To profile one open: "--role prepare DIR", then "--role circle DIR" under the profiler; under
 // "valgrind --tool=callgrind --instr-atstart=no" only the timed part is counted. A child prints
-// on standard error its page faults in the timed part and the pictures it loaded there.
+// on standard error its page faults in the timed part and the pictures it loaded there. A round
+// whose open failed ends the screen's line with why: the child's exit code, signal or timeout,
+// and its last words on standard error.
 #include "app/AppDelegate.h"
+#include "app/ProgramEnd.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
 #include "history/HistoryViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/HeapPolicy.h"
+#include "platform/foundation/NetworkThreads.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Window.h"
@@ -35,6 +39,7 @@
 #include "support/ResidentMemory.h"
 #include "support/RoundRatios.h"
 #include "ui/FontConfiguration.h"
+#include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
 #include "ui/PicturesLoaded.h"
 #include "ui/QuenvarBaseUINavigationController.h"
@@ -45,8 +50,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -196,11 +199,15 @@ int openScreen(const QString& home, const QString& screen, bool withoutPictures)
     Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
     // A server that takes the connection and does not answer while the screen opens.
     QTcpServer silent;
-    if (!silent.listen(QHostAddress::LocalHost))
+    if (!silent.listen(QHostAddress::LocalHost)) {
+        std::fprintf(stderr, "the silent server could not listen: %s\n", qPrintable(silent.errorString()));
         return 1;
+    }
     qputenv("QUENVAR_API_BASE", QStringLiteral("http://127.0.0.1:%1/api/").arg(silent.serverPort()).toUtf8());
-    // What the launch does before any screen: the theme, the app's font, the bars' look.
+    // What the launch does before any screen: the theme, the app's font, the bars' look, and the
+    // pictures of the tab bar, so that the PNG decoder's first use is not the screen's.
     AppDelegate::sharedAppDelegate()->setNavigationTheme();
+    ImageLibrary::imageNamed(QStringLiteral("tabbar_backGround.png"));
     Window window;
     auto* community = new QuenvarBaseViewController;
     community->setTitle(Localizable::text(QStringLiteral("AnalysisViewController_title")));
@@ -237,44 +244,48 @@ int openScreen(const QString& home, const QString& screen, bool withoutPictures)
                  qPrintable(PicturesLoaded::names().mid(picturesBefore).join(QLatin1Char(' '))));
     settle();
     const qint64 open = residentKb() - before;
-    if (auto* history = qobject_cast<HistoryViewController*>(opened); history && history->listedDays().size() != kWeighings)
+    if (auto* history = qobject_cast<HistoryViewController*>(opened); history && history->listedDays().size() != kWeighings) {
+        std::fprintf(stderr, "历史数据 listed %d days, not %d\n", int(history->listedDays().size()), kWeighings);
         return 1;
+    }
     navigation->popViewController(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
     const qint64 left = residentKb() - before;
     std::printf("%.0f %lld %lld\n", taken, static_cast<long long>(open), static_cast<long long>(left));
-    return 0;
+    // Ends as the app does. The circle's request is still waiting on its connection thread, and a
+    // process torn down with that thread running can crash in its static destructors (the app's
+    // quit ends these threads first, then leaves without a teardown); a child that crashed after
+    // printing its numbers lost its round.
+    NetworkThreads::endAll();
+    return ProgramEnd::afterRunLoop(0);
 }
 
 struct Open {
     double cpuMs = -1;  // negative when the run failed
     double openKb = 0;
     double leftKb = 0;
+    QString failure;  // why the run failed
 };
-
-// This program again in the role, offscreen; what it printed, or nothing when it failed.
-std::optional<QByteArray> runRole(const QString& role, const QString& home)
-{
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--role"), role, home});
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return std::nullopt;
-    return child.readAllStandardOutput();
-}
 
 Open openInNewProcess(const QString& role, const QString& home)
 {
-    const std::optional<QByteArray> printed = runRole(role, home);
-    if (!printed)
-        return {};
-    const QList<QByteArray> numbers = printed->trimmed().split(' ');
-    if (numbers.size() != 3)
-        return {};
-    return {numbers.at(0).toDouble() / 1e6, numbers.at(1).toDouble(), numbers.at(2).toDouble()};
+    const ChildRun run = runChild(role, home);
+    Open open;
+    if (!run.ok()) {
+        open.failure = run.failure;
+        return open;
+    }
+    const QList<QByteArray> numbers = run.printed.trimmed().split(' ');
+    if (numbers.size() != 3) {
+        open.failure = QStringLiteral("the %1 child printed \"%2\", not three numbers")
+                           .arg(role, QString::fromLocal8Bit(run.printed.left(200)));
+        return open;
+    }
+    open.cpuMs = numbers.at(0).toDouble() / 1e6;
+    open.openKb = numbers.at(1).toDouble();
+    open.leftKb = numbers.at(2).toDouble();
+    return open;
 }
 
 double median(std::vector<double> values)
@@ -299,23 +310,25 @@ Open medianOpen(const std::vector<Open>& opens)
             values.push_back(open.*field);
         return median(values);
     };
-    return {of(&Open::cpuMs), of(&Open::openKb), of(&Open::leftKb)};
+    return {of(&Open::cpuMs), of(&Open::openKb), of(&Open::leftKb), {}};
 }
 
-bool measure(Screen& screen, const QString& home)
+// Why a round could not be measured; empty when every round was.
+QString measure(Screen& screen, const QString& home)
 {
     for (int round = 0; round < kRounds; ++round) {
         std::vector<Open> opens, floors;
         for (int k = 0; k < kOpensPerSide; ++k) {
             inRoundOrder(round + k, [&] { opens.push_back(openInNewProcess(screen.role, home)); },
                          [&] { floors.push_back(openInNewProcess(screen.role + QStringLiteral("-bare"), home)); });
-            if (opens.back().cpuMs < 0 || floors.back().cpuMs < 0)
-                return false;
+            for (const Open* open : {&opens.back(), &floors.back()})
+                if (open->cpuMs < 0)
+                    return QStringLiteral("round %1 of %2: %3").arg(round + 1).arg(kRounds).arg(open->failure);
         }
         screen.opens.push_back(medianOpen(opens));
         screen.floors.push_back(medianOpen(floors));
     }
-    return true;
+    return {};
 }
 
 void print(const Screen& screen)
@@ -365,16 +378,16 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
-    if (!runRole(QStringLiteral("prepare"), home.path())) {
-        std::fprintf(stderr, "the home could not be prepared\n");
+    if (const ChildRun prepared = runChild(QStringLiteral("prepare"), home.path()); !prepared.ok()) {
+        std::fprintf(stderr, "the home could not be prepared: %s\n", qPrintable(prepared.failure));
         return 1;
     }
     Screen screens[] = {{"opening a circle of 502 posts", QStringLiteral("circle"), {}, {}},
                         {"opening 历史数据", QStringLiteral("history"), {}, {}}};
     bool ran = true;
     for (Screen& screen : screens) {
-        if (!measure(screen, home.path())) {
-            std::printf("%s: a run failed\n", screen.line);
+        if (const QString failure = measure(screen, home.path()); !failure.isEmpty()) {
+            std::printf("%s: a run failed, %s\n", screen.line, qPrintable(failure));
             ran = false;
             continue;
         }

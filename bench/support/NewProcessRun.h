@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -17,19 +18,73 @@
 #include <cstdio>
 #include <vector>
 
-// The milliseconds the child measured; negative when it failed or printed no number.
-inline double runInNewProcess(const QString& role, const QString& home)
+// One run of this program in a child role: what it printed on standard output, or why it gave
+// nothing, in words a reader of the bench's output can act on.
+struct ChildRun {
+    QByteArray printed;
+    QString failure;  // empty when the child ended by itself with code 0
+    bool ok() const { return failure.isEmpty(); }
+};
+
+// The last few lines the child wrote on standard error, where a child says what went wrong.
+inline QString lastWords(const QByteArray& errors)
+{
+    QList<QByteArray> lines = errors.trimmed().split('\n');
+    lines.removeAll(QByteArray());
+    QStringList last;
+    for (qsizetype i = std::max<qsizetype>(0, lines.size() - 4); i < lines.size(); ++i)
+        last << QString::fromLocal8Bit(lines.at(i)).left(300);
+    return last.isEmpty() ? QStringLiteral("nothing on standard error") : last.join(QStringLiteral(" | "));
+}
+
+// Starts this program again with "--role ROLE HOME", offscreen, and waits up to `timeoutMs`; a
+// child still running then is killed and its run failed.
+inline ChildRun runChild(const QString& role, const QString& home, int timeoutMs = 120000)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--role"), role, home});
-    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+    ChildRun run;
+    if (!child.waitForStarted(timeoutMs)) {
+        run.failure = QStringLiteral("the %1 child did not start: %2").arg(role, child.errorString());
+        return run;
+    }
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished(5000);
+        run.failure = QStringLiteral("the %1 child was still running after %2 s and was killed")
+                          .arg(role)
+                          .arg(timeoutMs / 1000);
+    } else if (child.exitStatus() != QProcess::NormalExit) {
+        run.failure = QStringLiteral("the %1 child was ended by signal %2").arg(role).arg(child.exitCode());
+    } else if (child.exitCode() != 0) {
+        run.failure = QStringLiteral("the %1 child exited with code %2").arg(role).arg(child.exitCode());
+    }
+    run.printed = child.readAllStandardOutput();
+    if (!run.ok())
+        run.failure += QStringLiteral("; its last words: ") + lastWords(child.readAllStandardError());
+    return run;
+}
+
+// The milliseconds the child measured; negative when it failed or printed no number, and then
+// why is said on standard error.
+inline double runInNewProcess(const QString& role, const QString& home)
+{
+    const ChildRun run = runChild(role, home);
+    if (!run.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(run.failure));
         return -1;
+    }
     bool ok = false;
-    const qint64 nanoseconds = child.readAllStandardOutput().trimmed().toLongLong(&ok);
-    return ok ? double(nanoseconds) / 1e6 : -1;
+    const qint64 nanoseconds = run.printed.trimmed().toLongLong(&ok);
+    if (!ok) {
+        std::fprintf(stderr, "the %s child printed no number: \"%s\"\n", qPrintable(role),
+                     run.printed.left(200).constData());
+        return -1;
+    }
+    return double(nanoseconds) / 1e6;
 }
 
 // The process's minor page faults so far. A child prints those of its timed part on standard

@@ -25,6 +25,7 @@
 #include "app/PostListWiring.h"
 #include "app/PostDetailsWiring.h"
 #include "app/SetAppStartViewController.h"
+#include "community/rules/GoneCircles.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
@@ -44,6 +45,8 @@
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
 #include "ui/SignOutHooks.h"
+
+#include <QCoreApplication>
 
 namespace AppWiring {
 
@@ -89,6 +92,9 @@ void install()
 {
     installScaleLink();
     ChatTakeOverWatch::install();
+    // Where circle pages tell the lists of other tabs that a circle is gone: the application's.
+    if (!GoneCircles::installed())
+        GoneCircles::install(new GoneCircles(QCoreApplication::instance()));
     ImageDownloader::setMovedAddress(&OwnServerAddress::movedAddress);
     AppContext::setHealthStoreSource([] { return AppDelegate::sharedAppDelegate()->healthStore(); });
     AppContext::setLatestMeasurementRefresh(&CommonHelp::getCurrentUserLastMeasurementData);

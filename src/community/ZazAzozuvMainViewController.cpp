@@ -81,8 +81,9 @@ void ZazAzozuvMainViewController::viewDidLoad()
     PageBackground::fill(this);
     setNavigationItem();
     addBackScrollView();
-    connect(&GoneCircles::shared(), &GoneCircles::gone, this, &ZazAzozuvMainViewController::dropGoneCircle);
-    connect(&GoneCircles::shared(), &GoneCircles::left, this, &ZazAzozuvMainViewController::dropGoneCircle);
+    const auto drop = [this](const QString& clubId) { dropGoneCircle(clubId); };
+    GoneCircles::listenGone(this, drop);
+    GoneCircles::listenLeft(this, drop);
     getUserList();
     getZazAzozuvMainAllValues();
 }

@@ -110,9 +110,9 @@ void MyViewController::viewDidLoad()
     didUnreadMessagesCountChanged();
     registerNotifications();
     // A circle left or deleted from a page above, its answer late, leaves the 圈子 tab at once.
-    const auto reread = [this] { changeViewWithIndex(positionOfKind(m_theOptionValue)); };
-    connect(&GoneCircles::shared(), &GoneCircles::gone, this, reread);
-    connect(&GoneCircles::shared(), &GoneCircles::left, this, reread);
+    const auto reread = [this](const QString&) { changeViewWithIndex(positionOfKind(m_theOptionValue)); };
+    GoneCircles::listenGone(this, reread);
+    GoneCircles::listenLeft(this, reread);
 }
 
 void MyViewController::setNavigationbarItem()

@@ -1,6 +1,8 @@
 #include "community/circles/CreatedCircleHomeViewController.h"
 
 #include "community/CircleRefusal.h"
+#include "community/admin/CreatedCircleHomeEntertainmentViewController.h"
+#include "community/circles/CreatedCircleHomeMemberViewController.h"
 #include "community/circles/CreatedCircleHomePostsListViewController.h"
 #include "community/rules/GoneCircles.h"
 #include "platform/kit/NavigationController.h"
@@ -33,10 +35,13 @@ QList<ViewController*> CreatedCircleHomeViewController::createChildViewControlle
     feed->setCircle(m_circle);
     m_member = Destinations::createdCircleMembers.make(m_circle.toDic());
     m_entertainment = Destinations::circleGames.make(m_circle.toDic());
-    // The pages are made elsewhere; each says by this signal that its panel's button was tapped.
-    for (ViewController* child : {m_member.data(), m_entertainment.data()})
-        if (child)
-            connect(child, SIGNAL(circleReadAgainAsked()), this, SLOT(readCircleAgain()));
+    // The pages are made where the app installs them; each says that its panel's button was tapped.
+    if (auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(m_member.data()))
+        connect(members, &CreatedCircleHomeMemberViewController::circleReadAgainAsked, this,
+                &CreatedCircleHomeViewController::readCircleAgain);
+    if (auto* games = qobject_cast<CreatedCircleHomeEntertainmentViewController*>(m_entertainment.data()))
+        connect(games, &CreatedCircleHomeEntertainmentViewController::circleReadAgainAsked, this,
+                &CreatedCircleHomeViewController::readCircleAgain);
     return {feed, m_member.data(), m_entertainment.data()};
 }
 

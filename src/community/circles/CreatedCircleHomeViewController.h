@@ -27,12 +27,10 @@ protected:
     QList<ViewController*> createChildViewControllers() override;
     void styleSegmentedControl(SegmentedControl* control) override;
 
-private slots:
+private:
     // "重新加载" on the members' or games' page of a circle the server would not show: the feed
     // reads the circle again, in view.
     void readCircleAgain();
-
-private:
     void set();
     void offerCircleActions(bool offered, const QString& failure = QString());
 

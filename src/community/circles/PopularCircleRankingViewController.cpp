@@ -50,7 +50,7 @@ void PopularCircleRankingViewController::viewDidLoad()
     footer->setTitle(PullRefreshControl::State::Refreshing, QStringLiteral("正在加载更多的数据..."));
     m_tableView->setLoadMoreFooter(footer);
     m_tableView->show();
-    connect(&GoneCircles::shared(), &GoneCircles::gone, this, [this](const QString& clubId) {
+    GoneCircles::listenGone(this, [this](const QString& clubId) {
         if (m_list.dropCircle(clubId))
             m_tableView->reloadData();
     });
