@@ -19,8 +19,9 @@
 //
 // Two more later launches start on a copy of a home made anew for each: the first start after a
 // sign-in (the home as the sign-in left it, never started since), and a start on an older home
-// (one last opened ten days ago, its chart series ending then, which the start fills up to
-// today). Their whole processes are set against both floors as the signed-in one is, and each
+// (one started twice ten days ago, as the kept signed-in home is, its chart series ending then,
+// which the start fills up to today: set against the later signed-in start, it is what a home
+// last opened days ago costs, not what a first start costs). Their whole processes are set against both floors as the signed-in one is, and each
 // says how many of its starts never came to an end of their own (quit at the app's cap).
 //
 // The bare window reads the font configuration the program reads (the one installed beside it):
@@ -89,23 +90,6 @@ qint64 printedTime(const QByteArray& printed, const char* name)
     if (at < 0 || (at > 0 && printed.at(at - 1) != '\n'))
         return -1;
     return printed.mid(at + start.size()).trimmed().split('\n').first().toLongLong();
-}
-
-// The signed-in home as an earlier run left it ten days ago: its owner's chart series end then.
-void writeOlderHome(const QString& home, const QString& unused)
-{
-    writeSignedInHome(home, unused);
-    AppHome::setPath(home);
-    const ChartSeriesFiles files = ChartSeriesFiles::forUser(QStringLiteral("1"));
-    const QDate lastOpened = QDate::currentDate().addDays(-10);
-    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
-        QVariantList week;
-        for (int day = 0; day < 30; ++day)
-            week.append(QVariantMap{{QStringLiteral("date"), lastOpened.addDays(-day).toString(Qt::ISODate)},
-                                    {QStringLiteral("value"), QStringLiteral("60.5")}});
-        files.save(indicator, ChartSeriesFiles::Period::Week, week);
-    }
-    AppHome::setPath(unused);
 }
 
 // A copy of `home` in `copy`, every file and folder as it is.
@@ -179,6 +163,29 @@ Launch launch(const char* program, const QString& home, const QByteArray& fontCo
         result.startSeconds = double(startEnded - start) / 1e9;
     }
     return result;
+}
+
+// The signed-in home as an earlier run left it ten days ago: started twice then, as the kept
+// signed-in home is (so the first start's files, its start-up pictures and their pixels are
+// there), and its owner's chart series ending that day. What its start does beyond a later start
+// of the signed-in home is what a home last opened days ago asks for: the series filled up to
+// today.
+void writeOlderHome(const QString& home, const QString& unused)
+{
+    writeSignedInHome(home, unused);
+    launch(QUENVAR_PROGRAM, home);
+    launch(QUENVAR_PROGRAM, home);
+    AppHome::setPath(home);
+    const ChartSeriesFiles files = ChartSeriesFiles::forUser(QStringLiteral("1"));
+    const QDate lastOpened = QDate::currentDate().addDays(-10);
+    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
+        QVariantList week;
+        for (int day = 0; day < 30; ++day)
+            week.append(QVariantMap{{QStringLiteral("date"), lastOpened.addDays(-day).toString(Qt::ISODate)},
+                                    {QStringLiteral("value"), QStringLiteral("60.5")}});
+        files.save(indicator, ChartSeriesFiles::Period::Week, week);
+    }
+    AppHome::setPath(unused);
 }
 
 // A program just written by the linker has its pages still dirty in the page cache, and each

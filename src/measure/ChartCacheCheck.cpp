@@ -97,10 +97,6 @@ public:
     {
         // A check reads the current user and the series again and again.
         const PropertyListFolder::SteadyReads steady;
-        // The series it writes are a cache the next check fills again: the flush thread keeps
-        // them together at its end, each file once, and the screen waits for none of them (a
-        // start on a home last opened days ago fills every series up to today).
-        const AtomicFile::KeptOffThisThread keptOffThisThread;
         const QString newest = newestDate(QuenvarUserDefault::GetWeightDataDownloaded_week());
         if (newest.isEmpty())
             return end();
@@ -140,14 +136,17 @@ private:
                 const QString& since)
     {
         const PropertyListFolder::SteadyReads steady;
+        if (error && !ServerErrorText::isSessionKicked(error)) {
+            fillWithoutServer(key, since);
+            return end();
+        }
+        // What the server said goes into the series, a cache the next check fills again: the
+        // flush thread keeps them together at its end, each file once, and the screen waits for
+        // none of them (a start on a home last opened days ago fills every series up to today).
         const AtomicFile::KeptOffThisThread keptOffThisThread;
         if (error) {
-            if (ServerErrorText::isSessionKicked(error)) {
-                if (m_screen.sessionKicked)
-                    m_screen.sessionKicked();
-            } else {
-                fillWithoutServer(key, since);
-            }
+            if (m_screen.sessionKicked)
+                m_screen.sessionKicked();
             return end();
         }
         // The server has spoken for every day since `since`.
@@ -182,10 +181,17 @@ private:
         end();
     }
 
+    // The zero points only hold the days' places until the server is asked again, from the day
+    // the mark names. Lost in a power cut, they cost nothing: the next check fills them again.
+    // Kept without the mark, they would stand for the server's word and those days' weighings
+    // would never be asked for. So the mark is set first and kept by the preferences' own flush,
+    // and the places wait for no disk: the system writes them back in its own time, seconds
+    // after that flush (where each was flushed at once, a second before the mark).
     void fillWithoutServer(const QString& key, const QString& since)
     {
-        ChartCacheCheck::fillForCheckWithO();
         UserDefaults::standard().setObject(since, key);
+        const AtomicFile::NoDiskWait placesOnly;
+        ChartCacheCheck::fillForCheckWithO();
     }
 
     void end()

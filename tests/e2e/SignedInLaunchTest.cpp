@@ -23,6 +23,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/PreferencesText.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "store/ChartSeriesFiles.h"
@@ -34,6 +35,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -76,6 +78,7 @@ public:
     {
         TestUi::dismissAlerts();
         TestUi::settle();
+        Reachability::shared()->setForced(std::nullopt);
         SignInScreenFactory::setFactory(nullptr);
         TabRootFactory::reset();
         BleBackend::setFactory(nullptr);
@@ -240,6 +243,64 @@ TEST_F(SignedInLaunchTest, AStartOnAHomeLastOpenedDaysAgoFillsItsChartsWithoutTh
         10000))
         << "the week's series was never kept on the disk";
     EXPECT_EQ(DiskWaitLog::onTheMainThread(waits).join(u' ').toStdString(), "");
+}
+
+// Without a network the check fills the days since the last opening with zero points that only
+// hold their places, and marks the day to ask the server from once it can be reached. A power cut
+// takes back what is not on the disk yet: places taken back are filled again by the next check,
+// but places kept without their mark would stand for the server's word, and the weighings of
+// those days would never be asked for. No series file reaches the disk before the mark does.
+TEST_F(SignedInLaunchTest, OfflineAStartOnAHomeLastOpenedDaysAgoKeepsItsMarkBeforeAnyFilledSeries)
+{
+    const QDate lastOpened = Clock::today().addDays(-10);
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
+        QVariantList week;
+        for (int day = 0; day < 20; ++day)
+            week.append(QVariantMap{{"date", lastOpened.addDays(-day).toString(Qt::ISODate)}, {"value", "60.5"}});
+        ASSERT_TRUE(files.save(indicator, ChartSeriesFiles::Period::Week, week));
+    }
+    const auto newestOfTheWeek = [&] {
+        const QVariantList week = files.read(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
+        return week.isEmpty() ? QString() : week.first().toMap().value("date").toString();
+    };
+    const QString preferences = UserDefaults::filePath();
+    const QString markKey = ChartCacheCheck::filledOfflineKey(
+        QuenvarUserDefault::GetCurrentUser().value("serverID").toInt());
+    const auto markInTheFile = [&] {
+        QFile file(preferences);
+        return file.open(QIODevice::ReadOnly) ? PreferencesText::read(file.readAll()).values.value(markKey).toString()
+                                              : QStringLiteral("unreadable");
+    };
+    const quint64 checksBefore = ChartCacheCheck::checksEnded();
+    Reachability::shared()->setForced(false);
+
+    const DiskWaitLog log;
+    ASSERT_TRUE(launch());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }, 10000))
+        << "the chart check never ended";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return newestOfTheWeek() == Clock::today().toString(Qt::ISODate); }, 10000))
+        << "the week's series ends on " << newestOfTheWeek().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return markInTheFile() == lastOpened.toString(Qt::ISODate); }, 10000))
+        << "the mark in the preferences: " << markInTheFile().toStdString();
+    // Every wait up to the first flush of the preferences that began once the mark was in them.
+    std::vector<DiskWait> waits = DiskWaitLog::take();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<DiskWait> seen = DiskWaitLog::take();
+            const auto kept = std::find_if(seen.begin(), seen.end(),
+                                           [&](const DiskWait& wait) { return wait.path == preferences; });
+            waits.insert(waits.end(), seen.begin(), kept);
+            return kept != seen.end();
+        },
+        10000))
+        << "the preferences were never kept on the disk after the mark";
+    QStringList seriesFirst;
+    for (const QString& path : DiskWaitLog::pathsOf(waits)) {
+        if (path == files.folder() || path.startsWith(files.folder() + u'/'))
+            seriesFirst.append(QFileInfo(path).fileName());
+    }
+    EXPECT_EQ(seriesFirst.join(u' ').toStdString(), "");
 }
 
 // The first start after a sign-in, on a home that kept its chart series from an earlier run:
