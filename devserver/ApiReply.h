@@ -133,4 +133,6 @@ inline const QString accountTaken = QStringLiteral("该手机号已被注册！"
 inline const QString measurementTaken = QStringLiteral("该测量数据已由其他账号上传！");
 inline const QString qqTaken = QStringLiteral("该账号已绑定其他账号！");
 inline const QString serverFault = QStringLiteral("服务器出错了，请稍后再试！");
+// A post its author deleted, answered under the malformed-request code on every path that names it.
+inline const QString topicGone = QStringLiteral("该话题已不存在！");
 } // namespace RefusalText

@@ -56,7 +56,7 @@ ApiReply PostDetailsRoutes::topicDetail(const ApiRequest& request)
     const qint64 topicId = request.value(QStringLiteral("topic_id")).toLongLong();
     QJsonObject post = m_topics.postDictionary(topicId, asked.accountId);
     if (post.isEmpty())
-        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该话题已被删除！"));
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::topicGone);
     // A post of a circle that is not public: to its members and its author only.
     if (!m_modes.maySeePost(topicId, asked.accountId))
         return ApiReply::refusal(ApiReply::Forbidden, kHiddenTopic);
@@ -86,7 +86,7 @@ ApiReply PostDetailsRoutes::saveReview(const ApiRequest& request)
     review.userId = asked.accountId;
     review.content = request.value(QStringLiteral("content"));
     if (!m_topics.exists(review.topicId))
-        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该话题已被删除！"));
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::topicGone);
     if (!m_modes.maySeePost(review.topicId, asked.accountId))
         return ApiReply::refusal(ApiReply::Forbidden, kHiddenTopic);
     const QString reId = request.value(QStringLiteral("re_id"));

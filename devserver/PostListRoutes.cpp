@@ -16,8 +16,6 @@ std::optional<qint64> postListNumber(const QString& text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-const QString kTopicGone = QStringLiteral("该话题已不存在！");
-
 } // namespace
 
 void PostListRoutes::addRoutes(RouteTable& routes)
@@ -170,7 +168,7 @@ PostListRoutes::NamedTopic PostListRoutes::namedTopic(const ApiRequest& request)
     if (!id)
         named.refusal = ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     else if (!m_topics.exists(*id))
-        named.refusal = ApiReply::refusal(ApiReply::MalformedRequest, kTopicGone);
+        named.refusal = ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::topicGone);
     else if (!m_modes.maySeePost(*id, named.asker.userId))
         named.refusal = ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     else

@@ -1,6 +1,25 @@
 // Community endpoints on topics, reviews, likes, the upload token, messages and notices.
 #include "api/QuenvarClientForZazAzozuv.h"
 
+#include "community/rules/GonePosts.h"
+
+namespace {
+
+// A request that names a post hears whether the post is gone before its caller does, so every
+// list lets the post go even when the screen that asked was left before the answer.
+ClientCompletionBlock tellingGonePosts(const QVariantMap& params, ClientCompletionBlock block)
+{
+    return [topicId = params.value(QStringLiteral("topic_id")).toString(), block = std::move(block)](
+               const QVariant& result, const std::optional<ClientError>& error) {
+        if (error)
+            GonePosts::heard(topicId, error->domain());
+        if (block)
+            block(result, error);
+    };
+}
+
+} // namespace
+
 void QuenvarClientForZazAzozuv::zazAzozuv_health_main(QVariantMap& params, ClientCompletionBlock block)
 {
     getWithUrl(QStringLiteral("v5/healths/health_main.json"), params, std::move(block));
@@ -23,7 +42,7 @@ void QuenvarClientForZazAzozuv::zazAzozuv_club_expert_index(QVariantMap& params,
 
 void QuenvarClientForZazAzozuv::zazAzozuv_topic_detail(QVariantMap& params, ClientCompletionBlock block)
 {
-    getWithUrl(QStringLiteral("v5/healths/topic_detail.json"), params, std::move(block));
+    getWithUrl(QStringLiteral("v5/healths/topic_detail.json"), params, tellingGonePosts(params, std::move(block)));
 }
 
 void QuenvarClientForZazAzozuv::zazAzozuv_topic_save(QVariantMap& params, ClientCompletionBlock block)
@@ -33,22 +52,22 @@ void QuenvarClientForZazAzozuv::zazAzozuv_topic_save(QVariantMap& params, Client
 
 void QuenvarClientForZazAzozuv::zazAzozuv_re_topic_save(QVariantMap& params, ClientCompletionBlock block)
 {
-    postWithUrl(QStringLiteral("v5/healths/re_topic_save.json"), params, std::move(block));
+    postWithUrl(QStringLiteral("v5/healths/re_topic_save.json"), params, tellingGonePosts(params, std::move(block)));
 }
 
 void QuenvarClientForZazAzozuv::zazAzozuv_topic_del(QVariantMap& params, ClientCompletionBlock block)
 {
-    postWithUrl(QStringLiteral("v5/healths/topic_del.json"), params, std::move(block));
+    postWithUrl(QStringLiteral("v5/healths/topic_del.json"), params, tellingGonePosts(params, std::move(block)));
 }
 
 void QuenvarClientForZazAzozuv::zazAzozuv_topic_like(QVariantMap& params, ClientCompletionBlock block)
 {
-    postWithUrl(QStringLiteral("v5/healths/topic_like.json"), params, std::move(block));
+    postWithUrl(QStringLiteral("v5/healths/topic_like.json"), params, tellingGonePosts(params, std::move(block)));
 }
 
 void QuenvarClientForZazAzozuv::zazAzozuv_topic_collect(QVariantMap& params, ClientCompletionBlock block)
 {
-    postWithUrl(QStringLiteral("v5/healths/topic_collect.json"), params, std::move(block));
+    postWithUrl(QStringLiteral("v5/healths/topic_collect.json"), params, tellingGonePosts(params, std::move(block)));
 }
 
 void QuenvarClientForZazAzozuv::zazAzozuv_uptoken(QVariantMap& params, ClientCompletionBlock block)

@@ -12,8 +12,10 @@
 #include "community/PostsTitleView.h"
 #include "community/rules/CircleGrid.h"
 #include "community/rules/GoneCircles.h"
+#include "community/rules/GonePosts.h"
 #include "community/rules/Posts.h"
 #include "community/rules/ServerValueReader.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
@@ -84,6 +86,7 @@ void ZazAzozuvMainViewController::viewDidLoad()
     const auto drop = [this](const QString& clubId) { dropGoneCircle(clubId); };
     GoneCircles::listenGone(this, drop);
     GoneCircles::listenLeft(this, drop);
+    GonePosts::notice().listen(this, [this] { dropGonePosts(); });
     getUserList();
     getZazAzozuvMainAllValues();
 }
@@ -274,6 +277,7 @@ void ZazAzozuvMainViewController::changeArticleAndPostsWithIndex(int index)
                 row->setPosts(Posts(topics.at(i).toMap()));
                 row->show();
             }
+            dropGonePosts();
             m_request.finish();
         }));
 }
@@ -317,6 +321,23 @@ void ZazAzozuvMainViewController::tapOnePosts(const Posts& posts)
             push(Destinations::postsDetails.make(data.toMap()));
             m_request.finish();
         }));
+}
+
+void ZazAzozuvMainViewController::dropGonePosts()
+{
+    if (!m_articleAndPostsView)
+        return;
+    // The rows left close up from the top, as a page with fewer posts shows them.
+    int shown = 0;
+    for (PostsTitleView* row : m_articleAndPostsView->findChildren<PostsTitleView*>(Qt::FindDirectChildrenOnly)) {
+        if (GonePosts::isGone(row->posts().topicId())) {
+            delete row;
+            continue;
+        }
+        row->move(row->x(), 5 + 54 * shown);
+        row->setObjectName(QStringLiteral("hotTopic_%1").arg(shown));
+        ++shown;
+    }
 }
 
 // ---- Circles ----

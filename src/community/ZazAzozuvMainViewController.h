@@ -63,6 +63,8 @@ private:
     void rebuildSections();
     // The server no longer shows this circle: its tile goes from "我的圈子".
     void dropGoneCircle(const QString& clubId);
+    // Hot posts the server said are gone leave their rows.
+    void dropGonePosts();
     void addAdvertisementScrollView();
     void addOptionBar();
     void clickOneOptionBarItem(Button* item);

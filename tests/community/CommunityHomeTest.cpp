@@ -396,6 +396,34 @@ TEST_F(HomeTest, HotPostTapOpensThePostAsTheServerSentIt)
     EXPECT_EQ(queryValue(asked, "page"), "1");
 }
 
+// The home's hot posts were read before one of them was deleted: tapped, the server's words
+// show, the home stays, and the post's row goes, the other closing up in its place.
+TEST_F(HomeTest, AHotPostTheServerSaysIsGoneLeavesTheHomeAndTheOtherTakesItsPlace)
+{
+    answer(kHomePath, homeData());
+    answer(kHotPath, QVariantMap{{"topic_list", QVariantList{topicDic(0), topicDic(1)}}});
+    server->on("GET", kTopicPath, ScriptedReply::envelope(40002, QVariant(), QStringLiteral("该话题已不存在！")));
+    ZazAzozuvMainViewController* home = showHome();
+    ASSERT_TRUE(waitUntil([&] { return home->banner() != nullptr && !home->isBusy(); }));
+    home->changeArticleAndPostsWithIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(home, "hotTopic_1") != nullptr && !home->isBusy(); }));
+    QWidget* second = TestUi::findWidget(home, "hotTopic_1");
+    const QPoint firstPlace = TestUi::findWidget(home, "hotTopic_0")->pos();
+
+    Finger::tapAt(TestUi::findWidget(home, "hotTopic_0"), QPoint(150, 10));
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("该话题已不存在！"); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::dismissAlerts();
+    EXPECT_EQ(queryValue(requestsTo(kTopicPath).first(), "topic_id"), "900");
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(home, "hotTopic_1") == nullptr; })) << "the gone post keeps its row";
+    EXPECT_EQ(topScreen(), home);
+    auto* left = TestUi::find<PostsTitleView>(home, "hotTopic_0");
+    ASSERT_EQ(left, second);
+    EXPECT_EQ(left->posts().topicId(), "901");
+    EXPECT_EQ(left->pos(), firstPlace);
+    TestUi::saveScreenshot(window.get(), "community_home_hot_post_gone");
+}
+
 TEST_F(HomeTest, CirclesMissingFromTheReplyLeaveTheLocalTable)
 {
     DBCircle().saveCircleInfo({{"club_id", 77}, {"club_name", "已退出的圈子"}});

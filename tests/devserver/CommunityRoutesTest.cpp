@@ -153,7 +153,8 @@ TEST_F(CommunityRoutesTest, BadInputIsRefusedWithTheEnvelopesCodes)
         {"v5/healths/health_main.json", {{"user_id", "1 OR 1=1"}}, ApiReply::MalformedRequest},
         {"v5/healths/topic_index.json", {{"topic_class", "all"}}, ApiReply::MalformedRequest},
         {"v5/healths/topic_detail.json", {{"topic_id", "x"}}, ApiReply::MalformedRequest},
-        {"v5/healths/topic_detail.json", {{"topic_id", "1"}}, ApiReply::Forbidden},
+        // A post that is gone, or never was, as on every path that names a post.
+        {"v5/healths/topic_detail.json", {{"topic_id", "1"}}, ApiReply::MalformedRequest},
         {"v5/healths/affiliate_status.json", {{"request_type", "2"}}, ApiReply::MalformedRequest},
         {"v5/healths/affiliate_status.json", {}, ApiReply::MissingField},
     };

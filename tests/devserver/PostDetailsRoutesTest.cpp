@@ -160,3 +160,51 @@ TEST_F(PostDetailsRoutesTest, OnlyMembersPostInACircleAndEveryonePostsOnAColumnB
     EXPECT_EQ(save(runner, {{"content", "图"}, {"img_list", "nope"}}).code(), ApiReply::MalformedRequest);
     EXPECT_EQ(save(runner, {{"content", "人"}, {"user_list", "5,x"}}).code(), ApiReply::MalformedRequest);
 }
+
+// A post its author deleted stays in other people's lists until they read them again; the one
+// sign of it, whichever path names it, is the same refusal in the same words, which the phone
+// reads to let the post go everywhere.
+TEST_F(PostDetailsRoutesTest, APostThatIsGoneIsRefusedInTheSameWordsOnEveryPathThatNamesIt)
+{
+    const ApiReply saved = post(QStringLiteral("v5/healths/topic_save.json"),
+                                RemindFields{{"terminal_user_session_key", runner.key}, {"user_id", QString::number(runner.id)},
+                                             {"account_name", runner.login}, {"club_id", "9001"}, {"content", "今晚跑步"}});
+    ASSERT_TRUE(envelope(saved).isSuccess()) << saved.body().toStdString();
+    const QString deleted = data(saved).value("topic_id").toString();
+    const ApiReply removal = post(QStringLiteral("v5/healths/topic_del.json"),
+                                  RemindFields{{"terminal_user_session_key", runner.key}, {"user_id", QString::number(runner.id)},
+                                               {"topic_id", deleted}, {"page", "1"}});
+    ASSERT_TRUE(envelope(removal).isSuccess()) << removal.body().toStdString();
+
+    const struct {
+        const char* path;
+        const char* verb;
+        RemindFields fields;
+    } paths[] = {
+        {"v5/healths/topic_detail.json", "GET", {{"page", "1"}}},
+        {"v5/healths/re_topic_save.json", "POST", {{"content", "还在吗"}}},
+        {"v5/healths/topic_like.json", "POST", {{"request_flag", "1"}}},
+        {"v5/healths/topic_collect.json", "POST", {{"request_flag", "1"}}},
+        {"v5/healths/topic_del.json", "POST", {{"page", "1"}}},
+    };
+    for (const auto& way : paths) {
+        // Its author and another reader, for the post deleted and for one there never was.
+        for (const DevServerMember* who : {&runner, &author}) {
+            for (const QString& topicId : {deleted, QStringLiteral("424242")}) {
+                SCOPED_TRACE(std::string(way.path) + " " + who->login.toStdString() + " " + topicId.toStdString());
+                const RemindFields fields = RemindFields{{"terminal_user_session_key", who->key},
+                                                         {"user_id", QString::number(who->id)},
+                                                         {"topic_id", topicId}} + way.fields;
+                const ApiReply reply = QByteArray(way.verb) == "GET" ? get(QString::fromLatin1(way.path), fields)
+                                                                    : post(QString::fromLatin1(way.path), fields);
+                EXPECT_EQ(reply.code(), ApiReply::MalformedRequest);
+                EXPECT_EQ(envelope(reply).refusalText(), QStringLiteral("该话题已不存在！"));
+            }
+        }
+    }
+    // A post that is there still answers on the same path.
+    EXPECT_EQ(get(QStringLiteral("v5/healths/topic_detail.json"),
+                  {{"terminal_user_session_key", author.key}, {"user_id", QString::number(author.id)}, {"topic_id", "9601"}})
+                  .code(),
+              ApiReply::Success);
+}

@@ -7,6 +7,8 @@
 // words, and a circle its maker deleted offers its member nothing on the page his phone kept,
 // shows the server's words on every tab of its home, and leaves his lists and the ranking.
 #include "ChatRoadSteps.h"
+#include "CircleOfTwo.h"
+#include "CircleRoadSteps.h"
 #include "DevServerProcess.h"
 
 #include "DevServerDatabase.h"
@@ -36,7 +38,10 @@
 #include "community/circles/CreatedCircleHomePostsListViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
+#include "community/details/PostsDetailsViewController.h"
+#include "community/posts/PostListScreen.h"
 #include "community/posts/PostsTableViewCell.h"
+#include "community/posts/ServerPostListSource.h"
 #include "platform/kit/ImageView.h"
 #include "ui/GenderHead.h"
 #include "ui/ImageLibrary.h"
@@ -123,6 +128,7 @@ protected:
         server = std::make_unique<DevServerProcess>(data.path());
         server->setOptions({QStringLiteral("--chat-service"), chatService.path()});
         ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
+        circles = std::make_unique<CircleOfTwo>(*server, data.path());
         // Both phones meet in one chat service, as two app windows given one --chat-service.
         AppSettings::set(QStringLiteral("chat-service"), chatService.path());
         ChatRoadSteps::prepareTheApp();
@@ -179,28 +185,26 @@ protected:
     }
 
     // One change to the server's data, as its keeper makes it while the server runs.
-    void serverExecutes(const QString& sql, const QVariantList& values)
-    {
-        DevServerDatabase database(data.path());
-        QString error;
-        ASSERT_TRUE(database.open(&error)) << error.toStdString();
-        database.rows(QStringLiteral("PRAGMA busy_timeout = 10000"));
-        ASSERT_TRUE(database.execute(sql, values));
-    }
+    void serverExecutes(const QString& sql, const QVariantList& values) { ASSERT_TRUE(circles->serverExecutes(sql, values)); }
 
     QString chatAccountOfOwner() const { return ChatAccountCredentials::username(); }
 
     // What another phone signed in as this user sends, beside the app: the server's reply.
-    QVariantMap anotherPhoneSends(const QString& userId, const QString& session, const QString& path, QUrlQuery form)
+    QVariantMap anotherPhoneSends(const QString& userId, const QString& session, const QString& path, const QUrlQuery& form)
     {
-        form.addQueryItem(QStringLiteral("terminal_user_session_key"), session);
-        form.addQueryItem(QStringLiteral("user_id"), userId);
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(server->apiBase() + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        std::unique_ptr<QNetworkReply> reply(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
-        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
-        return Json::parse(reply->readAll()).toMap();
+        return circles->sends({userId, session}, path, form);
+    }
+
+    // "quanzhu" registers on phone A and "xiaobei" on phone B: the maker and the member of the
+    // circles a case makes, phone B's app shown last.
+    void aMakerAndAMember()
+    {
+        newUserOn(phoneA, kPhoneA, "quanzhu");
+        ASSERT_FALSE(HasFatalFailure());
+        circles->maker = CircleOfTwo::signedIn();
+        newUserOn(phoneB, kPhoneB, "xiaobei");
+        ASSERT_FALSE(HasFatalFailure());
+        circles->member = CircleOfTwo::signedIn();
     }
 
     // "xiaomei" registers on phone B and "guanli" on phone A; the keeper makes A the manager of a
@@ -231,6 +235,7 @@ protected:
     QTemporaryDir phoneB;
     QTemporaryDir chatService;
     std::unique_ptr<DevServerProcess> server;
+    std::unique_ptr<CircleOfTwo> circles;
     std::unique_ptr<Window> window;
     QPointer<MyViewController> myPage;
     QPointer<NavigationController> myNavigation;
@@ -688,11 +693,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ARemarkNamesTheFriendInCircleMembersReminde
     auto* create = qobject_cast<CreateMyCircleViewController*>(Destinations::createMyCircle.make());
     ASSERT_NE(create, nullptr);
     NavigationController* aStack = showRoot(create);
-    TestUi::type(create->nameField(), QStringLiteral("夜跑团"));
-    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
-    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
-    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
-    TestUi::settle();
+    ASSERT_NO_FATAL_FAILURE(CircleRoadSteps::nameTheNewCircle(create, QStringLiteral("夜跑团"), QStringLiteral("晚上八点，操场见")));
     ASSERT_TRUE(TestUi::tap(create->createButton()));
     CreatedCircleHomeViewController* home = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(aStack->topViewController())); }))
@@ -894,11 +895,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleItsMakerDeletedOffersItsMemberNothin
     auto* create = qobject_cast<CreateMyCircleViewController*>(Destinations::createMyCircle.make());
     ASSERT_NE(create, nullptr);
     NavigationController* aStack = showRoot(create);
-    TestUi::type(create->nameField(), QStringLiteral("夜跑团"));
-    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
-    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
-    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
-    TestUi::settle();
+    ASSERT_NO_FATAL_FAILURE(CircleRoadSteps::nameTheNewCircle(create, QStringLiteral("夜跑团"), QStringLiteral("晚上八点，操场见")));
     ASSERT_TRUE(TestUi::tap(create->createButton()));
     CreatedCircleHomeViewController* home = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(aStack->topViewController())); }))
@@ -929,12 +926,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleItsMakerDeletedOffersItsMemberNothin
     aStack = showRoot(Destinations::createdCircleHome.make(circle));
     home = qobject_cast<CreatedCircleHomeViewController*>(aStack->topViewController());
     ASSERT_NE(home, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settingsButton()); }));
-    ASSERT_TRUE(TestUi::tap(settingsButton()));
-    CreateMyCircleSettingController* settings = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(aStack->topViewController())); }));
-    // The page reads the circle first, under its overlay.
-    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settings->actionButton()); }));
+    CreateMyCircleSettingController* settings = CircleRoadSteps::openFromTheHome(home);
+    ASSERT_NE(settings, nullptr);
     ASSERT_EQ(settings->actionButton()->objectName(), "deleteCircleButton");
     ASSERT_TRUE(TestUi::tap(settings->actionButton()));
     ASSERT_TRUE(TestUi::answerAlert(1));
@@ -981,11 +974,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedByItsMakerLeavesHisListsWhenH
     auto* create = qobject_cast<CreateMyCircleViewController*>(Destinations::createMyCircle.make());
     ASSERT_NE(create, nullptr);
     showRoot(create);
-    TestUi::type(create->nameField(), QStringLiteral("夜跑团"));
-    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
-    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
-    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
-    TestUi::settle();
+    ASSERT_NO_FATAL_FAILURE(CircleRoadSteps::nameTheNewCircle(create, QStringLiteral("夜跑团"), QStringLiteral("晚上八点，操场见")));
     ASSERT_TRUE(TestUi::tap(create->createButton()));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreatedCircleHomeViewController*>(create->navigationController()->topViewController()); }))
         << TestUi::alertMessage().toStdString() << server->log().toStdString();
@@ -1019,23 +1008,12 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedByItsMakerLeavesHisListsWhenH
     ASSERT_TRUE(TestUi::tap(tile));
     CreatedCircleHomeViewController* home = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(stack->topViewController())); }));
-    QWidget* gear = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
-        return (gear = item ? item->customView() : nullptr) && TestUi::isTappable(gear);
-    }));
-    ASSERT_TRUE(TestUi::tap(gear));
-    CreateMyCircleSettingController* settings = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(stack->topViewController())); }));
-    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settings->actionButton()); }));
+    CreateMyCircleSettingController* settings = CircleRoadSteps::openFromTheHome(home);
+    ASSERT_NE(settings, nullptr);
     ASSERT_EQ(settings->actionButton()->objectName(), "deleteCircleButton");
     const qsizetype answered = server->log().count(QStringLiteral("user_club_del"));
-    ASSERT_TRUE(TestUi::tap(settings->actionButton()));
-    ASSERT_TRUE(TestUi::answerAlert(1));
     // ---- He leaves the settings at once, before the answer ----
-    QPointer<CreateMyCircleSettingController> left(settings);
-    ASSERT_TRUE(TestUi::tap(settings->navigationItem()->leftBarButtonItem()->customView()));
-    ASSERT_TRUE(waitUntil([&] { return left.isNull(); })) << "the settings page stays after back";
+    ASSERT_TRUE(CircleRoadSteps::actAndLeaveBeforeTheAnswer(settings));
 
     ASSERT_TRUE(waitUntil([&] { return server->log().count(QStringLiteral("user_club_del")) > answered && !stored(); }))
         << "the deletion the server took left the circle on the phone: " << server->log().toStdString();
@@ -1048,17 +1026,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedByItsMakerLeavesHisListsWhenH
 // gone, offers nothing more that acts on it (no publishing, no settings, no inviting).
 TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMembersHomeSwitchesTheHomeOffAtTheNextRefusal)
 {
-    newUserOn(phoneA, kPhoneA, "quanzhu");
-    ASSERT_FALSE(HasFatalFailure());
-    const QString makerId = DBUser().findWithUid("1").value("serverID").toString();
-    const QString makerKey = DBUser().getUserSession();
-    newUserOn(phoneB, kPhoneB, "xiaobei");
-    ASSERT_FALSE(HasFatalFailure());
-    const QString memberId = DBUser().findWithUid("1").value("serverID").toString();
-
-    const auto makerSends = [&](const QString& path, const QUrlQuery& form) {
-        return anotherPhoneSends(makerId, makerKey, path, form);
-    };
+    ASSERT_NO_FATAL_FAILURE(aMakerAndAMember());
     const auto settingsButton = [](CreatedCircleHomeViewController* home) -> QWidget* {
         BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
         return item ? item->customView() : nullptr;
@@ -1070,25 +1038,17 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMembersHomeSwitchesTh
     } ways[] = {{"publishing", true}, {"the member list", false}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        QUrlQuery circle;
-        circle.addQueryItem(QStringLiteral("club_name"), QString::fromUtf8(way.publishes ? "夜跑团" : "晨练团"));
-        circle.addQueryItem(QStringLiteral("description"), QStringLiteral("晚上八点，操场见"));
-        circle.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
         const QString clubId =
-            makerSends(QStringLiteral("v5/healths/user_club_create.json"), circle).value("data").toMap().value("club_id").toString();
-        ASSERT_FALSE(clubId.isEmpty()) << server->log().toStdString();
-        serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
-                       {clubId.toLongLong(), memberId.toLongLong()});
-        ASSERT_FALSE(HasFatalFailure());
+            circles->makePublicCircle(QString::fromUtf8(way.publishes ? "夜跑团" : "晨练团"), QStringLiteral("晚上八点，操场见"));
+        ASSERT_FALSE(clubId.isEmpty());
 
         // ---- B is on the circle's home, loaded ----
         startOn(phoneB);
         NavigationController* stack = showRoot(new QuenvarBaseViewController);
-        stack->pushViewController(Destinations::createdCircleHome.make(QVariantMap{{"club_id", clubId}, {"club_type", 0}}), false);
-        auto* home = qobject_cast<CreatedCircleHomeViewController*>(stack->topViewController());
+        const CircleOfTwo::Home opened = CircleOfTwo::openHome(stack, clubId);
+        CreatedCircleHomeViewController* home = opened.home;
+        CreatedCircleHomePostsListViewController* feed = opened.feed;
         ASSERT_NE(home, nullptr);
-        auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
-        ASSERT_NE(feed, nullptr);
         ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settingsButton(home)) && !feed->isBusy(); }))
             << TestUi::alertMessage().toStdString();
         TestUi::settle();
@@ -1097,7 +1057,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMembersHomeSwitchesTh
         // ---- The maker deletes it from his phone ----
         QUrlQuery which;
         which.addQueryItem(QStringLiteral("club_id"), clubId);
-        ASSERT_EQ(makerSends(QStringLiteral("v5/healths/user_club_del.json"), which).value("status").toMap().value("code").toInt(),
+        ASSERT_EQ(circles->makerSends(QStringLiteral("v5/healths/user_club_del.json"), which).value("status").toMap().value("code").toInt(),
                   20000);
 
         if (way.publishes) {
@@ -1149,16 +1109,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMembersHomeSwitchesTh
 // phone's circle table no longer hold the circle, at both heights.
 TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMemberShowsTheServersWordsOnEveryTabAndLeavesHisLists)
 {
-    newUserOn(phoneA, kPhoneA, "quanzhu");
-    ASSERT_FALSE(HasFatalFailure());
-    const QString makerId = DBUser().findWithUid("1").value("serverID").toString();
-    const QString makerKey = DBUser().getUserSession();
-    newUserOn(phoneB, kPhoneB, "xiaobei");
-    ASSERT_FALSE(HasFatalFailure());
-    const QString memberId = DBUser().findWithUid("1").value("serverID").toString();
-    const auto makerSends = [&](const QString& path, const QUrlQuery& form) {
-        return anotherPhoneSends(makerId, makerKey, path, form);
-    };
+    ASSERT_NO_FATAL_FAILURE(aMakerAndAMember());
     const auto tileTitles = [](QWidget* hub) {
         QStringList titles;
         for (Button* tile : hub->findChildren<Button*>())
@@ -1183,16 +1134,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMemberShowsTheServers
         SCOPED_TRACE(height);
         ScreenProfile::setHeight(height);
         const QString name = height == 568 ? QStringLiteral("晨练团") : QStringLiteral("夜跑团");
-        QUrlQuery form;
-        form.addQueryItem(QStringLiteral("club_name"), name);
-        form.addQueryItem(QStringLiteral("description"), QStringLiteral("早上六点，公园见"));
-        form.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
-        const QString clubId =
-            makerSends(QStringLiteral("v5/healths/user_club_create.json"), form).value("data").toMap().value("club_id").toString();
-        ASSERT_FALSE(clubId.isEmpty()) << server->log().toStdString();
-        serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
-                       {clubId.toLongLong(), memberId.toLongLong()});
-        ASSERT_FALSE(HasFatalFailure());
+        const QString clubId = circles->makePublicCircle(name);
+        ASSERT_FALSE(clubId.isEmpty());
 
         // ---- B opens the circle from his community home and looks at its members ----
         startOn(phoneB);
@@ -1218,7 +1161,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMemberShowsTheServers
         // ---- A deletes it from his phone ----
         QUrlQuery which;
         which.addQueryItem(QStringLiteral("club_id"), clubId);
-        ASSERT_EQ(makerSends(QStringLiteral("v5/healths/user_club_del.json"), which).value("status").toMap().value("code").toInt(),
+        ASSERT_EQ(circles->makerSends(QStringLiteral("v5/healths/user_club_del.json"), which).value("status").toMap().value("code").toInt(),
                   20000);
 
         // ---- B goes to 圈子 and back to 成员: the server's words ----
@@ -1294,35 +1237,15 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMemberShowsTheServers
 // the circle, still there and public, keeps its feed and settings for him.
 TEST_F(ChatBetweenTwoPeopleRoadTest, AMemberRemovedWhileOnTheMembersTabReadsWhyOverTheListHeHad)
 {
-    newUserOn(phoneA, kPhoneA, "quanzhu");
-    ASSERT_FALSE(HasFatalFailure());
-    const QString makerId = DBUser().findWithUid("1").value("serverID").toString();
-    const QString makerKey = DBUser().getUserSession();
-    newUserOn(phoneB, kPhoneB, "xiaobei");
-    ASSERT_FALSE(HasFatalFailure());
-    const QString memberId = DBUser().findWithUid("1").value("serverID").toString();
-    const auto makerSends = [&](const QString& path, const QUrlQuery& form) {
-        return anotherPhoneSends(makerId, makerKey, path, form);
-    };
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("club_name"), QStringLiteral("晨练团"));
-    form.addQueryItem(QStringLiteral("description"), QStringLiteral("早上六点，公园见"));
-    form.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
-    const QString clubId =
-        makerSends(QStringLiteral("v5/healths/user_club_create.json"), form).value("data").toMap().value("club_id").toString();
-    ASSERT_FALSE(clubId.isEmpty()) << server->log().toStdString();
-    serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
-                   {clubId.toLongLong(), memberId.toLongLong()});
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(aMakerAndAMember());
+    const QString clubId = circles->makePublicCircle(QStringLiteral("晨练团"));
+    ASSERT_FALSE(clubId.isEmpty());
 
     startOn(phoneB);
-    NavigationController* stack = showRoot(new QuenvarBaseViewController);
-    stack->pushViewController(Destinations::createdCircleHome.make(QVariantMap{{"club_id", clubId}, {"club_type", 0}}), false);
-    auto* home = qobject_cast<CreatedCircleHomeViewController*>(stack->topViewController());
+    const CircleOfTwo::Home opened = CircleOfTwo::openHome(showRoot(new QuenvarBaseViewController), clubId);
+    CreatedCircleHomeViewController* home = opened.home;
+    CreatedCircleHomePostsListViewController* feed = opened.feed;
     ASSERT_NE(home, nullptr);
-    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
-    ASSERT_NE(feed, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return home->navigationItem()->rightBarButtonItem() != nullptr && !feed->isBusy(); }));
     home->showChild(1);
     auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
     ASSERT_NE(members, nullptr);
@@ -1330,8 +1253,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, AMemberRemovedWhileOnTheMembersTabReadsWhyO
 
     QUrlQuery removal;
     removal.addQueryItem(QStringLiteral("club_id"), clubId);
-    removal.addQueryItem(QStringLiteral("view_id"), memberId);
-    ASSERT_EQ(makerSends(QStringLiteral("v5/healths/user_club_member_del.json"), removal).value("status").toMap().value("code").toInt(),
+    removal.addQueryItem(QStringLiteral("view_id"), circles->member.id);
+    ASSERT_EQ(circles->makerSends(QStringLiteral("v5/healths/user_club_member_del.json"), removal).value("status").toMap().value("code").toInt(),
               20000);
 
     home->showChild(0);
@@ -1367,15 +1290,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, AMemberRemovedWhileOnTheMembersTabReadsWhyO
 // buttons the user taps next, he reads the server's words and the ranking no longer lists it.
 TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderTheRankingLeavesItAtTheNextTapOnItsRow)
 {
-    newUserOn(phoneA, kPhoneA, "quanzhu");
-    ASSERT_FALSE(HasFatalFailure());
-    const QString makerId = DBUser().findWithUid("1").value("serverID").toString();
-    const QString makerKey = DBUser().getUserSession();
-    newUserOn(phoneB, kPhoneB, "xiaobei");
-    ASSERT_FALSE(HasFatalFailure());
-    const auto makerSends = [&](const QString& path, const QUrlQuery& form) {
-        return anotherPhoneSends(makerId, makerKey, path, form);
-    };
+    ASSERT_NO_FATAL_FAILURE(aMakerAndAMember());
     const auto rowNamed = [](PopularCircleRankingViewController* ranking, const QString& name) {
         const QList<Circle>& rows = ranking->list().rows();
         for (int i = 0; i < rows.size(); ++i)
@@ -1396,14 +1311,14 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderTheRankingLeavesItAtTheN
         form.addQueryItem(QStringLiteral("description"), QStringLiteral("早上六点，公园见"));
         form.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
         const QString clubId =
-            makerSends(QStringLiteral("v5/healths/user_club_create.json"), form).value("data").toMap().value("club_id").toString();
+            circles->makerSends(QStringLiteral("v5/healths/user_club_create.json"), form).value("data").toMap().value("club_id").toString();
         ASSERT_FALSE(clubId.isEmpty()) << server->log().toStdString();
         // A second circle stays in the ranking throughout.
         QUrlQuery other;
         other.addQueryItem(QStringLiteral("club_name"), name + QStringLiteral("二队"));
         other.addQueryItem(QStringLiteral("description"), QStringLiteral("早上七点，公园见"));
         other.addQueryItem(QStringLiteral("club_purview"), QStringLiteral("1"));
-        ASSERT_FALSE(makerSends(QStringLiteral("v5/healths/user_club_create.json"), other).value("data").toMap().value("club_id").toString().isEmpty());
+        ASSERT_FALSE(circles->makerSends(QStringLiteral("v5/healths/user_club_create.json"), other).value("data").toMap().value("club_id").toString().isEmpty());
 
         startOn(phoneB);
         auto* adding = qobject_cast<AddCircleListViewController*>(Destinations::addCircleList.make());
@@ -1415,7 +1330,7 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderTheRankingLeavesItAtTheN
 
         QUrlQuery which;
         which.addQueryItem(QStringLiteral("club_id"), clubId);
-        ASSERT_EQ(makerSends(QStringLiteral("v5/healths/user_club_del.json"), which).value("status").toMap().value("code").toInt(),
+        ASSERT_EQ(circles->makerSends(QStringLiteral("v5/healths/user_club_del.json"), which).value("status").toMap().value("code").toInt(),
                   20000);
 
         const int row = rowNamed(week, name);
@@ -1529,4 +1444,126 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TheManagerAsksForTheProfileOfAMemberWithout
     ASSERT_TRUE(waitUntil([&] { return !person->isBusy() || !TestUi::alertMessage().isEmpty(); }));
     TestUi::settle();
     EXPECT_TRUE(TestUi::alertMessage().isEmpty()) << TestUi::alertMessage().toStdString();
+}
+
+// A post its author deleted stays in his readers' lists until they read them again, and the
+// server tells of it only to a request that names the post. The member sees the maker's post in
+// the circle's feed and in his collections; the maker deletes it from his phone; the member taps
+// it in the feed: the post's page shows the server's words, and the post leaves both lists and
+// what they keep for their next showing, at both heights. When he leaves the post's page before
+// the answer comes, the answer still takes the post out of both lists.
+TEST_F(ChatBetweenTwoPeopleRoadTest, APostItsAuthorDeletedLeavesTheReadersListsOnceTheServerSaysItIsGone)
+{
+    ASSERT_NO_FATAL_FAILURE(aMakerAndAMember());
+    const auto rowOf = [](PostListScreen* screen, const QString& topicId) {
+        const QList<PostList::Row>& rows = screen->list()->rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i)->posts()->topicId() == topicId)
+                return i;
+        return -1;
+    };
+    const auto kept = [](PostListScreen* screen, const QString& topicId) {
+        const QVariantMap page = ServerPostListSource::shared().cachedPage(screen->list()->kind().cacheKey);
+        for (const QVariant& topic : page.value("topic_list").toList())
+            if (topic.toMap().value("topic_id").toString() == topicId)
+                return true;
+        return false;
+    };
+
+    const struct {
+        const char* name;
+        int height;
+        bool leavesBeforeTheAnswer;
+    } ways[] = {{"waits, 568", 568, false}, {"waits, 480", 480, false}, {"leaves before the answer", 568, true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ScreenProfile::setHeight(way.height);
+        const QString clubId = circles->makePublicCircle(QStringLiteral("夜跑团") + QString::number(&way - ways));
+        ASSERT_FALSE(clubId.isEmpty());
+        QUrlQuery writing;
+        writing.addQueryItem(QStringLiteral("club_id"), clubId);
+        writing.addQueryItem(QStringLiteral("content"), QStringLiteral("今晚八点，操场跑五公里"));
+        const QString topicId =
+            circles->makerSends(QStringLiteral("v5/healths/topic_save.json"), writing).value("data").toMap().value("topic_id").toString();
+        ASSERT_FALSE(topicId.isEmpty()) << server->log().toStdString();
+        // The member collected it on his other phone.
+        QUrlQuery collecting;
+        collecting.addQueryItem(QStringLiteral("topic_id"), topicId);
+        collecting.addQueryItem(QStringLiteral("request_flag"), QStringLiteral("1"));
+        ASSERT_EQ(circles->sends(circles->member, QStringLiteral("v5/healths/topic_collect.json"), collecting)
+                      .value("status").toMap().value("code").toInt(),
+                  20000);
+
+        // ---- The member: 我的收藏, then the circle's feed over it, both with the post ----
+        startOn(phoneB);
+        NavigationController* stack = showRoot(Destinations::postsList.make(QStringLiteral("my_collect"), QString()));
+        auto* collections = qobject_cast<PostListScreen*>(stack->topViewController());
+        ASSERT_NE(collections, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return collections->list() && rowOf(collections, topicId) >= 0 && !collections->list()->isBusy(); }))
+            << TestUi::alertMessage().toStdString() << server->log().toStdString();
+        const CircleOfTwo::Home opened = CircleOfTwo::openHome(stack, clubId);
+        CreatedCircleHomePostsListViewController* feed = opened.feed;
+        ASSERT_NE(feed, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return rowOf(feed, topicId) >= 0 && !feed->isBusy(); })) << server->log().toStdString();
+        ASSERT_TRUE(kept(feed, topicId) && kept(collections, topicId));
+
+        if (way.leavesBeforeTheAnswer) {
+            // The post's answer comes late from now on. The server restarts for it once both
+            // lists are in, since a restart cuts what is under way.
+            server->setReplyDelay(1500, {QStringLiteral("topic_detail")});
+            ASSERT_TRUE(server->restart()) << server->log().toStdString();
+        }
+
+        // ---- The maker deletes it from his phone ----
+        QUrlQuery which;
+        which.addQueryItem(QStringLiteral("topic_id"), topicId);
+        which.addQueryItem(QStringLiteral("page"), QStringLiteral("1"));
+        ASSERT_EQ(circles->makerSends(QStringLiteral("v5/healths/topic_del.json"), which).value("status").toMap().value("code").toInt(),
+                  20000);
+        ASSERT_GE(rowOf(feed, topicId), 0) << "the feed knows nothing of it yet";
+
+        // ---- The member taps the post in the feed ----
+        const int listRow = rowOf(feed, topicId);
+        // The feed's head row comes first.
+        const int tableRow = static_cast<PostListScreen*>(feed)->tableRowOfListRow(listRow);
+        feed->tableView()->scrollToRow({0, tableRow}, TableView::ScrollPosition::Middle);
+        TestUi::settle();
+        const qsizetype asked = server->log().count(QStringLiteral("topic_detail"));
+        Finger::tapAt(feed->tableView()->cellForRow({0, tableRow}),
+                      feed->list()->rowAt(listRow)->contentFrame().center().toPoint());
+        QPointer<PostsDetailsViewController> details;
+        ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<PostsDetailsViewController*>(stack->topViewController())); }));
+
+        if (way.leavesBeforeTheAnswer) {
+            ASSERT_TRUE(TestUi::tap(details->navigationItem()->leftBarButtonItem()->customView()));
+            ASSERT_TRUE(waitUntil([&] { return details.isNull(); })) << "the post's page stays after back";
+            ASSERT_GE(rowOf(feed, topicId), 0) << "the answer came before he left";
+        } else {
+            ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("该话题已不存在！"); }))
+                << TestUi::alertMessage().toStdString() << server->log().toStdString();
+            TestUi::dismissAlerts();
+            ASSERT_TRUE(waitUntil([&] { return details->goneView() && details->goneView()->isVisible(); }))
+                << "the post's page still offers the post the server said is gone";
+            TestUi::settle();
+            EXPECT_EQ(details->goneView()->messageLabel()->text(), QStringLiteral("该话题已不存在！"));
+            EXPECT_EQ(details->goneView()->geometry(), details->rect());
+            savePicture(QStringLiteral("gone_post_page_%1").arg(way.height));
+            ASSERT_TRUE(TestUi::tap(details->navigationItem()->leftBarButtonItem()->customView()));
+            ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == opened.home; }));
+        }
+
+        // ---- Neither list shows it, nor keeps it for their next showing ----
+        ASSERT_TRUE(waitUntil([&] { return server->log().count(QStringLiteral("topic_detail")) > asked && rowOf(feed, topicId) < 0; }))
+            << "the feed still lists the post the server said is gone";
+        EXPECT_LT(rowOf(collections, topicId), 0) << "我的收藏 still lists it";
+        EXPECT_FALSE(kept(feed, topicId));
+        EXPECT_FALSE(kept(collections, topicId));
+        TestUi::settle();
+        if (!way.leavesBeforeTheAnswer)
+            savePicture(QStringLiteral("gone_post_feed_%1").arg(way.height));
+        stack->popToRootViewController(false);
+        TestUi::settle();
+        EXPECT_LT(rowOf(collections, topicId), 0);
+        EXPECT_TRUE(TestUi::alertMessages().isEmpty()) << TestUi::alertMessages().join(u'|').toStdString();
+    }
 }

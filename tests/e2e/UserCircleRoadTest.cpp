@@ -7,6 +7,7 @@
 // refuses from his system messages, B asks again and A agrees. And once A, B's friend, is made a
 // circle manager, A's row in B's friend list opens A's circle. And the server's own circle opens
 // its members and its settings to a user who joined it, as circles users made do.
+#include "CircleRoadSteps.h"
 #include "SignedInAppRoad.h"
 #include "SqliteFileQuery.h"
 
@@ -192,11 +193,7 @@ public:
     // The name and slogan typed, the page scrolled to its button.
     static void nameTheCircle(CreateMyCircleViewController* create)
     {
-        TestUi::type(create->nameField(), kCircleName);
-        ASSERT_TRUE(TestUi::tap(create->explainTextView()));
-        TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
-        create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
-        TestUi::settle();
+        CircleRoadSteps::nameTheNewCircle(create, kCircleName, QStringLiteral("晚上八点，操场见"));
     }
 
     // The circle's details from the week ranking of "添加圈子", as a user finds a circle.
@@ -728,23 +725,12 @@ TEST_F(UserCircleRoadTest, ACircleLeftFromItsSettingsLeavesEveryListWhenThePageW
     // ---- Back on the community tab: the circle's home, its settings, 退出圈子 ----
     CreatedCircleHomeViewController* home = openOwnCircle();
     ASSERT_NE(home, nullptr);
-    QWidget* gear = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
-        return (gear = item ? item->customView() : nullptr) && TestUi::isTappable(gear);
-    }));
-    ASSERT_TRUE(TestUi::tap(gear));
-    CreateMyCircleSettingController* settings = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(topOf(stack))); }));
-    ASSERT_TRUE(waitUntil([&] { return !settings->isBusy() && TestUi::isTappable(settings->actionButton()); }));
+    CreateMyCircleSettingController* settings = CircleRoadSteps::openFromTheHome(home);
+    ASSERT_NE(settings, nullptr);
     ASSERT_EQ(TestUi::text(settings->actionButton()), QStringLiteral("退出圈子"));
     const qsizetype answered = server->log().count(QStringLiteral("club_join_exit_save"));
-    ASSERT_TRUE(TestUi::tap(settings->actionButton()));
-    ASSERT_TRUE(TestUi::answerAlert(1));
     // ---- He goes back at once, before the answer ----
-    QPointer<CreateMyCircleSettingController> left(settings);
-    ASSERT_TRUE(TestUi::tap(settings->navigationItem()->leftBarButtonItem()->customView()));
-    ASSERT_TRUE(waitUntil([&] { return left.isNull(); })) << "the settings page stays after back";
+    ASSERT_TRUE(CircleRoadSteps::actAndLeaveBeforeTheAnswer(settings));
 
     ASSERT_TRUE(waitUntil([&] { return server->log().count(QStringLiteral("club_join_exit_save")) > answered && !stored(); }))
         << "the leaving the server took left the circle on the phone: " << server->log().toStdString();

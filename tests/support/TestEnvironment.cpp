@@ -2,6 +2,7 @@
 
 #include "api/HttpSession.h"
 #include "app/AppWiring.h"
+#include "community/rules/GonePosts.h"
 #include "community/rules/TopicChanges.h"
 #include "measure/MeasurementBacklog.h"
 #include "measure/UploadRetry.h"
@@ -142,6 +143,7 @@ void PerTestReset::resetStandIns()
     HealthStore::setHealthDataAvailable(true);
     SoundPlayer::setShared(nullptr);
     TopicChanges::forget();
+    GonePosts::forget();
     MeasurementBacklog::forgetRuns();
     UploadRetry::shared().reset();
     HttpSession::setTimeoutMilliseconds(HttpSession::defaultTimeoutMilliseconds);

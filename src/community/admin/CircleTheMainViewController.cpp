@@ -6,7 +6,9 @@
 #include "community/admin/CircleMainTopicTableViewCell.h"
 #include "community/admin/CircleManagerSideMenu.h"
 #include "community/admin/ManagerCategoryViewController.h"
+#include "community/rules/GonePosts.h"
 #include "community/rules/ServerValueReader.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -70,6 +72,10 @@ void CircleTheMainViewController::viewDidLoad()
     setNavigationItem();
     addTopButton();
     addTopicTableView();
+    GonePosts::notice().listen(this, [this] {
+        if (m_topicsArray.removeIf([](const Posts& posts) { return GonePosts::isGone(posts.topicId()); }) > 0)
+            m_topicTableView->reloadData();
+    });
     refreshData();
 }
 
@@ -236,7 +242,8 @@ void CircleTheMainViewController::refreshData()
                         ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_circleDefaultHead.png")),
                         ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);
                 for (const QVariant& topic : ServerValueReader::listFrom(home, "topic_list"))
-                    self->m_topicsArray << Posts(topic.toMap());
+                    if (const Posts posts(topic.toMap()); !GonePosts::isGone(posts.topicId()))
+                        self->m_topicsArray << posts;
                 self->m_topicTableView->reloadData();
                 self->m_request.end();
             } else if (!self->m_request.fail(error)) {

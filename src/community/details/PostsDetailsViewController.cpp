@@ -6,6 +6,8 @@
 #include "community/details/PostsDetailsCellFrame.h"
 #include "community/details/PostsDetailsLikeCell.h"
 #include "community/details/ReviewRowCell.h"
+#include "community/rules/GonePosts.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PullRefreshControl.h"
@@ -63,7 +65,24 @@ void PostsDetailsViewController::viewDidLoad()
     m_footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [this] { loadMoreData(); });
     m_tableView->setLoadMoreFooter(m_footer);
     m_tableView->show();
+    GonePosts::notice().listen(this, [this] { showWhetherGone(); });
     getData();
+}
+
+void PostsDetailsViewController::showWhetherGone()
+{
+    if (!GonePosts::isGone(m_posts->topicId()))
+        return;
+    if (m_commentBar->isOpen())
+        m_commentBar->close(false);
+    if (!m_goneView) {
+        m_goneView = new RequestFailView(QRectF(), this);
+        m_goneView->setObjectName(QStringLiteral("goneView"));
+        m_goneView->setRequestFailViewDelegate(this);
+    }
+    m_goneView->showFailure(GonePosts::goneText());
+    m_goneView->show();
+    m_goneView->raise();
 }
 
 void PostsDetailsViewController::viewWillAppear(bool animated)

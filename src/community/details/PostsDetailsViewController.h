@@ -10,6 +10,7 @@
 #include "platform/kit/DelegatePointer.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestFailView.h"
 
 #include <memory>
 #include <vector>
@@ -25,7 +26,8 @@ class PostsDetailsViewController : public QuenvarBaseViewController,
                                    public CommentBarHost,
                                    private TableViewDataSource,
                                    private TableViewDelegate,
-                                   private PostsDetailsCellDelegate
+                                   private PostsDetailsCellDelegate,
+                                   private RequestFailViewDelegate
 {
     Q_OBJECT
 public:
@@ -47,6 +49,8 @@ public:
     int currentPage() const { return m_currentPage; }
     TableView* tableView() const { return m_tableView; }
     CommentBar* commentBar() const { return m_commentBar; }
+    // Null until the server said the post is gone; then it covers the page with its words.
+    RequestFailView* goneView() const { return m_goneView; }
     const ReviewThreadList& reviewThreads() const { return m_threads; }
     // The table row of the first row of each review row layout starts at 2.
     const std::vector<std::shared_ptr<ReviewRowFrame>>& reviewRowFrames() const { return m_rowFrames; }
@@ -68,7 +72,11 @@ private:
     void postsDetailsCollect(PostsDetailsCellFrame* frame) override;
     void postsDetailsComment(PostsDetailsCellFrame* frame) override;
 
+    void requestAgain() override { getData(); }
+
     QVariantMap topicDetailParameters(int page) const;
+    // Once the server said the post is gone, nothing of it is offered any more.
+    void showWhetherGone();
     void initData();
     void refreshReviewListCellFrame();
     void refreshThreadFrames(int thread);
@@ -82,6 +90,7 @@ private:
     TableView* m_tableView = nullptr;
     PullRefreshControl* m_footer = nullptr;
     CommentBar* m_commentBar = nullptr;
+    RequestFailView* m_goneView = nullptr;
     std::shared_ptr<PostsDetailsCellFrame> m_postFrame;
     PostsDetailsLikeFrame m_likeFrame;
     ReviewThreadList m_threads;

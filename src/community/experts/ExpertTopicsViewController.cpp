@@ -5,6 +5,7 @@
 
 #include "community/experts/ExpertText.h"
 #include "community/posts/PostsTableViewCell.h"
+#include "community/rules/GonePosts.h"
 #include "community/rules/TopicChanges.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/NavigationController.h"
@@ -42,6 +43,14 @@ void ExpertTopicsViewController::viewDidLoad()
     m_footer = ExpertText::addPull(m_tableView, PullRefreshControl::Edge::Bottom, this, [this] { loadMoreData(); },
                                    QStringLiteral("topicsFooter"));
     TopicChanges::notice().listen(this, [this] { takeInReviews(); });
+    GonePosts::notice().listen(this, [this] { dropGonePosts(); });
+}
+
+void ExpertTopicsViewController::dropGonePosts()
+{
+    const auto dropped = m_rows.removeIf([](const Row& row) { return GonePosts::isGone(row->posts()->topicId()); });
+    if (dropped > 0)
+        m_tableView->reloadData();
 }
 
 void ExpertTopicsViewController::takeInReviews()
@@ -175,7 +184,9 @@ void ExpertTopicsViewController::refreshReviewListWithDetailsControllerPosts(Pos
 
 void ExpertTopicsViewController::replaceOpenedRow(const std::shared_ptr<Posts>& posts)
 {
-    if (!posts || m_currentClickRow < 0 || m_currentClickRow >= m_rows.size())
+    // A row above it may have gone meanwhile (a post its author deleted): the topic decides.
+    if (!posts || m_currentClickRow < 0 || m_currentClickRow >= m_rows.size()
+        || m_rows.at(m_currentClickRow)->posts()->topicId() != posts->topicId())
         return;
     m_rows[m_currentClickRow] = std::make_shared<PostsCellFrame>(posts);
     m_tableView->reloadData();

@@ -85,6 +85,8 @@ private:
     void replaceOpenedRow(const std::shared_ptr<Posts>& posts);
     // Reviews accepted elsewhere go into the rows of their posts.
     void takeInReviews();
+    // Posts the server said are gone leave the rows.
+    void dropGonePosts();
     static Row rowOf(const QVariant& topic);
 
     QString m_listCategory;

@@ -4,6 +4,7 @@
 #include "community/details/PostsDetailsCellFrame.h"
 #include "community/details/PostsDetailsViewController.h"
 #include "community/posts/PostListCommentBar.h"
+#include "community/rules/GonePosts.h"
 #include "community/rules/TopicChanges.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "community/posts/PostsTableViewCell.h"
@@ -53,6 +54,7 @@ void PostListScreen::viewDidLoad()
     m_requestFailView->hide();
     m_commentBar = new PostListCommentBar(this);
     TopicChanges::notice().listen(this, [this] { m_list->takeInReviews(); });
+    GonePosts::notice().listen(this, [this] { m_list->dropGonePosts(); });
 }
 
 PostListSource& PostListScreen::listSource()

@@ -5,6 +5,7 @@
 #include "community/posts/ProductExperienceAreaCell.h"
 #include "community/posts/ServerPostListSource.h"
 #include "community/rules/ProductExperienceRows.h"
+#include "community/rules/GonePosts.h"
 #include "community/rules/TopicChanges.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/NavigationController.h"
@@ -57,6 +58,7 @@ void ProductExperienceAreaListViewController::viewDidLoad()
     m_emptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_emptyLabel->hide();
     TopicChanges::notice().listen(this, [this] { m_list->takeInReviews(); });
+    GonePosts::notice().listen(this, [this] { m_list->dropGonePosts(); });
     getFirstPageTopicList();
 }
 

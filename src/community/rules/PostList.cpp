@@ -1,5 +1,6 @@
 #include "community/rules/PostList.h"
 
+#include "community/rules/GonePosts.h"
 #include "community/rules/PostListSource.h"
 #include "community/rules/ServerValueReader.h"
 #include "community/rules/TopicChanges.h"
@@ -126,9 +127,7 @@ void PostList::handleReply(Load load, const QVariant& data, const std::optional<
     m_busy = false;
     if (load == Load::More) {
         m_currentPage = ServerValueReader::intFrom(page, "page");
-        const auto names = PostsLayoutText::current().namesSpan();  // one look for the page
-        for (const QVariant& topic : ServerValueReader::listFrom(page, "topic_list"))
-            m_rows << makeRow(topic.toMap());
+        appendRows(ServerValueReader::listFrom(page, "topic_list"));
         tell([](Observer& o) { o.rowsChanged(); });
     } else {
         m_source.storePage(page, m_kind.cacheKey);
@@ -143,9 +142,7 @@ void PostList::handleFirstPage(Load load, const QVariantMap& data, bool fromCach
     const QVariantList topics = ServerValueReader::listFrom(data, "topic_list");
     if (!topics.isEmpty()) {
         m_currentPage = ServerValueReader::intFrom(data, "page");
-        const auto names = PostsLayoutText::current().namesSpan();  // one look for the page
-        for (const QVariant& topic : topics)
-            m_rows << makeRow(topic.toMap());
+        appendRows(topics);
         // A page read before a review's answer came (the cached one) does not hold it yet.
         for (const Row& row : std::as_const(m_rows))
             if (TopicChanges::takeIn(*row->posts()))
@@ -154,6 +151,16 @@ void PostList::handleFirstPage(Load load, const QVariantMap& data, bool fromCach
     tell([](Observer& o) { o.rowsChanged(); });
     if (topics.isEmpty() && !fromCache)
         tell([load](Observer& o) { o.emptyPage(load); });
+}
+
+void PostList::appendRows(const QVariantList& topics)
+{
+    const auto names = PostsLayoutText::current().namesSpan();  // one look for the page
+    for (const QVariant& topic : topics) {
+        // A page read before the server said the post is gone (the kept one) still lists it.
+        if (!GonePosts::isGone(ServerValueReader::textFrom(topic.toMap(), "topic_id", QString())))
+            m_rows << makeRow(topic.toMap());
+    }
 }
 
 void PostList::deleteTopic(const QString& topicId)
@@ -242,6 +249,24 @@ void PostList::takeInReviews()
         if (TopicChanges::takeIn(*m_rows.at(i)->posts()))
             relayout(m_rows.at(i).get());
     }
+}
+
+bool PostList::dropGonePosts()
+{
+    QStringList dropped;
+    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
+        const QString topicId = m_rows.at(i)->posts()->topicId();
+        if (!GonePosts::isGone(topicId))
+            continue;
+        m_rows.removeAt(i);
+        dropped << topicId;
+    }
+    if (dropped.isEmpty())
+        return false;
+    for (const QString& topicId : std::as_const(dropped))
+        forgetCachedTopic(topicId);
+    tell([](Observer& o) { o.rowsChanged(); });
+    return true;
 }
 
 bool PostList::removeRow(const PostsCellFrame* frame)

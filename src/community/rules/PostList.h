@@ -75,6 +75,9 @@ public:
     bool relayout(const PostsCellFrame* frame);
     // Reviews the server accepted elsewhere (TopicChanges) go into the rows of their posts.
     void takeInReviews();
+    // Takes out the rows of posts the server said are gone (GonePosts), from the cached first page
+    // too; true when a row went.
+    bool dropGonePosts();
     // Takes out the row of the frame; false when it is no longer a row.
     bool removeRow(const PostsCellFrame* frame);
     // Puts a row back (at the end when the index is past it).
@@ -94,6 +97,8 @@ private:
     void handleFirstPage(Load load, const QVariantMap& data, bool fromCache);
     void handleReply(Load load, const QVariant& data, const std::optional<QString>& failure);
     void forgetCachedTopic(const QString& topicId);
+    // The rows of a page, without the posts known to be gone.
+    void appendRows(const QVariantList& topics);
     void finish(Load load);
     void tell(const std::function<void(Observer&)>& what);
 

@@ -1,5 +1,7 @@
 #include "community/rules/PostList.h"
 
+#include "community/rules/GonePosts.h"
+
 #include "FakePostListSource.h"
 #include "PostsTestText.h"
 #include "support/QtPrinters.h"
@@ -378,6 +380,73 @@ TEST_F(PostListTest, RepliesToAListThatIsGoneAreDropped)
     posts.reset();
     source.answer(FakePostListSource::page({FakePostListSource::topic("1")}));
     EXPECT_TRUE(source.cache.isEmpty());
+}
+
+// The server tells that a post is gone only in its words, under its general code, to a request
+// that names the post: those words for that post take it out of every list, its kept first page
+// too, and a page read before (the kept one, or a late answer) no longer brings it back.
+TEST_F(PostListTest, APostTheServerSaidIsGoneLeavesEveryListAndItsKeptPage)
+{
+    const PostListKind collected = PostListKind::forCategory("my_collect", QString());
+    auto friends = list();
+    auto collections = list(collected);
+    friends->firstPage();
+    collections->firstPage();
+    source.answer(FakePostListSource::page({FakePostListSource::topic("a"), FakePostListSource::topic("b"),
+                                            FakePostListSource::topic("c")}));
+    source.answer(FakePostListSource::page({FakePostListSource::topic("b"), FakePostListSource::topic("d")}));
+
+    // Other refusals about a post, and the words about no post, change nothing.
+    const struct {
+        QString topicId;
+        QString failure;
+        bool gone;
+    } answers[] = {
+        {"c", "该话题已被删除！", false},
+        {"c", "无法查看该圈子的话题！", false},
+        {"c", "该圈子不存在！", false},
+        {"c", "亲，网络不给力哦！", false},
+        {"c", "该话题已不存在", false},
+        {"", "该话题已不存在！", true},
+        {"b", "该话题已不存在！", true},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.failure.toStdString());
+        EXPECT_EQ(GonePosts::heard(answer.topicId, answer.failure), answer.gone);
+    }
+    EXPECT_TRUE(GonePosts::isGone("b"));
+    EXPECT_FALSE(GonePosts::isGone("c"));
+    EXPECT_FALSE(GonePosts::isGone(""));
+
+    observer.events.clear();
+    EXPECT_TRUE(friends->dropGonePosts());
+    EXPECT_TRUE(collections->dropGonePosts());
+    EXPECT_EQ(ids(*friends), QStringList({"a", "c"}));
+    EXPECT_EQ(ids(*collections), QStringList({"d"}));
+    EXPECT_EQ(observer.events, QStringList({"rows", "rows"}));
+    const auto cachedIds = [this](const QString& key) {
+        QStringList cached;
+        for (const QVariant& t : source.cache.value(key).value("topic_list").toList())
+            cached << t.toMap().value("topic_id").toString();
+        return cached;
+    };
+    EXPECT_EQ(cachedIds(cacheKey), QStringList({"a", "c"}));
+    EXPECT_EQ(cachedIds(collected.cacheKey), QStringList({"d"}));
+    EXPECT_FALSE(friends->dropGonePosts()) << "told again with nothing left to drop";
+
+    // A list opened later shows its kept page without it, and a page the server made before the
+    // deletion, answered late, does not bring it back either.
+    const PostListKind hot = PostListKind::forCategory("hot", QString());
+    source.cache.insert(hot.cacheKey, FakePostListSource::page({FakePostListSource::topic("b"), FakePostListSource::topic("e")}));
+    auto later = list(hot);
+    later->firstPage();
+    EXPECT_EQ(ids(*later), QStringList({"e"}));
+    source.answer(FakePostListSource::page({FakePostListSource::topic("e"), FakePostListSource::topic("b")}));
+    EXPECT_EQ(ids(*later), QStringList({"e"}));
+    later->loadMore();
+    source.answer(FakePostListSource::page({FakePostListSource::topic("b"), FakePostListSource::topic("f")}, 2));
+    EXPECT_EQ(ids(*later), QStringList({"e", "f"}));
+    GonePosts::forget();
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class ChangeNotice;
+
+// Posts the server said are gone: a post its author deleted stays in other people's lists until
+// they are read again, and the server tells of it only when a request names the post, with the
+// words "该话题已不存在！" under its general code for a malformed request. Whichever request
+// heard that answer tells here, also when its screen was left before the answer; every list that
+// shows posts listens and drops the post's rows, and a list filled later (from its kept page)
+// leaves them out. The last ids told are kept, for the app's run.
+class GonePosts
+{
+public:
+    static ChangeNotice& notice();
+
+    // The server's words for a post that is gone, as a refused request hands them on.
+    static const QString& goneText();
+    static bool isGoneAnswer(const QString& failure);
+
+    // A request naming `topicId` failed with `failure`: when that is the gone answer the post is
+    // kept as gone and the lists are told. True when it was.
+    static bool heard(const QString& topicId, const QString& failure);
+    static bool isGone(const QString& topicId);
+    // For the tests, which start each without any.
+    static void forget();
+};
