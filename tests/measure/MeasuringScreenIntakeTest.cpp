@@ -465,7 +465,10 @@ TEST_F(MeasuringScreenIntakeTest, TheFirstAppearanceWritesEachWeekFileOnceWithTh
             const quint64 checksBefore = ChartCacheCheck::checksEnded();
             const DiskWaitLog log;
             intake->viewWillAppear();
-            ASSERT_TRUE(waitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }));
+            ASSERT_TRUE(waitFor([&] {
+                return ChartCacheCheck::checksEnded() > checksBefore
+                       && !UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey());
+            }));
             ChartPeriodRebuild::finishRunning();
             settle();
             DiskFlush::finish();
