@@ -3,6 +3,7 @@
 #include "api/QuenvarClient.h"
 #include "api/ServerMeasurementList.h"
 #include "measure/ChartCheckGuard.h"
+#include "measure/CurrentUser.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainQueue.h"
@@ -21,6 +22,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -84,12 +86,18 @@ std::atomic<quint64>& endedChecks()
     return count;
 }
 
+// The newest measurement's week record a download handed to a check, and whose it is.
+struct NewestRecord {
+    QVariantMap record;
+    QString userId;
+};
+
 // One check, on the main thread, from the moment it holds the guard; `end` releases it.
 class Check : public std::enable_shared_from_this<Check>
 {
 public:
-    Check(std::shared_ptr<ChartCheckGuard> guard, ChartCacheCheck::Screen screen)
-        : m_guard(std::move(guard)), m_screen(std::move(screen))
+    Check(std::shared_ptr<ChartCheckGuard> guard, ChartCacheCheck::Screen screen, NewestRecord newest)
+        : m_guard(std::move(guard)), m_screen(std::move(screen)), m_newest(std::move(newest))
     {
     }
 
@@ -97,7 +105,10 @@ public:
     {
         // A check reads the current user and the series again and again.
         const PropertyListFolder::SteadyReads steady;
-        const QString newest = newestDate(QuenvarUserDefault::GetWeightDataDownloaded_week());
+        QString newest = newestDate(QuenvarUserDefault::GetWeightDataDownloaded_week());
+        // The handed record makes the series when there is none: the check goes on from its day.
+        if (newest.isEmpty() && isForTheCurrentUser(m_newest))
+            newest = m_newest.record.value(QStringLiteral("date")).toString();
         if (newest.isEmpty())
             return end();
         const QString key = ChartCacheCheck::filledOfflineKey(currentServerId());
@@ -106,6 +117,13 @@ public:
         if (!missing && filledSince.isEmpty())
             return end();
         download(!filledSince.isEmpty() && filledSince < newest ? filledSince : newest);
+    }
+
+    // Puts the record into the week series now, within the writer's scope.
+    static void putInWeek(const NewestRecord& newest)
+    {
+        if (isForTheCurrentUser(newest))
+            QuenvarUserDefault::SaveMeasurementForDownload_week_last({newest.record});
     }
 
 private:
@@ -145,10 +163,14 @@ private:
         // none of them (a start on a home last opened days ago fills every series up to today).
         const AtomicFile::KeptOffThisThread keptOffThisThread;
         if (error) {
+            // The sign-out clears the series: the record has nowhere to go.
+            m_newest = {};
             if (m_screen.sessionKicked)
                 m_screen.sessionKicked();
             return end();
         }
+        // The record goes in first, as if it had been written before the check's own change.
+        putNewestInWeek();
         // The server has spoken for every day since `since`.
         UserDefaults::standard().removeObjectForKey(key);
         const QVariantList measurements = ServerMeasurementList::of(result);
@@ -187,15 +209,34 @@ private:
     // would never be asked for. So the mark is set first and kept by the preferences' own flush,
     // and the places wait for no disk: the system writes them back in its own time, seconds
     // after that flush (where each was flushed at once, a second before the mark).
+    // The newest record handed on goes in with them: the server gives it again at the next check.
     void fillWithoutServer(const QString& key, const QString& since)
     {
         UserDefaults::standard().setObject(since, key);
         const AtomicFile::NoDiskWait placesOnly;
+        putInWeek(std::exchange(m_newest, {}));
         ChartCacheCheck::fillForCheckWithO();
     }
 
+    static bool isForTheCurrentUser(const NewestRecord& newest)
+    {
+        // Another household member became the current user meanwhile: the record is not his.
+        return !newest.record.isEmpty() && !CurrentUser::getUserID().isNull()
+               && NumberText::intValue(CurrentUser::getUserID()) == NumberText::intValue(newest.userId);
+    }
+
+    // Kept by the flush thread: the screen waits for no disk.
+    void putNewestInWeek()
+    {
+        const AtomicFile::KeptOffThisThread keptOffThisThread;
+        putInWeek(std::exchange(m_newest, {}));
+    }
+
+    // Every road ends here, the ones that change nothing in the series too: a record not put in
+    // yet goes in now.
     void end()
     {
+        putNewestInWeek();
         endedChecks().fetch_add(1, std::memory_order_relaxed);
         m_guard->release();
         if (m_screen.finished)
@@ -204,6 +245,7 @@ private:
 
     std::shared_ptr<ChartCheckGuard> m_guard;
     ChartCacheCheck::Screen m_screen;
+    NewestRecord m_newest;
 };
 
 } // namespace
@@ -213,13 +255,20 @@ QString ChartCacheCheck::filledOfflineKey(int serverId)
     return QStringLiteral("chartDataFilledWithoutServer") + NumberText::integer(serverId);
 }
 
-void ChartCacheCheck::checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckGuard>& guard, Screen screen)
+void ChartCacheCheck::checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckGuard>& guard, Screen screen,
+                                               const QVariantMap& newestWeekRecord)
 {
+    const NewestRecord newest{newestWeekRecord, CurrentUser::getUserID()};
     // A free guard is taken at once: the check waits for its turn on the main queue alone, with
     // no thread woken to take it and post it back.
     if (guard->tryAcquire()) {
-        MainQueue::post([guard, screen] { std::make_shared<Check>(guard, screen)->run(); });
+        MainQueue::post([guard, screen, newest] { std::make_shared<Check>(guard, screen, newest)->run(); });
         return;
+    }
+    // Behind another check, which a quit may give up: the record goes into the series now.
+    if (!newest.record.isEmpty()) {
+        const AtomicFile::KeptOffThisThread keptOffThisThread;
+        Check::putInWeek(newest);
     }
     const int startedIn = waitGeneration();
     waitingThreads()->start([guard, screen, startedIn] {
@@ -232,7 +281,7 @@ void ChartCacheCheck::checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckG
             guard->release();
             return;
         }
-        MainQueue::post([guard, screen] { std::make_shared<Check>(guard, screen)->run(); });
+        MainQueue::post([guard, screen] { std::make_shared<Check>(guard, screen, NewestRecord())->run(); });
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,12 @@ public:
         std::function<void()> finished;
     };
 
-    static void checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckGuard>& guard, Screen screen);
+    // `newestWeekRecord`, when given, is the current user's newest measurement just downloaded
+    // ({"weight", "bmi", "bodyfat", "date"}): the check puts it into the week series as
+    // SaveMeasurementForDownload_week_last would, together with its own change, so each week
+    // file is written and kept on the disk once.
+    static void checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckGuard>& guard, Screen screen,
+                                         const QVariantMap& newestWeekRecord = {});
     // For the quit: checks still waiting for their guard give up (their work would only refresh
     // the cache, which the next start checks again); returns once no waiting thread is left, so
     // none posts to a main queue that is going away.

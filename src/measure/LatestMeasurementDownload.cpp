@@ -112,13 +112,17 @@ void setDoneOnceKept(const QString& serverId, const QString& userId)
     });
 }
 
+QVariantMap weekRecordOf(const QVariantMap& record, const QVariantMap& m)
+{
+    return {{QStringLiteral("weight"), record.value(QStringLiteral("weight"))},
+            {QStringLiteral("bmi"), record.value(QStringLiteral("bmi"))},
+            {QStringLiteral("bodyfat"), record.value(QStringLiteral("bodyfat"))},
+            {QStringLiteral("date"), text(m.value(QStringLiteral("local_updated_at"))).left(10)}};
+}
+
 void addWeekPoint(const QVariantMap& record, const QVariantMap& m)
 {
-    QuenvarUserDefault::SaveMeasurementForDownload_week_last(
-        {QVariantMap{{QStringLiteral("weight"), record.value(QStringLiteral("weight"))},
-                     {QStringLiteral("bmi"), record.value(QStringLiteral("bmi"))},
-                     {QStringLiteral("bodyfat"), record.value(QStringLiteral("bodyfat"))},
-                     {QStringLiteral("date"), text(m.value(QStringLiteral("local_updated_at"))).left(10)}}});
+    QuenvarUserDefault::SaveMeasurementForDownload_week_last({weekRecordOf(record, m)});
 }
 
 } // namespace
@@ -167,8 +171,11 @@ QVariantMap LatestMeasurementDownload::requestFor(const QVariantMap& currentUser
 void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
 {
     const QVariantMap user = QuenvarUserDefault::GetCurrentUserInfo();
-    if (user.isEmpty())
+    if (user.isEmpty()) {
+        if (screen.thenCheckCharts)
+            screen.thenCheckCharts({});
         return;
+    }
     const QString userId = CurrentUser::getUserID();
     setGetting(true);
     QuenvarClient::sharedClient()->GetMeasurement(
@@ -186,22 +193,26 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
                     screen.sessionKicked();
                 return;
             }
+            const auto handOn = [&screen](const QVariantMap& weekRecord) {
+                if (screen.thenCheckCharts)
+                    screen.thenCheckCharts(weekRecord);
+            };
             const bool current = stillCurrent(userId);
             const int age = QuenvarDB::ageByTime(
                 CurrentUser::getCurrentUserInfo().value(QStringLiteral("birthday")).toString());
             const QVariantMap m = error ? QVariantMap() : newestOf(result);
             if (error || isBroken(m)) {
-                if (!current)
-                    return;
-                WeighingState::lastFetchedServerID() = QStringLiteral("0");
-                if (screen.showRanking)
-                    screen.showRanking({0, age, 0, RankingText::NetworkFailure});
-                return;
+                if (current) {
+                    WeighingState::lastFetchedServerID() = QStringLiteral("0");
+                    if (screen.showRanking)
+                        screen.showRanking({0, age, 0, RankingText::NetworkFailure});
+                }
+                return handOn({});
             }
             if (m.isEmpty()) {
                 if (current && screen.showRanking)
                     screen.showRanking({0, 100, 100, RankingText::Ranking});
-                return;
+                return handOn({});
             }
             const QVariantMap data = result.toMap();
             const Applied applied = storeNewest(
@@ -210,7 +221,7 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
             if (applied.rowId != 0)
                 DBData().saveUserDataForScore(scoreOf(m), NumberText::integer(applied.rowId));
             if (!current)
-                return;
+                return handOn({});
             if (screen.setScaleType)
                 screen.setScaleType(text(m.value(QStringLiteral("scale_type"))));
             const QString serverId = text(user.value(QStringLiteral("serverID")));
@@ -228,7 +239,10 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
                                     NumberText::doubleValue(m.value(QStringLiteral("bodyfat"))),
                                     RankingText::Ranking});
             }
-            addWeekPoint(recordFromServer(m, userId), m);
+            if (screen.thenCheckCharts)
+                handOn(weekRecordOf(recordFromServer(m, userId), m));
+            else
+                addWeekPoint(recordFromServer(m, userId), m);
         });
 }
 

@@ -25,6 +25,12 @@ public:
         std::function<void(const QString& scaleType)> setScaleType;
         // The forced sign-out and a new sign-in screen as the window's root.
         std::function<void()> sessionKicked;
+        // Given, the week series are left to it: it is called once the answer is handled, on
+        // every road but a sign-out, with the newest measurement's week record when the week
+        // series should take it (empty otherwise). The chart check it starts writes the series
+        // once with the record in, where a write here and the check's fill would replace each
+        // week file twice.
+        std::function<void(const QVariantMap& weekRecord)> thenCheckCharts;
     };
 
     // The measuring screen's road; the screen decides when to call it.

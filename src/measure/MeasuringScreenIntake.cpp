@@ -93,11 +93,15 @@ void MeasuringScreenIntake::viewWillAppear()
     if (!onlyVisitor) {
         const int currentServerId =
             NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
-        if (QuenvarClient::isReachable()
-            && NumberText::intValue(WeighingState::lastFetchedServerID()) != currentServerId)
+        // The chart check follows the newest measurement's answer, and puts its day into the
+        // week series with its own change.
+        const bool fetchNewest = QuenvarClient::isReachable()
+                                 && NumberText::intValue(WeighingState::lastFetchedServerID()) != currentServerId;
+        if (fetchNewest)
             TheLastDataFromServer();
         syncMeasurement();
-        checkTheChartDataFromDoc();
+        if (!fetchNewest)
+            checkTheChartDataFromDoc();
     }
 
     UserDefaults& defaults = UserDefaults::standard();
@@ -156,6 +160,11 @@ void MeasuringScreenIntake::TheLastDataFromServer()
             m_state._scale_type = scaleType;
     };
     download.sessionKicked = screen.sessionKicked;
+    // The check runs when the screen is gone too, as one started before the answer would.
+    download.thenCheckCharts = [guard = m_state.chartCheckGuard(), kicked = screen.sessionKicked](
+                                   const QVariantMap& weekRecord) {
+        ChartCacheCheck::checkTheChartDataFromDoc(guard, {kicked, nullptr}, weekRecord);
+    };
     LatestMeasurementDownload::TheLastDataFromServer(download);
 }
 

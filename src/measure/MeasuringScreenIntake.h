@@ -40,8 +40,8 @@ public:
     // When the screen's view is loaded: asks to share the health types.
     void requestHealthAuthorization();
     // Each time the screen is about to appear: the newest-measurement fetch when this user's was not
-    // fetched yet, the resend and the chart check (not while only a visitor is measured), then a
-    // manual entry made meanwhile is saved once.
+    // fetched yet, the resend and the chart check (after the fetch's answer when there is one; not
+    // while only a visitor is measured), then a manual entry made meanwhile is saved once.
     void viewWillAppear();
 
     bool savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
@@ -50,6 +50,7 @@ public:
     void syncMeasurement();
     void uodateMeasurement(const QVariantMap& user, bool needPlayVoice);
     void uodateMeasurementFirst(const QString& userId);
+    // The newest-measurement fetch; a chart check follows its answer.
     void TheLastDataFromServer();
     void checkTheChartDataFromDoc();
 

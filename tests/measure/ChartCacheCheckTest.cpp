@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -241,4 +242,78 @@ TEST_F(ChartCacheCheckTest, AQuitEndsChecksStillWaitingForTheGuard)
 
     check();
     EXPECT_EQ(datesOf(Period::Week).first(), "2015-03-04") << "a later check runs";
+}
+
+// A newest measurement handed to a check goes into the week series on every road the check
+// takes, and only into its own user's: with the check's fill when there is one, by itself when
+// the series is full or a kicked session ends the check, at once when another check holds the
+// guard (a quit may give that one up), and nowhere when another member is current by then.
+TEST_F(ChartCacheCheckTest, AHandedNewestGoesIntoItsOwnUsersWeekWhicheverWayTheCheckGoes)
+{
+    const QVariantMap newest{{"weight", "62.0"}, {"bmi", "22.0"}, {"bodyfat", "20.0"}, {"date", "2015-02-20"}};
+    const auto checkWith = [this, &newest] {
+        bool ended = false;
+        ChartCacheCheck::checkTheChartDataFromDoc(guard, {[this] { ++kicked; }, [&ended] { ended = true; }}, newest);
+        return waitFor([&] { return ended; });
+    };
+
+    struct Case {
+        const char* road;
+        QStringList week;
+        std::function<void()> server;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"full up to today: no request", {"2015-03-04", "2015-03-03"}, [] { setOffline(); },
+         {"2015-03-04", "2015-03-03", "2015-02-20"}},
+        {"no network: filled without the server", {"2015-03-02"}, [] { setOffline(); },
+         {"2015-03-04", "2015-03-03", "2015-03-02", "2015-02-20"}},
+        {"no series: made from the newest, then filled", {},
+         [this] {
+             Reachability::shared()->setForced(true);
+             server->on("GET", downloadPath, ScriptedReply::envelope(20000, QVariantMap{{"measurements", QVariantList()}}));
+         },
+         {"2015-03-04", "2015-03-03", "2015-03-02", "2015-03-01", "2015-02-28", "2015-02-27", "2015-02-26",
+          "2015-02-25", "2015-02-24", "2015-02-23", "2015-02-22", "2015-02-21", "2015-02-20"}},
+        {"session kicked: the newest alone", {"2015-03-02"},
+         [this] {
+             Reachability::shared()->setForced(true);
+             server->on("GET", downloadPath, ScriptedReply::envelope(40001, QVariant(), SessionKickedMessage));
+         },
+         {"2015-03-02"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        seed(Period::Week, c.week);
+        if (c.week.isEmpty())
+            ChartSeriesFiles::forCurrentUser().save(Indicator::Weight, Period::Week, std::nullopt);
+        c.server();
+        ASSERT_TRUE(checkWith());
+        EXPECT_EQ(datesOf(Period::Week), c.expected);
+        EXPECT_TRUE(guard->isFree());
+    }
+
+    // Behind a running check.
+    setOffline();
+    seed(Period::Week, {"2015-03-04"});
+    ASSERT_TRUE(guard->tryAcquire());
+    quint64 endedBefore = ChartCacheCheck::checksEnded();
+    ChartCacheCheck::checkTheChartDataFromDoc(guard, {}, newest);
+    EXPECT_EQ(datesOf(Period::Week), (QStringList{"2015-03-04", "2015-02-20"})) << "in at once";
+    guard->release();
+    ASSERT_TRUE(waitFor([&] { return ChartCacheCheck::checksEnded() > endedBefore; }));
+    EXPECT_EQ(datesOf(Period::Week), (QStringList{"2015-03-04", "2015-02-20"}));
+
+    // Another member current by the time the check runs: his series stays as it was.
+    makeCurrent(QStringLiteral("2"));
+    seed(Period::Week, {"2015-03-04"});
+    makeCurrent(QStringLiteral("1"));
+    seed(Period::Week, {"2015-03-04"});
+    endedBefore = ChartCacheCheck::checksEnded();
+    ChartCacheCheck::checkTheChartDataFromDoc(guard, {}, newest);
+    makeCurrent(QStringLiteral("2"));
+    ASSERT_TRUE(waitFor([&] { return ChartCacheCheck::checksEnded() > endedBefore; }));
+    EXPECT_EQ(datesOf(Period::Week), QStringList{"2015-03-04"});
+    makeCurrent(QStringLiteral("1"));
+    EXPECT_EQ(datesOf(Period::Week), QStringList{"2015-03-04"});
 }

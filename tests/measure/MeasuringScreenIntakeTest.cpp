@@ -3,6 +3,9 @@
 #include "HouseholdFixture.h"
 
 #include "api/HttpSession.h"
+#include "measure/ChartCacheCheck.h"
+#include "measure/ChartCheckGuard.h"
+#include "measure/LatestMeasurementDownload.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/MeasurementUpload.h"
 #include "measure/MeasuringScreenIntake.h"
@@ -14,7 +17,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "probes/DiskWaitCounter.h"
 #include "support/DiskWaitLog.h"
+#include "store/ChartPeriodRebuild.h"
 #include "store/ChartSeriesCache.h"
+#include "store/ChartSeriesFiles.h"
 #include "store/DBSaveSteps.h"
 #include "store/HistoryCacheFiles.h"
 
@@ -22,6 +27,8 @@
 #include <QThread>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include <mutex>
 #include <optional>
@@ -354,5 +361,132 @@ TEST_F(MeasuringScreenIntakeTest, AWeighingGoesAgainUnderItsIdentifierAfterALost
         ASSERT_TRUE(waitFor([&] { return server->requests().size() == before + 2 && MeasurementUpload::unanswered() == 0; }));
         EXPECT_EQ(uuidsOf(server->lastRequest()), first);
         EXPECT_TRUE(DBData().WantToUpdateData().empty());
+    }
+}
+
+// The screen's first appearance fetches the user's newest measurement and checks the charts: the
+// newest goes into the week series and the check fills them to today. Whatever the series held,
+// whatever the newest and however the check's own request went, each week file is replaced and
+// kept on the disk at most once (once when it changed), and holds what the newest's own write
+// followed by the check made, the two writes each file took before.
+TEST_F(MeasuringScreenIntakeTest, TheFirstAppearanceWritesEachWeekFileOnceWithTheNewestAndTheCheckInIt)
+{
+    using Indicator = ChartSeriesFiles::Indicator;
+    using Period = ChartSeriesFiles::Period;
+    enum class Held { NewerThanTheOldest, OlderThanTheWholeSeries, NoSeries, NoNewest };
+    enum class Check { AnsweredWithDays, AnsweredWithNone, Failed, NoNetwork };
+    const std::vector<std::pair<Held, const char*>> helds{
+        {Held::NewerThanTheOldest, "newest within the series"},
+        {Held::OlderThanTheWholeSeries, "newest older than the whole series"},
+        {Held::NoSeries, "no series yet"},
+        {Held::NoNewest, "no newest on the server"},
+    };
+    const std::vector<std::pair<Check, const char*>> checks{
+        {Check::AnsweredWithDays, "check answered with two days"},
+        {Check::AnsweredWithNone, "check answered with none"},
+        {Check::Failed, "check failed"},
+        {Check::NoNetwork, "no network"},
+    };
+
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    const auto measurement = [](const QString& time, const QString& weight) {
+        QVariantMap m{{"weight", weight}, {"bodyfat", "20.04"}, {"bmi", "21.96"}, {"local_updated_at", time},
+                      {"data_id", "9001"}, {"user_id", "42"}, {"height", "175"}, {"gender", "1"},
+                      {"birthday", "1985-02-03"}, {"category_type", "0"}, {"scale_type", "4"}};
+        return m;
+    };
+    // The week series as an earlier run left them: a point a day from 20 to 25 May.
+    const auto setUpHome = [&](Held held) {
+        ChartPeriodRebuild::finishRunning();
+        settle();
+        DiskFlush::finish();
+        for (Indicator indicator : ChartSeriesFiles::indicators) {
+            for (Period period : {Period::Week, Period::Month, Period::Season, Period::Year})
+                files.save(indicator, period, std::nullopt);
+            if (held == Held::NoSeries)
+                continue;
+            QVariantList week;
+            for (int day = 25; day >= 20; --day)
+                week.append(QVariantMap{{"date", QStringLiteral("2015-05-%1").arg(day)}, {"value", "60.5"}});
+            ASSERT_TRUE(files.save(indicator, Period::Week, week));
+        }
+        UserDefaults::standard().removeObjectForKey(ChartCacheCheck::filledOfflineKey(42));
+        UserDefaults::standard().synchronize();
+        WeighingState::lastFetchedServerID() = QStringLiteral("0");
+    };
+    const auto weekFiles = [&] {
+        QList<QVariantList> week;
+        for (Indicator indicator : ChartSeriesFiles::indicators)
+            week.append(files.read(indicator, Period::Week));
+        return week;
+    };
+
+    for (const auto& [held, heldName] : helds) {
+        for (const auto& [check, checkName] : checks) {
+            SCOPED_TRACE(std::string(heldName) + ", " + checkName);
+            server->on("GET", downloadPath, [held = held, check = check, &measurement](const RecordedRequest& request) {
+                if (request.hasField("last")) {
+                    QVariant newest;
+                    if (held == Held::OlderThanTheWholeSeries)
+                        newest = measurement("2015-05-10 07:40:00", "62.00");
+                    else if (held != Held::NoNewest)
+                        newest = measurement("2015-05-22 07:40:00", "62.00");
+                    return ScriptedReply::envelope(20000, QVariantMap{{"measurements", newest}, {"left_nums", 45},
+                                                                      {"total_nums", 60}});
+                }
+                if (check == Check::Failed)
+                    return ScriptedReply::raw(500, "text/html", "down");
+                QVariantList days;
+                if (check == Check::AnsweredWithDays) {
+                    days.append(QVariantMap{{"measurement", measurement("2015-05-27 08:00:00", "61.00")}});
+                    days.append(QVariantMap{{"measurement", measurement("2015-05-29 08:00:00", "60.50")}});
+                }
+                return ScriptedReply::envelope(20000, QVariantMap{{"measurements", days}});
+            });
+            Reachability::shared()->setForced(check != Check::NoNetwork);
+
+            // Before: the newest's own write, then the check by itself.
+            setUpHome(held);
+            const QList<QVariantList> before = weekFiles();
+            if (check != Check::NoNetwork) {
+                bool answered = false;
+                LatestMeasurementDownload::Screen alone;
+                alone.showRanking = [&answered](const RankingText&) { answered = true; };
+                LatestMeasurementDownload::TheLastDataFromServer(alone);
+                ASSERT_TRUE(waitFor([&] { return answered; }));
+            }
+            bool ended = false;
+            ChartCacheCheck::checkTheChartDataFromDoc(std::make_shared<ChartCheckGuard>(),
+                                                      {nullptr, [&ended] { ended = true; }});
+            ASSERT_TRUE(waitFor([&] { return ended; }));
+            const QList<QVariantList> expected = weekFiles();
+
+            setUpHome(held);
+            const quint64 checksBefore = ChartCacheCheck::checksEnded();
+            const DiskWaitLog log;
+            intake->viewWillAppear();
+            ASSERT_TRUE(waitFor([&] {
+                return ChartCacheCheck::checksEnded() > checksBefore
+                       && !UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey());
+            }));
+            ChartPeriodRebuild::finishRunning();
+            settle();
+            DiskFlush::finish();
+            const std::vector<DiskWait> waits = DiskWaitLog::take();
+
+            const QList<QVariantList> after = weekFiles();
+            EXPECT_TRUE(after == expected) << "the week series differ from what the two writes made";
+            for (Indicator indicator : ChartSeriesFiles::indicators) {
+                const QString path = files.filePath(indicator, Period::Week);
+                const long kept = std::count_if(waits.begin(), waits.end(),
+                                                [&](const DiskWait& wait) { return wait.path == path; });
+                // Without the server's word the series hold places until it is asked again, and
+                // the newest it gives again: they wait for no disk.
+                const bool serversWord = check == Check::AnsweredWithDays || check == Check::AnsweredWithNone;
+                const int changed = serversWord && before.at(int(indicator)) != expected.at(int(indicator)) ? 1 : 0;
+                EXPECT_EQ(kept, changed) << ChartSeriesFiles::fileName(indicator, Period::Week).toStdString();
+            }
+            EXPECT_EQ(DiskWaitLog::onTheMainThread(waits).join(u' ').toStdString(), "");
+        }
     }
 }
