@@ -248,7 +248,7 @@ void AppDelegate::applicationWillTerminate()
     HealthStore::finishQueuedWork();
     ChartPeriodRebuild::finishRunning();
     MeasurementSaveSteps::keepWrittenNow();
-    QuenvarDBManager::checkpointLogNow();
+    QuenvarDBManager::emptyLogAtEnd();
 }
 
 void AppDelegate::getNewVersion()

@@ -229,6 +229,22 @@ bool QuenvarDBManager::checkpointLogNow()
     return !checkpoint || checkpoint->now();
 }
 
+bool QuenvarDBManager::emptyLogAtEnd()
+{
+    StoreLogCheckpoint* checkpoint = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        if (const QuenvarDBManager* open = instanceSlot())
+            checkpoint = open->m_logCheckpoint.get();
+    }
+    if (!checkpoint)
+        return true;
+    // A flush reads the store on a connection of its own, and a reader keeps the log from being
+    // emptied: the flushes asked for end first.
+    DiskFlush::finish();
+    return checkpoint->atEnd();
+}
+
 bool QuenvarDBManager::logCheckpointPending()
 {
     std::lock_guard<std::mutex> lock(instanceMutex());

@@ -34,6 +34,9 @@ public:
     // Copies the open store's write-ahead log back into its file now, when anything was committed
     // since the last copy (see StoreLogCheckpoint): for moments nobody waits for. Opens no store.
     static bool checkpointLogNow();
+    // The same at the app's end, leaving no log for the next start to read (see
+    // StoreLogCheckpoint::atEnd).
+    static bool emptyLogAtEnd();
     // Whether a commit left the open store's log long enough for a copy once the app is idle.
     static bool logCheckpointPending();
 

@@ -216,6 +216,8 @@ bool SqliteDatabase::open()
 
 void SqliteDatabase::close()
 {
+    // The last connection's close copies the log back, which must wait for the disk.
+    settleLogStart(true);
     // Idle statements go first; a result set still open finalizes its own statement, and
     // close_v2 defers the real close until it has.
     m_statements.reset();
@@ -264,6 +266,7 @@ bool SqliteDatabase::executeUpdate(const QString& sql, const QVariantList& argum
 
 bool SqliteDatabase::executeUpdate(const QString& sql, const QVariant* const* arguments, qsizetype count)
 {
+    settleLogStart();
     ++m_statementsRun;
     // Run before anything else binds: the texts need no copy.
     std::optional<quint64> valued;
@@ -326,6 +329,7 @@ bool SqliteDatabase::executeUpdateOfTexts(const QString& table, const QString& s
                                           qsizetype count)
 {
     const qint64 before = m_handle ? qint64(sqlite3_total_changes64(m_handle)) : 0;
+    settleLogStart();
     ++m_statementsRun;
     quint64 kept = 0;
     sqlite3_stmt* statement = statementFor(sql, kept);
@@ -460,6 +464,7 @@ bool SqliteDatabase::commit()
     if (committed)
         --m_statementsRun;
     bringBackTheSetting();
+    settleLogStart();
     return committed;
 }
 
@@ -482,6 +487,8 @@ bool SqliteDatabase::beginTransactionToTheDisk()
 {
     if (!m_handle)
         return beginTransaction();
+    // Its commit waits for the disk in any case, a new log's start with it.
+    settleLogStart(true);
     // The setting cannot change within a transaction: it is set before, and read at the commit.
     const int setting = synchronousSetting();
     if (sqlite3_exec(m_handle, toTheDiskSetting(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -521,13 +528,22 @@ void SqliteDatabase::takeOverLogCheckpoints(std::function<void(int)> grown)
 
 void SqliteDatabase::installLogHook()
 {
-    if (!m_handle || !m_logGrown)
+    if (!m_handle || (!m_logGrown && m_settingOnceLogStarted < 0))
         return;
     // Taking the hook is what turns SQLite's own checkpoint off.
     sqlite3_wal_hook(
         m_handle,
         [](void* self, sqlite3*, const char*, int pages) {
-            static_cast<SqliteDatabase*>(self)->m_logGrown(pages);
+            auto* database = static_cast<SqliteDatabase*>(self);
+            // Called only after a commit that wrote into the log, its lock released; the setting
+            // comes back at the connection's next use.
+            if (database->m_settingOnceLogStarted >= 0 && !database->m_logHasStarted) {
+                database->m_logHasStarted = true;
+                if (const std::function<void()> started = std::exchange(database->m_logStarted, nullptr))
+                    started();
+            }
+            if (database->m_logGrown)
+                database->m_logGrown(pages);
             return SQLITE_OK;
         },
         this);
@@ -537,6 +553,7 @@ bool SqliteDatabase::checkpointLog()
 {
     if (!m_handle || inTransaction())
         return false;
+    settleLogStart(true);
     int inLog = -1;
     int copied = -1;
     if (sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inLog, &copied) != SQLITE_OK)
@@ -546,6 +563,43 @@ bool SqliteDatabase::checkpointLog()
     if (inLog == 0)
         return true;
     return startLog();
+}
+
+bool SqliteDatabase::emptyLog()
+{
+    if (!m_handle || inTransaction())
+        return false;
+    settleLogStart(true);
+    int inLog = -1;
+    int copied = -1;
+    return sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &inLog, &copied) == SQLITE_OK;
+}
+
+void SqliteDatabase::startLogAtFirstWrite(std::function<void()> started)
+{
+    if (!m_handle || inTransaction() || m_settingOnceLogStarted >= 0)
+        return;
+    const int setting = synchronousSetting();
+    // Not set: the first commit starts the log as SQLite does, waiting for the disk.
+    if (setting < 0 || sqlite3_exec(m_handle, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    m_settingOnceLogStarted = setting;
+    m_logStarted = std::move(started);
+    m_logHasStarted = false;
+    installLogHook();
+}
+
+void SqliteDatabase::settleLogStart(bool evenUnstarted)
+{
+    if (m_settingOnceLogStarted < 0 || (!m_logHasStarted && !evenUnstarted) || !m_handle || inTransaction())
+        return;
+    const std::string back = "PRAGMA synchronous=" + std::to_string(std::exchange(m_settingOnceLogStarted, -1));
+    sqlite3_exec(m_handle, back.c_str(), nullptr, nullptr, nullptr);
+    m_logStarted = nullptr;
+    m_logHasStarted = false;
+    // The hook was taken for the start alone: SQLite's own copies back come back with it.
+    if (!m_logGrown)
+        sqlite3_wal_autocheckpoint(m_handle, 1000);
 }
 
 SqliteDatabase::Hold SqliteDatabase::holdAlone()

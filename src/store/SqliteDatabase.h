@@ -130,6 +130,18 @@ public:
     // commit waits for nothing: its caller keeps the log's header and folder entry on the disk
     // before anything may copy the log back into the file.
     bool startLog(bool waitingForTheDisk = true);
+    // For an empty log: the first commit that writes into it starts it without waiting for the
+    // disk, and `started` is told once that commit is done (it must not use the connection), to
+    // keep the log's header and folder entry on the disk; a commit that writes nothing, or none
+    // at all, leaves the log empty. Until then the connection's synchronous setting is OFF, which
+    // in a write-ahead log differs only at the log's start and in copies back into the file, and
+    // each of those (and the next use after that commit) brings the setting back first. Outside a
+    // transaction only.
+    void startLogAtFirstWrite(std::function<void()> started);
+    // Copies the log back into the file, each flushed to the disk, and cuts the log to nothing, so
+    // that an opening finds no log to read. Outside a transaction only; false when the log could
+    // not all go back (another connection reading), and it is then left as it was.
+    bool emptyLog();
 
     // Keeps on the disk what the connections of this process committed to the file at `path`:
     // its write-ahead log, and the file itself with `withTheFile` (one written without a wait).
@@ -161,10 +173,16 @@ private:
     void countAsWriteOf(const QString& table, qint64 before);
 
     void installLogHook();
+    // Brings the setting startLogAtFirstWrite() changed back once the log has started (or with
+    // `evenUnstarted`, also before), outside a transaction, and tells its caller.
+    void settleLogStart(bool evenUnstarted = false);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
     std::function<void(int)> m_logGrown;
+    std::function<void()> m_logStarted;  // told once the log waiting for its first write starts
+    int m_settingOnceLogStarted = -1;     // the synchronous setting to bring back then, or -1
+    bool m_logHasStarted = false;
     int m_settingAfterTransaction = -1;  // the synchronous setting to bring back, or -1
     const quint64 m_serial;            // unique per connection object of the process
     qint64 m_statementsRun = 0;        // every update, commit, rollback, open and close

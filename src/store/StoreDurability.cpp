@@ -83,8 +83,9 @@ void StoreDurability::startTheLog()
     // SQLite would keep a new log's header and folder entry at its first commit, waiting for the
     // disk: started without a wait, they are kept by the flush thread (and a copy of the log back
     // into the file flushes the log first in any case, as SQLite's checkpoint does).
-    if (QuenvarDBManager::defaultDBManager()->dataBase()->startLog(false))
+    QuenvarDBManager::defaultDBManager()->dataBase()->startLogAtFirstWrite([database] {
         DiskFlush::later([database] { return keepLogOf(database) == Flush::Kept; }, nullptr);
+    });
 }
 
 void StoreDurability::keepNewStore(const QString& database)

@@ -23,9 +23,10 @@ public:
     static void afterCommitsKept(std::function<void(bool kept)> kept);
     // The same, waiting here: for the end of the program.
     static bool keepCommitsNow();
-    // The store's log, new at each start, is started now without a wait, and its header and its
-    // folder's entry are kept on the disk by the flush thread: the first commit into it would
-    // wait for them. Before the first weighing.
+    // The store's log, empty at a start after a quit, is started without a wait at the first
+    // write of the run, and its header and its folder's entry are kept on the disk by the flush
+    // thread: that write would wait for them. A run that writes nothing leaves it empty, as the
+    // quit left it (StoreLogCheckpoint::atEnd), and the next start has no log to check.
     static void startTheLog();
     // A store made anew at `database`, its log started, written without waiting for the disk:
     // its file, its log and their folder's entries are kept by the flush thread, ahead of any

@@ -3,6 +3,8 @@
 #include "platform/foundation/MainQueue.h"
 #include "store/SqliteDatabase.h"
 
+#include <QFileInfo>
+
 struct StoreLogCheckpoint::State {
     std::weak_ptr<SqliteDatabase> database;
     // Pages committed to the log since the last copy; -1 before the first commit of this
@@ -53,5 +55,17 @@ StoreLogCheckpoint::StoreLogCheckpoint(const std::shared_ptr<SqliteDatabase>& da
 }
 
 bool StoreLogCheckpoint::now() { return m_state->copy(); }
+
+bool StoreLogCheckpoint::atEnd()
+{
+    m_state->pending = false;
+    const std::shared_ptr<SqliteDatabase> db = m_state->database.lock();
+    if (!db || QFileInfo(db->path() + QStringLiteral("-wal")).size() == 0)
+        return true;
+    if (!db->emptyLog())
+        return false;
+    m_state->pagesInLog = 0;
+    return true;
+}
 
 bool StoreLogCheckpoint::pending() const { return m_state->pending; }

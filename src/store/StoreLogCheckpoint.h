@@ -25,6 +25,9 @@ public:
     // this connection, while the log an earlier run left is short). False when the log could not
     // all go back.
     bool now();
+    // At the app's end: copies back whatever the log holds and leaves it empty, so that the next
+    // start finds no log to read or check. False when it could not (the log stays as it was).
+    bool atEnd();
     // Whether a copy waits for the app to be idle.
     bool pending() const;
 

@@ -9,6 +9,7 @@
 #include "store/QuenvarDB.h"
 #include "store/StoreDurability.h"
 #include "support/QtPrinters.h"
+#include "StoreTestSupport.h"
 
 #include "probes/DiskWaitCounter.h"
 
@@ -224,4 +225,158 @@ TEST(StoreDurability, AFlushWithoutADescriptorIsMadeAgainInsteadOfTakenForAFailu
             << "the log's flush, made once it could be opened";
     }
     diskWaitFileListener() = nullptr;
+}
+
+namespace {
+
+QString storePath()
+{
+    return AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite"));
+}
+
+qint64 storeLogLength()
+{
+    const QFileInfo log(storePath() + QStringLiteral("-wal"));
+    return log.exists() ? log.size() : -1;
+}
+
+// The weighings in the store's file alone, without its log: what a start that reads no log finds.
+int weighingsInTheFileAlone()
+{
+    const QString alone = storePath() + QStringLiteral("-alone");
+    for (const char* part : {"", "-wal", "-shm"})
+        QFile::remove(alone + QLatin1String(part));
+    if (!QFile::copy(storePath(), alone))
+        return -1;
+    SqliteDatabase copy(alone);
+    if (!copy.open())
+        return -1;
+    SqliteResultSet rows = copy.executeQuery(QStringLiteral("SELECT count(*) FROM Data"));
+    return rows.next() ? rows.intForColumnIndex(0) : -1;
+}
+
+bool saveAWeighing(int day)
+{
+    return DBSaveSteps().saveRowOwing({{"userid", "1"}, {"weight", "60.0"}, {"serverID", "0"},
+                                       {"date", QStringLiteral("2015-08-%1 08:00:00").arg(day, 2, 10, QChar(u'0'))}},
+                                      "1", {})
+           != 0;
+}
+
+// The process ends as the app's does, without closing its store: the next run opens it anew.
+void endTheRunAndStartAnother()
+{
+    QuenvarDBManager::defaultDBManager()->dataBase()->setCheckpointOnClose(false);
+    QuenvarDBManager::defaultDBManager()->close();
+    QuenvarDB().createDataBase();
+}
+
+} // namespace
+
+// The app's end copies the store's log into its file and leaves it empty, whatever the run did with
+// it, so the next start has no log to read or check. That run starts a log only at its first write:
+// the writing thread waits for nothing, and the flush thread keeps the log before the write is
+// answered kept. A run that writes nothing ends with nothing to copy and no wait.
+TEST(StoreDurability, TheEndLeavesNoLogAndTheNextRunStartsOneOnlyAtItsFirstWrite)
+{
+    struct Case {
+        const char* what;
+        std::function<void(int& day)> run;
+    };
+    const std::vector<Case> cases{
+        {"a run that saved a weighing", [](int& day) { ASSERT_TRUE(saveAWeighing(++day)); }},
+        {"a run that copied its log back when hidden, then saved nothing",
+         [](int& day) {
+             ASSERT_TRUE(saveAWeighing(++day));
+             ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
+             ASSERT_GT(storeLogLength(), 0) << "the copy starts the log again";
+         }},
+        {"a run that saved nothing on the log a killed run left",
+         [](int& day) {
+             ASSERT_TRUE(saveAWeighing(++day));
+             endTheRunAndStartAnother();
+             ASSERT_GT(storeLogLength(), 0);
+         }},
+    };
+    QuenvarDB().createDataBase();
+    DiskFlush::finish();
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run(day);
+        EXPECT_TRUE(QuenvarDBManager::emptyLogAtEnd());
+        EXPECT_EQ(storeLogLength(), 0);
+        EXPECT_EQ(weighingsInTheFileAlone(), day) << "every weighing is in the file itself";
+
+        // The next run: its start and its reads leave the log empty and wait for nothing.
+        endTheRunAndStartAnother();
+        DiskFlush::finish();
+        diskWaitFileListener() = &recordWait;
+        waitsSeen().paths.clear();
+        waitsSeen().onTheAskingThread = 0;
+        StoreDurability::startTheLog();
+        EXPECT_EQ(StoreTestSupport::rowCount(QStringLiteral("Data")), day);
+        DiskFlush::finish();
+        EXPECT_EQ(storeLogLength(), 0) << "a read started the log";
+        EXPECT_EQ(waitsSeen().paths, QStringList());
+
+        // Its first write starts the log with no wait of its own, and is answered kept only once
+        // the flush thread has kept the new log with its folder's entry.
+        ASSERT_TRUE(saveAWeighing(++day));
+        EXPECT_GT(storeLogLength(), 0);
+        EXPECT_EQ(waitsSeen().onTheAskingThread, 0) << "the first write waited for the new log";
+        std::optional<bool> kept;
+        StoreDurability::afterCommitsKept([&kept](bool answer) { kept = answer; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return kept.has_value(); }, 5000));
+        EXPECT_TRUE(*kept);
+        {
+            std::lock_guard<std::mutex> lock(waitsSeen().mutex);
+            EXPECT_EQ(waitsSeen().paths.mid(0, 2), (QStringList{storePath() + QStringLiteral("-wal"), AppHome::documentsPath()}))
+                << "the new log and its folder's entry are kept first";
+        }
+        EXPECT_EQ(waitsSeen().onTheAskingThread, 0);
+        diskWaitFileListener() = nullptr;
+        EXPECT_TRUE(QuenvarDBManager::emptyLogAtEnd());
+        EXPECT_EQ(storeLogLength(), 0);
+        EXPECT_EQ(weighingsInTheFileAlone(), day);
+        endTheRunAndStartAnother();
+    }
+
+    // A run that writes nothing: nothing to copy at its end.
+    StoreDurability::startTheLog();
+    EXPECT_EQ(StoreTestSupport::rowCount(QStringLiteral("Data")), day);
+    DiskFlush::finish();
+    diskWaitFileListener() = &recordWait;
+    waitsSeen().paths.clear();
+    EXPECT_TRUE(QuenvarDBManager::emptyLogAtEnd());
+    EXPECT_EQ(waitsSeen().paths, QStringList());
+    diskWaitFileListener() = nullptr;
+    EXPECT_EQ(storeLogLength(), 0);
+}
+
+// Another connection reading the store keeps its log from being emptied: the end says so and
+// leaves the log as it was, every weighing still read from it, and a later end empties it.
+TEST(StoreDurability, AnEndThatCannotEmptyTheLogLeavesItWhole)
+{
+    QuenvarDB().createDataBase();
+    ASSERT_TRUE(saveAWeighing(1));
+    ASSERT_TRUE(saveAWeighing(2));
+    const qint64 length = storeLogLength();
+    ASSERT_GT(length, 0);
+    {
+        SqliteDatabase reader(storePath());
+        ASSERT_TRUE(reader.open());
+        ASSERT_TRUE(reader.beginReadTransaction());
+        SqliteResultSet rows = reader.executeQuery(QStringLiteral("SELECT count(*) FROM Data"));
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.intForColumnIndex(0), 2);
+        EXPECT_FALSE(QuenvarDBManager::emptyLogAtEnd()) << "emptied under a reader";
+        EXPECT_EQ(storeLogLength(), length);
+        rows.close();
+        reader.rollback();
+    }
+    EXPECT_EQ(StoreTestSupport::rowCount(QStringLiteral("Data")), 2);
+    EXPECT_TRUE(QuenvarDBManager::emptyLogAtEnd());
+    EXPECT_EQ(storeLogLength(), 0);
+    EXPECT_EQ(weighingsInTheFileAlone(), 2);
 }

@@ -157,8 +157,9 @@ TEST(StoreLogCheckpointTest, TheStoresLogGoesBackOnceTheAppIsIdle)
     EXPECT_EQ(rowsInTheFileAlone(db.path(), QStringLiteral("scratch")), 2);
 }
 
-// A process killed at any moment of its commits and copies leaves a whole file holding every
-// row whose commit had returned, in order, with none missing between.
+// A process killed at any moment of its commits and copies, an end's emptying of the log among
+// them and the log started again by the next write, leaves a whole file holding every row whose
+// commit had returned, in order, with none missing between.
 TEST(StoreLogCheckpointTest, AKillDuringCommitsAndCopiesLosesNoCommittedRow)
 {
     const QString path = pathOf(QStringLiteral("killed.sqlite"));
@@ -187,6 +188,10 @@ TEST(StoreLogCheckpointTest, AKillDuringCommitsAndCopiesLosesNoCommittedRow)
                 committed->store(n);
                 if (n % 3 == 0)
                     checkpoint.now();
+                if (n % 5 == 0) {
+                    checkpoint.atEnd();
+                    db->startLogAtFirstWrite(nullptr);
+                }
             }
         }
         // Let it commit and copy a few times, then end it wherever it is.
