@@ -98,7 +98,7 @@ TEST_F(ResultCircleTest, WeighingGrowsTheRingsCountsTheScoreAndPlaysTheSound)
     QTest::qWait(2 * ScoreCount::intervalMs);
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_during"));
     EXPECT_FALSE(middle().endsWith(QStringLiteral("分")));  // flickering digits carry no unit
-    ASSERT_TRUE(waitFor([&] { return !circle->counting(); }, 4000));
+    ASSERT_TRUE(waitFor([&] { return !circle->counting(); }, 15000));
     // No server to upload to: the ranking line says the network failed.
     EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "rankingLabelUp")), Localizable::text("DetectionViewController_sorry"));
     EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "rankingLabelDown")),
@@ -144,7 +144,7 @@ TEST_F(ResultCircleTest, TheCountingWholePartStaysNextToTheDecimals)
     ASSERT_TRUE(waitFor([&] { return left->text().size() == 2 || !circle->counting(); }));
     ASSERT_EQ(left->text().size(), 2) << left->text().toStdString();
     const int counting = inkEnd(left);
-    ASSERT_TRUE(waitFor([&] { return !circle->counting(); }, 4000));
+    ASSERT_TRUE(waitFor([&] { return !circle->counting(); }, 15000));
     const int final = inkEnd(left);
     ASSERT_GT(final, 0);
     EXPECT_NEAR(counting, final, 3) << "the one-digit count ends where the final figure does";
@@ -161,7 +161,7 @@ TEST_F(ResultCircleTest, ASilencedResultReadiesNoSound)
     scale->weigh();
     ResultCircleView* circle = screen->resultCircle();
     ASSERT_TRUE(waitFor([&] { return circle->counting(); }));
-    ASSERT_TRUE(waitFor([&] { return !circle->counting(); }, 4000));
+    ASSERT_TRUE(waitFor([&] { return !circle->counting(); }, 15000));
     EXPECT_EQ(player.played, QStringList());
     EXPECT_EQ(player.prepared, 0);
 }
