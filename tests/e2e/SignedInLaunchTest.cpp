@@ -84,6 +84,29 @@ public:
         BleBackend::setFactory(nullptr);
     }
 
+    // Every indicator's week series, twenty days ending on `lastDay` as a run that day left them,
+    // then `older` when given.
+    static void writeWeeksEndingOn(const QDate& lastDay, const QVariantMap& older = {})
+    {
+        const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+        for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
+            QVariantList week;
+            for (int day = 0; day < 20; ++day)
+                week.append(QVariantMap{{"date", lastDay.addDays(-day).toString(Qt::ISODate)}, {"value", "60.5"}});
+            if (!older.isEmpty())
+                week.append(older);
+            ASSERT_TRUE(files.save(indicator, ChartSeriesFiles::Period::Week, week));
+        }
+    }
+
+    // The newest day of the weight's week series; nothing while there is none.
+    static QString newestDayOfTheWeek()
+    {
+        const QVariantList week = ChartSeriesFiles::forCurrentUser().read(ChartSeriesFiles::Indicator::Weight,
+                                                                         ChartSeriesFiles::Period::Week);
+        return week.isEmpty() ? QString() : week.first().toMap().value("date").toString();
+    }
+
     // A weighing kept on the server only, as one made on another phone.
     static void uploadNewestMeasurement()
     {
@@ -213,25 +236,16 @@ TEST_F(SignedInLaunchTest, AStartOnAHomeLastOpenedDaysAgoFillsItsChartsWithoutTh
 {
     const QDate lastOpened = Clock::today().addDays(-10);
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
-    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
-        QVariantList week;
-        for (int day = 0; day < 20; ++day)
-            week.append(QVariantMap{{"date", lastOpened.addDays(-day).toString(Qt::ISODate)}, {"value", "60.5"}});
-        ASSERT_TRUE(files.save(indicator, ChartSeriesFiles::Period::Week, week));
-    }
+    ASSERT_NO_FATAL_FAILURE(writeWeeksEndingOn(lastOpened));
     const QString weekFile = files.filePath(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
-    const auto newestOfTheWeek = [&] {
-        const QVariantList week = files.read(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
-        return week.isEmpty() ? QString() : week.first().toMap().value("date").toString();
-    };
     const quint64 checksBefore = ChartCacheCheck::checksEnded();
 
     const DiskWaitLog log;
     ASSERT_TRUE(launch());
     EXPECT_TRUE(QTest::qWaitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }, 10000))
         << "the chart check never ended";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return newestOfTheWeek() == Clock::today().toString(Qt::ISODate); }, 10000))
-        << "the week's series ends on " << newestOfTheWeek().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return newestDayOfTheWeek() == Clock::today().toString(Qt::ISODate); }, 10000))
+        << "the week's series ends on " << newestDayOfTheWeek().toStdString();
     std::vector<DiskWait> waits;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -254,16 +268,7 @@ TEST_F(SignedInLaunchTest, OfflineAStartOnAHomeLastOpenedDaysAgoKeepsItsMarkBefo
 {
     const QDate lastOpened = Clock::today().addDays(-10);
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
-    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
-        QVariantList week;
-        for (int day = 0; day < 20; ++day)
-            week.append(QVariantMap{{"date", lastOpened.addDays(-day).toString(Qt::ISODate)}, {"value", "60.5"}});
-        ASSERT_TRUE(files.save(indicator, ChartSeriesFiles::Period::Week, week));
-    }
-    const auto newestOfTheWeek = [&] {
-        const QVariantList week = files.read(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
-        return week.isEmpty() ? QString() : week.first().toMap().value("date").toString();
-    };
+    ASSERT_NO_FATAL_FAILURE(writeWeeksEndingOn(lastOpened));
     const QString preferences = UserDefaults::filePath();
     const QString markKey = ChartCacheCheck::filledOfflineKey(
         QuenvarUserDefault::GetCurrentUser().value("serverID").toInt());
@@ -279,8 +284,8 @@ TEST_F(SignedInLaunchTest, OfflineAStartOnAHomeLastOpenedDaysAgoKeepsItsMarkBefo
     ASSERT_TRUE(launch());
     EXPECT_TRUE(QTest::qWaitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }, 10000))
         << "the chart check never ended";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return newestOfTheWeek() == Clock::today().toString(Qt::ISODate); }, 10000))
-        << "the week's series ends on " << newestOfTheWeek().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return newestDayOfTheWeek() == Clock::today().toString(Qt::ISODate); }, 10000))
+        << "the week's series ends on " << newestDayOfTheWeek().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return markInTheFile() == lastOpened.toString(Qt::ISODate); }, 10000))
         << "the mark in the preferences: " << markInTheFile().toStdString();
     // Every wait up to the first flush of the preferences that began once the mark was in them.
@@ -311,14 +316,8 @@ TEST_F(SignedInLaunchTest, AFirstStartAfterASignInWritesEachFileOnce)
 {
     const QDate lastOpened = Clock::today().addDays(-10);
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
-    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
-        QVariantList week;
-        for (int day = 0; day < 20; ++day)
-            week.append(QVariantMap{{"date", lastOpened.addDays(-day).toString(Qt::ISODate)}, {"value", "60.5"}});
-        // The day of the weighing kept on the server (ServerWeighing.h).
-        week.append(QVariantMap{{"date", "2024-02-10"}, {"value", "61.7"}});
-        ASSERT_TRUE(files.save(indicator, ChartSeriesFiles::Period::Week, week));
-    }
+    // And the day of the weighing kept on the server (ServerWeighing.h).
+    ASSERT_NO_FATAL_FAILURE(writeWeeksEndingOn(lastOpened, QVariantMap{{"date", "2024-02-10"}, {"value", "61.7"}}));
     const QString folder = files.folder();
     const QString weekFile = files.filePath(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
     const QString accountFile = AppHome::documentFilePath(QStringLiteral("currentUser"));
