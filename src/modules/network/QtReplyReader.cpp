@@ -36,7 +36,7 @@ void QtReplyReader::start(QNetworkReply* reply)
     connect(reply, &QNetworkReply::readyRead, this, &QtReplyReader::read);
     connect(reply, &QNetworkReply::uploadProgress, this, &QtReplyReader::uploaded);
     connect(reply, &QNetworkReply::finished, this, [this] {
-        if (m_reply->isOpen())
+        if (m_reply->isOpen() && !handOnPastTheBound())
             handOn(m_reply->readAll());
         emit ended(state());
     });
@@ -58,14 +58,23 @@ void QtReplyReader::read()
 {
     if (!m_reply || !m_reply->isOpen())
         return;
-    if (m_maximumBytes > 0 && m_handedOn + m_reply->bytesAvailable() > m_maximumBytes) {
-        // The caller sees the answer pass its bound and ends it; Qt stops reading now.
-        handOn(m_reply->readAll());
+    if (handOnPastTheBound()) {
+        // Qt stops reading now.
         m_reply->abort();
         return;
     }
     while (m_waiting < windowBytes && m_reply->bytesAvailable() > 0)
         handOn(m_reply->read(windowBytes - m_waiting));
+}
+
+bool QtReplyReader::handOnPastTheBound()
+{
+    if (m_maximumBytes <= 0 || m_handedOn + m_reply->bytesAvailable() <= m_maximumBytes)
+        return false;
+    // Qt may hold far more than the bound when this thread could not run for a while: the caller
+    // is given one byte past it, enough to see the answer pass its bound and end it, and no more.
+    handOn(m_reply->read(m_maximumBytes + 1 - m_handedOn));
+    return true;
 }
 
 void QtReplyReader::handOn(const QByteArray& bytes)

@@ -48,6 +48,8 @@ signals:
 
 private:
     void read();
+    // Whether Qt holds more than the answer's bound allows; if so the bound is handed on.
+    bool handOnPastTheBound();
     void handOn(const QByteArray& bytes);
     QtReplyState state() const;
 
