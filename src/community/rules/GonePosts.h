@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/foundation/ChangeNotice.h"
+
+#include <QList>
+#include <QObject>
 #include <QString>
 
-class ChangeNotice;
+#include <functional>
 
 // Posts the server said are gone: a post its author deleted stays in other people's lists until
 // they are read again, and the server tells of it only when a request names the post, with the
@@ -10,10 +14,20 @@ class ChangeNotice;
 // heard that answer tells here, also when its screen was left before the answer; every list that
 // shows posts listens and drops the post's rows, and a list filled later (from its kept page)
 // leaves them out. The last ids told are kept, for the app's run.
-class GonePosts
+//
+// The tellers are requests whose screens may be gone and the listeners are lists all over the
+// app, so they meet at the one the app owns and installs at its start; until then nothing is
+// kept and nobody hears.
+class GonePosts : public QObject
 {
+    Q_OBJECT
 public:
-    static ChangeNotice& notice();
+    explicit GonePosts(QObject* parent = nullptr);
+    ~GonePosts() override;
+
+    // Not owned; uninstalled as it goes.
+    static void install(GonePosts* posts);
+    static GonePosts* installed();
 
     // The server's words for a post that is gone, as a refused request hands them on.
     static const QString& goneText();
@@ -23,6 +37,13 @@ public:
     // kept as gone and the lists are told. True when it was.
     static bool heard(const QString& topicId, const QString& failure);
     static bool isGone(const QString& topicId);
-    // For the tests, which start each without any.
-    static void forget();
+    // `heard` runs after posts were told gone (posts told before it ran are heard once), while
+    // `receiver` lives.
+    static void listen(QObject* receiver, std::function<void()> heard);
+
+private:
+    void keep(const QString& topicId);
+
+    QList<QString> m_ids;
+    ChangeNotice m_notice;
 };
