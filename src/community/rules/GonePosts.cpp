@@ -53,6 +53,12 @@ bool GonePosts::heard(const QString& topicId, const QString& failure)
     return true;
 }
 
+void GonePosts::deleted(const QString& topicId)
+{
+    if (GonePosts* posts = installed())
+        posts->keep(topicId);
+}
+
 bool GonePosts::isGone(const QString& topicId)
 {
     GonePosts* posts = installed();
