@@ -18,6 +18,19 @@ ClientCompletionBlock tellingGonePosts(const QVariantMap& params, ClientCompleti
     };
 }
 
+// A deletion the server agreed to takes the post out of every list, also when the page that
+// asked was left before the answer.
+ClientCompletionBlock tellingDeleted(const QVariantMap& params, ClientCompletionBlock block)
+{
+    return [topicId = params.value(QStringLiteral("topic_id")).toString(), block = std::move(block)](
+               const QVariant& result, const std::optional<ClientError>& error) {
+        if (!error)
+            GonePosts::deleted(topicId);
+        if (block)
+            block(result, error);
+    };
+}
+
 } // namespace
 
 void QuenvarClientForZazAzozuv::zazAzozuv_health_main(QVariantMap& params, ClientCompletionBlock block)
@@ -57,7 +70,8 @@ void QuenvarClientForZazAzozuv::zazAzozuv_re_topic_save(QVariantMap& params, Cli
 
 void QuenvarClientForZazAzozuv::zazAzozuv_topic_del(QVariantMap& params, ClientCompletionBlock block)
 {
-    postWithUrl(QStringLiteral("v5/healths/topic_del.json"), params, tellingGonePosts(params, std::move(block)));
+    postWithUrl(QStringLiteral("v5/healths/topic_del.json"), params,
+                tellingGonePosts(params, tellingDeleted(params, std::move(block))));
 }
 
 void QuenvarClientForZazAzozuv::zazAzozuv_topic_like(QVariantMap& params, ClientCompletionBlock block)

@@ -26,6 +26,7 @@
 #include "app/PostDetailsWiring.h"
 #include "app/SetAppStartViewController.h"
 #include "community/rules/GoneCircles.h"
+#include "community/rules/GonePosts.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
@@ -95,6 +96,9 @@ void install()
     // Where circle pages tell the lists of other tabs that a circle is gone: the application's.
     if (!GoneCircles::installed())
         GoneCircles::install(new GoneCircles(QCoreApplication::instance()));
+    // Where requests tell every post list that a post is gone, also after their page was left.
+    if (!GonePosts::installed())
+        GonePosts::install(new GonePosts(QCoreApplication::instance()));
     ImageDownloader::setMovedAddress(&OwnServerAddress::movedAddress);
     AppContext::setHealthStoreSource([] { return AppDelegate::sharedAppDelegate()->healthStore(); });
     AppContext::setLatestMeasurementRefresh(&CommonHelp::getCurrentUserLastMeasurementData);

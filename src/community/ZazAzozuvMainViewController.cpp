@@ -15,7 +15,6 @@
 #include "community/rules/GonePosts.h"
 #include "community/rules/Posts.h"
 #include "community/rules/ServerValueReader.h"
-#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
@@ -86,7 +85,7 @@ void ZazAzozuvMainViewController::viewDidLoad()
     const auto drop = [this](const QString& clubId) { dropGoneCircle(clubId); };
     GoneCircles::listenGone(this, drop);
     GoneCircles::listenLeft(this, drop);
-    GonePosts::notice().listen(this, [this] { dropGonePosts(); });
+    GonePosts::listen(this, [this] { dropGonePosts(); });
     getUserList();
     getZazAzozuvMainAllValues();
 }

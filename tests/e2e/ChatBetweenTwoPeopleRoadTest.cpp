@@ -5,7 +5,9 @@
 // made, signed in afresh, writes from his home's member list before any other screen signed him
 // in to chat. A session taken over right after a registration signs the phone out with its
 // words, and a circle its maker deleted offers its member nothing on the page his phone kept,
-// shows the server's words on every tab of its home, and leaves his lists and the ranking.
+// shows the server's words on every tab of its home, and leaves his lists and the ranking. A post
+// that leaves a circle leaves the topic count on the circle's head, on its author's phone and on
+// its reader's.
 #include "ChatRoadSteps.h"
 #include "CircleOfTwo.h"
 #include "CircleRoadSteps.h"
@@ -32,6 +34,7 @@
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/AddCirclePopularViewCell.h"
 #include "community/circles/CircleHomeContainer.h"
+#include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/CircleTopicFeed.h"
 #include "community/circles/CreateMyCircleSettingController.h"
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
@@ -39,6 +42,8 @@
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
 #include "community/details/PostsDetailsViewController.h"
+#include "community/posts/MyPublishedTopicsViewController.h"
+#include "community/posts/MyTopicsViewController.h"
 #include "community/posts/PostListScreen.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/posts/ServerPostListSource.h"
@@ -1566,4 +1571,127 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, APostItsAuthorDeletedLeavesTheReadersListsO
         EXPECT_LT(rowOf(collections, topicId), 0);
         EXPECT_TRUE(TestUi::alertMessages().isEmpty()) << TestUi::alertMessages().join(u'|').toStdString();
     }
+}
+
+// The maker posts twice in a circle and the member sees both counted on its head. The maker
+// deletes one from his topics, over his circle's home, and goes back before the server's answer:
+// once the server agreed, his circle's head counts it out, as does the page his phone keeps. The
+// member's phone, which knows nothing of it, counts out the other post, deleted from the maker's
+// other phone, once the server says it is gone.
+TEST_F(ChatBetweenTwoPeopleRoadTest, APostThatLeavesACircleLeavesTheCountOnItsHeadForItsAuthorAndItsReader)
+{
+    ASSERT_NO_FATAL_FAILURE(aMakerAndAMember());
+    const QString clubId = circles->makePublicCircle(QStringLiteral("河边晨跑"));
+    ASSERT_FALSE(clubId.isEmpty());
+    const auto post = [&](const QString& content) {
+        QUrlQuery writing;
+        writing.addQueryItem(QStringLiteral("club_id"), clubId);
+        writing.addQueryItem(QStringLiteral("content"), content);
+        return circles->makerSends(QStringLiteral("v5/healths/topic_save.json"), writing).value("data").toMap().value("topic_id").toString();
+    };
+    const QString first = post(QStringLiteral("周六早上七点，河边集合"));
+    const QString second = post(QStringLiteral("记得带水，跑完一起吃早饭"));
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty()) << server->log().toStdString();
+    const auto rowOf = [](PostListScreen* screen, const QString& topicId) {
+        const QList<PostList::Row>& rows = screen->list()->rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i)->posts()->topicId() == topicId)
+                return i;
+        return -1;
+    };
+    const auto headCount = [](CircleTopicFeed* feed) {
+        auto* head = qobject_cast<CircleHomeHeadCell*>(feed->tableView()->cellForRow({0, 0}));
+        return head ? TestUi::text(head->topicCountLabel()) : QStringLiteral("no head row");
+    };
+
+    // ---- The member sees both counted ----
+    NavigationController* readerStack = showRoot(new QuenvarBaseViewController);
+    CircleOfTwo::Home reading = CircleOfTwo::openHome(readerStack, clubId);
+    ASSERT_NE(reading.feed, nullptr);
+    ASSERT_TRUE(rowOf(reading.feed, first) >= 0 && rowOf(reading.feed, second) >= 0);
+    TestUi::settle();
+    EXPECT_EQ(headCount(reading.feed), QStringLiteral("2"));
+    // The deletions' answers come late from now on. The server restarts for them once the
+    // member's reads are in, since a restart cuts what is under way.
+    server->setReplyDelay(1500, {QStringLiteral("topic_del")});
+    ASSERT_TRUE(server->restart()) << server->log().toStdString();
+
+    // ---- The maker: his circle's home, his topics over it ----
+    startOn(phoneA);
+    NavigationController* stack = showRoot(new QuenvarBaseViewController);
+    const CircleOfTwo::Home own = CircleOfTwo::openHome(stack, clubId);
+    ASSERT_NE(own.feed, nullptr);
+    ASSERT_GE(rowOf(own.feed, first), 0);
+    TestUi::settle();
+    EXPECT_EQ(headCount(own.feed), QStringLiteral("2"));
+    auto* topics = new MyTopicsViewController;
+    topics->setUserId(circles->maker.id);
+    stack->pushViewController(topics, false);
+    QPointer<MyTopicsViewController> leaving(topics);
+    MyPublishedTopicsViewController* published = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        published = topics->publishedTopics();
+        return published && published->list() && rowOf(published, first) >= 0 && !published->list()->isBusy();
+    })) << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    published->tableView()->scrollToRow({0, rowOf(published, first)}, TableView::ScrollPosition::Middle);
+    TestUi::settle();
+    auto* row = qobject_cast<PostsTableViewCell*>(published->tableView()->cellForRow({0, rowOf(published, first)}));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(TestUi::tap(row->deleteButton()));
+    ASSERT_TRUE(waitUntil([] { return TestUi::shownAlert() != nullptr; }));
+    ASSERT_EQ(TestUi::shownAlert()->title(), QStringLiteral("是否删除帖子？"));
+    const qsizetype asked = server->log().count(QStringLiteral("topic_del"));
+    ASSERT_TRUE(TestUi::answerAlert(1));  // 删除
+    ASSERT_TRUE(TestUi::tap(topics->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return leaving.isNull(); })) << "his topics stay after back";
+    ASSERT_GE(rowOf(own.feed, first), 0) << "the answer came before he left";
+
+    // ---- Once the server agreed, the head counts it out, and so does the page his phone keeps ----
+    ASSERT_TRUE(waitUntil([&] { return rowOf(own.feed, first) < 0; }))
+        << "the circle still lists the post he deleted: " << server->log().toStdString();
+    EXPECT_GT(server->log().count(QStringLiteral("topic_del")), asked);
+    TestUi::settle();
+    EXPECT_EQ(headCount(own.feed), QStringLiteral("1"));
+    EXPECT_GE(rowOf(own.feed, second), 0);
+    const QVariantMap kept = ServerPostListSource::shared().cachedPage(own.feed->list()->kind().cacheKey);
+    EXPECT_EQ(kept.value("topic_count").toInt(), 1);
+    savePicture(QStringLiteral("circle_head_after_deleting_568"));
+    EXPECT_TRUE(TestUi::alertMessages().isEmpty()) << TestUi::alertMessages().join(u'|').toStdString();
+
+    // ---- The member's phone: the other post, deleted from the maker's other phone ----
+    ScreenProfile::setHeight(480);
+    startOn(phoneB);
+    readerStack = showRoot(new QuenvarBaseViewController);
+    reading = CircleOfTwo::openHome(readerStack, clubId);
+    ASSERT_NE(reading.feed, nullptr);
+    ASSERT_GE(rowOf(reading.feed, second), 0);
+    TestUi::settle();
+    EXPECT_EQ(headCount(reading.feed), QStringLiteral("1"));
+    QUrlQuery which;
+    which.addQueryItem(QStringLiteral("topic_id"), second);
+    which.addQueryItem(QStringLiteral("page"), QStringLiteral("1"));
+    ASSERT_EQ(circles->makerSends(QStringLiteral("v5/healths/topic_del.json"), which).value("status").toMap().value("code").toInt(),
+              20000);
+    EXPECT_EQ(headCount(reading.feed), QStringLiteral("1")) << "his phone knows nothing of it yet";
+
+    const int listRow = rowOf(reading.feed, second);
+    const int tableRow = static_cast<PostListScreen*>(reading.feed)->tableRowOfListRow(listRow);
+    reading.feed->tableView()->scrollToRow({0, tableRow}, TableView::ScrollPosition::Middle);
+    TestUi::settle();
+    Finger::tapAt(reading.feed->tableView()->cellForRow({0, tableRow}),
+                  reading.feed->list()->rowAt(listRow)->contentFrame().center().toPoint());
+    QPointer<PostsDetailsViewController> details;
+    ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<PostsDetailsViewController*>(readerStack->topViewController())); }));
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("该话题已不存在！"); }))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    TestUi::dismissAlerts();
+    ASSERT_TRUE(TestUi::tap(details->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return readerStack->topViewController() == reading.home; }));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(reading.feed, second) < 0; })) << "the circle still lists the post that is gone";
+    reading.feed->tableView()->setContentOffset(QPointF(0, 0), false);
+    TestUi::settle();
+    EXPECT_EQ(headCount(reading.feed), QStringLiteral("0"));
+    savePicture(QStringLiteral("circle_head_after_a_gone_post_480"));
+    EXPECT_TRUE(TestUi::alertMessages().isEmpty()) << TestUi::alertMessages().join(u'|').toStdString();
 }

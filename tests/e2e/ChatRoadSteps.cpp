@@ -13,6 +13,7 @@
 #include "community/admin/CircleTheMainViewController.h"
 #include "community/admin/ManagerCategoryPersonViewController.h"
 #include "community/admin/ManagerCategoryViewController.h"
+#include "community/rules/GonePosts.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyListTableViewCell.h"
 #include "people/MyViewController.h"
@@ -33,6 +34,7 @@
 #include "support/Finger.h"
 #include "support/Ui.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -73,6 +75,9 @@ void startThePhone(std::unique_ptr<Window>& window, const QString& home)
     TestUi::settle();
     AppHome::setPath(home);
     QuenvarDB().createDataBase();
+    // Posts another phone's app heard are gone are none of this one's business.
+    delete GonePosts::installed();
+    GonePosts::install(new GonePosts(QCoreApplication::instance()));
     window = std::make_unique<Window>();
     ChatClient::sharedClient()->applicationDidFinishLaunchingWithOptions({});
     TestUi::settle();

@@ -27,8 +27,8 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
 // is another road, and SMS codes come at once. Undone at the end of a test.
 void prepareTheApp();
 void undoTheAppPreparation();
-// The app starts on the phone whose home is `home`: a new window, and the chat client's own
-// start, which signs the last chat account in again.
+// The app starts on the phone whose home is `home`: a new window, no post known to be gone yet,
+// and the chat client's own start, which signs the last chat account in again.
 void startThePhone(std::unique_ptr<Window>& window, const QString& home);
 NavigationController* showRoot(Window* window, ViewController* root);
 

@@ -143,7 +143,8 @@ void PerTestReset::resetStandIns()
     HealthStore::setHealthDataAvailable(true);
     SoundPlayer::setShared(nullptr);
     TopicChanges::forget();
-    GonePosts::forget();
+    // Each test starts without posts told gone: the program wiring installs a new one.
+    delete GonePosts::installed();
     MeasurementBacklog::forgetRuns();
     UploadRetry::shared().reset();
     HttpSession::setTimeoutMilliseconds(HttpSession::defaultTimeoutMilliseconds);

@@ -8,7 +8,6 @@
 #include "community/admin/ManagerCategoryViewController.h"
 #include "community/rules/GonePosts.h"
 #include "community/rules/ServerValueReader.h"
-#include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -72,7 +71,7 @@ void CircleTheMainViewController::viewDidLoad()
     setNavigationItem();
     addTopButton();
     addTopicTableView();
-    GonePosts::notice().listen(this, [this] {
+    GonePosts::listen(this, [this] {
         if (m_topicsArray.removeIf([](const Posts& posts) { return GonePosts::isGone(posts.topicId()); }) > 0)
             m_topicTableView->reloadData();
     });

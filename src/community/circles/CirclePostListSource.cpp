@@ -15,10 +15,7 @@ QString CirclePostListSource::ownerServerId() const
 
 QVariantMap CirclePostListSource::cachedPage(const QString& key) const
 {
-    const QVariantMap page = ServerPostListSource::shared().cachedPage(key);
-    if (!page.isEmpty() && m_firstPageSeen)
-        m_firstPageSeen(page);
-    return page;
+    return ServerPostListSource::shared().cachedPage(key);
 }
 
 void CirclePostListSource::storePage(const QVariantMap& page, const QString& key)
@@ -30,20 +27,15 @@ void CirclePostListSource::requestTopicList(QVariantMap parameters, Reply reply)
 {
     // The circle index names its list by "request_flag" where the topic list has "topic_class".
     parameters.insert(QStringLiteral("request_flag"), parameters.take(QStringLiteral("topic_class")));
-    std::function<void(const QVariantMap&)> seen =
-        parameters.contains(QStringLiteral("page")) ? m_firstPageSeen : nullptr;
     std::weak_ptr<int> alive = m_alive;
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_expert_index(
-        parameters, [reply = std::move(reply), seen = std::move(seen), alive](const QVariant& data,
-                                                                           const std::optional<ClientError>& error) {
+        parameters, [reply = std::move(reply), alive](const QVariant& data, const std::optional<ClientError>& error) {
             if (alive.expired())
                 return;
             if (error) {
                 reply(QVariant(), error->domain());
                 return;
             }
-            if (seen && data.typeId() == QMetaType::QVariantMap)
-                seen(data.toMap());
             reply(data, std::nullopt);
         });
 }

@@ -2,7 +2,6 @@
 
 #include "community/rules/PostListSource.h"
 
-#include <functional>
 #include <memory>
 
 // The app behind a circle's own feed: as every post list's, except that its pages come from the
@@ -10,9 +9,6 @@
 class CirclePostListSource : public PostListSource
 {
 public:
-    // Told of every first page that reaches the feed, stored or from the server.
-    void setFirstPageSeen(std::function<void(const QVariantMap& page)> seen) { m_firstPageSeen = std::move(seen); }
-
     bool isReachable() const override;
     QString ownerServerId() const override;
     QVariantMap cachedPage(const QString& key) const override;
@@ -22,7 +18,6 @@ public:
     bool isSessionKicked(const QString& failure) const override;
 
 private:
-    std::function<void(const QVariantMap&)> m_firstPageSeen;
     // Goes with the source: a reply to a feed that is gone reaches no screen.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

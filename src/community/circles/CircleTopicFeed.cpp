@@ -6,6 +6,8 @@
 #include "community/circles/CircleOwner.h"
 #include "community/details/CommentBar.h"
 #include "community/posts/PostListCommentBar.h"
+#include "community/rules/GonePosts.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/SoftKeyboard.h"
@@ -15,6 +17,8 @@
 #include "ui/ZazAzozuvTool.h"
 
 #include <QPropertyAnimation>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,7 +40,6 @@ PostListKind CircleTopicFeed::listKind() const
 
 void CircleTopicFeed::viewDidLoad()
 {
-    m_source.setFirstPageSeen([this](const QVariantMap& page) { headPageSeen(page); });
     PostListScreen::viewDidLoad();
     addReleaseTopicButton();
     getFirstPageCircleHome();
@@ -114,14 +117,37 @@ void CircleTopicFeed::finishRequest()
     getFirstPageCircleHome(showKept);
 }
 
-void CircleTopicFeed::headPageSeen(const QVariantMap& page)
+void CircleTopicFeed::firstPageArrived(const QVariantMap& page)
 {
     if (page.isEmpty())
         return;
     if (m_releaseTopicButton)
         m_releaseTopicButton->show();
     m_headCircle = Circle(page);
+    m_countedTopics.clear();
+    for (const QVariant& topic : ServerValueReader::listFrom(page, "topic_list"))
+        m_countedTopics.insert(ServerValueReader::textFrom(topic.toMap(), "topic_id", QString()));
     firstPageHandled(*m_headCircle);
+}
+
+void CircleTopicFeed::rowsChanged()
+{
+    // The pages after the head's hold posts that were there when the head was counted.
+    if (m_headCircle && list())
+        for (const PostList::Row& row : list()->rows())
+            m_countedTopics.insert(row->posts()->topicId());
+    PostListScreen::rowsChanged();
+}
+
+Circle CircleTopicFeed::shownHeadCircle() const
+{
+    if (!m_headCircle)
+        return Circle();
+    Circle shown = *m_headCircle;
+    const auto gone = std::count_if(m_countedTopics.cbegin(), m_countedTopics.cend(),
+                                    [](const QString& topicId) { return GonePosts::isGone(topicId); });
+    shown.setTopicCount(std::max(0, shown.topicCount() - int(gone)));
+    return shown;
 }
 
 void CircleTopicFeed::checkUserInfoWithUser(const User& user)
@@ -146,7 +172,7 @@ TableViewCell* CircleTopicFeed::cellForRow(TableView* table, const IndexPath& in
     auto* head = qobject_cast<CircleHomeHeadCell*>(table->dequeueReusableCell(kCircleHeadCellIdentifier));
     if (!head)
         head = new CircleHomeHeadCell(kCircleHeadCellIdentifier);
-    head->setCircle(*m_headCircle);
+    head->setCircle(shownHeadCircle());
     return head;
 }
 

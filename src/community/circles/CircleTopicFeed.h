@@ -8,6 +8,8 @@
 #include "community/rules/ReleaseButtonPlacement.h"
 #include "ui/RequestGuard.h"
 
+#include <QSet>
+
 #include <optional>
 
 class Button;
@@ -34,6 +36,9 @@ public:
 
     // The circle of the head row: built from the last first page handled.
     const std::optional<Circle>& headCircle() const { return m_headCircle; }
+    // The head row's circle as shown: its topic count leaves out the posts it counted that the
+    // server has since said are gone (deleted by their author, here or elsewhere).
+    Circle shownHeadCircle() const;
     Button* releaseTopicButton() const { return m_releaseTopicButton; }
     bool isBusy() const { return m_headRequest.isBusy() || (list() && list()->isBusy()); }
     bool isShowingOverlay() const;
@@ -74,6 +79,8 @@ protected:
     void setNavigationbarItem() override {}
     void showEmptyPage(PostList::Load) override {}
     int tableRowOfListRow(int listRow) const override { return listRow + (m_headCircle ? 1 : 0); }
+    void firstPageArrived(const QVariantMap& page) override;
+    void rowsChanged() override;
     void requestEnded(PostList::Load load) override;
     void failed(PostList::Load load, const QString& failure) override;
 
@@ -83,7 +90,6 @@ protected:
     void didSelectRow(TableView* table, const IndexPath& indexPath) override;
 
 private:
-    void headPageSeen(const QVariantMap& page);
     void addReleaseTopicButton();
     void releaseTopic();
     void openHeadRow();
@@ -95,6 +101,9 @@ private:
 
     Circle m_circle;
     std::optional<Circle> m_headCircle;
+    // Every post the head's count counted that this feed has seen: those on the head's page and
+    // on the pages loaded after it.
+    QSet<QString> m_countedTopics;
     CirclePostListSource m_source;
     // The head row's request for the circle's details.
     RequestGuard m_headRequest{this};

@@ -7,7 +7,6 @@
 #include "community/details/PostsDetailsLikeCell.h"
 #include "community/details/ReviewRowCell.h"
 #include "community/rules/GonePosts.h"
-#include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PullRefreshControl.h"
@@ -65,7 +64,7 @@ void PostsDetailsViewController::viewDidLoad()
     m_footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [this] { loadMoreData(); });
     m_tableView->setLoadMoreFooter(m_footer);
     m_tableView->show();
-    GonePosts::notice().listen(this, [this] { showWhetherGone(); });
+    GonePosts::listen(this, [this] { showWhetherGone(); });
     getData();
 }
 

@@ -43,7 +43,7 @@ void ExpertTopicsViewController::viewDidLoad()
     m_footer = ExpertText::addPull(m_tableView, PullRefreshControl::Edge::Bottom, this, [this] { loadMoreData(); },
                                    QStringLiteral("topicsFooter"));
     TopicChanges::notice().listen(this, [this] { takeInReviews(); });
-    GonePosts::notice().listen(this, [this] { dropGonePosts(); });
+    GonePosts::listen(this, [this] { dropGonePosts(); });
 }
 
 void ExpertTopicsViewController::dropGonePosts()

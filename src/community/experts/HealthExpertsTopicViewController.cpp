@@ -2,11 +2,16 @@
 
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/experts/ClubExpertIndexTableViewCell.h"
+#include "community/rules/GonePosts.h"
+#include "community/rules/ServerValueReader.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "store/DBUser.h"
 #include "ui/ChatOpener.h"
 #include "ui/Destinations.h"
+
+#include <algorithm>
 
 HealthExpertsTopicViewController::HealthExpertsTopicViewController(QWidget* parent) : ExpertTopicsViewController(parent)
 {
@@ -46,8 +51,22 @@ TableViewCell* HealthExpertsTopicViewController::cellForRow(TableView* tableView
         connect(cell->contactButton(), &Button::clicked, this, [this] { contactButtonClick(); });
     }
     cell->setObjectName(QStringLiteral("expertHeaderRow"));
-    cell->setHeader(m_header);
+    cell->setHeader(shownHeader());
     return cell;
+}
+
+ExpertTopicHeader HealthExpertsTopicViewController::shownHeader() const
+{
+    ExpertTopicHeader shown = m_header;
+    if (!shown.filled)
+        return shown;
+    const QVariantList& counted = paging().topics();
+    const auto gone = std::count_if(counted.cbegin(), counted.cend(), [](const QVariant& topic) {
+        return GonePosts::isGone(ServerValueReader::textFrom(topic.toMap(), "topic_id", QString()));
+    });
+    if (gone > 0)
+        shown.topicCount = NumberText::integer(std::max(0, NumberText::intValue(shown.topicCount) - int(gone)));
+    return shown;
 }
 
 int HealthExpertsTopicViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)

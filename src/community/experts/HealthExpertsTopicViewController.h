@@ -12,6 +12,9 @@ public:
     void viewDidLoad() override;
     void contactButtonClick();
     const ExpertTopicHeader& headerData() const { return m_header; }
+    // The header as shown: its topic count leaves out the topics it counted (those of the pages
+    // read since) that the server has since said are gone.
+    ExpertTopicHeader shownHeader() const;
 
 protected:
     QVariantMap baseParameters() const override;

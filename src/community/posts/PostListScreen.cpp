@@ -54,7 +54,7 @@ void PostListScreen::viewDidLoad()
     m_requestFailView->hide();
     m_commentBar = new PostListCommentBar(this);
     TopicChanges::notice().listen(this, [this] { m_list->takeInReviews(); });
-    GonePosts::notice().listen(this, [this] { m_list->dropGonePosts(); });
+    GonePosts::listen(this, [this] { m_list->dropGonePosts(); });
 }
 
 PostListSource& PostListScreen::listSource()

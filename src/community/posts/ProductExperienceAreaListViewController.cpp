@@ -58,7 +58,7 @@ void ProductExperienceAreaListViewController::viewDidLoad()
     m_emptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_emptyLabel->hide();
     TopicChanges::notice().listen(this, [this] { m_list->takeInReviews(); });
-    GonePosts::notice().listen(this, [this] { m_list->dropGonePosts(); });
+    GonePosts::listen(this, [this] { m_list->dropGonePosts(); });
     getFirstPageTopicList();
 }
 

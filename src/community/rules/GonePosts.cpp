@@ -1,26 +1,36 @@
 #include "community/rules/GonePosts.h"
 
-#include "platform/foundation/ChangeNotice.h"
-
-#include <QList>
+#include <QPointer>
 
 namespace {
 
 // Far more than the lists on the phone show at once; the oldest go first.
 const int kKeptIds = 512;
 
-QList<QString>& kept()
+QPointer<GonePosts>& installedPosts()
 {
-    static QList<QString> ids;
-    return ids;
+    static QPointer<GonePosts> posts;
+    return posts;
 }
 
 } // namespace
 
-ChangeNotice& GonePosts::notice()
+GonePosts::GonePosts(QObject* parent) : QObject(parent) {}
+
+GonePosts::~GonePosts()
 {
-    static ChangeNotice* const notice = new ChangeNotice;
-    return *notice;
+    if (installedPosts() == this)
+        installedPosts() = nullptr;
+}
+
+void GonePosts::install(GonePosts* posts)
+{
+    installedPosts() = posts;
+}
+
+GonePosts* GonePosts::installed()
+{
+    return installedPosts();
 }
 
 const QString& GonePosts::goneText()
@@ -38,21 +48,35 @@ bool GonePosts::heard(const QString& topicId, const QString& failure)
 {
     if (!isGoneAnswer(failure))
         return false;
-    if (topicId.isEmpty() || isGone(topicId))
-        return true;
-    kept().append(topicId);
-    if (kept().size() > kKeptIds)
-        kept().removeFirst();
-    notice().post();
+    if (GonePosts* posts = installed())
+        posts->keep(topicId);
     return true;
+}
+
+void GonePosts::deleted(const QString& topicId)
+{
+    if (GonePosts* posts = installed())
+        posts->keep(topicId);
 }
 
 bool GonePosts::isGone(const QString& topicId)
 {
-    return !topicId.isEmpty() && kept().contains(topicId);
+    GonePosts* posts = installed();
+    return posts && !topicId.isEmpty() && posts->m_ids.contains(topicId);
 }
 
-void GonePosts::forget()
+void GonePosts::listen(QObject* receiver, std::function<void()> heard)
 {
-    kept().clear();
+    if (GonePosts* posts = installed())
+        posts->m_notice.listen(receiver, std::move(heard));
+}
+
+void GonePosts::keep(const QString& topicId)
+{
+    if (topicId.isEmpty() || m_ids.contains(topicId))
+        return;
+    m_ids.append(topicId);
+    if (m_ids.size() > kKeptIds)
+        m_ids.removeFirst();
+    m_notice.post();
 }

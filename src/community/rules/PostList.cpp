@@ -5,6 +5,8 @@
 #include "community/rules/ServerValueReader.h"
 #include "community/rules/TopicChanges.h"
 
+#include <algorithm>
+
 PostList::PostList(PostListKind kind, PostListSource& source) : m_kind(std::move(kind)), m_source(source) {}
 
 PostList::~PostList()
@@ -138,6 +140,7 @@ void PostList::handleReply(Load load, const QVariant& data, const std::optional<
 
 void PostList::handleFirstPage(Load load, const QVariantMap& data, bool fromCache)
 {
+    tell([&data](Observer& o) { o.firstPageArrived(data); });
     m_rows.clear();
     const QVariantList topics = ServerValueReader::listFrom(data, "topic_list");
     if (!topics.isEmpty()) {
@@ -189,13 +192,14 @@ void PostList::deleteTopic(const QString& topicId)
             tell([failure](Observer& o) { o.failed(Load::Delete, *failure); });
         } else {
             // The rows may have changed since the question was asked: the topic decides.
-            for (int i = 0; i < m_rows.size(); ++i) {
+            bool wasRow = false;
+            for (int i = 0; i < m_rows.size() && !wasRow; ++i) {
                 if (m_rows.at(i)->posts()->topicId() == topicId) {
                     m_rows.removeAt(i);
-                    break;
+                    wasRow = true;
                 }
             }
-            forgetCachedTopic(topicId);
+            forgetCachedTopic(topicId, wasRow);
             tell([](Observer& o) { o.rowsChanged(); });
             // The last one gone: the list says it is empty, as a first page without posts does.
             if (m_rows.isEmpty())
@@ -205,16 +209,25 @@ void PostList::deleteTopic(const QString& topicId)
     });
 }
 
-void PostList::forgetCachedTopic(const QString& topicId)
+void PostList::forgetCachedTopic(const QString& topicId, bool wasRow)
 {
     QVariantMap page = m_source.cachedPage(m_kind.cacheKey);
     if (page.isEmpty())
         return;
+    const QVariantList listed = ServerValueReader::listFrom(page, "topic_list");
     QVariantList kept;
-    for (const QVariant& topic : ServerValueReader::listFrom(page, "topic_list"))
+    for (const QVariant& topic : listed)
         if (ServerValueReader::textFrom(topic.toMap(), "topic_id", QString()) != topicId)
             kept << topic;
+    // A circle's page counts its posts for its head row, the posts of the pages loaded after it
+    // too: a post it listed, or a row of this list, leaves the count.
+    const bool listedHere = kept.size() < listed.size();
+    const bool lowersCount = page.contains(QStringLiteral("topic_count")) && (listedHere || wasRow);
+    if (!listedHere && !lowersCount)
+        return;
     page.insert(QStringLiteral("topic_list"), kept);
+    if (lowersCount)
+        page.insert(QStringLiteral("topic_count"), std::max(0, ServerValueReader::intFrom(page, "topic_count") - 1));
     m_source.storePage(page, m_kind.cacheKey);
 }
 
@@ -264,7 +277,7 @@ bool PostList::dropGonePosts()
     if (dropped.isEmpty())
         return false;
     for (const QString& topicId : std::as_const(dropped))
-        forgetCachedTopic(topicId);
+        forgetCachedTopic(topicId, true);
     tell([](Observer& o) { o.rowsChanged(); });
     return true;
 }

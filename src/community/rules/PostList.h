@@ -25,6 +25,8 @@ public:
     {
     public:
         virtual ~Observer() = default;
+        // A first page, the kept one or the server's, is about to replace the rows.
+        virtual void firstPageArrived(const QVariantMap& /*page*/) {}
         // The rows were replaced, appended to or one was changed.
         virtual void rowsChanged() {}
         // Only the row at `index` was laid out anew; the others are as they were.
@@ -96,7 +98,9 @@ private:
     void request(Load load);
     void handleFirstPage(Load load, const QVariantMap& data, bool fromCache);
     void handleReply(Load load, const QVariant& data, const std::optional<QString>& failure);
-    void forgetCachedTopic(const QString& topicId);
+    // The post leaves the kept first page, and its count when the page has one and listed the
+    // post or `wasRow`.
+    void forgetCachedTopic(const QString& topicId, bool wasRow);
     // The rows of a page, without the posts known to be gone.
     void appendRows(const QVariantList& topics);
     void finish(Load load);

@@ -8,6 +8,7 @@
 #include "community/details/CommentBar.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/LikeButton.h"
+#include "community/rules/GonePosts.h"
 #include "community/rules/TopicChanges.h"
 #include "community/posts/PostsLikeCell.h"
 #include "platform/kit/LinkLabel.h"
@@ -561,5 +562,73 @@ TEST_F(CircleFeedTest, ALikeAndACommentShowInTheirOwnRowUnderTheHead)
         EXPECT_EQ(requestsTo(QStringLiteral("/api/v5/healths/re_topic_save.json")).value(comments).field("topic_id"), "101");
         TestUi::saveScreenshot(window.get(), QStringLiteral("circles_feed_liked_and_commented_%1").arg(&f == &feeds.first() ? 0 : 1));
 
+    }
+}
+
+// The head's topic count counted every post of its page and of the pages loaded after it: a post
+// the server says is gone (its author deleted it, here or elsewhere) leaves the count at once, on
+// a page the server made before the deletion as on the page the phone kept.
+TEST_F(CircleFeedTest, TheHeadCountsNoPostTheServerSaidIsGone)
+{
+    struct Feed {
+        const char* name;
+        std::function<CircleTopicFeed*()> open;
+    };
+    const QList<Feed> feeds{
+        {"an institution's feed", [this]() -> CircleTopicFeed* { return openFeed(); }},
+        {"a user circle's home", [this]() -> CircleTopicFeed* {
+             auto* home = new CreatedCircleHomeViewController;
+             home->setCircle(Circle(circleDic(5, 0, 4, 1)));
+             pushOnOpener(home);
+             return qobject_cast<CircleTopicFeed*>(home->currentSelectedController());
+         }},
+    };
+    const auto shownIds = [](CircleTopicFeed* feed) {
+        QStringList ids;
+        for (const PostList::Row& row : feed->list()->rows())
+            ids << row->posts()->topicId();
+        return ids;
+    };
+    const auto shownCount = [](CircleTopicFeed* feed) {
+        auto* head = qobject_cast<CircleHomeHeadCell*>(feed->tableView()->cellForRow({0, 0}));
+        return head ? TestUi::text(head->topicCountLabel()) : QStringLiteral("no head row");
+    };
+    for (const Feed& f : feeds) {
+        SCOPED_TRACE(f.name);
+        // Each feed starts on a phone that knows of no post gone.
+        delete GonePosts::installed();
+        GonePosts::install(new GonePosts(qApp));
+        setReachable(true);
+        QVariantMap late = feedReply("健康管理中心", 5);
+        late.insert("topic_list", feedTopics(3));
+        answer(kFeedPath, late);
+        GonePosts::heard("101", GonePosts::goneText());
+        CircleTopicFeed* feed = f.open();
+        ASSERT_TRUE(feed);
+        ASSERT_TRUE(waitUntil([&] { return feed->list() && feed->list()->count() == 2 && !feed->isBusy(); }));
+        TestUi::settle();
+        EXPECT_EQ(shownIds(feed), QStringList({"100", "102"}));
+        EXPECT_EQ(shownCount(feed), QStringLiteral("4")) << "the page still lists the post it counted";
+
+        answer(kFeedPath, QVariantMap{{"page", 2}, {"topic_list", QVariantList{feedTopics(4).at(3)}}});
+        feed->tableView()->loadMoreFooter()->beginRefreshing();
+        ASSERT_TRUE(waitUntil([&] { return feed->list()->count() == 3 && !feed->isBusy(); }));
+        // Told while the feed shows them: a post of the head's page, and one loaded after it.
+        GonePosts::heard("100", GonePosts::goneText());
+        GonePosts::heard("103", GonePosts::goneText());
+        ASSERT_TRUE(waitUntil([&] { return feed->list()->count() == 1; }));
+        TestUi::settle();
+        EXPECT_EQ(shownIds(feed), QStringList({"102"}));
+        EXPECT_EQ(shownCount(feed), QStringLiteral("2"));
+
+        // The same feed opened again offline shows the page the phone kept, counted alike.
+        setReachable(false);
+        CircleTopicFeed* again = f.open();
+        ASSERT_TRUE(again);
+        ASSERT_TRUE(waitUntil([&] { return again->list() && again->list()->count() == 1; }));
+        TestUi::dismissAlerts();
+        TestUi::settle();
+        EXPECT_EQ(shownIds(again), QStringList({"102"}));
+        EXPECT_EQ(shownCount(again), QStringLiteral("2")) << "the kept page counts the posts that left";
     }
 }

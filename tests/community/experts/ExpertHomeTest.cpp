@@ -6,6 +6,7 @@
 #include "community/details/PostsDetailsViewController.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/ReviewButton.h"
+#include "community/rules/GonePosts.h"
 #include "community/rules/TopicChanges.h"
 #include "community/experts/ClubExpertIndexTableViewCell.h"
 #include "community/experts/HealthExpertsEssenceViewController.h"
@@ -17,6 +18,7 @@
 #include "ui/DestinationPlaceholder.h"
 #include "ui/Destinations.h"
 #include "support/Finger.h"
+#include "support/QtPrinters.h"
 
 #include <QLabel>
 
@@ -130,6 +132,28 @@ TEST_F(ExpertHomeTest, AReviewAcceptedOnAnotherScreenShowsInItsTopicsRow)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->reviewButton()->title(), "1");
     EXPECT_EQ(tab->rows().at(0)->posts()->reviewCount(), 0);
+}
+
+// His card counted every topic of the pages read since it came: one the server says is gone (he
+// deleted it, here or elsewhere) leaves the count with its row, wherever it was loaded from.
+TEST_F(ExpertHomeTest, ATopicTheServerSaysIsGoneLeavesTheCountOnHisCard)
+{
+    answer("GET", kIndexPath, indexReply(topics(1, 3)));
+    TopicEssenceAndServeViewController* home = openHome();
+    HealthExpertsTopicViewController* tab = topicTab(home);
+    ASSERT_TRUE(waitUntil([tab] { return tab->rows().size() == 3 && !tab->isBusy(); }));
+    answer("GET", kIndexPath, indexReply(topics(4, 2)));
+    tab->footer()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([tab] { return tab->rows().size() == 5 && !tab->isBusy(); }));
+    TestUi::settle();
+    ASSERT_EQ(TestUi::text(headerRow(tab)->topicIconLabel()), "12");
+
+    GonePosts::heard(QStringLiteral("902"), GonePosts::goneText());
+    GonePosts::heard(QStringLiteral("905"), GonePosts::goneText());
+    GonePosts::heard(QStringLiteral("999"), GonePosts::goneText());  // not his
+    ASSERT_TRUE(waitUntil([tab] { return tab->rows().size() == 3; }));
+    TestUi::settle();
+    EXPECT_EQ(TestUi::text(headerRow(tab)->topicIconLabel()), "10");
 }
 
 TEST_F(ExpertHomeTest, AFailedFirstPageLeavesTheHeaderDefaultsAndRefreshesKeepOrReplaceTheRows)

@@ -446,7 +446,6 @@ TEST_F(PostListTest, APostTheServerSaidIsGoneLeavesEveryListAndItsKeptPage)
     later->loadMore();
     source.answer(FakePostListSource::page({FakePostListSource::topic("b"), FakePostListSource::topic("f")}, 2));
     EXPECT_EQ(ids(*later), QStringList({"e", "f"}));
-    GonePosts::forget();
 }
 
 } // namespace
