@@ -4,12 +4,22 @@
 // preferences a sign-in (the chat account among them), a shown welcome page and a chosen theme
 // leave: a home missing any of them starts by taking it back from the server. Written through the store, which is
 // then released (moved to `unused`), so the app opens it as on any later launch.
+//
+// The sign-in's run goes on to the main tabs, so the home also holds what that run wrote there
+// and the sign-in screen's wipe keeps: the start's defaults (theme, energy unit, start tab), the
+// Bluetooth flag the scale link sets, the newest weighing's download flag its quit left off, and
+// the health store the measuring tab made with its grant.
 #include "account/rules/ChatAccountCredentials.h"
+#include "app/StartTabIndex.h"
+#include "measure/HealthStoreWriter.h"
+#include "measure/LatestMeasurementDownload.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/ThemeTable.h"
 
 #include <QString>
 
@@ -36,7 +46,15 @@ inline void writeSignedInHome(const QString& home, const QString& unused, const 
     defaults.setObject(account.phone, QStringLiteral("DefaultShowEmail"));
     defaults.setObject(account.sessionKey, QStringLiteral("DefaultSession"));
     ChatAccountCredentials::save(QStringLiteral("im") + account.serverId, QStringLiteral("im-password"));
+    defaults.setObject(ThemeTable::defaultThemeName(), ThemeTable::storageKey());
+    defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
+    defaults.setObject(QStringLiteral("0"), StartTabIndex::key());
+    // As the link finds it where the benchmarks run: no adapter.
+    defaults.setBool(false, QStringLiteral("Default_OpenYourBLE"));
+    defaults.setBool(false, LatestMeasurementDownload::gettingKey());
     defaults.synchronize();
+    HealthStore().requestAuthorizationToShareTypes(HealthStoreWriter::dataTypesToWrite(), {}, nullptr);
+    HealthStore::closeFile();
     AppHome::setPath(unused);
 }
 
