@@ -549,7 +549,7 @@ void SqliteDatabase::installLogHook()
         this);
 }
 
-bool SqliteDatabase::checkpointLog()
+bool SqliteDatabase::checkpointLog(const std::function<void()>& copiedBack)
 {
     if (!m_handle || inTransaction())
         return false;
@@ -562,6 +562,8 @@ bool SqliteDatabase::checkpointLog()
         return false;
     if (inLog == 0)
         return true;
+    if (copiedBack)
+        copiedBack();
     return startLog();
 }
 

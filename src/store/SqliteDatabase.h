@@ -111,7 +111,9 @@ public:
     // starts the log again from its beginning: the new start is written and flushed here, so the
     // next commit writes over the old pages without a wait of its own. Outside a transaction only.
     // False when the log could not all go back (another connection reading an older state).
-    bool checkpointLog();
+    // `copiedBack` is told once every frame of a log that held any is in the file, on the disk,
+    // and before the log starts again over them.
+    bool checkpointLog(const std::function<void()>& copiedBack = nullptr);
     // Opens the file for this connection alone, for as long as it is open: SQLite's exclusive
     // locking mode, which reads the file and its log and writes neither, also at its close. InUse
     // when another connection (of this process or another) has the file open; Damaged when it is

@@ -2,8 +2,11 @@
 
 #include "platform/foundation/MainQueue.h"
 #include "store/SqliteDatabase.h"
+#include "store/StoreLogCopiedBack.h"
 
 #include <QFileInfo>
+
+#include <utility>
 
 struct StoreLogCheckpoint::State {
     std::weak_ptr<SqliteDatabase> database;
@@ -12,6 +15,12 @@ struct StoreLogCheckpoint::State {
     int pagesInLog = -1;
     int framesLeftInLog = -1;
     bool pending = false;
+    // Whether the mark that the log's old frames are all in the file may be there: it goes with
+    // the first commit after it (one an earlier run left, or this run's copy made).
+    bool copiedBackMarked = true;
+    StoreLogCopiedBack copiedBackMark;
+
+    explicit State(const QString& storePath) : copiedBackMark(storePath) {}
 
     bool copy()
     {
@@ -25,7 +34,14 @@ struct StoreLogCheckpoint::State {
         // disk four times at each quit of a run that saved nothing.
         if (pagesInLog < 0 && framesLeftInLog >= 0 && framesLeftInLog < pagesBeforeCheckpoint)
             return true;
-        if (!db->checkpointLog())
+        // SQLite starts the log again over the frames just copied back: a kill before its first
+        // commit leaves a log SQLite reads nothing of, which the mark tells the next start holds
+        // nothing the file lacks (UnreadableStoreLog).
+        const bool copied = db->checkpointLog([this] {
+            copiedBackMarked = true;
+            copiedBackMark.mark();
+        });
+        if (!copied)
             return false;
         pagesInLog = 0;
         return true;
@@ -33,7 +49,7 @@ struct StoreLogCheckpoint::State {
 };
 
 StoreLogCheckpoint::StoreLogCheckpoint(const std::shared_ptr<SqliteDatabase>& database, int framesLeftInLog)
-    : m_state(std::make_shared<State>())
+    : m_state(std::make_shared<State>(database->path()))
 {
     m_state->database = database;
     m_state->framesLeftInLog = framesLeftInLog;
@@ -43,6 +59,8 @@ StoreLogCheckpoint::StoreLogCheckpoint(const std::shared_ptr<SqliteDatabase>& da
         if (!state)
             return;
         state->pagesInLog = pages;
+        if (std::exchange(state->copiedBackMarked, false))
+            state->copiedBackMark.clear();
         if (pages < pagesBeforeCheckpoint || state->pending)
             return;
         state->pending = true;
@@ -60,11 +78,16 @@ bool StoreLogCheckpoint::atEnd()
 {
     m_state->pending = false;
     const std::shared_ptr<SqliteDatabase> db = m_state->database.lock();
-    if (!db || QFileInfo(db->path() + QStringLiteral("-wal")).size() == 0)
+    if (!db)
         return true;
-    if (!db->emptyLog())
-        return false;
-    m_state->pagesInLog = 0;
+    if (QFileInfo(db->path() + QStringLiteral("-wal")).size() > 0) {
+        if (!db->emptyLog())
+            return false;
+        m_state->pagesInLog = 0;
+    }
+    // An empty log has no old frames for the mark to speak of.
+    if (std::exchange(m_state->copiedBackMarked, false))
+        m_state->copiedBackMark.clear();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/foundation/UnreadableFile.h"
 #include "store/SqliteDatabase.h"
 #include "store/SqliteResultSet.h"
+#include "store/StoreLogCopiedBack.h"
 #include "store/StoreTakeOver.h"
 
 #include <QDir>
@@ -79,20 +80,33 @@ UnreadableStoreLog::Found UnreadableStoreLog::setAsideIfUnreadable() const
         return found;
     }
     found.framesRead = *read;
+    const StoreLogCopiedBack copiedBack(m_storePath);
+    // A commit SQLite reads came after any copy back that marked the log.
+    if (*read > 0) {
+        copiedBack.clear();
+        return found;
+    }
     // A header and less than one frame after it is what a kill leaves between SQLite writing a
     // new log's header and its first commit: it holds no commit that could have been lost, so
     // SQLite is left to start it again. Shorter than its header it is damage (SQLite writes its
     // header whole), and it is set aside as any log SQLite reads nothing of.
-    if (*read == 0 && log.size() >= kLogHeaderBytes) {
+    if (log.size() >= kLogHeaderBytes) {
         SqliteResultSet pageSize = held.executeQuery(QStringLiteral("PRAGMA page_size"));
         if (pageSize.next() && pageSize.longLongForColumnIndex(0) > 0
             && log.size() < kLogHeaderBytes + kFrameHeaderBytes + pageSize.longLongForColumnIndex(0))
             return found;
     }
-    if (*read == 0) {
-        found.aside = setAside();
-        found.openable = !found.aside.isEmpty();
+    // The same kill in a log started again in place leaves the old frames behind that header,
+    // all copied back into the file before: the copy marked it so, and SQLite starts it again.
+    const std::optional<bool> marked = copiedBack.marked();
+    if (!marked) {
+        found.openable = false;
+        return found;
     }
+    if (*marked)
+        return found;
+    found.aside = setAside();
+    found.openable = !found.aside.isEmpty();
     return found;
 }
 

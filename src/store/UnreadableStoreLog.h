@@ -11,7 +11,7 @@ class SqliteDatabase;
 // The store's write-ahead log as a start finds it. A log that holds bytes of which SQLite reads
 // no commit (its header damaged, or naming the other byte order of its checksums, or garbage)
 // is the store as SQLite reads it without that log, and the store's next commit would write over
-// it. So SQLite is asked, on a copy, before it opens the store; a log it reads nothing of is set
+// it; unless those bytes are frames already copied back into the file (StoreLogCopiedBack). So SQLite is asked, on a copy, before it opens the store; a log it reads nothing of is set
 // aside whole under a name of its own, kept as it is, and what SQLite reads of it then, on a
 // copy, is taken back into the store, each weighing once, with its person.
 //
@@ -30,7 +30,8 @@ public:
         int framesRead = -1;  // the committed frames SQLite reads of it; -1 when not asked
         QString aside;        // where a log SQLite reads nothing of was set aside
         // False when the store must not be opened now: SQLite could not be asked, or a log it
-        // reads nothing of could not be set aside (the store's first commit would write over it).
+        // reads nothing of could not be set aside (the store's first commit would write over it),
+        // or whether such a log was all copied back cannot be told now (StoreLogCopiedBack).
         bool openable = true;
     };
     Found setAsideIfUnreadable() const;

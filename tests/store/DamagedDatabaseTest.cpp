@@ -26,12 +26,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QtEndian>
 
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
+#include <thread>
 #include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,18 +107,24 @@ void saveWeighing(const char* date, const char* serverId)
                           "1");
 }
 
-// The store, its log and SQLite's index of the log, as a killed app leaves them.
+// The store, its log and SQLite's index of the log, as a killed app leaves them, with the app's
+// own notes and marks beside them.
 struct KilledFiles {
     QByteArray store;
     QByteArray log;
     QByteArray index;
+    QMap<QString, QByteArray> beside;  // by name
 };
 
 // The files as they are on the disk now, with the app still running: what a kill would leave.
 KilledFiles filesNow()
 {
-    return {TestFiles::bytes(databasePath()), TestFiles::bytes(databasePath() + QStringLiteral("-wal")),
-            TestFiles::bytes(databasePath() + QStringLiteral("-shm"))};
+    KilledFiles files{TestFiles::bytes(databasePath()), TestFiles::bytes(databasePath() + QStringLiteral("-wal")),
+                      TestFiles::bytes(databasePath() + QStringLiteral("-shm")), {}};
+    const QDir folder(AppHome::documentsPath());
+    for (const QString& name : folder.entryList({StoreSchema::databaseFileName + QStringLiteral(".*")}, QDir::Files))
+        files.beside.insert(name, TestFiles::bytes(folder.filePath(name)));
+    return files;
 }
 
 // Puts back the files a killed app left, the app closed first (its close would have copied the
@@ -128,11 +138,13 @@ void leaveAsKilled(const KilledFiles& files)
         EXPECT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), files.log));
     if (!files.index.isEmpty())
         EXPECT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-shm"), files.index));
+    for (auto file = files.beside.cbegin(); file != files.beside.cend(); ++file)
+        EXPECT_TRUE(TestFiles::write(AppHome::documentFilePath(file.key()), file.value()));
 }
 
-// The files as the app killed after its last save leaves them: an owner and a weighing never
-// uploaded written back into the file, then what `commits` writes in the log.
-KilledFiles killedAfter(const std::function<void()>& commits)
+// The files as the app killed in `run` leaves them, `run` giving them: an owner and a weighing
+// never uploaded written back into the file, then what `run` writes in the log.
+KilledFiles killedIn(const std::function<KilledFiles()>& run)
 {
     removeStoreFiles();
     reopenDatabase();
@@ -143,21 +155,104 @@ KilledFiles killedAfter(const std::function<void()>& commits)
     // into the file cannot pass a reader, so it waits for the flush.
     DiskFlush::finish();
     EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
-    commits();
-    const KilledFiles files = filesNow();
+    const KilledFiles files = run();
     leaveAsKilled(files);
     return files;
 }
 
-// Two more never uploaded and one uploaded in the log, each its own commit.
-KilledFiles killedWithCommitsInTheLog()
+// The same, killed after its last save.
+KilledFiles killedAfter(const std::function<void()>& commits)
 {
-    return killedAfter([] {
+    return killedIn([&commits] {
+        commits();
+        return filesNow();
+    });
+}
+
+// The files as they were when this thread began its `nth` wait for the disk for the store's
+// file named `name` (the store's, or its log's), as a kill in that wait leaves them: the wait
+// itself changes nothing a kill of the app would lose.
+class FilesAtWait
+{
+public:
+    FilesAtWait(const QString& name, int nth)
+    {
+        state() = {QFile::encodeName(QLatin1Char('/') + name).toStdString(), nth, 0, std::this_thread::get_id(), {}};
+        diskWaitFileListener() = &seen;
+    }
+    ~FilesAtWait() { diskWaitFileListener() = nullptr; }
+    FilesAtWait(const FilesAtWait&) = delete;
+    FilesAtWait& operator=(const FilesAtWait&) = delete;
+
+    // Nothing while that wait has not come.
+    const std::optional<KilledFiles>& files() const { return state().files; }
+
+private:
+    struct State {
+        std::string pathEnd;
+        int nth = 0;
+        int waits = 0;
+        std::thread::id thread;
+        std::optional<KilledFiles> files;
+    };
+    static State& state()
+    {
+        static State waiting;
+        return waiting;
+    }
+    static void seen(int fd)
+    {
+        State& s = state();
+        if (std::this_thread::get_id() != s.thread || s.files)
+            return;
+        const std::string path = pathOfDescriptor(fd);
+        if (path.size() < s.pathEnd.size() || path.compare(path.size() - s.pathEnd.size(), s.pathEnd.size(), s.pathEnd) != 0)
+            return;
+        if (++s.waits == s.nth)
+            s.files = filesNow();
+    }
+};
+
+QString logName()
+{
+    return StoreSchema::databaseFileName + QStringLiteral("-wal");
+}
+
+// Three weighings saved into the log (the second one uploaded), then the app killed in the copy
+// of the log back into the file, as it begins its `nth` wait for the file named `name`. The copy
+// flushes the log, then the file, and then the new header of the log it starts again in place.
+KilledFiles killedInCopyBackAt(const QString& name, int nth)
+{
+    return killedIn([&name, nth] {
         saveWeighing("2026-12-02 07:30:00", "0");
         saveWeighing("2026-12-03 07:30:00", "41");
         saveWeighing("2026-12-04 07:30:00", "0");
+        DiskFlush::finish();
+        const FilesAtWait kill(name, nth);
+        EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+        EXPECT_TRUE(kill.files()) << "no such wait in the copy";
+        return kill.files().value_or(filesNow());
     });
 }
+
+// The copy killed in the flush of the log's new header, then the next run killed in the flush of
+// the header its first weighing writes again.
+KilledFiles killedInTheNewHeadersFlushTwice()
+{
+    killedInCopyBackAt(logName(), 2);
+    QuenvarDB().createDataBase();
+    std::optional<KilledFiles> files;
+    {
+        const FilesAtWait kill(logName(), 1);
+        saveWeighing("2026-12-05 07:30:00", "0");
+        files = kill.files();
+    }
+    EXPECT_TRUE(files) << "the first commit did not write the log's header again";
+    const KilledFiles killed = files.value_or(filesNow());
+    leaveAsKilled(killed);
+    return killed;
+}
+
 
 // The log's layout, for damaging it where a test means to: a 32-byte header, then frames of a
 // 24-byte header and a page; a frame whose header names the database's size ends a commit.
@@ -190,6 +285,18 @@ QList<std::pair<qsizetype, qsizetype>> commitsIn(const QByteArray& log)
         }
     }
     return commits;
+}
+
+// Two more never uploaded and one uploaded in the log, each its own commit.
+KilledFiles killedWithCommitsInTheLog()
+{
+    const KilledFiles killed = killedAfter([] {
+        saveWeighing("2026-12-02 07:30:00", "0");
+        saveWeighing("2026-12-03 07:30:00", "41");
+        saveWeighing("2026-12-04 07:30:00", "0");
+    });
+    EXPECT_EQ(commitsIn(killed.log).size(), 4) << "the log's start, then a commit a weighing";
+    return killed;
 }
 
 // The page a table or an index of the open store starts on.
@@ -317,21 +424,31 @@ TEST(DamagedDatabase, ARunThatSavesNothingEndsWithoutCopyingTheLogBack)
 // commit: it is set aside whole, as it was, and the user told that nothing could be taken back
 // from it, as SQLite reads nothing of it on a copy either. A log that holds its header and less
 // than a frame after it, as a kill between SQLite writing a new log's header and its first commit
-// leaves it, lost nothing: it is left to SQLite, and nobody is told of a loss.
+// leaves it, lost nothing: it is left to SQLite, and nobody is told of a loss. So is a log SQLite
+// started again in place over frames it had all copied back into the file, killed (or torn by a
+// power cut) before its first commit: the copy marked it so. Without that mark, or once a commit
+// went into the log after it, a log SQLite cannot read is set aside as ever.
 TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotReadIsSetAsideWhole)
 {
     const QStringList fileOnly{"2026-12-01 07:30:00"};
+    const QStringList everyWeighing{"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00",
+                                    "2026-12-04 07:30:00"};
     const auto flipInCommit = [](int commit) {
         return [commit](QByteArray& log) { flipBitOfFrame(log, commitsIn(log).at(commit).first); };
     };
     const auto flipOrder = [](QByteArray& log) { log[3] = char(log.at(3) ^ 0x01); };
+    const auto garbleHeader = [](QByteArray& log) { log.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c')); };
+    const auto asItWas = [](QByteArray&) {};
+    const QString markName = StoreSchema::databaseFileName + QStringLiteral(".log-copied-back");
+    const auto killedInTheNewHeadersFlush = [] { return killedInCopyBackAt(logName(), 2); };
     const struct {
         const char* name;
         std::function<void(QByteArray&)> apply;
         QStringList kept;
         bool setAside;
+        std::function<KilledFiles()> killed = killedWithCommitsInTheLog;
     } damages[] = {
-        {"its header garbled", [](QByteArray& log) { log.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c')); }, fileOnly, true},
+        {"its header garbled", garbleHeader, fileOnly, true},
         {"garbage all through", [](QByteArray& log) { log.fill('\xa7'); }, fileOnly, true},
         {"cut inside its header", [](QByteArray& log) { log.truncate(kLogHeader - 5); }, fileOnly, true},
         {"a bit of its first commit flipped", flipInCommit(0), fileOnly, true},
@@ -355,13 +472,43 @@ TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotRe
          {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}, false},
         {"cut in its last frame", [](QByteArray& log) { log.truncate(frameAt(log, commitsIn(log).last().second) + 100); },
          {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}, false},
-        {"intact", [](QByteArray&) {},
-         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00", "2026-12-04 07:30:00"}, false},
+        {"intact", asItWas, everyWeighing, false},
+        // The copy back into the file killed at each of its waits for the disk.
+        {"intact, the copy back killed in its flush of the log", asItWas, everyWeighing, false,
+         [] { return killedInCopyBackAt(logName(), 1); }},
+        {"intact, the copy back killed in its flush of the file", asItWas, everyWeighing, false,
+         [] { return killedInCopyBackAt(StoreSchema::databaseFileName, 1); }},
+        {"started again in place, killed in the flush of its new header", asItWas, everyWeighing, false,
+         killedInTheNewHeadersFlush},
+        {"started again in place, its new header torn in that flush by a power cut", garbleHeader, everyWeighing, false,
+         killedInTheNewHeadersFlush},
+        {"started again in place and killed so, then the next run killed in the flush of the header its first "
+         "weighing writes again",
+         asItWas, everyWeighing, false, killedInTheNewHeadersFlushTwice},
+        {"started again in place and killed so, the copy's mark taken back by a power cut", asItWas, everyWeighing, true,
+         [&markName] {
+             KilledFiles killed = killedInCopyBackAt(logName(), 2);
+             EXPECT_EQ(killed.beside.remove(markName), 1) << "the copy left no mark";
+             leaveAsKilled(killed);
+             return killed;
+         }},
+        {"started again in place, a weighing saved into it, then its header garbled", garbleHeader, everyWeighing, true,
+         [] {
+             return killedAfter([] {
+                 saveWeighing("2026-12-02 07:30:00", "0");
+                 saveWeighing("2026-12-03 07:30:00", "41");
+                 saveWeighing("2026-12-04 07:30:00", "0");
+                 DiskFlush::finish();
+                 EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+                 saveWeighing("2026-12-05 07:30:00", "0");
+             });
+         }},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
-        const KilledFiles killed = killedWithCommitsInTheLog();
-        ASSERT_EQ(commitsIn(killed.log).size(), 4) << "the log's start, then a commit a weighing";
+        const KilledFiles killed = damage.killed();
+        if (HasFatalFailure())
+            return;
         QByteArray log = killed.log;
         damage.apply(log);
         ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
@@ -379,12 +526,15 @@ TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotRe
             << "what the user is told";
         EXPECT_EQ(integrity(), "ok");
 
-        // The store goes on in a log of its own; the one set aside stays as it was.
+        // The store goes on in a log of its own; the one set aside stays as it was. Its first
+        // commit leaves no mark that would speak for the frames it writes.
         saveWeighing("2026-12-06 07:30:00", "0");
+        EXPECT_FALSE(QFileInfo::exists(AppHome::documentFilePath(markName)));
         reopenDatabase();
         QuenvarDB().createDataBase();
         EXPECT_EQ(column("Data", "date"), QStringList(damage.kept) << QStringLiteral("2026-12-06 07:30:00"));
         EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), damage.setAside ? log : QByteArray());
+        EXPECT_EQ(store().logTakeBackToTell(), damage.setAside ? std::optional<int>(0) : std::nullopt);
     }
 }
 
@@ -987,4 +1137,31 @@ TEST(DamagedDatabase, ALargeStoreOpensWithTheLogAnEarlierRunLeft)
         EXPECT_EQ(setAsideFiles(), QStringList());
         EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
     }
+}
+
+// A log SQLite reads nothing of, started again in place, whose mark cannot be read now: whether
+// its frames were all copied back cannot be told, so the store is not opened (its first commit
+// would write over the log) and nothing is set aside. A start that can read the mark opens the
+// store with every weighing, and tells of no loss.
+TEST(DamagedDatabase, ALogStartedAgainWhoseMarkCannotBeReadNowWaitsForAStartThatCan)
+{
+    const KilledFiles killed = killedInCopyBackAt(logName(), 2);
+    {
+        FailingDisk disk = FailingDisk::opensOf(".log-copied-back", EIO);
+        QuenvarDB().createDataBase();
+        EXPECT_TRUE(store().unreadable());
+        EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
+        disk.heal();
+    }
+    EXPECT_EQ(TestFiles::bytes(databasePath() + QStringLiteral("-wal")), killed.log) << "the log where it was";
+    EXPECT_EQ(setAsideFiles(), QStringList());
+    reopenDatabase();
+
+    QuenvarDB().createDataBase();
+
+    EXPECT_FALSE(store().unreadable());
+    EXPECT_EQ(column("Data", "date"), (QStringList{"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00",
+                                                   "2026-12-04 07:30:00"}));
+    EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
+    EXPECT_EQ(setAsideFiles(), QStringList());
 }
