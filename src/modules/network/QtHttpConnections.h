@@ -16,7 +16,7 @@ class QNetworkAccessManager;
 class QtHttpConnections : public HttpConnections
 {
 public:
-    QtHttpConnections();
+    explicit QtHttpConnections(const HttpHoldUps& holdUps = {});
     ~QtHttpConnections() override;
 
     HttpReply* send(const HttpRequest& request, QObject* owner) override;
@@ -33,7 +33,5 @@ private:
     QNetworkAccessManager* m_manager;
     // Deleted first: replies left behind then leave their readers to the manager.
     std::unique_ptr<QObject> m_lifeline;
-    // Tests hold the sending thread this long once a request was handed on, as a busy main
-    // thread would (QUENVAR_STALL_AFTER_SEND_MS).
-    int m_stallAfterSendMilliseconds = 0;
+    const HttpHoldUps m_holdUps;
 };

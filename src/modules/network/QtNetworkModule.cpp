@@ -2,7 +2,7 @@
 
 #include "modules/network/QtHttpConnections.h"
 
-HttpConnections* QtNetworkModule::createConnections()
+HttpConnections* QtNetworkModule::createConnections(const HttpHoldUps& holdUps)
 {
-    return new QtHttpConnections;
+    return new QtHttpConnections(holdUps);
 }

@@ -11,5 +11,5 @@ class QtNetworkModule : public QObject, public HttpConnectionsMaker
     Q_PLUGIN_METADATA(IID QuenvarHttpConnectionsMaker_iid)
     Q_INTERFACES(HttpConnectionsMaker)
 public:
-    HttpConnections* createConnections() override;
+    HttpConnections* createConnections(const HttpHoldUps& holdUps) override;
 };

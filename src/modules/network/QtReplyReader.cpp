@@ -1,6 +1,9 @@
 #include "modules/network/QtReplyReader.h"
 
+#include "modules/network/QtRequestSender.h"
+
 #include <QNetworkReply>
+#include <QThread>
 
 namespace {
 
@@ -9,14 +12,12 @@ void limitReadBuffer(QNetworkReply* reply)
     reply->setReadBufferSize(QtReplyReader::windowBytes);
 }
 
-void limitReadBufferOnceStarted(QNetworkReply* reply)
-{
-    QMetaObject::invokeMethod(reply, [reply] { limitReadBuffer(reply); }, Qt::QueuedConnection);
-}
-
 } // namespace
 
-QtReplyReader::QtReplyReader(qint64 maximumBytes) : m_maximumBytes(maximumBytes) {}
+QtReplyReader::QtReplyReader(const HttpRequest& request, const HttpHoldUps& holdUps)
+    : m_maximumBytes(request.maximumReplyBytes), m_holdUps(holdUps), m_firstUrl(request.url), m_request(request)
+{
+}
 
 QtReplyReader::~QtReplyReader()
 {
@@ -26,20 +27,51 @@ QtReplyReader::~QtReplyReader()
     }
 }
 
-void QtReplyReader::start(QNetworkReply* reply)
+void QtReplyReader::start(QNetworkAccessManager* manager)
 {
+    m_manager = manager;
+    send(m_request);
+}
+
+void QtReplyReader::send(const HttpRequest& request)
+{
+    m_request = request;
+    m_redirect.reset();
+    m_statusSeen = false;
+    m_dropped = 0;
+    m_cutShort = false;
+    QNetworkReply* reply = QtRequestSender::send(m_manager, request);
     m_reply = reply;
     limitReadBuffer(reply);
-    limitReadBufferOnceStarted(reply);
-    connect(reply, &QNetworkReply::redirected, reply, [reply] { limitReadBufferOnceStarted(reply); });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] { emit headArrived(state()); });
+    QMetaObject::invokeMethod(reply, [reply] { limitReadBuffer(reply); }, Qt::QueuedConnection);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &QtReplyReader::takeHead);
     connect(reply, &QNetworkReply::readyRead, this, &QtReplyReader::read);
     connect(reply, &QNetworkReply::uploadProgress, this, &QtReplyReader::uploaded);
-    connect(reply, &QNetworkReply::finished, this, [this] {
-        if (m_reply->isOpen() && !handOnPastTheBound())
-            handOn(m_reply->readAll());
-        emit ended(state());
-    });
+    connect(reply, &QNetworkReply::finished, this, &QtReplyReader::end);
+}
+
+bool QtReplyReader::moves()
+{
+    if (!m_statusSeen) {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            return false;
+        m_statusSeen = true;
+        if (HttpRedirect::moves(status.toInt()))
+            m_redirect = HttpRedirect::follow(m_request, status.toInt(), m_reply->rawHeader("Location"), m_hops);
+    }
+    return m_redirect.has_value();
+}
+
+void QtReplyReader::takeHead()
+{
+    if (!moves()) {
+        emit headArrived(state());
+        return;
+    }
+    // A refused redirect's body is of no use: the request ends here.
+    if (m_redirect->refusal != HttpRedirect::Refusal::None && m_reply->isRunning())
+        m_reply->abort();
 }
 
 void QtReplyReader::taken(qint64 bytes)
@@ -50,6 +82,7 @@ void QtReplyReader::taken(qint64 bytes)
 
 void QtReplyReader::abort()
 {
+    m_aborted = true;
     if (m_reply)
         m_reply->abort();
 }
@@ -58,6 +91,15 @@ void QtReplyReader::read()
 {
     if (!m_reply || !m_reply->isOpen())
         return;
+    if (moves()) {
+        // A redirect's own body is nobody's; one that goes on is cut and followed at once.
+        m_dropped += m_reply->skip(m_reply->bytesAvailable());
+        if (m_dropped > windowBytes) {
+            m_cutShort = true;
+            m_reply->abort();
+        }
+        return;
+    }
     if (handOnPastTheBound()) {
         // Qt stops reading now.
         m_reply->abort();
@@ -65,6 +107,35 @@ void QtReplyReader::read()
     }
     while (m_waiting < windowBytes && m_reply->bytesAvailable() > 0)
         handOn(m_reply->read(windowBytes - m_waiting));
+}
+
+void QtReplyReader::end()
+{
+    if (!m_aborted && moves()) {
+        const HttpRedirect::Step step = *m_redirect;
+        if (step.refusal != HttpRedirect::Refusal::None) {
+            emit ended(refused(step.refusal));
+            return;
+        }
+        if (m_reply->error() == QNetworkReply::NoError || m_cutShort) {
+            follow(step.next);
+            return;
+        }
+    }
+    if (!moves() && m_reply->isOpen() && !handOnPastTheBound())
+        handOn(m_reply->readAll());
+    emit ended(state());
+}
+
+void QtReplyReader::follow(const HttpRequest& next)
+{
+    QNetworkReply* moved = m_reply;
+    moved->disconnect(this);
+    moved->deleteLater();
+    ++m_hops;
+    send(next);
+    if (m_holdUps.afterRedirectMilliseconds > 0)
+        QThread::msleep(m_holdUps.afterRedirectMilliseconds);
 }
 
 bool QtReplyReader::handOnPastTheBound()
@@ -89,12 +160,39 @@ void QtReplyReader::handOn(const QByteArray& bytes)
 QtReplyState QtReplyReader::state() const
 {
     QtReplyState state;
-    state.requestUrl = m_reply->request().url();
+    state.requestUrl = m_firstUrl;
     state.url = m_reply->url();
     state.error = int(m_reply->error());
     state.errorString = m_reply->errorString();
     state.httpStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     state.contentLength = m_reply->header(QNetworkRequest::ContentLengthHeader);
     state.headers = m_reply->rawHeaderPairs();
+    return state;
+}
+
+QtReplyState QtReplyReader::refused(HttpRedirect::Refusal refusal) const
+{
+    QtReplyState state = this->state();
+    switch (refusal) {
+    case HttpRedirect::Refusal::TooManyHops:
+        state.error = QNetworkReply::TooManyRedirectsError;
+        state.errorString = QStringLiteral("Too many redirects");
+        break;
+    case HttpRedirect::Refusal::LessSafe:
+        state.error = QNetworkReply::InsecureRedirectError;
+        state.errorString = QStringLiteral("Insecure redirect from https to http");
+        break;
+    case HttpRedirect::Refusal::NoAddress:
+        state.error = QNetworkReply::ProtocolUnknownError;
+        state.errorString = QStringLiteral("Redirect without an address");
+        break;
+    case HttpRedirect::Refusal::NotHttp:
+    case HttpRedirect::Refusal::None:
+        state.error = QNetworkReply::ProtocolUnknownError;
+        state.errorString = QStringLiteral("Redirect to an address that is not http or https");
+        break;
+    }
+    // What came with the refused answer is not the caller's answer.
+    state.contentLength = QVariant();
     return state;
 }

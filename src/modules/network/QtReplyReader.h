@@ -1,14 +1,22 @@
 #pragma once
 
+#include "modules/network/HttpRedirect.h"
 #include "modules/network/QtReplyState.h"
+#include "platform/foundation/HttpHoldUps.h"
+#include "platform/foundation/HttpRequest.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
+#include <optional>
+
+class QNetworkAccessManager;
 class QNetworkReply;
 
-// Reads one Qt reply on the HTTP client's thread and hands its head, bytes and end to the app's
-// reply (QtHttpReply) on the main thread.
+// Sends one of the app's requests on the HTTP client's thread, follows its redirects, reads the
+// answer there and hands its head, bytes and end to the app's reply (QtHttpReply) on the main
+// thread.
 //
 // The Qt reply is given a small read buffer, so Qt's own thread reads no more from the socket
 // than that buffer holds until this reader has taken it; the reader takes it only while less
@@ -18,7 +26,9 @@ class QNetworkReply;
 //
 // Qt gives a read-buffer size only to a request its thread has already started, so the size is
 // set at once and again from a queued call, which runs after the reply's own queued start (a
-// request with a body) and after each redirect. A request without a body on a connection kept
+// request with a body). Qt would start a redirect's next request with no size at all, and this
+// thread could set one only from a later queued call, so the reader follows redirects itself and
+// sends each hop as a first request (HttpRedirect). A request without a body on a connection kept
 // open goes out at once, and a flood that comes back before the size reaches Qt's thread is read
 // without limit: the bytes this reader was given, with those Qt holds for it, are therefore
 // counted against the caller's bound here, where no work of the app's can hold them up, and over
@@ -27,15 +37,16 @@ class QtReplyReader : public QObject
 {
     Q_OBJECT
 public:
-    // What waits for the main thread at most, and what the Qt reply holds at most.
+    // What waits for the main thread at most, and what the Qt reply holds at most; also what is
+    // read of a redirect's own body before it is followed without waiting for its end.
     static constexpr qint64 windowBytes = 256 * 1024;
 
-    // `maximumBytes` 0 is no bound.
-    explicit QtReplyReader(qint64 maximumBytes);
+    // `request.maximumReplyBytes` 0 is no bound.
+    QtReplyReader(const HttpRequest& request, const HttpHoldUps& holdUps);
     ~QtReplyReader() override;
 
-    // The rest runs on the HTTP client's thread.
-    void start(QNetworkReply* reply);
+    // The rest runs on the HTTP client's thread; `manager` outlives this reader.
+    void start(QNetworkAccessManager* manager);
     // The main thread took this many of the bytes handed on.
     void taken(qint64 bytes);
     void abort();
@@ -47,13 +58,33 @@ signals:
     void ended(const QtReplyState& state);
 
 private:
+    void send(const HttpRequest& request);
+    // Whether the current answer moves the request on (its redirect step then kept).
+    bool moves();
+    void takeHead();
     void read();
+    void end();
+    void follow(const HttpRequest& next);
     // Whether Qt holds more than the answer's bound allows; if so the bound is handed on.
     bool handOnPastTheBound();
     void handOn(const QByteArray& bytes);
     QtReplyState state() const;
+    QtReplyState refused(HttpRedirect::Refusal refusal) const;
 
     const qint64 m_maximumBytes;
+    const HttpHoldUps m_holdUps;
+    const QUrl m_firstUrl;
+    // The request the current Qt reply answers.
+    HttpRequest m_request;
+    QNetworkAccessManager* m_manager = nullptr;
+    int m_hops = 0;
+    // Known once the current answer's status is.
+    std::optional<HttpRedirect::Step> m_redirect;
+    bool m_statusSeen = false;
+    // Bytes of a redirect's own body read and dropped; past the window it is not waited for.
+    qint64 m_dropped = 0;
+    bool m_cutShort = false;
+    bool m_aborted = false;
     qint64 m_handedOn = 0;
     qint64 m_waiting = 0;
     // Null once the Qt reply was deleted with its manager.

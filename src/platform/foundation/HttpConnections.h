@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/HttpHoldUps.h"
+
 #include <QObject>
 #include <QString>
 #include <QtPlugin>
@@ -28,8 +30,8 @@ class HttpConnectionsMaker
 {
 public:
     virtual ~HttpConnectionsMaker() = default;
-    virtual HttpConnections* createConnections() = 0;
+    virtual HttpConnections* createConnections(const HttpHoldUps& holdUps) = 0;
 };
 
-#define QuenvarHttpConnectionsMaker_iid "org.quenvar.HttpConnectionsMaker/1"
+#define QuenvarHttpConnectionsMaker_iid "org.quenvar.HttpConnectionsMaker/2"
 Q_DECLARE_INTERFACE(HttpConnectionsMaker, QuenvarHttpConnectionsMaker_iid)

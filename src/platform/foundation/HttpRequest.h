@@ -36,8 +36,6 @@ struct HttpRequest
     bool multipart = false;
     CacheUse cacheUse = CacheUse::Default;
     bool keepInCache = true;
-    // Redirects may not leave https for http, nor lead to another scheme.
-    bool onlySafeRedirects = false;
     // No byte for this long ends the request with a time-out; 0 keeps the transport's.
     int transferTimeoutMilliseconds = 0;
     // An answer that announces or brings more bytes than this ends the request as a failed

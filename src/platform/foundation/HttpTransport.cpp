@@ -21,7 +21,7 @@ HttpConnections* HttpTransport::connections()
         if (!m_module)
             m_module = &NetworkModule::installed();
         if (HttpConnectionsMaker* maker = m_module->maker())
-            m_connections.reset(maker->createConnections());
+            m_connections.reset(maker->createConnections(m_holdUps));
         if (!m_connections)
             return nullptr;
         if (m_cacheSet)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/HttpHoldUps.h"
+
 #include <QObject>
 #include <QString>
 
@@ -12,7 +14,8 @@ struct HttpRequest;
 
 // Sends HTTP requests for the app. The network library behind it is loaded at the first request
 // (the network module), so a launch sends nothing before its first window and loads none of it.
-// Without the module every request fails a moment later with UnknownNetworkError, saying why. Main
+// Without the module every request fails a moment later with UnknownNetworkError, saying why.
+// Redirects are followed within http and https, never from https to http, for a few hops. Main
 // thread only.
 class HttpTransport : public QObject
 {
@@ -31,6 +34,8 @@ public:
     void setTransferTimeout(int milliseconds);
     // Ends the connection threads, if any were started.
     void endConnections();
+    // Tests only, before the first request.
+    void setHoldUps(const HttpHoldUps& holdUps) { m_holdUps = holdUps; }
 
 private:
     HttpConnections* connections();
@@ -42,4 +47,5 @@ private:
     int m_timeoutMilliseconds = 0;
     bool m_cacheSet = false;
     bool m_timeoutSet = false;
+    HttpHoldUps m_holdUps;
 };

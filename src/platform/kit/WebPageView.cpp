@@ -197,7 +197,6 @@ void WebPageView::stopLoading()
 HttpRequest WebPageView::boundedRequest(const QUrl& url)
 {
     HttpRequest request(url);
-    request.onlySafeRedirects = true;
     request.transferTimeoutMilliseconds = timeoutMilliseconds;
     request.maximumReplyBytes = maximumBytes;
     request.deadlineMilliseconds = DownloadRules::deadlineMilliseconds();

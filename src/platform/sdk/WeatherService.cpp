@@ -118,7 +118,6 @@ void WeatherService::weatherAtLocation(const GeoCoordinate& location, Completion
     HttpRequest request(url);
     request.cacheUse = HttpRequest::CacheUse::AlwaysNetwork;
     request.keepInCache = false;
-    request.onlySafeRedirects = true;
     request.transferTimeoutMilliseconds = timeoutMilliseconds;
     request.maximumReplyBytes = maximumAnswerBytes;
     request.deadlineMilliseconds = deadlineMilliseconds;

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -415,29 +416,13 @@ TEST(HttpTransportTest, AnEndlessAnswerEndsAtItsBoundOrDeadlineWhateverTheReques
     }
 }
 
-namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnvironmentVariable
-{
-public:
-    ScopedEnvironmentVariable(const char* name, const QByteArray& value) : m_name(name) { qputenv(name, value); }
-    ~ScopedEnvironmentVariable() { qunsetenv(m_name); }
-    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
-    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
-
-private:
-    const char* m_name;
-};
-
-} // namespace
-
 // The same on a connection an honest first answer left open, where the request goes out at once
 // instead of after a connection is made: its answer, flooding or dripping, still ends at its bound
 // or deadline, this process's memory stays near where it was, the network library closes the
 // connection and reads no more of it, and the transport's network thread is free for the next
 // request afterwards. So too when the sending thread is held up just after a request went out,
-// as a busy main thread is, while the answer floods back at once.
+// as a busy main thread is, while the answer floods back at once, and when the HTTP client's own
+// thread is held up just after it sent a redirect's next request on, as a loaded machine can.
 TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDeadline)
 {
     constexpr qint64 kBound = 2 * 1024 * 1024;
@@ -449,21 +434,28 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
         QByteArray verb;
         bool multipart;
         const char* path;
-        int stallMilliseconds;
+        int senderHeldUp;
+        int clientThreadHeldUpAtTheRedirect;
     } cases[] = {
-        {"a flooded GET", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", 0},
-        {"a flooded POST", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", 0},
-        {"a flooded multipart PUT", EndlessHttpServer::Pace::Flood, "PUT", true, "/endless", 0},
-        {"a flooded DELETE", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless", 0},
-        {"a GET sent on to a flood", EndlessHttpServer::Pace::Flood, "GET", false, "/stay/endless", 0},
-        {"a POST sent on to a flood", EndlessHttpServer::Pace::Flood, "POST", false, "/stay/endless", 0},
-        {"a dripping GET", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", 0},
-        {"a flooded GET, the sender held up", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", kStall},
-        {"a flooded DELETE, the sender held up", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless", kStall},
-        {"a flooded POST, the sender held up", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", kStall},
+        {"a flooded GET", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", 0, 0},
+        {"a flooded POST", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", 0, 0},
+        {"a flooded multipart PUT", EndlessHttpServer::Pace::Flood, "PUT", true, "/endless", 0, 0},
+        {"a flooded DELETE", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless", 0, 0},
+        {"a GET sent on to a flood", EndlessHttpServer::Pace::Flood, "GET", false, "/stay/endless", 0, 0},
+        {"a POST sent on to a flood", EndlessHttpServer::Pace::Flood, "POST", false, "/stay/endless", 0, 0},
+        {"a dripping GET", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", 0, 0},
+        {"a flooded GET, the sender held up", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", kStall, 0},
+        {"a flooded DELETE, the sender held up", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless", kStall, 0},
+        {"a flooded POST, the sender held up", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", kStall, 0},
         {"a GET sent on to a flood, the sender held up", EndlessHttpServer::Pace::Flood, "GET", false, "/stay/endless",
-         kStall},
-        {"a dripping GET, the sender held up", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", kStall},
+         kStall, 0},
+        {"a dripping GET, the sender held up", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", kStall, 0},
+        {"a GET sent on to a flood, the client thread held up", EndlessHttpServer::Pace::Flood, "GET", false,
+         "/stay/endless", 0, kStall},
+        {"a POST sent on to a flood, the client thread held up", EndlessHttpServer::Pace::Flood, "POST", false,
+         "/stay/endless", 0, kStall},
+        {"a GET sent on by a closing answer to a flood, the client thread held up", EndlessHttpServer::Pace::Flood,
+         "GET", false, "/moved/endless", 0, kStall},
     };
     TestHttpServer honest;
     honest.on("GET", QStringLiteral("/hello"), ScriptedReply::raw(200, "text/plain", "hi"));
@@ -471,8 +463,8 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
         SCOPED_TRACE(c.name);
         EndlessHttpServer server(0, c.pace, 4 * kConnectionHolds);
         ASSERT_TRUE(server.listening());
-        const ScopedEnvironmentVariable stall("QUENVAR_STALL_AFTER_SEND_MS", QByteArray::number(c.stallMilliseconds));
         HttpTransport transport;
+        transport.setHoldUps({c.clientThreadHeldUpAtTheRedirect});
 
         HttpReply* first = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/short")))));
         QSignalSpy firstEnded(first, &HttpReply::finished);
@@ -496,6 +488,9 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
         QElapsedTimer clock;
         clock.start();
         HttpReply* reply = transport.send(request);
+        // A busy main thread: not a wait for anything.
+        if (c.senderHeldUp > 0)
+            QThread::msleep(c.senderHeldUp);
         qint64 taken = 0;
         QObject::connect(reply, &HttpReply::readyRead, [&] { taken += reply->readAll().size(); });
         QSignalSpy finished(reply, &HttpReply::finished);
@@ -505,7 +500,7 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
             return !finished.isEmpty();
         }, 20000)) << server.sent() / 1000000 << " MB sent";
         // Qt may follow a redirect on a connection of its own while the first is still busy.
-        if (!QByteArray(c.path).startsWith("/stay"))
+        if (QByteArray(c.path) == "/endless")
             EXPECT_EQ(server.accepted(), 1) << "the honest answer's connection carried the endless one";
         EXPECT_EQ(server.answered("/endless"), 1);
         if (c.pace == EndlessHttpServer::Pace::Flood) {
@@ -517,9 +512,11 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
             EXPECT_GT(taken, 0) << "the drops came as they were sent";
         }
         EXPECT_LE(taken, kBound + 1024 * 1024);
+        // A redirect that closed its connection leaves two to close.
+        const int closedAtTheEnd = QByteArray(c.path).startsWith("/moved") ? 2 : 1;
         EXPECT_TRUE(QTest::qWaitFor([&] {
             residentMost = std::max(residentMost, residentMegabytes());
-            return server.closed() >= 1;
+            return server.closed() >= closedAtTheEnd;
         }, 5000)) << "the endless answer's connection is still read: " << server.sent() / 1000000 << " MB sent";
         EXPECT_LT(server.sent(), c.pace == EndlessHttpServer::Pace::Flood ? kBound + kConnectionHolds : 1024)
             << "read after the end";
@@ -530,5 +527,121 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
         QSignalSpy nextEnded(next, &HttpReply::finished);
         ASSERT_TRUE(nextEnded.wait(5000)) << "the network thread is still held by the endless answer";
         EXPECT_EQ(next->readAll(), QByteArray("hi"));
+    }
+}
+
+// The transport follows an answer that moves a request as browsers do: 307 and 308 send the same
+// request again, body and all; 301, 302 and 303 ask for the new address with a GET. The caller
+// sees only the last answer, at its address, and never the moving answers' own bodies, even one
+// that never ends.
+TEST(HttpTransportTest, ARequestMovedElsewhereArrivesThereAsTheStatusSays)
+{
+    const QByteArray body = R"({"rows":[1,2,3]})";
+    const struct {
+        const char* name;
+        QByteArray verb;
+        bool multipart;
+        int status;
+        QByteArray location;
+        QByteArray arrivesAs;
+        bool bodyKept;
+        bool movingBodyEndless;
+    } cases[] = {
+        {"a GET moved for a while", "GET", false, 302, "/to", "GET", false, false},
+        {"a GET moved for good, to a whole address", "GET", false, 301, "http://127.0.0.1:%1/to", "GET", false, false},
+        {"a POST moved for good", "POST", false, 301, "/to", "GET", false, false},
+        {"a POST moved for a while", "POST", false, 302, "/to", "GET", false, false},
+        {"a POST seen elsewhere", "POST", false, 303, "to", "GET", false, false},
+        {"a DELETE seen elsewhere", "DELETE", false, 303, "/to", "GET", false, false},
+        {"a POST sent again elsewhere", "POST", false, 307, "/to", "POST", true, false},
+        {"a multipart PUT sent again elsewhere for good", "PUT", true, 308, "/to", "PUT", true, false},
+        {"a GET moved by an answer that never ends", "GET", false, 302, "/to", "GET", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server;
+        QByteArray location = c.location;
+        location.replace("%1", QByteArray::number(server.port()));
+        ScriptedReply moving = ScriptedReply::raw(c.status, "text/plain", "moved along").withHeader("Location", location);
+        if (c.movingBodyEndless)
+            moving.dripping(64 * 1024, 5, true).announcing(-2);
+        server.on(c.verb, QStringLiteral("/from"), moving);
+        server.on(c.arrivesAs, QStringLiteral("/to"), ScriptedReply::raw(200, "text/plain", "arrived"));
+        HttpTransport transport;
+        HttpRequest request(QUrl(server.url(QStringLiteral("/from"))));
+        request.verb = c.verb;
+        request.setHeader("X-Asked-By", "the app");
+        if (c.multipart) {
+            request.formParts.append({{{"Content-Disposition", "form-data; name=\"rows\""}}, body});
+            request.multipart = true;
+        } else if (c.verb == "POST" || c.verb == "PUT") {
+            request.setHeader("Content-Type", "application/json");
+            request.body = body;
+        }
+        request.maximumReplyBytes = 1024 * 1024;
+        HttpReply* reply = transport.send(request);
+        QByteArray taken;
+        QObject::connect(reply, &HttpReply::readyRead, [&] { taken += reply->readAll(); });
+        QSignalSpy finished(reply, &HttpReply::finished);
+
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(reply->error(), HttpReply::NoError) << reply->errorString().toStdString();
+        EXPECT_EQ(reply->httpStatus(), QVariant(200));
+        EXPECT_EQ(taken + reply->readAll(), QByteArray("arrived"));
+        EXPECT_EQ(reply->url(), QUrl(server.url(QStringLiteral("/to"))));
+        EXPECT_EQ(reply->requestUrl(), QUrl(server.url(QStringLiteral("/from"))));
+        ASSERT_EQ(server.requests().size(), 2);
+        const RecordedRequest& arrived = server.requests().at(1);
+        EXPECT_EQ(arrived.path, QStringLiteral("/to"));
+        EXPECT_EQ(arrived.verb, c.arrivesAs);
+        EXPECT_EQ(arrived.headers.value("x-asked-by"), QByteArray("the app"));
+        if (!c.bodyKept) {
+            EXPECT_TRUE(arrived.body.isEmpty());
+            EXPECT_FALSE(arrived.headers.contains("content-type"));
+        } else if (c.multipart) {
+            ASSERT_EQ(arrived.parts.size(), 1);
+            EXPECT_EQ(arrived.parts[0].name, QStringLiteral("rows"));
+            EXPECT_EQ(arrived.parts[0].content, body);
+        } else {
+            EXPECT_EQ(arrived.body, body);
+            EXPECT_EQ(arrived.contentType(), QByteArray("application/json"));
+        }
+    }
+}
+
+// A redirect the transport will not follow ends the request with an error of the network library
+// and hands the caller none of the moving answer's body: one that names no address, one to
+// another scheme, which would read a file of the phone, and a chain that goes on and on.
+TEST(HttpTransportTest, ARedirectNotToBeFollowedEndsTheRequestSayingWhy)
+{
+    const struct {
+        const char* name;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        int error;
+        int requests;
+    } cases[] = {
+        {"no address", {}, QNetworkReply::ProtocolUnknownError, 1},
+        {"an address that is none", {{"Location", "http://[::1"}}, QNetworkReply::ProtocolUnknownError, 1},
+        {"to a file", {{"Location", "file:///etc/hostname"}}, QNetworkReply::ProtocolUnknownError, 1},
+        {"to another protocol", {{"Location", "ftp://127.0.0.1/from"}}, QNetworkReply::ProtocolUnknownError, 1},
+        {"round and round", {{"Location", "/from"}}, QNetworkReply::TooManyRedirectsError, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server;
+        ScriptedReply moving = ScriptedReply::raw(302, "text/plain", "moved along");
+        moving.headers = c.headers;
+        server.on("GET", QStringLiteral("/from"), moving);
+        HttpTransport transport;
+        HttpReply* reply = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/from")))));
+        QByteArray taken;
+        QObject::connect(reply, &HttpReply::readyRead, [&] { taken += reply->readAll(); });
+        QSignalSpy finished(reply, &HttpReply::finished);
+
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(reply->error(), c.error) << reply->errorString().toStdString();
+        EXPECT_FALSE(reply->errorString().isEmpty());
+        EXPECT_EQ(taken + reply->readAll(), QByteArray());
+        EXPECT_EQ(server.requests().size(), c.requests);
     }
 }

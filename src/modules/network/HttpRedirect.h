@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/foundation/HttpRequest.h"
+
+// Where an answer that moves a request sends it next. The HTTP client follows redirects itself,
+// so that each hop starts as a first request does (QtReplyReader), by the rules Qt's manager
+// keeps for its "no less safe" policy: http and https only, never from https to http, a bounded
+// number of hops; 307 and 308 send the same request again, body and all; 301, 302 and 303 ask
+// for the new address with a bodyless GET (a HEAD stays a HEAD). Credentials stay on their own
+// host.
+namespace HttpRedirect {
+
+enum class Refusal {
+    None,
+    NoAddress,    // no Location, or one that is no address
+    NotHttp,      // to no http or https address of a host
+    LessSafe,     // from https to http
+    TooManyHops,
+};
+
+struct Step
+{
+    Refusal refusal = Refusal::None;
+    // The request to send when not refused.
+    HttpRequest next;
+};
+
+constexpr int mostHops = 20;
+
+// 301, 302, 303, 307 and 308; a 300 or 305 is an answer of its own.
+bool moves(int httpStatus);
+
+// `sent` was answered `httpStatus` with `location`, after `hopsBefore` redirects followed.
+Step follow(const HttpRequest& sent, int httpStatus, const QByteArray& location, int hopsBefore);
+
+} // namespace HttpRedirect

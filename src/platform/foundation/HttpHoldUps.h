@@ -1,0 +1,9 @@
+#pragma once
+
+// Where tests hold the HTTP client's own thread up for a moment, as a loaded machine can at any
+// time; the app holds nothing up.
+struct HttpHoldUps
+{
+    // Just after that thread sent the next request of a redirect on.
+    int afterRedirectMilliseconds = 0;
+};
