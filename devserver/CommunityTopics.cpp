@@ -190,7 +190,8 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
     // Every post a viewer may see, or every post of the circles a user is in, newest activity
     // first: each source of them along its own index, so that posts hidden from him cost nothing.
     const bool bySourcesAlone = !query.clubId && !query.authorId && !query.collectedBy && !query.reviewedBy
-                                && !query.authorsIn && !query.essenceOnly && !query.hotOnly && !query.pinnedFirst;
+                                && !query.authorsIn && !query.essenceOnly && !query.hotOnly && !query.pinnedFirst
+                                && query.skip == 0;
     if (bySourcesAlone && query.memberOf && (!query.visibleTo || *query.visibleTo == *query.memberOf))
         return newestOf({false, memberCircles(*query.memberOf), std::nullopt}, query.updatedBefore, limit);
     if (bySourcesAlone && !query.memberOf && query.visibleTo)
@@ -242,8 +243,9 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += query.pinnedFirst ? QStringLiteral(" ORDER BY t.top DESC, t.updated_at DESC, t.id DESC")
                              : QStringLiteral(" ORDER BY t.updated_at DESC, t.id DESC");
-    sql += QStringLiteral(" LIMIT ?");
-    arguments << limit;
+    // The posts passed over are stepped along the same index as the page's own.
+    sql += QStringLiteral(" LIMIT ? OFFSET ?");
+    arguments << limit << qMax(0, query.skip);
     for (SqliteResultSet rows = m_database.query(sql, arguments); rows.next();)
         ids << rows.longLongForColumnIndex(0);
     return ids;

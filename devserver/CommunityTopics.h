@@ -59,6 +59,8 @@ public:
         bool pinnedFirst = false;
         // Only posts updated before this "yyyy-MM-dd HH:mm:ss" stamp (a page after the first).
         QString updatedBefore;
+        // The posts passed over before the first the list holds: a numbered page's place.
+        int skip = 0;
         int limit = 20;
     };
 

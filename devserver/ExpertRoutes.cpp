@@ -244,10 +244,10 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
     }
     // A numbered page is the slice of the newest posts that falls on it.
     const PageSlice slice(page, pageSize);
-    const int skipped = slice.first();
-    query.limit = slice.end();
+    query.skip = slice.first();
+    query.limit = slice.size();
     const DevServerDatabase::ReadTransaction reading(m_context.database);
-    const QList<qint64> ids = store.topicIds(query);
+    const QList<qint64> ids = slice.size() > 0 ? store.topicIds(query) : QList<qint64>();
     QJsonObject data{{QStringLiteral("page"), page}};
     data.insert(QStringLiteral("black_images"), QString());
     data.insert(QStringLiteral("avatar"), m_context.addressOf(expert.value(QStringLiteral("avatar")).toString()));
@@ -259,7 +259,7 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
                     .toInt());
     data.insert(QStringLiteral("fans_count"), fansOf(*expertId));
     JsonText answer;
-    answer.objectWith(data, QLatin1StringView("topic_list"), store.postListJson(ids.mid(skipped), asked.userId));
+    answer.objectWith(data, QLatin1StringView("topic_list"), store.postListJson(ids, asked.userId));
     return ApiReply::successWithJson(answer.take());
 }
 

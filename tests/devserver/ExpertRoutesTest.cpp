@@ -2,6 +2,8 @@
 
 #include "DevServerDatabase.h"
 
+#include <QDateTime>
+
 namespace {
 
 using ExpertFields = QList<QPair<QString, QString>>;
@@ -150,6 +152,70 @@ TEST_F(ExpertRoutesTest, ACirclesExpertsGoToItsMembersAndAnExpertsHomeHoldsHisTo
                                    .value("topic_list")
                                    .toList();
     EXPECT_EQ(newer.size(), 1);
+}
+
+// Expert 9504 wrote 150 posts a minute apart; each sixth is in circle 9204, which is not public.
+// Member a is in that circle and sees all 150; b sees the 125 others. A numbered page holds ten,
+// counted among the posts its reader sees.
+TEST_F(ExpertRoutesTest, EveryNumberedPageOfAnExpertsTopicsHoldsItsTenAsTheReaderSeesThem)
+{
+    constexpr qint64 kExpert = 9504;
+    constexpr int kPosts = 150;
+    QList<qint64> seenByA;
+    QList<qint64> seenByB;
+    {
+        DevServerDatabase side(folder.path());
+        QString error;
+        ASSERT_TRUE(side.open(&error)) << error.toStdString();
+        ASSERT_TRUE(side.execute(QStringLiteral("INSERT INTO community_club_members VALUES (9204, ?)"), {a.id}));
+        const QDateTime first(QDate(2026, 11, 1), QTime(8, 0));
+        ASSERT_TRUE(side.transaction([&] {
+            for (int i = 0; i < kPosts; ++i) {
+                const qint64 id = 20000 + i;
+                const bool hidden = i % 6 == 5;
+                const QString stamp = first.addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                if (!side.execute(QStringLiteral("INSERT INTO community_topics (id, club_id, author_id, author_name, content,"
+                                                 " like_count, collect_count, review_count, created_at, updated_at)"
+                                                 " VALUES (?, ?, ?, '孙老师', ?, 0, 0, 0, ?, ?)"),
+                                  {id, hidden ? 9204 : 9001, kExpert, QStringLiteral("第%1条").arg(i), stamp, stamp}))
+                    return false;
+                seenByA.prepend(id);
+                if (!hidden)
+                    seenByB.prepend(id);
+            }
+            return true;
+        }));
+    }
+    const auto topicsOf = [](const QVariantMap& page) {
+        QList<qint64> ids;
+        for (const QVariant& topic : page.value("topic_list").toList())
+            ids << topic.toMap().value("topic_id").toLongLong();
+        return ids;
+    };
+    const struct {
+        const char* reader;
+        int page;
+    } cases[] = {{"a", 1}, {"a", 10}, {"a", 11}, {"a", 12}, {"a", 15}, {"a", 16},
+                 {"b", 1}, {"b", 10}, {"b", 11}, {"b", 12}, {"b", 13}, {"b", 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("reader ") + c.reader + ", page " + std::to_string(c.page));
+        const DevServerMember& reader = QByteArray(c.reader) == "a" ? a : b;
+        const QList<qint64>& seen = QByteArray(c.reader) == "a" ? seenByA : seenByB;
+        const QVariantMap page = data(get(QStringLiteral("v5/healths/club_expert_index.json"),
+                                          as(reader, {{"view_id", QString::number(kExpert)}, {"page", QString::number(c.page)}})));
+        EXPECT_EQ(page.value("page").toInt(), c.page);
+        const QList<qint64> expected = seen.mid((c.page - 1) * 10, 10);
+        EXPECT_EQ(topicsOf(page), expected);
+        // The app's own road to the same page: after the last post of the page before.
+        if (c.page > 1 && !expected.isEmpty()) {
+            const QString before = QDateTime(QDate(2026, 11, 1), QTime(8, 0))
+                                       .addSecs(60 * (seen.at((c.page - 1) * 10 - 1) - 20000))
+                                       .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QVariantMap after = data(get(QStringLiteral("v5/healths/club_expert_index.json"),
+                                               as(reader, {{"view_id", QString::number(kExpert)}, {"last_update_time", before}})));
+            EXPECT_EQ(topicsOf(after), expected) << "after " << before.toStdString();
+        }
+    }
 }
 
 TEST_F(ExpertRoutesTest, BadInputIsRefusedWithTheEnvelopesCodes)
