@@ -19,9 +19,10 @@
 //
 // Two more later launches start on a copy of a home made anew for each: the first start after a
 // sign-in (the home as the sign-in left it, never started since), and a start on an older home
-// (one started twice ten days ago, as the kept signed-in home is, its chart series ending then,
-// which the start fills up to today: set against the later signed-in start, it is what a home
-// last opened days ago costs, not what a first start costs). Their whole processes are set against both floors as the signed-in one is, and each
+// (one the app's earlier version started twice ten days ago: its chart series ending then, which
+// the start fills up to today, and that version's start-up picture list without pixels this build
+// trusts, which the start decodes and keeps again; set against the later signed-in start, it is
+// what a home last opened days ago costs, not what a first start costs). Their whole processes are set against both floors as the signed-in one is, and each
 // says how many of its starts never came to an end of their own (quit at the app's cap).
 //
 // The bare window reads the font configuration the program reads (the one installed beside it):
@@ -165,16 +166,36 @@ Launch launch(const char* program, const QString& home, const QByteArray& fontCo
     return result;
 }
 
-// The signed-in home as an earlier run left it ten days ago: started twice then, as the kept
-// signed-in home is (so the first start's files, its start-up pictures and their pixels are
-// there), and its owner's chart series ending that day. What its start does beyond a later start
-// of the signed-in home is what a home last opened days ago asks for: the series filled up to
-// today.
+// The start-up picture list the app's earlier version (December 16th's) left at its quit on the
+// measuring tab: it decoded every tab's selected picture and the tab's signs before its first
+// window. Its pixel file was that build's own, which a later build never trusts.
+const char* const kEarlierVersionsStartUpPictures[] = {
+    "tabbar_detection.png", "tabbar_detection_selected.png", "tabbar_server.png", "tabbar_server_selected.png",
+    "tabbar_zazAzozuv.png", "tabbar_zazAzozuv_selected.png", "tabbar_system.png", "tabbar_system_selected.png",
+    "tabbar_my.png", "tabbar_my_selected.png", "detection_addDevice.png", "detection_noWIFI.png",
+    "detection_cross.png", "detection_noBLE.png", "detection_shortCut_logo.png", "detection_Circle_weight_up.png",
+    "detection_Circle_water_up.png", "detection_Circle_fatRate_up.png", "detection_exclamationMark.png",
+    "common_headPortrait_female.png", "tabbar_backGround.png"};
+
+// The signed-in home as the app's earlier version left it ten days ago: started twice then (so the
+// first start's files are there), its start-up pictures listed as that version listed them with no
+// pixels this build trusts, and its owner's chart series ending that day. What its start does
+// beyond a later start of the signed-in home is what a home an earlier version last opened days
+// ago asks for: the listed pictures decoded and kept again, the series filled up to today.
 void writeOlderHome(const QString& home, const QString& unused)
 {
     writeSignedInHome(home, unused);
     launch(QUENVAR_PROGRAM, home);
     launch(QUENVAR_PROGRAM, home);
+    const QDir caches(QDir(home).filePath(QStringLiteral("Caches")));
+    QFile list(caches.filePath(QStringLiteral("startUpPictures")));
+    QByteArray names;
+    for (const char* name : kEarlierVersionsStartUpPictures)
+        names += QByteArray(name) + '\n';
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) || list.write(names.left(names.size() - 1)) != names.size() - 1)
+        std::fprintf(stderr, "the older home's picture list could not be written\n");
+    list.close();
+    QFile::remove(caches.filePath(QStringLiteral("startUpPictures.pixels")));
     AppHome::setPath(home);
     const ChartSeriesFiles files = ChartSeriesFiles::forUser(QStringLiteral("1"));
     const QDate lastOpened = QDate::currentDate().addDays(-10);

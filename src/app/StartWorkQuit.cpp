@@ -3,7 +3,10 @@
 #include "ui/FirstPaint.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAnimationDriver>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QTimeLine>
 
 #include <cstdio>
 #include <ctime>
@@ -16,6 +19,18 @@ constexpr int kQuietMilliseconds = 150;
 // A start that never goes quiet (an animation running on) is ended here all the same.
 constexpr int kLongestMilliseconds = 10000;
 constexpr int kLookEveryMilliseconds = 10;
+
+// A time line ticks on a timer of its own, animations on their driver's.
+bool isAnimationTick(QObject* watched, QEvent* event)
+{
+    return event->type() == QEvent::Timer
+           && (qobject_cast<QTimeLine*>(watched) || qobject_cast<QAnimationDriver*>(watched));
+}
+
+bool isFrame(QEvent* event)
+{
+    return event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint;
+}
 
 qint64 monotonicNanoseconds()
 {
@@ -44,13 +59,20 @@ StartWorkQuit::StartWorkQuit(QObject* parent) : QObject(parent)
             m_busy = false;
             m_lastWorkEnded = monotonicNanoseconds();
         }
+        if (m_frameDrawn)
+            m_frameDrawn = m_workToShow = false;
     });
 }
 
 bool StartWorkQuit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &m_look)
-        m_busy = true;
+    if (watched == &m_look || isAnimationTick(watched, event))
+        return QObject::eventFilter(watched, event);
+    if (!isFrame(event)) {
+        m_busy = m_workToShow = true;
+    } else if (m_workToShow) {
+        m_busy = m_frameDrawn = true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

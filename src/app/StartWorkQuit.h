@@ -8,7 +8,8 @@
 // back until then has started, waits until the main thread has had nothing to do for a while,
 // then prints "start-ended <CLOCK_MONOTONIC nanoseconds>" (when its last work ended) and
 // "quit <nanoseconds>" (now) on standard output and quits. What the quit does (the files kept on
-// the disk) follows, as at every quit.
+// the disk) follows, as at every quit. An animation's ticks and the frames they alone draw are not
+// the start's work: the measuring tab's waiting sign turns for as long as the scale stays on.
 class StartWorkQuit : public QObject
 {
 public:
@@ -28,4 +29,7 @@ private:
     QElapsedTimer m_sincePaint;
     qint64 m_lastWorkEnded = 0;  // CLOCK_MONOTONIC nanoseconds
     bool m_busy = false;
+    // Work was done since the last frame: the next frame shows it, and counts as work too.
+    bool m_workToShow = false;
+    bool m_frameDrawn = false;
 };
