@@ -89,6 +89,13 @@ public:
                                "SELECT weight FROM Data").size();
     }
 
+    // Read through the health store's log, as another program sees the file while the app runs.
+    int healthWeighings() const
+    {
+        return querySqliteFile(QDir(home.path()).filePath(HealthStore::fileName()),
+                               "SELECT value FROM samples WHERE type = 'bodyMass'").size();
+    }
+
     QTemporaryDir serverData;
     QTemporaryDir home;
     std::unique_ptr<DevServerProcess> server;
@@ -128,10 +135,12 @@ TEST_P(AppStartSmokeTest, ShowsItsFirstWindowAndKeepsRunningWithoutFaults)
     // Started again, it runs on: the notice poll, the version check, the scale link and, signed
     // in, one weighing on the bound scale, saved.
     ASSERT_TRUE(app.start(scale)) << app.report();
+    // The health samples follow the store's row once its commit is on the disk: a quit in
+    // between leaves them owed to the next start, so the quit below waits for both.
     if (signedIn)
-        EXPECT_TRUE(QTest::qWaitFor([this] { return savedWeighings() == 1; }, weighingWait))
-            << "waited " << weighingWait << " ms for one saved weighing, found " << savedWeighings() << "; "
-            << app.report() << serverLog();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return savedWeighings() == 1 && healthWeighings() == 1; }, weighingWait))
+            << "waited " << weighingWait << " ms for one saved weighing, found " << savedWeighings()
+            << " in the store and " << healthWeighings() << " in the health store; " << app.report() << serverLog();
     else
         QTest::qWait(3000);
     EXPECT_TRUE(app.isRunning()) << app.report();
