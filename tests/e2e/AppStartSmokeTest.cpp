@@ -89,6 +89,13 @@ public:
                                "SELECT weight FROM Data").size();
     }
 
+    // Read through the health store's log, as another program sees the file while the app runs.
+    int healthWeighings() const
+    {
+        return querySqliteFile(QDir(home.path()).filePath(HealthStore::fileName()),
+                               "SELECT value FROM samples WHERE type = 'bodyMass'").size();
+    }
+
     QTemporaryDir serverData;
     QTemporaryDir home;
     std::unique_ptr<DevServerProcess> server;
@@ -126,12 +133,18 @@ TEST_P(AppStartSmokeTest, ShowsItsFirstWindowAndKeepsRunningWithoutFaults)
     EXPECT_LT(printed.captured(2).toLongLong(), printed.captured(3).toLongLong()) << "and the quit follows its end";
 
     // Started again, it runs on: the notice poll, the version check, the scale link and, signed
-    // in, one weighing on the bound scale, saved.
+    // in, one weighing on the bound scale, saved. The start measured above may have weighed
+    // already: the scale weighs soon after the link, and the start can end after that.
+    const int weighedBefore = savedWeighings();
     ASSERT_TRUE(app.start(scale)) << app.report();
+    // The health samples follow the store's row once its commit is on the disk: a quit in
+    // between leaves them owed to the next start, so the quit below waits for both.
     if (signedIn)
-        EXPECT_TRUE(QTest::qWaitFor([this] { return savedWeighings() == 1; }, weighingWait))
-            << "waited " << weighingWait << " ms for one saved weighing, found " << savedWeighings() << "; "
-            << app.report() << serverLog();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return savedWeighings() == weighedBefore + 1 && healthWeighings() == weighedBefore + 1; },
+                                    weighingWait))
+            << "waited " << weighingWait << " ms for one more saved weighing than the " << weighedBefore
+            << " before, found " << savedWeighings() << " in the store and " << healthWeighings()
+            << " in the health store; " << app.report() << serverLog();
     else
         QTest::qWait(3000);
     EXPECT_TRUE(app.isRunning()) << app.report();
@@ -143,16 +156,18 @@ TEST_P(AppStartSmokeTest, ShowsItsFirstWindowAndKeepsRunningWithoutFaults)
         const QString database = QDir(home.path()).filePath(QStringLiteral("Documents/") + StoreSchema::databaseFileName);
         QTemporaryDir fileAlone;
         ASSERT_TRUE(QFile::copy(database, fileAlone.filePath(QStringLiteral("alone.sqlite"))));
-        EXPECT_EQ(querySqliteFile(fileAlone.filePath(QStringLiteral("alone.sqlite")), "SELECT weight FROM Data").size(), 1)
+        EXPECT_EQ(querySqliteFile(fileAlone.filePath(QStringLiteral("alone.sqlite")), "SELECT weight FROM Data").size(),
+                  weighedBefore + 1)
             << "the weighing is in the store's file itself";
         // The health store's thread closes its file while the quit ends the network threads; the
         // process ends only once that close has written its log back.
         const QString health = QDir(home.path()).filePath(HealthStore::fileName());
         EXPECT_FALSE(QFile::exists(health + QStringLiteral("-wal"))) << "the health store's log is written back";
         ASSERT_TRUE(QFile::copy(health, fileAlone.filePath(QStringLiteral("health.sqlite"))));
-        EXPECT_FALSE(querySqliteFile(fileAlone.filePath(QStringLiteral("health.sqlite")),
-                                     "SELECT value FROM samples WHERE type = 'bodyMass'")
-                         .isEmpty())
+        EXPECT_EQ(querySqliteFile(fileAlone.filePath(QStringLiteral("health.sqlite")),
+                                  "SELECT value FROM samples WHERE type = 'bodyMass'")
+                      .size(),
+                  weighedBefore + 1)
             << "the weighing's samples are in the health store's file itself";
     } else {
         app.kill();
