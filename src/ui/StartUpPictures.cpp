@@ -21,6 +21,7 @@ struct State {
     QString decoding;            // started by the worker, not yet published
     QHash<QString, QImage> done; // published, not yet taken
     bool accepting = false;      // until the first window has painted
+    bool finished = false;       // the first window has painted: a late worker decodes nothing
     bool recording = false;
     QString listFile;
     QStringList previous;
@@ -82,6 +83,7 @@ QStringList StartUpPictures::startRecording(const QString& listFile, const Start
     std::lock_guard<std::mutex> lock(s.mutex);
     s.keptRead = false;
     s.kept.clear();
+    s.finished = false;
     return s.previous;
 }
 
@@ -116,6 +118,7 @@ void StartUpPictures::finishRecording()
     std::lock_guard<std::mutex> lock(s.mutex);
     s.kept.clear();
     s.accepting = false;
+    s.finished = true;
     s.waiting.clear();
     s.done.clear();
 }
@@ -166,6 +169,10 @@ void StartUpPictures::announce(const QStringList& names)
 {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
+    // A worker that comes to its list after the first window has painted (it was still reading
+    // the fonts) would decode pictures nobody takes and hold them for the whole run.
+    if (s.finished)
+        return;
     s.accepting = true;
     readKeptOnce(s);
     // What the pixel file holds needs no decoding.

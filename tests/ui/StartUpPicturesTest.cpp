@@ -119,6 +119,26 @@ TEST(StartUpPicturesTest, MainThreadTakesWaitsOrDecodesItself)
     EXPECT_FALSE(StartUpPictures::take(QStringLiteral("unused")).has_value()) << "dropped at the first window";
 }
 
+// A worker that comes to its list only after the first window has painted decodes nothing: no
+// one would take those pictures, and they would be held for the whole run.
+TEST(StartUpPicturesTest, AWorkerLateForTheFirstWindowDecodesNothing)
+{
+    QTemporaryDir home;
+    StartUpPictures::startRecording(home.filePath(QStringLiteral("list")));
+    StartUpPictures::take(QStringLiteral("first"));
+    StartUpPictures::finishRecording();
+    QStringList decodedByWorker;
+    std::thread worker([&] {
+        StartUpPictures::decodeAhead({"first", "second"}, [&](const QString& name) {
+            decodedByWorker.append(name);
+            return tile(Qt::red);
+        });
+    });
+    worker.join();
+    EXPECT_TRUE(decodedByWorker.isEmpty());
+    EXPECT_FALSE(StartUpPictures::take(QStringLiteral("second")).has_value()) << "nothing held after the first window";
+}
+
 // A picture decoded ahead is the one the library would have decoded itself.
 TEST(StartUpPicturesTest, PictureDecodedAheadIsTheLibrarysOwn)
 {
