@@ -124,6 +124,16 @@ class AnotherPhonesChat : public ChatClient
 {
 };
 
+// The row of a post in a list on screen, or -1.
+int rowOf(PostListScreen* screen, const QString& topicId)
+{
+    const QList<PostList::Row>& rows = screen->list()->rows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i)->posts()->topicId() == topicId)
+            return i;
+    return -1;
+}
+
 class ChatBetweenTwoPeopleRoadTest : public ::testing::Test
 {
 protected:
@@ -1460,13 +1470,6 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TheManagerAsksForTheProfileOfAMemberWithout
 TEST_F(ChatBetweenTwoPeopleRoadTest, APostItsAuthorDeletedLeavesTheReadersListsOnceTheServerSaysItIsGone)
 {
     ASSERT_NO_FATAL_FAILURE(aMakerAndAMember());
-    const auto rowOf = [](PostListScreen* screen, const QString& topicId) {
-        const QList<PostList::Row>& rows = screen->list()->rows();
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i)->posts()->topicId() == topicId)
-                return i;
-        return -1;
-    };
     const auto kept = [](PostListScreen* screen, const QString& topicId) {
         const QVariantMap page = ServerPostListSource::shared().cachedPage(screen->list()->kind().cacheKey);
         for (const QVariant& topic : page.value("topic_list").toList())
@@ -1592,13 +1595,6 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, APostThatLeavesACircleLeavesTheCountOnItsHe
     const QString first = post(QStringLiteral("周六早上七点，河边集合"));
     const QString second = post(QStringLiteral("记得带水，跑完一起吃早饭"));
     ASSERT_FALSE(first.isEmpty() || second.isEmpty()) << server->log().toStdString();
-    const auto rowOf = [](PostListScreen* screen, const QString& topicId) {
-        const QList<PostList::Row>& rows = screen->list()->rows();
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i)->posts()->topicId() == topicId)
-                return i;
-        return -1;
-    };
     const auto headCount = [](CircleTopicFeed* feed) {
         auto* head = qobject_cast<CircleHomeHeadCell*>(feed->tableView()->cellForRow({0, 0}));
         return head ? TestUi::text(head->topicCountLabel()) : QStringLiteral("no head row");

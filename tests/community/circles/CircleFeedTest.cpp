@@ -74,6 +74,24 @@ protected:
         return qobject_cast<CircleClubViewController*>(home->currentSelectedController());
     }
 
+    // The two homes whose feed has a head row: an institution's and a user circle's.
+    struct Feed {
+        const char* name;
+        std::function<CircleTopicFeed*()> open;
+    };
+    QList<Feed> bothFeeds()
+    {
+        return {
+            {"an institution's feed", [this]() -> CircleTopicFeed* { return openFeed(); }},
+            {"a user circle's home", [this]() -> CircleTopicFeed* {
+                 auto* home = new CreatedCircleHomeViewController;
+                 home->setCircle(Circle(circleDic(5, 0, 4, 1)));
+                 pushOnOpener(home);
+                 return qobject_cast<CircleTopicFeed*>(home->currentSelectedController());
+             }},
+        };
+    }
+
     static CircleHomeHeadCell* head(CircleClubViewController* feed)
     {
         return qobject_cast<CircleHomeHeadCell*>(feed->tableView()->cellForRow({0, 0}));
@@ -498,19 +516,7 @@ TEST_F(CircleFeedTest, TheHeadShowsTheWholeNameAndCodeWhereTheyFitAndNeverCutsTh
 // post, not in the row above it.
 TEST_F(CircleFeedTest, ALikeAndACommentShowInTheirOwnRowUnderTheHead)
 {
-    struct Feed {
-        const char* name;
-        std::function<CircleTopicFeed*()> open;
-    };
-    const QList<Feed> feeds{
-        {"an institution's feed", [this]() -> CircleTopicFeed* { return openFeed(); }},
-        {"a user circle's home", [this]() -> CircleTopicFeed* {
-             auto* home = new CreatedCircleHomeViewController;
-             home->setCircle(Circle(circleDic(5, 0, 4, 1)));
-             pushOnOpener(home);
-             return qobject_cast<CircleTopicFeed*>(home->currentSelectedController());
-         }},
-    };
+    const QList<Feed> feeds = bothFeeds();
     for (const Feed& f : feeds) {
         SCOPED_TRACE(f.name);
         // Each feed shows posts of its own.
@@ -570,19 +576,7 @@ TEST_F(CircleFeedTest, ALikeAndACommentShowInTheirOwnRowUnderTheHead)
 // a page the server made before the deletion as on the page the phone kept.
 TEST_F(CircleFeedTest, TheHeadCountsNoPostTheServerSaidIsGone)
 {
-    struct Feed {
-        const char* name;
-        std::function<CircleTopicFeed*()> open;
-    };
-    const QList<Feed> feeds{
-        {"an institution's feed", [this]() -> CircleTopicFeed* { return openFeed(); }},
-        {"a user circle's home", [this]() -> CircleTopicFeed* {
-             auto* home = new CreatedCircleHomeViewController;
-             home->setCircle(Circle(circleDic(5, 0, 4, 1)));
-             pushOnOpener(home);
-             return qobject_cast<CircleTopicFeed*>(home->currentSelectedController());
-         }},
-    };
+    const QList<Feed> feeds = bothFeeds();
     const auto shownIds = [](CircleTopicFeed* feed) {
         QStringList ids;
         for (const PostList::Row& row : feed->list()->rows())
