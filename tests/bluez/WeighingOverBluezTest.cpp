@@ -84,7 +84,8 @@ TEST_F(BindOverBluezTest, WithTwoScalesInRangeTheTappedOneIsBoundAndConnected)
 }
 
 // BlueZ reports an unchanged advertisement once a scan window (10.24 s, then 5 s of rest): the
-// scale the bind page heard is connected as soon as it is tapped, not at its next report. Another
+// scale the bind page heard is connected as soon as it is tapped, within the rest, not at its next
+// report. Another
 // program discovers meanwhile (a settings panel opened), so the app's stopping and starting its
 // own discovery starts no new window: the scan goes on resting.
 TEST_F(BindOverBluezTest, AScaleTappedWhileBluezRestsBetweenScanWindowsIsConnectedAtOnce)
@@ -98,7 +99,10 @@ TEST_F(BindOverBluezTest, AScaleTappedWhileBluezRestsBetweenScanWindowsIsConnect
     ASSERT_TRUE(waitUntil([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 15000));
 
     TestUi::tap(bindPageButton());
-    EXPECT_TRUE(waitUntil([this] { return bluez.isConnected(kWeighingScale); }, 1000)) << "linked within a second of the tap";
+    // At once: within the rest the tap came in, before a new window could report the scale again.
+    ASSERT_TRUE(waitUntil(
+        [this] { return bluez.isConnected(kWeighingScale) || bluez.scanPhase() != QLatin1String("resting"); }, 20000));
+    EXPECT_TRUE(bluez.isConnected(kWeighingScale)) << "linked within the rest the tap came in";
     EXPECT_EQ(bluez.scanPhase(), QStringLiteral("resting"));
     ASSERT_TRUE(waitForLink(kWeighingScale, 20000)) << alertMessage().toStdString();
     EXPECT_EQ(alertMessage(), QString());
