@@ -1,14 +1,14 @@
 #include "app/AppDelegate.h"
 #include "api/QuenvarClient.h"
+#include "api/QuenvarClientForZazAzozuv.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/health/HealthStore.h"
 
 #include "support/ClientCompletionRecorder.h"
+#include "support/ProcessThreads.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,41 +37,44 @@ TEST(QuitTest, SamplesAskedForBeforeTheQuitAreStored)
     EXPECT_EQ(store.samplesOfType(HealthQuantityType::BodyMass).size(), count);
 }
 
-// The threads of this process that run network connections, by the name Qt gives them.
+// The threads of this process that run network connections: the HTTP client's, which every
+// transport shares, and Qt's own of each transport that sent.
 int networkThreads()
 {
-    int count = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
-        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("QNetworkAccess"))
-            ++count;
-    }
-    return count;
+    return threadsNamed("HTTP client") + threadsNamed("QNetworkAccess");
 }
 
-// A request still running at the quit leaves no connection thread behind: one left running
-// handles its queued work while the program's static objects are being destroyed, and the exit
-// crashes. Requests made after a quit (a test going on) still get their answers.
+// Requests still running at the quit, on the two clients every signed-in start sends with, leave
+// no connection thread behind: one left running handles its queued work while the program's
+// static objects are being destroyed, and the exit crashes. Requests made after a quit (a test
+// going on) still get their answers, on both clients.
 TEST(QuitTest, NoConnectionThreadOutlivesTheQuit)
 {
     TestHttpServer server;
     AppSettings::set(QStringLiteral("api"), server.apiBase());
-    server.on("POST", QStringLiteral("/api/v5/users/sign_in.json"),
-              ScriptedReply::envelope(20000, QVariantMap{{"id", 5}}).after(3000));
-    ClientCompletionRecorder pending;
-    QuenvarClient::sharedClient()->Load({{"login", "13800138000"}, {"password", "pw"}}, pending.block());
-    ASSERT_TRUE(server.waitForRequests(1));
+    const QString signIn = QStringLiteral("/api/v5/users/sign_in.json");
+    const QString notices = QStringLiteral("/api/v5/healths/my_notice_list.json");
+    server.on("POST", signIn, ScriptedReply::envelope(20000, QVariantMap{{"id", 5}}).after(3000));
+    server.on("GET", notices, ScriptedReply::envelope(20000, QVariantList{}).after(3000));
+    ClientCompletionRecorder pendingSignIn, pendingNotices;
+    QuenvarClient::sharedClient()->Load({{"login", "13800138000"}, {"password", "pw"}}, pendingSignIn.block());
+    QVariantMap noticeParameters;
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_my_notice_list(noticeParameters, pendingNotices.block());
+    ASSERT_TRUE(server.waitForRequests(2));
     ASSERT_GE(networkThreads(), 1);
 
     AppDelegate::sharedAppDelegate()->applicationWillTerminate();
     EXPECT_TRUE(QTest::qWaitFor([] { return networkThreads() == 0; }, 2000)) << networkThreads() << " left";
 
-    server.on("POST", QStringLiteral("/api/v5/users/sign_in.json"), ScriptedReply::envelope(20000, QVariantMap{{"id", 6}}));
-    ClientCompletionRecorder later;
-    QuenvarClient::sharedClient()->Load({{"login", "13800138000"}, {"password", "pw"}}, later.block());
-    ASSERT_TRUE(later.wait());
-    EXPECT_FALSE(later.error().has_value());
+    server.on("POST", signIn, ScriptedReply::envelope(20000, QVariantMap{{"id", 6}}));
+    server.on("GET", notices, ScriptedReply::envelope(20000, QVariantList{}));
+    ClientCompletionRecorder laterSignIn, laterNotices;
+    QuenvarClient::sharedClient()->Load({{"login", "13800138000"}, {"password", "pw"}}, laterSignIn.block());
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_my_notice_list(noticeParameters, laterNotices.block());
+    ASSERT_TRUE(laterSignIn.wait());
+    EXPECT_FALSE(laterSignIn.error().has_value());
+    ASSERT_TRUE(laterNotices.wait());
+    EXPECT_FALSE(laterNotices.error().has_value());
 }
 
 } // namespace

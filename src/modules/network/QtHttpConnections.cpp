@@ -1,5 +1,6 @@
 #include "modules/network/QtHttpConnections.h"
 
+#include "modules/network/HttpClientThread.h"
 #include "modules/network/QtHttpReply.h"
 #include "modules/network/QtReplyReader.h"
 #include "platform/foundation/HttpRequest.h"
@@ -8,36 +9,28 @@
 #include <QNetworkDiskCache>
 
 QtHttpConnections::QtHttpConnections(const HttpHoldUps& holdUps)
-    : m_manager(new QNetworkAccessManager), m_lifeline(std::make_unique<QObject>()), m_holdUps(holdUps)
+    : m_clientThread(HttpClientThread::shared()), m_manager(new QNetworkAccessManager),
+      m_lifeline(std::make_unique<QObject>()), m_holdUps(holdUps)
 {
-    m_thread.setObjectName(QStringLiteral("HTTP client"));
-    m_manager->moveToThread(&m_thread);
+    m_manager->moveToThread(m_clientThread.thread());
 }
 
 QtHttpConnections::~QtHttpConnections()
 {
     m_lifeline.reset();
-    // The manager goes as its thread ends, with the replies and readers still running.
+    // The manager goes on the client thread, with the replies and readers still running; when no
+    // other transport holds that thread, it goes as the thread ends.
     m_manager->deleteLater();
-    if (!m_thread.isRunning())
-        m_thread.start();
-    m_thread.quit();
-    m_thread.wait();
-}
-
-void QtHttpConnections::runOnClientThread(const std::function<void()>& call)
-{
-    if (!m_thread.isRunning())
-        m_thread.start();
-    QMetaObject::invokeMethod(m_manager, call, Qt::BlockingQueuedConnection);
+    m_clientThread.use(this);
+    m_clientThread.release(this);
 }
 
 HttpReply* QtHttpConnections::send(const HttpRequest& request, QObject* owner)
 {
-    if (!m_thread.isRunning())
-        m_thread.start();
+    m_clientThread.use(this);
+    m_usesThread = true;
     auto* reader = new QtReplyReader(request, m_holdUps);
-    reader->moveToThread(&m_thread);
+    reader->moveToThread(m_clientThread.thread());
     auto* reply = new QtHttpReply(reader, m_lifeline.get(), request.url, owner);
     QMetaObject::invokeMethod(reader, [reader, manager = m_manager] {
         reader->setParent(manager);
@@ -45,31 +38,37 @@ HttpReply* QtHttpConnections::send(const HttpRequest& request, QObject* owner)
     }, Qt::QueuedConnection);
     return reply;
 }
+
+// The settings reach the manager before any request sent after them: the client thread takes
+// its calls in the order they were made. Nobody waits for them.
 void QtHttpConnections::setDiskCache(const QString& directory, qint64 maximumBytes)
 {
-    runOnClientThread([this, directory, maximumBytes] {
+    QMetaObject::invokeMethod(m_manager, [manager = m_manager, directory, maximumBytes] {
         if (directory.isEmpty()) {
-            m_manager->setCache(nullptr);  // deletes the old cache
+            manager->setCache(nullptr);  // deletes the old cache
             return;
         }
         auto* cache = new QNetworkDiskCache;
         cache->setCacheDirectory(directory);
         cache->setMaximumCacheSize(maximumBytes);
-        m_manager->setCache(cache);
-    });
+        manager->setCache(cache);
+    }, Qt::QueuedConnection);
 }
 
 void QtHttpConnections::setTransferTimeout(int milliseconds)
 {
-    runOnClientThread([this, milliseconds] { m_manager->setTransferTimeout(milliseconds); });
+    QMetaObject::invokeMethod(m_manager, [manager = m_manager, milliseconds] {
+        manager->setTransferTimeout(milliseconds);
+    }, Qt::QueuedConnection);
 }
 
 void QtHttpConnections::endConnections()
 {
-    if (!m_thread.isRunning())
+    if (!m_usesThread)
         return;
     // Clearing the connection cache is what quits and joins the manager's own thread.
-    runOnClientThread([this] { m_manager->clearConnectionCache(); });
-    m_thread.quit();
-    m_thread.wait();
+    QMetaObject::invokeMethod(m_manager, [manager = m_manager] { manager->clearConnectionCache(); },
+                              Qt::BlockingQueuedConnection);
+    m_usesThread = false;
+    m_clientThread.release(this);
 }

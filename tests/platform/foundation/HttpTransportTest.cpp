@@ -8,6 +8,7 @@
 
 #include "support/EndlessHttpServer.h"
 #include "support/MappedFiles.h"
+#include "support/ProcessThreads.h"
 #include "support/QtPrinters.h"
 #include "support/ResidentMemory.h"
 #include "support/TestHttpServer.h"
@@ -354,6 +355,98 @@ TEST(HttpTransportTest, EndedConnectionsStartAgainWithTheirCacheAndTimeOut)
     QSignalSpy slowEnded(slow, &HttpReply::finished);
     ASSERT_TRUE(slowEnded.wait(2000));
     EXPECT_EQ(slow->error(), HttpReply::OperationCanceledError);
+}
+
+// Every transport sends on the one HTTP client thread, with a manager of its own: its disk cache
+// (also one moved to another folder while it runs) and its time-out stay its own.
+TEST(HttpTransportTest, TransportsOnTheOneClientThreadKeepTheirOwnCachesAndTimeOuts)
+{
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/kept"),
+              ScriptedReply::raw(200, "text/plain", "kept").withHeader("Cache-Control", "max-age=600"));
+    server.on("GET", QStringLiteral("/slow"), ScriptedReply::raw(200, "text/plain", "late").after(1000));
+    QTemporaryDir firstCache, secondCache, movedCache;
+    HttpTransport first, second;
+    first.setDiskCache(firstCache.path(), 1024 * 1024);
+    first.setTransferTimeout(200);
+    second.setDiskCache(secondCache.path(), 1024 * 1024);
+
+    const struct {
+        const char* name;
+        HttpTransport* transport;
+        const char* movedTo;
+        int requestsAfter;
+    } steps[] = {
+        {"the first transport asks the server", &first, nullptr, 1},
+        {"the first transport takes its cached copy", &first, nullptr, 1},
+        {"the second transport's cache holds nothing", &second, nullptr, 2},
+        {"the second transport takes its own copy", &second, nullptr, 2},
+        {"the first transport's cache moved to an empty folder", &first, "moved", 3},
+        {"the moved cache keeps the copy it took", &first, nullptr, 3},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.movedTo)
+            step.transport->setDiskCache(movedCache.path(), 1024 * 1024);
+        HttpRequest request(QUrl(server.url(QStringLiteral("/kept"))));
+        request.cacheUse = HttpRequest::CacheUse::PreferCache;
+        HttpReply* reply = step.transport->send(request);
+        QSignalSpy ended(reply, &HttpReply::finished);
+        ASSERT_TRUE(ended.wait(5000));
+        EXPECT_EQ(reply->error(), HttpReply::NoError);
+        EXPECT_EQ(reply->readAll(), QByteArray("kept"));
+        EXPECT_EQ(server.requests().size(), step.requestsAfter);
+    }
+    EXPECT_EQ(threadsNamed("HTTP client"), 1);
+
+    // The first transport's time-out ends its slow request; the second has none and takes the answer.
+    HttpReply* timedOut = first.send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
+    HttpReply* answered = second.send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
+    QSignalSpy timedOutEnded(timedOut, &HttpReply::finished), answeredEnded(answered, &HttpReply::finished);
+    ASSERT_TRUE(timedOutEnded.wait(5000));
+    EXPECT_EQ(timedOut->error(), HttpReply::OperationCanceledError);
+    EXPECT_TRUE(answered->isRunning());
+    ASSERT_TRUE(answeredEnded.count() == 1 || answeredEnded.wait(5000));
+    EXPECT_EQ(answered->error(), HttpReply::NoError);
+    EXPECT_EQ(answered->readAll(), QByteArray("late"));
+}
+
+// A transport that ends its connections, or is deleted, while another one's request runs on the
+// shared client thread leaves that request to come to its answer.
+TEST(HttpTransportTest, ATransportEndedOrDeletedLeavesTheOthersRequestRunning)
+{
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/quick"), ScriptedReply::raw(200, "text/plain", "quick"));
+    server.on("GET", QStringLiteral("/slow"), ScriptedReply::raw(200, "text/plain", "late").after(500));
+    enum class Leaving { EndsItsConnections, IsDeleted };
+    const struct {
+        const char* name;
+        Leaving leaving;
+    } cases[] = {
+        {"the other transport ends its connections", Leaving::EndsItsConnections},
+        {"the other transport is deleted", Leaving::IsDeleted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTransport staying;
+        auto leaving = std::make_unique<HttpTransport>();
+        HttpReply* quick = leaving->send(HttpRequest(QUrl(server.url(QStringLiteral("/quick")))));
+        QSignalSpy quickEnded(quick, &HttpReply::finished);
+        ASSERT_TRUE(quickEnded.wait(5000));
+
+        const qsizetype asked = server.requests().size();
+        HttpReply* slow = staying.send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
+        QSignalSpy slowEnded(slow, &HttpReply::finished);
+        ASSERT_TRUE(server.waitForRequests(int(asked) + 1));
+        if (c.leaving == Leaving::EndsItsConnections)
+            leaving->endConnections();
+        else
+            leaving.reset();
+
+        ASSERT_TRUE(slowEnded.wait(5000));
+        EXPECT_EQ(slow->error(), HttpReply::NoError);
+        EXPECT_EQ(slow->readAll(), QByteArray("late"));
+    }
 }
 
 // A server that never ends its answer, however the request was sent: the transport reads it no
