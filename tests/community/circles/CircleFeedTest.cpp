@@ -657,6 +657,7 @@ TEST_F(CircleFeedTest, AFeedOfFiveHundredPostsMeasuresOnlyTheRowsNearTheScreen)
     TestUi::settle();
     EXPECT_GT(text->measured, 0);
     EXPECT_LT(text->measured, 40) << "rows of two screens at most, of 500";
+    TestUi::saveScreenshot(window.get(), "circles_feed_500_posts");
 
     TableView* table = feed->tableView();
     for (int step = 0; step < 2000 && !table->cellForRow({0, posts}); ++step)
@@ -668,5 +669,6 @@ TEST_F(CircleFeedTest, AFeedOfFiveHundredPostsMeasuresOnlyTheRowsNearTheScreen)
     TableViewCell* before = table->cellForRow({0, posts - 1});
     ASSERT_TRUE(before);
     EXPECT_EQ(before->geometry().bottom() + 1, last->y()) << "no gap or overlap between rows";
+    TestUi::saveScreenshot(window.get(), "circles_feed_500_posts_end");
     PostsLayoutText::install(std::make_shared<PostsLabelText>());
 }
