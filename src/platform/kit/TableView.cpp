@@ -1,6 +1,7 @@
 #include "platform/kit/TableView.h"
 
 #include "platform/kit/Label.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/StyleTokens.h"
 #include "platform/kit/TableViewCell.h"
 
@@ -99,7 +100,7 @@ void TableView::scrollToRow(const IndexPath& indexPath, ScrollPosition position,
     // The rows down to a screen past this one take their heights, so that it stays where it lands.
     bool measuring = m_laidOut;
     while (measuring)
-        measuring = measureRowsThrough(rectForRow(indexPath).bottom() + 1 + std::max(height(), 568));
+        measuring = measureRowsThrough(rectForRow(indexPath).bottom() + 1 + std::max(height(), ScreenProfile::height()));
     const QRect row = rectForRow(indexPath);
     if (row.isNull())
         return;
@@ -137,8 +138,8 @@ int TableView::askedRowHeight(const IndexPath& indexPath)
 
 int TableView::measuredReach() const
 {
-    // A view not laid out yet has no height: a phone's screen stands in.
-    const int screen = std::max(height(), 568);
+    // A view not laid out yet has no height: the phone's screen stands in.
+    const int screen = std::max(height(), ScreenProfile::height());
     return qRound(contentOffset().y()) + 2 * screen + m_slideReach;
 }
 
