@@ -20,6 +20,7 @@
 // whose open failed ends the screen's line with why: the child's exit code, signal or timeout,
 // and its last words on standard error.
 #include "app/AppDelegate.h"
+#include "app/AppWiring.h"
 #include "app/ProgramEnd.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
 #include "history/HistoryViewController.h"
@@ -204,8 +205,11 @@ int openScreen(const QString& home, const QString& screen, bool withoutPictures)
         return 1;
     }
     qputenv("QUENVAR_API_BASE", QStringLiteral("http://127.0.0.1:%1/api/").arg(silent.serverPort()).toUtf8());
-    // What the launch does before any screen: the theme, the app's font, the bars' look, and the
-    // pictures of the tab bar, so that the PNG decoder's first use is not the screen's.
+    // What the launch does before any screen: the screens and measures the parts reach each
+    // other through (the circle's games page, the posts' text measure and remarks), the theme,
+    // the app's font, the bars' look, and the pictures of the tab bar, so that the PNG decoder's
+    // first use is not the screen's.
+    AppWiring::install();
     AppDelegate::sharedAppDelegate()->setNavigationTheme();
     ImageLibrary::imageNamed(QStringLiteral("tabbar_backGround.png"));
     Window window;

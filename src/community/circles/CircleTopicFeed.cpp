@@ -183,6 +183,13 @@ int CircleTopicFeed::heightForRow(TableView* table, const IndexPath& indexPath)
     return CircleHomeHeadCell::rowHeight;
 }
 
+int CircleTopicFeed::estimatedHeightForRow(TableView* table, const IndexPath& indexPath)
+{
+    if (!m_headCircle || indexPath.row > 0)
+        return PostListScreen::estimatedHeightForRow(table, topicRow(indexPath));
+    return CircleHomeHeadCell::rowHeight;
+}
+
 void CircleTopicFeed::didSelectRow(TableView* table, const IndexPath& indexPath)
 {
     if (isBusy())

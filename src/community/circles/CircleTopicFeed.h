@@ -87,6 +87,7 @@ protected:
     int numberOfRows(TableView* table, int section) override;
     TableViewCell* cellForRow(TableView* table, const IndexPath& indexPath) override;
     int heightForRow(TableView* table, const IndexPath& indexPath) override;
+    int estimatedHeightForRow(TableView* table, const IndexPath& indexPath) override;
     void didSelectRow(TableView* table, const IndexPath& indexPath) override;
 
 private:

@@ -128,6 +128,13 @@ int PostListScreen::heightForRow(TableView*, const IndexPath& indexPath)
     return row ? int(std::ceil(row->cellHeight())) : 0;
 }
 
+int PostListScreen::estimatedHeightForRow(TableView*, const IndexPath& indexPath)
+{
+    // A row laid out already gives its height; the others are measured as they come near.
+    const Row row = m_list->rowAt(indexPath.row);
+    return row ? int(std::ceil(row->estimatedCellHeight())) : 0;
+}
+
 void PostListScreen::didSelectRow(TableView*, const IndexPath& indexPath)
 {
     if (m_list->isBusy() || closeCommentBarKeepingDraft())

@@ -101,6 +101,7 @@ protected:
     int numberOfRows(TableView*, int) override;
     TableViewCell* cellForRow(TableView* table, const IndexPath& indexPath) override;
     int heightForRow(TableView*, const IndexPath& indexPath) override;
+    int estimatedHeightForRow(TableView*, const IndexPath& indexPath) override;
     void didSelectRow(TableView*, const IndexPath& indexPath) override;
 
     // PostList::Observer

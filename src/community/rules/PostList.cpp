@@ -158,7 +158,6 @@ void PostList::handleFirstPage(Load load, const QVariantMap& data, bool fromCach
 
 void PostList::appendRows(const QVariantList& topics)
 {
-    const auto names = PostsLayoutText::current().namesSpan();  // one look for the page
     for (const QVariant& topic : topics) {
         // A page read before the server said the post is gone (the kept one) still lists it.
         if (!GonePosts::isGone(ServerValueReader::textFrom(topic.toMap(), "topic_id", QString())))

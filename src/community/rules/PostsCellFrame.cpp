@@ -37,7 +37,7 @@ PostsLayoutText::Style PostsCellFrame::contentStyle()
     PostsLayoutText::Style style;
     style.fontPixelSize = 12;
     style.lineSpacing = 5;
-    style.maximumLines = 3;
+    style.maximumLines = shownContentLines;
     return style;
 }
 
@@ -46,75 +46,115 @@ qreal PostsCellFrame::likersRowHeight() const
     return m_posts && hasEntries(m_posts->likeList()) ? 30 : 0;
 }
 
+qreal PostsCellFrame::estimatedCellHeight() const
+{
+    if (m_layout)
+        return m_layout->cellHeight;
+    if (!m_posts)
+        return 0;
+    const Posts& post = *m_posts;
+    // The texts as lines of about twenty characters, each line 17 high and 5 apart; a review line
+    // 18 high.
+    const qsizetype characters = post.content().size() + (post.essence() ? kSignRoom.size() : 0)
+                                 + (post.hot() ? kSignRoom.size() : 0);
+    const qsizetype textLines = std::min<qsizetype>(shownContentLines, (characters + 19) / 20);
+    qreal height = 35 + (textLines > 0 ? textLines * 22 - 5 : 0);
+    if (post.topicType() == 1)
+        height += 30;
+    if (hasEntries(post.imageList()))
+        height += 10 + PostsImageGrid::imageSizeWithCount(int(post.imageList()->size())).height();
+    height += 15 + 15;
+    qsizetype reviews = 0;
+    if (hasEntries(post.reviewList()))
+        for (const QVariant& thread : *post.reviewList())
+            reviews += thread.toList().size();
+    if (post.reviewCount() > shownReviewLines)
+        reviews = std::min<qsizetype>(reviews, shownReviewLines) + 1;
+    const qreal inner = likersRowHeight() + reviews * 18;
+    const bool innerRows = hasEntries(post.likeList()) || reviews > 0;
+    return height + (innerRows ? 10 + inner : 0) + 10;
+}
+
 void PostsCellFrame::setPosts(std::shared_ptr<Posts> posts)
 {
-    *this = PostsCellFrame();
     m_posts = std::move(posts);
-    if (!m_posts)
-        return;
-    const Posts& post = *m_posts;
+    m_layout.reset();
+}
+
+const PostsCellFrame::Layout& PostsCellFrame::laidOut() const
+{
+    if (!m_layout)
+        m_layout = m_posts ? layOut(*m_posts) : Layout();
+    return *m_layout;
+}
+
+PostsCellFrame::Layout PostsCellFrame::layOut(const Posts& post)
+{
+    Layout l;
     const PostsLayoutText& text = PostsLayoutText::current();
     // The names of the post, its likers and its reviews: one look at where they come from.
     const auto names = text.namesSpan();
     const qreal width = screenWidth;
 
-    m_headPortraitFrame = QRectF(10, 10, 49, 49);
-    const qreal left = m_headPortraitFrame.right() + 5;
+    l.headPortraitFrame = QRectF(10, 10, 49, 49);
+    const qreal left = l.headPortraitFrame.right() + 5;
     const qreal room = width - left - 10;
 
     const User author = post.user().value_or(User());
-    m_accountName = text.displayName(author.userId(), author.accountName());
-    m_accountNameFrame = QRectF(left, 10, std::min(text.lineWidth(m_accountName, 12), room / 2), 20);
-    m_delbtnFrame = QRectF(width - 45, 10, 45, 50);
-    m_clubNameFrame = QRectF(width - room / 2 - (post.delFlag() ? 45 : 10), 10, room / 2, 20);
+    l.accountName = text.displayName(author.userId(), author.accountName());
+    l.accountNameFrame = QRectF(left, 10, std::min(text.lineWidth(l.accountName, 12), room / 2), 20);
+    l.delbtnFrame = QRectF(width - 45, 10, 45, 50);
+    l.clubNameFrame = QRectF(width - room / 2 - (post.delFlag() ? 45 : 10), 10, room / 2, 20);
 
-    const QPointF textOrigin(left, m_accountNameFrame.bottom() + 5);
-    m_contentText = signedContent(post);
-    const QSizeF textSize = text.textSize(m_contentText, contentStyle(), width - 74);
-    m_contentFrame = QRectF(textOrigin, QSizeF(width - 74, textSize.height()));
-    m_essenceSignFrame = QRectF(left, textOrigin.y(), 15, 15);
-    m_hotSignFrame = QRectF(m_essenceSignFrame.right() + 3, m_contentFrame.top(), 15, 15);
+    const QPointF textOrigin(left, l.accountNameFrame.bottom() + 5);
+    l.contentText = signedContent(post);
+    const QSizeF textSize = text.textSize(l.contentText, contentStyle(), width - 74);
+    l.contentFrame = QRectF(textOrigin, QSizeF(width - 74, textSize.height()));
+    l.essenceSignFrame = QRectF(left, textOrigin.y(), 15, 15);
+    l.hotSignFrame = QRectF(l.essenceSignFrame.right() + 3, l.contentFrame.top(), 15, 15);
 
     const bool sharesMeasurement = post.topicType() == 1;
     if (sharesMeasurement)
-        m_measurementFrame = QRectF(left, m_contentFrame.bottom() + 10, room / 2, 20);
+        l.measurementFrame = QRectF(left, l.contentFrame.bottom() + 10, room / 2, 20);
     const bool hasPictures = hasEntries(post.imageList());
     if (hasPictures) {
-        const qreal top = (sharesMeasurement ? m_measurementFrame.bottom() : m_contentFrame.bottom()) + 10;
-        m_imageViewFrame = QRectF(QPointF(left, top), PostsImageGrid::imageSizeWithCount(int(post.imageList()->size())));
+        const qreal top = (sharesMeasurement ? l.measurementFrame.bottom() : l.contentFrame.bottom()) + 10;
+        l.imageViewFrame = QRectF(QPointF(left, top), PostsImageGrid::imageSizeWithCount(int(post.imageList()->size())));
     }
 
-    const qreal rowTop = hasPictures ? m_imageViewFrame.bottom() + 15
-                         : sharesMeasurement ? m_measurementFrame.bottom() + 15
-                                             : m_contentFrame.bottom() + 15;
-    m_timeFrame = QRectF(10, rowTop, 60, 15);
+    const qreal rowTop = hasPictures ? l.imageViewFrame.bottom() + 15
+                         : sharesMeasurement ? l.measurementFrame.bottom() + 15
+                                             : l.contentFrame.bottom() + 15;
+    l.timeFrame = QRectF(10, rowTop, 60, 15);
     const qreal reviewWidth = countWidth(post.reviewCount()) + 30;
-    m_reviewFrame = QRectF(width - reviewWidth - 10, rowTop, reviewWidth, 15);
+    l.reviewFrame = QRectF(width - reviewWidth - 10, rowTop, reviewWidth, 15);
     const qreal collectWidth = countWidth(post.collectCount()) + 30;
-    m_collectFrame = QRectF(m_reviewFrame.x() - collectWidth, rowTop, collectWidth, 15);
+    l.collectFrame = QRectF(l.reviewFrame.x() - collectWidth, rowTop, collectWidth, 15);
     const qreal likeWidth = countWidth(post.likeCount()) + 28;
-    m_likeFrame = QRectF(m_collectFrame.x() - likeWidth, rowTop, likeWidth, 15);
+    l.likeFrame = QRectF(l.collectFrame.x() - likeWidth, rowTop, likeWidth, 15);
 
+    // A post with more reviews than the row shows lays out only the ones shown and a "..." line.
+    const bool folded = post.reviewCount() > shownReviewLines;
     QList<ReviewCellFrame> lines;
     if (hasEntries(post.reviewList())) {
-        for (const QVariant& thread : *post.reviewList())
-            for (const QVariant& review : thread.toList())
+        for (const QVariant& thread : *post.reviewList()) {
+            for (const QVariant& review : thread.toList()) {
+                if (folded && lines.size() == shownReviewLines)
+                    break;
                 lines << ReviewCellFrame(review.toMap());
-        m_reviewFrames = lines;
+            }
+        }
     }
-    qreal innerHeight = likersRowHeight();
-    if (post.reviewCount() > shownReviewLines) {
-        QList<ReviewCellFrame> shown = lines.mid(0, shownReviewLines);
-        shown << ReviewCellFrame(ReviewCellFrame::moreLine());
-        for (const ReviewCellFrame& line : shown)
-            innerHeight += line.cellHeight();
-        m_reviewFrames = shown;
-    } else {
-        for (const ReviewCellFrame& line : lines)
-            innerHeight += line.cellHeight();
-    }
-    m_reviewTableViewFrame = QRectF(10, m_timeFrame.bottom() + 10, 300, innerHeight);
+    if (folded)
+        lines << ReviewCellFrame(ReviewCellFrame::moreLine());
+    if (hasEntries(post.reviewList()) || folded)
+        l.reviewFrames = lines;
+    qreal innerHeight = hasEntries(post.likeList()) ? 30 : 0;
+    for (const ReviewCellFrame& line : std::as_const(lines))
+        innerHeight += line.cellHeight();
+    l.reviewTableViewFrame = QRectF(10, l.timeFrame.bottom() + 10, 300, innerHeight);
     // The inner table counts whenever it has a row to show, the lone "..." line included.
-    const bool innerRows = hasEntries(post.likeList()) || hasEntries(post.reviewList()) || m_reviewFrames;
-    m_cellHeight = (innerRows ? m_reviewTableViewFrame.bottom() : m_timeFrame.bottom()) + 10;
+    const bool innerRows = hasEntries(post.likeList()) || hasEntries(post.reviewList()) || l.reviewFrames;
+    l.cellHeight = (innerRows ? l.reviewTableViewFrame.bottom() : l.timeFrame.bottom()) + 10;
+    return l;
 }

@@ -38,8 +38,9 @@ QVariant toVariant(const QJsonValue& value)
     case QJsonValue::Object: {
         QVariantMap map;
         const QJsonObject object = value.toObject();
+        // The object's keys come in order: each goes in at the end, without a search.
         for (auto it = object.begin(); it != object.end(); ++it)
-            map.insert(it.key(), toVariant(it.value()));
+            map.insert(map.cend(), it.key(), toVariant(it.value()));
         return map;
     }
     case QJsonValue::Undefined:

@@ -1,6 +1,7 @@
 #include "platform/kit/TableView.h"
 
 #include "platform/kit/Label.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/StyleTokens.h"
 #include "platform/kit/TableViewCell.h"
 
@@ -96,6 +97,10 @@ QRect TableView::rectForRow(const IndexPath& ip) const
 
 void TableView::scrollToRow(const IndexPath& indexPath, ScrollPosition position, bool animated)
 {
+    // The rows down to a screen past this one take their heights, so that it stays where it lands.
+    bool measuring = m_laidOut;
+    while (measuring)
+        measuring = measureRowsThrough(rectForRow(indexPath).bottom() + 1 + std::max(height(), ScreenProfile::height()));
     const QRect row = rectForRow(indexPath);
     if (row.isNull())
         return;
@@ -125,8 +130,54 @@ int TableView::headerHeightFor(int section, bool hasView) const
     return m_style == Style::Grouped ? kGroupedGap : 0;
 }
 
+int TableView::askedRowHeight(const IndexPath& indexPath)
+{
+    const int h = m_delegate ? m_delegate->heightForRow(this, indexPath) : -1;
+    return h < 0 ? m_rowHeight : h;
+}
+
+int TableView::measuredReach() const
+{
+    // A view not laid out yet has no height: the phone's screen stands in.
+    const int screen = std::max(height(), ScreenProfile::height());
+    return qRound(contentOffset().y()) + 2 * screen + m_slideReach;
+}
+
+bool TableView::measureRowsThrough(int reach)
+{
+    bool measured = false;
+    int shift = 0;
+    for (int s = 0; s < m_sections.size(); ++s) {
+        SectionLayout& section = m_sections[s];
+        section.top += shift;
+        auto& offsets = section.rowOffsets;
+        const int rows = int(offsets.size()) - 1;
+        int r = section.measuredRows;
+        int delta = 0;
+        for (; r < rows && section.rowsTop() + offsets.at(r) + delta < reach; ++r) {
+            const int estimated = offsets.at(r + 1) - offsets.at(r);
+            offsets[r] += delta;
+            delta += askedRowHeight({s, r}) - estimated;
+            measured = true;
+        }
+        section.measuredRows = r;
+        for (; r <= rows; ++r)
+            offsets[r] += delta;
+        shift += delta;
+    }
+    if (shift != 0) {
+        setContentSize(QSize(contentSize().width(), contentSize().height() + shift));
+        placeTableHeaderAndFooter();
+        // Rows shorter than their estimates may leave a resting list past its end.
+        if (shift < 0 && !isDragging() && !isDecelerating())
+            setContentOffset(contentOffset());
+    }
+    return measured;
+}
+
 void TableView::computeLayout()
 {
+    const int reach = measuredReach();
     m_sections.clear();
     int y = m_tableHeader ? m_tableHeader->height() : 0;
     const int sections = m_dataSource ? m_dataSource->numberOfSections(this) : 0;
@@ -142,8 +193,16 @@ void TableView::computeLayout()
         int offset = 0;
         for (int r = 0; r < rows; ++r) {
             section.rowOffsets[r] = offset;
-            const int h = m_delegate ? m_delegate->heightForRow(this, {s, r}) : -1;
-            offset += h < 0 ? m_rowHeight : h;
+            const int estimated = section.measuredRows == r && section.rowsTop() + offset < reach
+                                      ? -1
+                                      : (m_delegate ? m_delegate->estimatedHeightForRow(this, {s, r}) : -1);
+            if (estimated < 0) {
+                offset += askedRowHeight({s, r});
+                if (section.measuredRows == r)
+                    ++section.measuredRows;
+            } else {
+                offset += estimated;
+            }
         }
         section.rowOffsets[rows] = offset;
         y = section.bottom();
@@ -404,6 +463,7 @@ void TableView::layoutVisible()
 {
     if (!m_laidOut || !m_dataSource)
         return;
+    measureRowsThrough(measuredReach());
     // While rows slide, those sliding in from beyond the view or out past it are shown too.
     const int top = qRound(contentOffset().y()) - m_slideReach;
     const int bottom = qRound(contentOffset().y()) + height() + m_slideReach;

@@ -40,6 +40,10 @@ class TableViewDelegate : public ScrollViewDelegate
 public:
     // Negative: the table's default row height.
     virtual int heightForRow(TableView*, const IndexPath&) { return -1; }
+    // A height to go by, cheaply, for a row far below the view: heightForRow() is asked only when
+    // the row comes within a screen of the view, or a row after it is scrolled to. Negative: the
+    // row's height is asked at once.
+    virtual int estimatedHeightForRow(TableView*, const IndexPath&) { return -1; }
     virtual int heightForHeader(TableView*, int section) { return -1; }
     virtual int heightForFooter(TableView*, int section) { return 0; }
     // Asked as the section's header or footer comes into view; the table owns the view.
@@ -150,11 +154,19 @@ private:
         int headerHeight = 0;
         int footerHeight = 0;
         QVector<int> rowOffsets;  // from the first row's top; one more than there are rows
+        // Rows before this one have the heights the delegate gave; those after may be estimates.
+        int measuredRows = 0;
         int rowsTop() const { return top + headerHeight; }
         int bottom() const { return rowsTop() + rowOffsets.last() + footerHeight; }
     };
 
     void computeLayout();
+    // Down to where rows are measured rather than estimated: the view and a screen below it.
+    int measuredReach() const;
+    int askedRowHeight(const IndexPath& indexPath);
+    // Measures the estimated rows that begin above `reach` and moves what follows them; true
+    // when any was measured.
+    bool measureRowsThrough(int reach);
     void layoutVisible();
     void placeTableHeaderAndFooter();
     TableViewCell* buildCell(const IndexPath& indexPath);

@@ -10,6 +10,7 @@
 #include "community/LikeButton.h"
 #include "community/rules/GonePosts.h"
 #include "community/rules/TopicChanges.h"
+#include "community/posts/PostsLabelText.h"
 #include "community/posts/PostsLikeCell.h"
 #include "platform/kit/LinkLabel.h"
 #include "community/ReviewButton.h"
@@ -29,6 +30,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 QVariantList feedTopics(int count)
@@ -46,6 +49,18 @@ QVariantList feedTopics(int count)
                               {"user_info", QVariantMap{{"user_id", 300 + i}, {"account_name", "跑者"}, {"role_type", 0}}}};
     return topics;
 }
+
+// The app's measure, counting the texts it measured.
+class CountingLabelText : public PostsLabelText
+{
+public:
+    mutable int measured = 0;
+    QSizeF textSize(const QString& text, const Style& style, qreal width) const override
+    {
+        ++measured;
+        return PostsLabelText::textSize(text, style, width);
+    }
+};
 
 } // namespace
 
@@ -625,4 +640,35 @@ TEST_F(CircleFeedTest, TheHeadCountsNoPostTheServerSaidIsGone)
         EXPECT_EQ(shownIds(again), QStringList({"102"}));
         EXPECT_EQ(shownCount(again), QStringLiteral("2")) << "the kept page counts the posts that left";
     }
+}
+
+// Opening a circle of hundreds of posts measures the texts of the rows near the screen only; the
+// others are measured as they scroll in, and the last post shows right under the one before it.
+TEST_F(CircleFeedTest, AFeedOfFiveHundredPostsMeasuresOnlyTheRowsNearTheScreen)
+{
+    const int posts = 500;
+    auto text = std::make_shared<CountingLabelText>();
+    PostsLayoutText::install(text);
+    QVariantMap reply = feedReply("健康管理中心", posts);
+    reply.insert("topic_list", feedTopics(posts));
+    answer(kFeedPath, reply);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == posts + 1 && !feed->isBusy(); }));
+    TestUi::settle();
+    EXPECT_GT(text->measured, 0);
+    EXPECT_LT(text->measured, 40) << "rows of two screens at most, of 500";
+    TestUi::saveScreenshot(window.get(), "circles_feed_500_posts");
+
+    TableView* table = feed->tableView();
+    for (int step = 0; step < 2000 && !table->cellForRow({0, posts}); ++step)
+        table->setContentOffset(table->contentOffset() + QPointF(0, 400));
+    auto* last = qobject_cast<PostsTableViewCell*>(table->cellForRow({0, posts}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->contentLabel()->text(), QStringLiteral("第500条：今天也按时称了体重，坚持就是胜利"));
+    EXPECT_EQ(last->height(), int(std::ceil(feed->list()->rowAt(posts - 1)->cellHeight())));
+    TableViewCell* before = table->cellForRow({0, posts - 1});
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->geometry().bottom() + 1, last->y()) << "no gap or overlap between rows";
+    TestUi::saveScreenshot(window.get(), "circles_feed_500_posts_end");
+    PostsLayoutText::install(std::make_shared<PostsLabelText>());
 }

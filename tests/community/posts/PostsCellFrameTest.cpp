@@ -154,6 +154,49 @@ TEST_F(PostsCellFrameTest, MoreLineAloneStillCountsInTheRowHeight)
     EXPECT_GE(frame.cellHeight(), frame.reviewTableViewFrame().bottom() + 10);
 }
 
+// A list of hundreds of posts makes a frame for each, but measures a row's texts only when the
+// row is first read, and of a folded thread only the lines it shows.
+TEST_F(PostsCellFrameTest, TextsAreMeasuredWhenTheRowIsFirstReadAndOnlyTheLinesItShows)
+{
+    struct Case {
+        const char* what;
+        QVariantMap dic;
+        int measured;  // the post's text and its review lines
+    };
+    const QList<Case> cases{
+        {"no reviews", {}, 1},
+        {"three of three", {{"review_count", 3}, {"review_list", QVariantList{QVariant(threadOf(3))}}}, 1 + 3},
+        {"a thread of forty folded to three",
+         {{"review_count", 40}, {"review_list", QVariantList{QVariant(threadOf(40))}}}, 1 + 3 + 1},
+        {"forty in threads of one folded to three",
+         {{"review_count", 40}, {"review_list", QVariantList(40, QVariant(threadOf(1)))}}, 1 + 3 + 1},
+    };
+    for (const Case& c : cases) {
+        scope.text->measured = 0;
+        PostsCellFrame frame(post(c.dic));
+        const qreal estimate = frame.estimatedCellHeight();
+        EXPECT_GT(estimate, 0) << c.what;
+        EXPECT_EQ(scope.text->measured, 0) << c.what << ": nothing is measured before the row is read";
+        EXPECT_FALSE(frame.isLaidOut()) << c.what;
+        const qreal height = frame.cellHeight();
+        EXPECT_EQ(scope.text->measured, c.measured) << c.what;
+        EXPECT_EQ(frame.estimatedCellHeight(), height) << c.what << ": a row laid out gives its own height";
+        frame.contentFrame();
+        frame.reviewListFramesArray();
+        EXPECT_EQ(scope.text->measured, c.measured) << c.what << ": read again, measured once";
+    }
+
+    // A post changed in place and set again is laid out anew at the next read.
+    const auto changing = post();
+    PostsCellFrame frame(changing);
+    EXPECT_EQ(frame.contentText(), "abc");
+    changing->setContent(QString(100, QChar('x')));
+    frame.setPosts(changing);
+    EXPECT_FALSE(frame.isLaidOut());
+    EXPECT_EQ(frame.contentText(), QString(100, QChar('x')));
+    EXPECT_EQ(frame.contentFrame().height(), 3 * 14 + 2 * 5);
+}
+
 TEST_F(PostsCellFrameTest, ReviewLineTexts)
 {
     scope.text->remarks.insert("77", "老王");

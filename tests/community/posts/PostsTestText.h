@@ -15,11 +15,13 @@ class PostsTestText : public PostsLayoutText
 {
 public:
     QHash<QString, QString> remarks;
+    mutable int measured = 0;  // texts measured so far
 
     static int lineHeight(int pixelSize) { return pixelSize + 2; }
 
     QSizeF textSize(const QString& text, const Style& style, qreal width) const override
     {
+        ++measured;
         const int perLine = std::max(1, int(width / style.fontPixelSize));
         const int length = int(text.size()) + (style.trailingPicture.isEmpty() ? 0 : 1);
         int lines = std::max(1, (length + perLine - 1) / perLine);

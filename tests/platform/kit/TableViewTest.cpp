@@ -925,6 +925,143 @@ TEST_F(TableRowsTest, FourHundredThousandRowsScrollToTheLastOneAndItCanBeTapped)
                   table->rectForRow(*table->indexPathForCell(cell)).top() - qRound(table->contentOffset().y()));
 }
 
+// Rows of five heights whose delegate offers one estimate for all, counting how often each
+// row's height was asked.
+class EstimatedRows : public NumberedRows
+{
+public:
+    int estimate = 0;
+    QHash<int, int> heightAsked;
+
+    static int realHeight(int row) { return 30 + (row % 5) * 20; }
+    static int heightsBefore(int row)
+    {
+        int sum = 0;
+        for (int r = 0; r < row; ++r)
+            sum += realHeight(r);
+        return sum;
+    }
+    int heightForRow(TableView*, const IndexPath& ip) override
+    {
+        ++heightAsked[ip.row];
+        return realHeight(ip.row);
+    }
+    int estimatedHeightForRow(TableView*, const IndexPath&) override { return estimate; }
+};
+
+struct Estimate {
+    const char* name;
+    int height;
+};
+
+class EstimatedRowsTest : public ::testing::TestWithParam<Estimate>
+{
+protected:
+    void SetUp() override
+    {
+        rows.estimate = GetParam().height;
+        rows.fill(kRows);
+        page.resize(320, 504);
+        table = new TableView(TableView::Style::Plain, &page);
+        table->setGeometry(0, 0, 320, 504);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        page.show();
+        table->reloadData();
+        rows.heightAsked.clear();
+    }
+
+    // Every row in view shows its own text at its own height, right under the row before it.
+    void expectRowsInViewAtTheirPlaces()
+    {
+        const int offset = qRound(table->contentOffset().y());
+        for (const IndexPath& ip : table->indexPathsForVisibleRows()) {
+            TableViewCell* cell = table->cellForRow(ip);
+            EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("row %1").arg(ip.row));
+            EXPECT_EQ(cell->height(), EstimatedRows::realHeight(ip.row)) << "row " << ip.row;
+            EXPECT_EQ(cell->mapTo(table, QPoint(0, 0)).y(), EstimatedRows::heightsBefore(ip.row) - offset)
+                << "row " << ip.row;
+        }
+    }
+
+    static constexpr int kRows = 1000;
+    QWidget page;
+    EstimatedRows rows;
+    TableView* table = nullptr;
+};
+
+TEST_P(EstimatedRowsTest, RowsFarBelowTheViewAreMeasuredOnlyAsTheyComeNearAndEachOnce)
+{
+    // The view and a screen below it: at most 3 * 504 / 30 rows.
+    rows.heightAsked.clear();
+    table->reloadData();
+    EXPECT_FALSE(rows.heightAsked.isEmpty());
+    EXPECT_LT(rows.heightAsked.size(), 3 * 504 / 30 + 2);
+    EXPECT_EQ(rows.heightAsked.value(kRows - 1), 0);
+    expectRowsInViewAtTheirPlaces();
+
+    // Scrolled through a step at a time, every row shows at its place and is asked its height once.
+    for (int y = 0; y < table->contentSize().height(); y += 137) {
+        table->setContentOffset(QPointF(0, y));
+        expectRowsInViewAtTheirPlaces();
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_EQ(rows.heightAsked.size(), kRows);
+    for (auto it = rows.heightAsked.cbegin(); it != rows.heightAsked.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << "row " << it.key();
+    EXPECT_EQ(table->contentSize().height(), EstimatedRows::heightsBefore(kRows));
+    EXPECT_EQ(table->contentOffset().y(), table->contentSize().height() - 504) << "the offset stops at the end";
+    EXPECT_EQ(table->rectForRow({0, kRows - 1}).bottom() + 1, table->contentSize().height());
+}
+
+TEST_P(EstimatedRowsTest, AJumpFarDownEndsWhereTheMeasuredRowsPutIt)
+{
+    // Straight to the end as the estimates had it, again and again as a finger would flick, until
+    // the list stops moving: it stops at the end of the measured rows.
+    qreal before = -1;
+    for (int jumps = 0; jumps < kRows && table->contentOffset().y() != before; ++jumps) {
+        before = table->contentOffset().y();
+        table->setContentOffset(QPointF(0, 1e9));
+    }
+    EXPECT_EQ(table->contentSize().height(), EstimatedRows::heightsBefore(kRows));
+    EXPECT_EQ(table->contentOffset().y(), table->contentSize().height() - 504);
+    const QList<IndexPath> shown = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), (IndexPath{0, kRows - 1}));
+    expectRowsInViewAtTheirPlaces();
+}
+
+TEST_P(EstimatedRowsTest, ARowScrolledToLandsAtItsMeasuredPlaceAndATapThereSelectsIt)
+{
+    struct Case {
+        int row;
+        TableView::ScrollPosition position;
+        int topInView;  // where the row's top shows
+    };
+    const QList<Case> cases{
+        {700, TableView::ScrollPosition::Top, 0},
+        {400, TableView::ScrollPosition::Top, 0},
+        {kRows - 1, TableView::ScrollPosition::Bottom, 504 - EstimatedRows::realHeight(kRows - 1)},
+        {850, TableView::ScrollPosition::Bottom, 504 - EstimatedRows::realHeight(850)},
+    };
+    for (const Case& c : cases) {
+        table->scrollToRow({0, c.row}, c.position);
+        TableViewCell* cell = table->cellForRow({0, c.row});
+        ASSERT_NE(cell, nullptr) << c.row;
+        EXPECT_EQ(cell->mapTo(table, QPoint(0, 0)).y(), c.topInView) << c.row;
+        EXPECT_EQ(table->rectForRow({0, c.row}).top(), EstimatedRows::heightsBefore(c.row)) << c.row;
+        Finger::tapAt(table, QPoint(100, c.topInView + 10));
+        ASSERT_FALSE(rows.selected.isEmpty()) << c.row;
+        EXPECT_EQ(rows.selected.last(), (IndexPath{0, c.row}));
+        expectRowsInViewAtTheirPlaces();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Estimates, EstimatedRowsTest,
+                         ::testing::Values(Estimate{"under", 20}, Estimate{"over", 100}, Estimate{"near", 70}),
+                         [](const ::testing::TestParamInfo<Estimate>& info) { return std::string(info.param.name); });
+
 // Every third row has a picture and a detail; the others have neither. Cells are reused across
 // both kinds.
 class MixedRows : public TableViewDataSource
