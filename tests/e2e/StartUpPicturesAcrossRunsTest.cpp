@@ -24,6 +24,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 const QString kPhone = QStringLiteral("13500135000");
