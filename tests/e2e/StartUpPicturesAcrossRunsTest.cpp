@@ -11,6 +11,7 @@
 #include "app/MainViewController.h"
 #include "app/PicturesDecodedAhead.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Window.h"
 #include "ui/ImageLibrary.h"
 #include "ui/StartUpPictures.h"
@@ -55,6 +56,16 @@ std::optional<ListFile> listOnDisk()
 class StartUpPicturesAcrossRunsTest : public SignedInAppRoad
 {
 protected:
+    // A phone whose scale link has found Bluetooth on before, as every run after the first one
+    // on it: the measuring tab shows its Bluetooth-off sign from the start only while none has
+    // (the run that finds it on hides the sign, and the next start never shows it).
+    static void bluetoothFoundOnBefore()
+    {
+        UserDefaults& defaults = UserDefaults::standard();
+        defaults.setBool(true, QStringLiteral("Default_OpenYourBLE"));
+        defaults.synchronize();
+    }
+
     // The start as the program makes it: the last run's list read, the screens built, the first
     // window painted, its pictures listed and its screen followed from then on.
     void startAsTheProgram(const std::function<bool()>& firstScreenShown)
@@ -94,6 +105,7 @@ TEST_F(StartUpPicturesAcrossRunsTest, ASignInLeavesTheMainTabsPicturesForTheNext
 {
     startServer();
     PreparedHome{kPhone, kPassword, kScaleAddress}.signInOn(TestEnvironment::homePath(), true);
+    bluetoothFoundOnBefore();
     useIdleSimulatedScale();
     startAsTheProgram([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; });
     signInOnTheScreen(kPhone, kPassword);
@@ -107,6 +119,7 @@ TEST_F(StartUpPicturesAcrossRunsTest, ASignOutLeavesTheSignInScreensPicturesForT
 {
     startServer();
     PreparedHome{kPhone, kPassword, kScaleAddress}.signInOn(TestEnvironment::homePath());
+    bluetoothFoundOnBefore();
     useIdleSimulatedScale();
     startAsTheProgram([] { return MainViewController::shownContainer() != nullptr; });
     signOut();
