@@ -18,7 +18,8 @@
 // the whole process (goal 1.3x), its first window (1.5x) and its peak memory (1.3x).
 //
 // Two more later launches start on a copy of a home made anew for each: the first start after a
-// sign-in (the home as the sign-in left it, never started since), and a start on an older home
+// sign-in (the home as the sign-in left it, never started since, its main tabs' start-up pictures
+// listed and kept by the sign-in's run), and a start on an older home
 // (one the app's earlier version started twice ten days ago: its chart series ending then, which
 // the start fills up to today, and that version's start-up picture list without pixels this build
 // trusts, which the start decodes and keeps again; set against the later signed-in start, it is
@@ -39,7 +40,6 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -91,21 +91,6 @@ qint64 printedTime(const QByteArray& printed, const char* name)
     if (at < 0 || (at > 0 && printed.at(at - 1) != '\n'))
         return -1;
     return printed.mid(at + start.size()).trimmed().split('\n').first().toLongLong();
-}
-
-// A copy of `home` in `copy`, every file and folder as it is.
-bool copyHome(const QString& home, const QString& copy)
-{
-    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    const QDir from(home), to(copy);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        const QString target = to.filePath(from.relativeFilePath(entry.filePath()));
-        if (entry.isDir() ? !QDir().mkpath(target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
 }
 
 enum class Until { StartEnded, FirstWindow };
@@ -266,6 +251,10 @@ void BM_ColdStart(benchmark::State& state)
     QTemporaryDir signedOutHome, signedInHome, startNeedsHome, unused, signedInTemplate, olderTemplate;
     writeSignedInHome(signedInHome.path(), unused.path());
     writeSignedInHome(signedInTemplate.path(), unused.path());
+    if (!leaveSignedInScreensPictures(signedInTemplate.path(), QUENVAR_PROGRAM)) {
+        state.SkipWithError("the program left no start-up pictures of the signed-in screen");
+        return;
+    }
     writeOlderHome(olderTemplate.path(), unused.path());
     // Each kept home's own first launch, so the measured ones are later launches.
     for (const QTemporaryDir* home : {&signedOutHome, &signedInHome}) {

@@ -22,7 +22,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -91,18 +90,6 @@ bool garblePage(const QString& store, qint64 page)
     if (page <= 0 || !file.open(QIODevice::ReadWrite) || file.size() < page * pageSize || !file.seek((page - 1) * pageSize))
         return false;
     return file.write(QByteArray(pageSize, '\xa7')) == pageSize;
-}
-
-bool copyHome(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target))
-            return false;
-    }
-    return true;
 }
 
 // The weighings as the app saves them, one commit each, left in the store's log as a kill leaves

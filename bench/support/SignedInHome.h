@@ -8,7 +8,8 @@
 // The sign-in's run goes on to the main tabs, so the home also holds what that run wrote there
 // and the sign-in screen's wipe keeps: the start's defaults (theme, energy unit, start tab), the
 // Bluetooth flag the scale link sets, the newest weighing's download flag its quit left off, and
-// the health store the measuring tab made with its grant.
+// the health store the measuring tab made with its grant. What its quit leaves of the main tabs'
+// start-up pictures is the program's own: leaveSignedInScreensPictures().
 #include "account/rules/ChatAccountCredentials.h"
 #include "app/StartTabIndex.h"
 #include "measure/HealthStoreWriter.h"
@@ -21,7 +22,14 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/ThemeTable.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 
 // The account a home is signed in to: by default one no server knows.
 struct SignedInAccount
@@ -70,4 +78,57 @@ inline void bindScaleInHome(const QString& home, const QString& address)
     defaults.setObject(address, QStringLiteral("allowedDevice"));
     defaults.synchronize();
     AppHome::setPath(own);
+}
+
+// A copy of `home` in `copy`, every file and folder as it is.
+inline bool copyHome(const QString& home, const QString& copy)
+{
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir from(home), to(copy);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString target = to.filePath(from.relativeFilePath(entry.filePath()));
+        if (entry.isDir() ? !QDir().mkpath(target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+// What the sign-in's run leaves at its quit of the main tabs it went on to: the pictures they asked
+// for up to their first paint, listed and kept decoded for the program's build
+// (Caches/startUpPictures and its pixels), written by the program, which alone can key the
+// pixels to its build. A start of the signed-in home lists the same pictures before its first
+// window, and a second one keeps their pixels: two starts of a copy of the home, each quitting at
+// its first window, leave those two files, which are taken into the home; the copy's other files
+// are dropped. False when the program did not leave them.
+inline bool leaveSignedInScreensPictures(const QString& home, const QString& program)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid() || !copyHome(home, scratch.path()))
+        return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENVAR_HOME"), scratch.path());
+    environment.insert(QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The program's own font configuration, beside it, as every measured launch reads.
+    environment.remove(QStringLiteral("FONTCONFIG_FILE"));
+    for (int start = 0; start < 2; ++start) {
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(program, {});
+        if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+            return false;
+    }
+    const QDir from(QDir(scratch.path()).filePath(QStringLiteral("Caches")));
+    const QDir to(QDir(home).filePath(QStringLiteral("Caches")));
+    if (!QDir().mkpath(to.path()))
+        return false;
+    for (const QString name : {QStringLiteral("startUpPictures"), QStringLiteral("startUpPictures.pixels")}) {
+        QFile::remove(to.filePath(name));
+        if (!QFile::copy(from.filePath(name), to.filePath(name)))
+            return false;
+    }
+    return true;
 }

@@ -7,23 +7,90 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/StartUpPictures.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
 namespace {
 
-struct FirstScreen {
-    bool watched = false;
-    QPointer<const Window> window;
-    QPointer<ViewController> root;
+// Follows the root screen of the window it is made for. Window::setRootViewController sets the
+// new root before it takes it as a child, and builds it (viewDidLoad) as it shows it after that:
+// the child's arrival is where the new screen starts asking for its pictures.
+class RootWatch : public QObject
+{
+public:
+    explicit RootWatch(Window* window)
+        : QObject(window), m_window(window), m_first(window->rootViewController()), m_root(m_first)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool firstScreenReplaced() const { return m_window->rootViewController() != m_first || !m_first; }
+    // The screen in place is the one recorded last, and it has painted.
+    bool newScreenShown() const { return m_painted && m_root && m_window->rootViewController() == m_root; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::ChildAdded) {
+            ViewController* root = m_window->rootViewController();
+            if (root && root != m_root)
+                replaced(root);
+        } else if (event->type() == QEvent::Paint && m_waitingForPaint && m_root && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == m_root || m_root->isAncestorOf(widget))
+                painting();
+        }
+        return false;
+    }
+
+private:
+    void replaced(ViewController* root)
+    {
+        m_root = root;
+        m_painted = false;
+        // Behind a passcode every launch opens on the passcode screen, whatever follows it.
+        if (QuenvarUserDefault::passcodeExistsInKeychain())
+            return;
+        StartUpPictures::recordNewScreen();
+        if (!std::exchange(m_waitingForPaint, true))
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    // Its first paint, with the widgets inside it, is under way: what it asks for while painting
+    // counts, so the record ends at the next turn of the loop.
+    void painting()
+    {
+        m_waitingForPaint = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this, root = m_root] {
+            if (!root || root != m_root)
+                return;
+            StartUpPictures::newScreenPainted();
+            m_painted = true;
+        });
+    }
+
+    Window* m_window;
+    QPointer<ViewController> m_first;
+    QPointer<ViewController> m_root;
+    bool m_waitingForPaint = false;
+    bool m_painted = false;
 };
 
-FirstScreen& firstScreen()
+struct Watched {
+    bool watching = false;
+    QPointer<RootWatch> watch;
+};
+
+Watched& watched()
 {
-    static FirstScreen screen;
-    return screen;
+    static Watched w;
+    return w;
 }
 
 } // namespace
@@ -38,22 +105,25 @@ QStringList PicturesDecodedAhead::forThisLaunch(const QStringList& listed)
     return {WelcomeViewController::firstPageImageName()};
 }
 
-void PicturesDecodedAhead::watchFirstScreen(const Window* window)
+void PicturesDecodedAhead::watchFirstScreen(Window* window)
 {
-    FirstScreen& first = firstScreen();
-    first.watched = window != nullptr;
-    first.window = window;
-    first.root = window ? window->rootViewController() : nullptr;
+    Watched& w = watched();
+    delete w.watch;
+    w.watching = window != nullptr;
+    if (window)
+        w.watch = new RootWatch(window);
 }
 
 void PicturesDecodedAhead::quitting()
 {
-    FirstScreen& first = firstScreen();
-    if (!std::exchange(first.watched, false))
+    Watched& w = watched();
+    if (!std::exchange(w.watching, false))
         return;
+    RootWatch* watch = w.watch;
     // Behind a passcode every launch opens on the passcode screen, whatever follows it.
-    if (QuenvarUserDefault::passcodeExistsInKeychain())
-        return;
-    if (!first.window || !first.root || first.window->rootViewController() != first.root)
-        StartUpPictures::forgetList();
+    if (!QuenvarUserDefault::passcodeExistsInKeychain() && (!watch || watch->firstScreenReplaced())) {
+        if (!watch || !watch->newScreenShown() || !StartUpPictures::leaveNewScreensList())
+            StartUpPictures::forgetList();
+    }
+    delete watch;
 }

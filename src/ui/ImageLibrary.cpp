@@ -76,14 +76,17 @@ QImage load(const QString& name)
 {
     static QHash<QString, QImage> cache;
     const auto cached = cache.constFind(name);
-    if (cached != cache.constEnd())
+    if (cached != cache.constEnd()) {
+        StartUpPictures::asked(name, *cached);
         return *cached;
+    }
     const std::optional<QImage> early = StartUpPictures::take(name);
     const QImage image = early ? *early : ImageLibrary::decode(name);
     if (!early)
         StartUpPictures::decoded(name, image);
     cache.insert(name, image);
     PicturesLoaded::record(name);
+    StartUpPictures::asked(name, image);
     return image;
 }
 

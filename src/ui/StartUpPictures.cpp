@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -31,6 +33,13 @@ struct State {
     bool keptRead = false;
     QHash<QString, QImage> kept;
     QHash<QString, QImage> images;
+    // The pictures the pixel file holds for this build, once the first window has painted.
+    QSet<QString> inPixelFile;
+    // A screen that replaced the first one: the pictures it asked for up to its first paint.
+    bool newScreenRecording = false;
+    bool newScreenPainted = false;
+    QStringList newScreenNames;
+    QHash<QString, QImage> newScreenImages;
 };
 
 QString pixelFileOf(const QString& listFile)
@@ -38,15 +47,38 @@ QString pixelFileOf(const QString& listFile)
     return listFile + QStringLiteral(".pixels");
 }
 
-// Pictures this launch decoded that the pixel file could have held: then it is written again.
-bool pixelFileLacksAny(const State& s)
+// Pictures that the pixel file could hold and does not: then it is written again.
+bool pixelFileLacksAny(const State& s, const QStringList& names, const QHash<QString, QImage>& images)
 {
-    for (const QString& name : s.loaded) {
-        const QImage image = s.images.value(name);
-        if (!s.kept.contains(name) && StartUpPixelFile::canKeep(image) && !s.sourceKey(name).isEmpty())
+    for (const QString& name : names) {
+        if (!s.inPixelFile.contains(name) && StartUpPixelFile::canKeep(images.value(name))
+            && !s.sourceKey(name).isEmpty())
             return true;
     }
     return false;
+}
+
+void writeList(const State& s, const QStringList& names)
+{
+    QDir().mkpath(QFileInfo(s.listFile).path());
+    // A cache the next launch reads ahead: lost in a power cut, that launch reads its pictures as
+    // the first one did. Nobody waits for the disk for it.
+    const AtomicFile::NoDiskWait noWait;
+    const QByteArray list = names.join(u'\n').toUtf8();
+    AtomicFile::write(s.listFile, list.constData(), list.size());
+}
+
+void writePixelFile(State& s, const QStringList& names, const QHash<QString, QImage>& images)
+{
+    QList<StartUpPixelFile::Picture> pictures;
+    for (const QString& name : names)
+        pictures.append({name, images.value(name)});
+    if (!StartUpPixelFile::write(pixelFileOf(s.listFile), pictures, s.sourceKey))
+        return;
+    s.inPixelFile.clear();
+    for (const StartUpPixelFile::Picture& picture : std::as_const(pictures))
+        if (StartUpPixelFile::canKeep(picture.image) && !s.sourceKey(picture.name).isEmpty())
+            s.inPixelFile.insert(picture.name);
 }
 
 // Under the mutex, by whichever thread first needs the kept pictures: once the application
@@ -80,6 +112,11 @@ QStringList StartUpPictures::startRecording(const QString& listFile, const Start
     s.loaded.clear();
     s.images.clear();
     s.sourceKey = sourceKey;
+    s.inPixelFile.clear();
+    s.newScreenRecording = false;
+    s.newScreenPainted = false;
+    s.newScreenNames.clear();
+    s.newScreenImages.clear();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.keptRead = false;
     s.kept.clear();
@@ -97,23 +134,14 @@ void StartUpPictures::finishRecording()
         std::lock_guard<std::mutex> lock(s.mutex);
         readKeptOnce(s);
     }
+    s.inPixelFile = QSet<QString>(s.kept.keyBegin(), s.kept.keyEnd());
     const bool listChanged = s.loaded != s.previous;
-    if (listChanged) {
-        QDir().mkpath(QFileInfo(s.listFile).path());
-        // A cache the next launch reads ahead: lost in a power cut, that launch reads its
-        // pictures as the first one did. Nobody waits for the disk for it.
-        const AtomicFile::NoDiskWait noWait;
-        const QByteArray list = s.loaded.join(u'\n').toUtf8();
-        AtomicFile::write(s.listFile, list.constData(), list.size());
-    }
+    if (listChanged)
+        writeList(s, s.loaded);
     // Kept once a second launch shows the same pictures: a first launch's pictures (a new home's
     // welcome page) would cost it the writing and seldom come back.
-    if (s.sourceKey && !listChanged && pixelFileLacksAny(s)) {
-        QList<StartUpPixelFile::Picture> pictures;
-        for (const QString& name : std::as_const(s.loaded))
-            pictures.append({name, s.images.value(name)});
-        StartUpPixelFile::write(pixelFileOf(s.listFile), pictures, s.sourceKey);
-    }
+    if (s.sourceKey && !listChanged && pixelFileLacksAny(s, s.loaded, s.images))
+        writePixelFile(s, s.loaded, s.images);
     s.images.clear();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.kept.clear();
@@ -129,6 +157,48 @@ void StartUpPictures::forgetList()
     if (s.recording || s.listFile.isEmpty())
         return;
     QFile::remove(s.listFile);
+}
+
+void StartUpPictures::recordNewScreen()
+{
+    State& s = state();
+    if (s.recording)
+        return;
+    forgetList();
+    s.newScreenRecording = true;
+    s.newScreenPainted = false;
+    s.newScreenNames.clear();
+    s.newScreenImages.clear();
+}
+
+void StartUpPictures::newScreenPainted()
+{
+    State& s = state();
+    if (!std::exchange(s.newScreenRecording, false))
+        return;
+    s.newScreenPainted = true;
+}
+
+bool StartUpPictures::leaveNewScreensList()
+{
+    State& s = state();
+    if (!s.newScreenPainted || s.listFile.isEmpty())
+        return false;
+    writeList(s, s.newScreenNames);
+    // The screen every later launch opens on, as a second launch with the same list would keep
+    // them: unlike a new home's welcome page, its pictures come back.
+    if (s.sourceKey && pixelFileLacksAny(s, s.newScreenNames, s.newScreenImages))
+        writePixelFile(s, s.newScreenNames, s.newScreenImages);
+    return true;
+}
+
+void StartUpPictures::asked(const QString& name, const QImage& image)
+{
+    State& s = state();
+    if (!s.newScreenRecording || s.newScreenImages.contains(name))
+        return;
+    s.newScreenNames.append(name);
+    s.newScreenImages.insert(name, image);
 }
 
 std::optional<QImage> StartUpPictures::take(const QString& name)

@@ -28,6 +28,21 @@ public:
     // and lists its own. A removal that fails leaves a stale list, which only costs the worker time.
     static void forgetList();
 
+    // Main thread, after finishRecording, as a screen replaces the first one for good (signed in
+    // or out, the welcome pages done): the list is forgotten, so a run killed from now on leaves
+    // none, and the pictures asked for from now on, the library's cached ones too, are recorded
+    // as the new screen's, until newScreenPainted().
+    static void recordNewScreen();
+    // Main thread: the new screen has painted; what it asked for is what a launch opening on
+    // such a screen decodes before its first window.
+    static void newScreenPainted();
+    // Main thread, at the quit: lists the pictures of the new screen recorded last for the next
+    // launch, which opens on such a screen, and keeps their pixels where the pixel file lacks
+    // them. False, and nothing written, when no new screen has painted since it was recorded.
+    static bool leaveNewScreensList();
+    // The library, for every picture asked for (cached ones too).
+    static void asked(const QString& name, const QImage& image);
+
     // Worker: decodes `names` in order with `decode`, publishing each.
     template <typename Decode>
     static void decodeAhead(const QStringList& names, Decode decode)
