@@ -4,6 +4,8 @@
 // work the start does beside it still counts.
 #include "app/StartWorkQuit.h"
 
+#include "support/RunUntilQuit.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -108,13 +110,7 @@ TEST_P(StartWorkQuitTest, AStartEndsOnceItsWorkIsDoneWhateverTurnsBesideIt)
     QElapsedTimer sinceStart;
     sinceStart.start();
     StartWorkQuit::install();
-    // Far past the cap: a start that never ended fails here instead of holding the run.
-    bool ended = true;
-    QTimer::singleShot(60000, qApp, [&ended] {
-        ended = false;
-        QCoreApplication::quit();
-    });
-    QCoreApplication::exec();
+    const bool ended = runUntilQuit();
     const qint64 took = sinceStart.elapsed();
     timeLine.stop();
     animation.stop();

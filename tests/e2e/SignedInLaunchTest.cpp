@@ -30,6 +30,7 @@
 #include "store/QuenvarUserDefault.h"
 
 #include "support/DiskWaitLog.h"
+#include "support/RunUntilQuit.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
@@ -37,15 +38,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
-#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -121,6 +123,80 @@ public:
         lifeCycle.attach();
         EXPECT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
         return MainViewController::shownContainer();
+    }
+
+    // Launched, then waited for until the measuring tab's chart check has ended and the week's
+    // series reaches today.
+    MainViewController* launchUntilTheChartsReachToday()
+    {
+        const quint64 checksBefore = ChartCacheCheck::checksEnded();
+        MainViewController* container = launch();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }, 10000))
+            << "the chart check never ended";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return newestDayOfTheWeek() == Clock::today().toString(Qt::ISODate); }, 10000))
+            << "the week's series ends on " << newestDayOfTheWeek().toStdString();
+        return container;
+    }
+
+    // Every wait for the disk from now on until each of `files` was kept there at least once, with
+    // what the flush thread was given meanwhile.
+    static std::vector<DiskWait> waitsUntilKept(const QStringList& files)
+    {
+        std::vector<DiskWait> waits;
+        const auto allKept = [&] {
+            return std::all_of(files.begin(), files.end(), [&](const QString& file) {
+                return std::any_of(waits.begin(), waits.end(), [&](const DiskWait& wait) { return wait.path == file; });
+            });
+        };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                DiskFlush::finish();
+                const std::vector<DiskWait> seen = DiskWaitLog::take();
+                waits.insert(waits.end(), seen.begin(), seen.end());
+                return allKept();
+            },
+            10000))
+            << "the files were never kept on the disk: " << DiskWaitLog::pathsOf(waits).join(u' ').toStdString();
+        return waits;
+    }
+
+    // The files among `waits` that `counted` takes which were kept more than once, each with how
+    // many times.
+    static std::string keptMoreThanOnce(const std::vector<DiskWait>& waits,
+                                         const std::function<bool(const QString&)>& counted)
+    {
+        QMap<QString, int> times;
+        for (const DiskWait& wait : waits) {
+            if (counted(wait.path))
+                ++times[wait.path];
+        }
+        QStringList twice;
+        for (auto it = times.cbegin(); it != times.cend(); ++it) {
+            if (it.value() > 1)
+                twice.append(QStringLiteral("%1 (%2 times)").arg(it.key()).arg(it.value()));
+        }
+        return twice.join(u' ').toStdString();
+    }
+
+    // Launched, then waited for until the measuring tab shows the newest weighing from the server.
+    DetectionViewController* launchUntilTheNewestWeighingShows()
+    {
+        MainViewController* container = launch();
+        auto* measuring = container ? qobject_cast<DetectionViewController*>(container->tabRoot(0)) : nullptr;
+        EXPECT_TRUE(measuring) << "no measuring tab";
+        if (!measuring)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
+            << "shown: " << weightShown(measuring).toStdString();
+        return measuring;
+    }
+
+    // What the preferences' file itself says for `key`.
+    static QString inThePreferencesFile(const QString& key)
+    {
+        QFile file(UserDefaults::filePath());
+        return file.open(QIODevice::ReadOnly) ? PreferencesText::read(file.readAll()).values.value(key).toString()
+                                              : QStringLiteral("unreadable");
     }
 
     static QString weightShown(DetectionViewController* measuring)
@@ -203,20 +279,11 @@ TEST_F(SignedInLaunchTest, MoodDiariesTheLastRunLeftDownloadingAreAskedForAgain)
 TEST_F(SignedInLaunchTest, AStartWaitsForTheDiskOnlyOffTheMainThread)
 {
     const DiskWaitLog log;
-    MainViewController* container = launch();
-    ASSERT_TRUE(container);
-    auto* measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
-    ASSERT_TRUE(measuring);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
-        << "shown: " << weightShown(measuring).toStdString();
+    ASSERT_TRUE(launchUntilTheNewestWeighingShows());
     const QString preferences = UserDefaults::filePath();
-    const auto inTheFile = [&preferences](const char* key) {
-        QFile file(preferences);
-        return file.open(QIODevice::ReadOnly) ? PreferencesText::read(file.readAll()).values.value(QLatin1String(key)).toString()
-                                              : QStringLiteral("unreadable");
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inTheFile("Default_OpenYourBLE") == QLatin1String("true"); }, 10000))
-        << "the file says " << inTheFile("Default_OpenYourBLE").toStdString();
+    const QString bluetoothOn = QStringLiteral("Default_OpenYourBLE");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inThePreferencesFile(bluetoothOn) == QLatin1String("true"); }, 10000))
+        << "the file says " << inThePreferencesFile(bluetoothOn).toStdString();
     std::vector<DiskWait> waits;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -238,25 +305,10 @@ TEST_F(SignedInLaunchTest, AStartOnAHomeLastOpenedDaysAgoFillsItsChartsWithoutTh
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
     ASSERT_NO_FATAL_FAILURE(writeWeeksEndingOn(lastOpened));
     const QString weekFile = files.filePath(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
-    const quint64 checksBefore = ChartCacheCheck::checksEnded();
 
     const DiskWaitLog log;
-    ASSERT_TRUE(launch());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }, 10000))
-        << "the chart check never ended";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return newestDayOfTheWeek() == Clock::today().toString(Qt::ISODate); }, 10000))
-        << "the week's series ends on " << newestDayOfTheWeek().toStdString();
-    std::vector<DiskWait> waits;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            DiskFlush::finish();
-            const std::vector<DiskWait> seen = DiskWaitLog::take();
-            waits.insert(waits.end(), seen.begin(), seen.end());
-            return std::any_of(waits.begin(), waits.end(), [&](const DiskWait& wait) { return wait.path == weekFile; });
-        },
-        10000))
-        << "the week's series was never kept on the disk";
-    EXPECT_EQ(DiskWaitLog::onTheMainThread(waits).join(u' ').toStdString(), "");
+    ASSERT_TRUE(launchUntilTheChartsReachToday());
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(waitsUntilKept({weekFile})).join(u' ').toStdString(), "");
 }
 
 // Without a network the check fills the days since the last opening with zero points that only
@@ -272,20 +324,11 @@ TEST_F(SignedInLaunchTest, OfflineAStartOnAHomeLastOpenedDaysAgoKeepsItsMarkBefo
     const QString preferences = UserDefaults::filePath();
     const QString markKey = ChartCacheCheck::filledOfflineKey(
         QuenvarUserDefault::GetCurrentUser().value("serverID").toInt());
-    const auto markInTheFile = [&] {
-        QFile file(preferences);
-        return file.open(QIODevice::ReadOnly) ? PreferencesText::read(file.readAll()).values.value(markKey).toString()
-                                              : QStringLiteral("unreadable");
-    };
-    const quint64 checksBefore = ChartCacheCheck::checksEnded();
+    const auto markInTheFile = [&] { return inThePreferencesFile(markKey); };
     Reachability::shared()->setForced(false);
 
     const DiskWaitLog log;
-    ASSERT_TRUE(launch());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }, 10000))
-        << "the chart check never ended";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return newestDayOfTheWeek() == Clock::today().toString(Qt::ISODate); }, 10000))
-        << "the week's series ends on " << newestDayOfTheWeek().toStdString();
+    ASSERT_TRUE(launchUntilTheChartsReachToday());
     EXPECT_TRUE(QTest::qWaitFor([&] { return markInTheFile() == lastOpened.toString(Qt::ISODate); }, 10000))
         << "the mark in the preferences: " << markInTheFile().toStdString();
     // Every wait up to the first flush of the preferences that began once the mark was in them.
@@ -325,44 +368,22 @@ TEST_F(SignedInLaunchTest, AFirstStartAfterASignInWritesEachFileOnce)
         const QVariantList week = files.read(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
         return week.isEmpty() ? QString() : week.first().toMap().value("date").toString() + u'/' + week.last().toMap().value("date").toString();
     };
-    const quint64 checksBefore = ChartCacheCheck::checksEnded();
 
     const DiskWaitLog log;
-    MainViewController* container = launch();
+    MainViewController* container = launchUntilTheChartsReachToday();
     ASSERT_TRUE(container);
     auto* measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
     ASSERT_TRUE(measuring);
     EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
         << "shown: " << weightShown(measuring).toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ChartCacheCheck::checksEnded() > checksBefore; }, 10000))
-        << "the chart check never ended";
     const QString filled = Clock::today().toString(Qt::ISODate) + QStringLiteral("/2024-02-10");
     EXPECT_TRUE(QTest::qWaitFor([&] { return weekEnds() == filled; }, 10000)) << weekEnds().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QuenvarUserDefault::GetCurrentUser().value("rank").toString() != "0"; }, 10000))
         << "the server's rank never reached the account's file";
 
-    std::vector<DiskWait> waits;
-    const auto kept = [&](const QString& path) {
-        return std::count_if(waits.begin(), waits.end(), [&](const DiskWait& wait) { return wait.path == path; });
-    };
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            DiskFlush::finish();
-            const std::vector<DiskWait> seen = DiskWaitLog::take();
-            waits.insert(waits.end(), seen.begin(), seen.end());
-            return kept(weekFile) > 0 && kept(accountFile) > 0;
-        },
-        10000))
-        << "the files were never kept on the disk: " << DiskWaitLog::pathsOf(waits).join(u' ').toStdString();
-    QStringList paths = DiskWaitLog::pathsOf(waits);
-    paths.removeDuplicates();
-    QStringList writtenTwice;
-    for (const QString& path : paths) {
-        const bool accountsOrCharts = path == accountFile || path.startsWith(folder + u'/');
-        if (accountsOrCharts && kept(path) > 1)
-            writtenTwice.append(path + QStringLiteral(" (%1 times)").arg(kept(path)));
-    }
-    EXPECT_EQ(writtenTwice.join(u' ').toStdString(), "");
+    const std::vector<DiskWait> waits = waitsUntilKept({weekFile, accountFile});
+    EXPECT_EQ(keptMoreThanOnce(waits, [&](const QString& path) { return path == accountFile || path.startsWith(folder + u'/'); }),
+              "");
 }
 
 // Every wait for the disk takes this long, as on a slow card or under a tracer.
@@ -424,13 +445,7 @@ TEST_F(SignedInLaunchTest, AStartOnASlowDiskReachesItsEnd)
     CapturedOutput output;
     ASSERT_TRUE(launch());
     StartWorkQuit::install();
-    bool ended = true;
-    // Far past the cap: a start that never ended fails here instead of holding the run.
-    QTimer::singleShot(60000, qApp, [&ended] {
-        ended = false;
-        QCoreApplication::quit();
-    });
-    QCoreApplication::exec();
+    const bool ended = runUntilQuit();
     diskWaitFileListener() = nullptr;
     DiskFlush::finish();
     const QByteArray printed = output.text();
