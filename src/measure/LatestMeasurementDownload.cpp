@@ -77,6 +77,10 @@ void saveRankInCurrentUserFile(const QString& rank)
     if (rank.isNull())
         return;
     QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+    // Most answers bring the rank the file holds already (a start took the file back from the
+    // store, which the last answer had written): the file is left as it is, not kept a second time.
+    if (current.value(QStringLiteral("rank")).toString() == rank)
+        return;
     current.insert(QStringLiteral("rank"), rank);
     QuenvarUserDefault::SaveCurrentUser(current);
 }
@@ -100,13 +104,13 @@ bool stillCurrent(const QString& askedUserId)
 // The mark follows the row it stands for onto the disk: set before the row's commit is kept, a
 // power cut could keep the mark and take the row back, and the measurement would never be
 // fetched again. A flush that failed leaves the user unmarked: the next start asks again. The
-// mark belongs to the home the row went into.
+// mark belongs to the home the row went into. It is kept with the start's other changes of the
+// preferences, in their one flush: a mark a power cut takes back only asks the server again.
 void setDoneOnceKept(const QString& serverId, const QString& userId)
 {
     StoreDurability::afterCommitsKept([serverId, userId, home = AppHome::path()](bool kept) {
         if (!kept || AppHome::path() != home || QuenvarUserDefault::NeedToLoad() || !stillCurrent(userId))
             return;
-        const AtomicFile::KeptOffThisThread keptOffThisThread;
         UserDefaults::standard().setObject(serverId, LatestMeasurementDownload::doneKey());
         UserDefaults::standard().synchronize();
     });

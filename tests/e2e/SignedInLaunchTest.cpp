@@ -17,6 +17,7 @@
 #include "diary/rules/MoodDiarySyncFlags.h"
 #include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
+#include "measure/LatestMeasurementDownload.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
@@ -27,6 +28,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "store/ChartSeriesFiles.h"
+#include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 
 #include "support/DiskWaitLog.h"
@@ -384,6 +386,45 @@ TEST_F(SignedInLaunchTest, AFirstStartAfterASignInWritesEachFileOnce)
     const std::vector<DiskWait> waits = waitsUntilKept({weekFile, accountFile});
     EXPECT_EQ(keptMoreThanOnce(waits, [&](const QString& path) { return path == accountFile || path.startsWith(folder + u'/'); }),
               "");
+}
+
+// A home an earlier version signed in on and ran once: that version put the server's rank into
+// the store alone, so the account's file still says 0, and it never marked the newest weighing as
+// fetched. This version's first start takes the account's file back from the store and fetches
+// that weighing, whose rank the file then holds already, and marks it fetched beside the start's
+// other changes of the preferences. The account's file and the preferences each reach the disk
+// once, in the forms a later start reads.
+TEST_F(SignedInLaunchTest, AFirstStartOnAHomeAnEarlierVersionRanWritesTheAccountAndThePreferencesOnce)
+{
+    QVariantMap account = QuenvarUserDefault::GetCurrentUser();
+    const QString userId = account.value("id").toString();
+    ASSERT_FALSE(userId.isEmpty());
+    // The rank the server gives its only weighing user.
+    const QString serverRank = QStringLiteral("100.0");
+    DBUser().mergeWithUserNumber(serverRank, userId);
+    account.insert(QStringLiteral("rank"), QStringLiteral("0"));
+    QuenvarUserDefault::SaveCurrentUser(account);
+    UserDefaults::standard().removeObjectForKey(LatestMeasurementDownload::doneKey());
+    UserDefaults::standard().synchronize();
+    const QString accountFile = AppHome::documentFilePath(QStringLiteral("currentUser"));
+    const QString preferences = UserDefaults::filePath();
+    const QString owner = account.value("serverID").toString();
+    const auto markInTheFile = [] { return inThePreferencesFile(LatestMeasurementDownload::doneKey()); };
+
+    const DiskWaitLog log;
+    ASSERT_TRUE(launchUntilTheNewestWeighingShows());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return markInTheFile() == owner; }, 10000))
+        << "the mark in the preferences: " << markInTheFile().toStdString();
+    std::vector<DiskWait> waits = waitsUntilKept({accountFile, preferences});
+    // Whatever is owed to the disk still is kept now, and counted.
+    EXPECT_TRUE(UserDefaults::standard().keepNow());
+    DiskFlush::finish();
+    const std::vector<DiskWait> rest = DiskWaitLog::take();
+    waits.insert(waits.end(), rest.begin(), rest.end());
+
+    EXPECT_EQ(keptMoreThanOnce(waits, [&](const QString& path) { return path == accountFile || path == preferences; }), "");
+    EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("rank").toString(), serverRank);
+    EXPECT_EQ(DBUser().readWithUid(userId).value_or(QVariantMap()).value("rank").toString(), serverRank);
 }
 
 // Every wait for the disk takes this long, as on a slow card or under a tracer.

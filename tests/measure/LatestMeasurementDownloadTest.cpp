@@ -13,6 +13,8 @@
 #include "store/ChartSeriesCache.h"
 #include "support/DiskWaitLog.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString downloadPath = QStringLiteral("/api/v5/measurements.json");
@@ -318,10 +320,20 @@ TEST_F(LatestMeasurementDownloadTest, TheMarkReachesTheDiskOnlyAfterTheRow)
     const DiskWaitLog waits;
     ask(2);
     ASSERT_TRUE(waitFor([this] { return mark() == "42"; }));
-    DiskFlush::finish();
+    // The mark is kept with the preferences' next gathered flush, a second or so after it was set.
+    std::vector<DiskWait> seen;
+    const auto preferencesKept = [&seen] {
+        return std::any_of(seen.begin(), seen.end(),
+                           [](const DiskWait& wait) { return wait.path.endsWith(QStringLiteral("preferences.ini")); });
+    };
+    EXPECT_TRUE(waitFor([&] {
+        DiskFlush::finish();
+        const std::vector<DiskWait> more = DiskWaitLog::take();
+        seen.insert(seen.end(), more.begin(), more.end());
+        return preferencesKept();
+    })) << "the mark was never kept on the disk";
     qsizetype logKept = -1;
     qsizetype markKept = -1;
-    const std::vector<DiskWait> seen = DiskWaitLog::take();
     for (qsizetype i = 0; i < qsizetype(seen.size()); ++i) {
         if (seen[size_t(i)].path.endsWith(log) && logKept < 0)
             logKept = i;
