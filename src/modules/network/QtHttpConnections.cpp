@@ -32,6 +32,13 @@ void QtHttpConnections::runOnClientThread(const std::function<void()>& call)
     QMetaObject::invokeMethod(m_manager, call, Qt::BlockingQueuedConnection);
 }
 
+void QtHttpConnections::postToClientThread(const std::function<void()>& call)
+{
+    if (!m_thread.isRunning())
+        m_thread.start();
+    QMetaObject::invokeMethod(m_manager, call, Qt::QueuedConnection);
+}
+
 HttpReply* QtHttpConnections::send(const HttpRequest& request, QObject* owner)
 {
     if (!m_thread.isRunning())
@@ -45,9 +52,10 @@ HttpReply* QtHttpConnections::send(const HttpRequest& request, QObject* owner)
     }, Qt::QueuedConnection);
     return reply;
 }
+
 void QtHttpConnections::setDiskCache(const QString& directory, qint64 maximumBytes)
 {
-    runOnClientThread([this, directory, maximumBytes] {
+    postToClientThread([this, directory, maximumBytes] {
         if (directory.isEmpty()) {
             m_manager->setCache(nullptr);  // deletes the old cache
             return;
@@ -61,7 +69,7 @@ void QtHttpConnections::setDiskCache(const QString& directory, qint64 maximumByt
 
 void QtHttpConnections::setTransferTimeout(int milliseconds)
 {
-    runOnClientThread([this, milliseconds] { m_manager->setTransferTimeout(milliseconds); });
+    postToClientThread([this, milliseconds] { m_manager->setTransferTimeout(milliseconds); });
 }
 
 void QtHttpConnections::endConnections()

@@ -27,6 +27,9 @@ public:
 private:
     // Runs `call` on the client thread, started if need be, and waits for it.
     void runOnClientThread(const std::function<void()>& call);
+    // Runs `call` on the client thread, started if need be, without waiting: the thread's calls
+    // and requests run in the order they were made, so every request sent after it finds it done.
+    void postToClientThread(const std::function<void()>& call);
 
     QThread m_thread;
     // Lives on m_thread.
