@@ -260,6 +260,26 @@ TEST_F(SignedInLaunchTest, ATabTappedBeforeThePaintOpensAndTheRequestsStillGoOut
         << "shown: " << weightShown(measuring).toStdString();
 }
 
+// Once the window is painted the start sends each of its requests, links the bound scale (its
+// waiting sign turns: the scale is near) and shows what the server answered.
+TEST_F(SignedInLaunchTest, TheStartSendsEachRequestLinksTheBoundScaleAndShowsTheAnswers)
+{
+    MainViewController* container = launch();
+    ASSERT_TRUE(container);
+    auto* measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
+    ASSERT_TRUE(measuring);
+    auto* waitingSign = TestUi::find<QWidget>(measuring, "waitingSign");
+    ASSERT_TRUE(waitingSign);
+    EXPECT_FALSE(waitingSign->isVisible()) << "nothing is linked before the first paint";
+
+    for (const char* path : {"my_notice_list.json", "v5/measurements.json", "twentyone_plans/flashing.json",
+                             "apps/check_revision.json", "commons/get_holiday_images.json"})
+        EXPECT_TRUE(serverWasAsked(QString::fromLatin1(path))) << path << "\n" << server->log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return waitingSign->isVisible(); }, 10000)) << "the bound scale was not linked";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
+        << "shown: " << weightShown(measuring).toStdString();
+}
+
 // The last run quit while the owner's mood diaries were on their way: this launch asks for them
 // again instead of waiting for that reply for ever.
 TEST_F(SignedInLaunchTest, MoodDiariesTheLastRunLeftDownloadingAreAskedForAgain)

@@ -56,6 +56,9 @@ void HttpTransport::setDiskCache(const QString& directory, qint64 maximumBytes)
 
 void HttpTransport::setTransferTimeout(int milliseconds)
 {
+    // Callers set it before each request; the connections hear only of a change.
+    if (m_timeoutSet && m_timeoutMilliseconds == milliseconds)
+        return;
     m_timeoutMilliseconds = milliseconds;
     m_timeoutSet = true;
     if (m_connections)

@@ -13,6 +13,7 @@
 #include "support/ResidentMemory.h"
 #include "support/TestHttpServer.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkReply>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 TEST(LoopbackAddressTest, OnlyThisMachinesAddressesAreLoopback)
@@ -318,6 +320,58 @@ TEST(HttpTransportTest, ARunningReplyAbortedOrDeletedEndsHereAtOnceAndTheTranspo
     EXPECT_EQ(abortedHead.count(), 0);
     EXPECT_EQ(aborted->readAll(), QByteArray());
     EXPECT_FALSE(deletedEnded);
+}
+
+// A change of the time-out or the disk cache while the HTTP client's thread is busy (held up
+// just after a redirect's next request went out, as a loaded machine can) returns at once: the
+// screen that asked goes on. The request sent next still goes out under the new setting.
+TEST(HttpTransportTest, ASettingChangedWhileTheClientThreadIsBusyHoldsUpNoCallerAndRulesTheNextRequest)
+{
+    constexpr int kClientThreadHeldUp = 3000;
+    QTemporaryDir cache;
+    const struct {
+        const char* name;
+        std::function<void(HttpTransport&)> change;
+        const char* path;
+        std::function<void(HttpReply*)> check;
+    } cases[] = {
+        {"a shorter time-out", [](HttpTransport& t) { t.setTransferTimeout(200); }, "/slow",
+         [](HttpReply* reply) { EXPECT_EQ(reply->error(), HttpReply::OperationCanceledError); }},
+        {"a disk cache", [&cache](HttpTransport& t) { t.setDiskCache(cache.path(), 1024 * 1024); }, "/kept",
+         [&cache](HttpReply* reply) {
+             EXPECT_EQ(reply->readAll(), QByteArray("kept"));
+             QDirIterator kept(cache.path(), QDir::Files, QDirIterator::Subdirectories);
+             EXPECT_TRUE(kept.hasNext()) << "the answer was not kept in the cache set before the request";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server;
+        server.on("GET", QStringLiteral("/from"),
+                  ScriptedReply::raw(302, "text/plain", "moved along").withHeader("Location", "/to"));
+        server.on("GET", QStringLiteral("/to"), ScriptedReply::raw(200, "text/plain", "arrived"));
+        server.on("GET", QStringLiteral("/slow"), ScriptedReply::raw(200, "text/plain", "late").after(3000));
+        server.on("GET", QStringLiteral("/kept"),
+                  ScriptedReply::raw(200, "text/plain", "kept").withHeader("Cache-Control", "max-age=600"));
+        HttpTransport transport;
+        transport.setHoldUps({kClientThreadHeldUp});
+        HttpReply* first = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/from")))));
+        QSignalSpy firstEnded(first, &HttpReply::finished);
+        // The redirect's next request has gone out: the client thread is held up now.
+        ASSERT_TRUE(server.waitForRequests(2));
+
+        QElapsedTimer held;
+        held.start();
+        c.change(transport);
+        HttpReply* next = transport.send(HttpRequest(QUrl(server.url(QString::fromLatin1(c.path)))));
+        EXPECT_LT(held.elapsed(), kClientThreadHeldUp / 2) << "the caller waited for the busy client thread";
+
+        QSignalSpy nextEnded(next, &HttpReply::finished);
+        ASSERT_TRUE(nextEnded.wait(kClientThreadHeldUp + 5000));
+        c.check(next);
+        ASSERT_TRUE(firstEnded.count() == 1 || firstEnded.wait(5000));
+        EXPECT_EQ(first->readAll(), QByteArray("arrived"));
+    }
 }
 
 // The quit ends the transports' threads; a request sent after that starts them again, with the
