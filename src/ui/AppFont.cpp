@@ -12,6 +12,8 @@ const char* const kSystemFontFamily = "WenQuanYi Micro Hei";
 
 enum class LoadState { NotTried, Loaded, Failed };
 LoadState g_state = LoadState::NotTried;
+// The family behind the name, as the font database holds it.
+QString g_family;
 
 QString registerFontFile(const QString& path)
 {
@@ -59,6 +61,7 @@ bool AppFont::load()
         if (family.isEmpty()) {
             g_state = LoadState::Failed;
         } else {
+            g_family = family;
             QFont::insertSubstitution(familyName(), family);
             QFont::insertSubstitution(QStringLiteral("AppleColorEmoji"), QStringLiteral("Noto Color Emoji"));
             g_state = LoadState::Loaded;
@@ -74,8 +77,10 @@ bool AppFont::isLoaded()
 
 QFont AppFont::font(qreal points)
 {
-    load();
-    QFont f(familyName());
+    // By the family the database holds, not by the name: a name no face carries makes Qt sort
+    // fontconfig's fallbacks for it, and then for the face it substitutes, once for each script
+    // the text is written in, before it takes the face it would have taken by its family.
+    QFont f(load() ? g_family : familyName());
     f.setPixelSize(qMax(1, qRound(points)));
     return f;
 }

@@ -13,6 +13,7 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -137,7 +138,8 @@ TEST(ThemeTest, BarsGetWhiteTitlesInTheAppFontAndALightStatusBar)
     NavigationController nav(new ViewController);
     QLabel* title = nav.navigationBar()->titleLabel();
     EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_EQ(title->font().family(), "DEz1ed");
+    EXPECT_EQ(QFontInfo(title->font()).family(), QFontInfo(AppFont::font(18)).family());
+    EXPECT_NE(QFontInfo(title->font()).family(), QFontInfo(QFont()).family()) << "not the default face";
     EXPECT_EQ(title->font().pixelSize(), 18);
 }
 

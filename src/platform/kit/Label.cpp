@@ -78,8 +78,7 @@ struct LaidOutText {
     qreal width = 0;
     qreal height = 0;
 
-    LaidOutText(const QString& text, const QFont& font, const QSizeF& room)
-        : layout(fitted(shown(text), font, room.width()), font)
+    LaidOutText(const QString& text, const QFont& font, const QSizeF& room) : layout(shown(text), font)
     {
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
@@ -87,6 +86,18 @@ struct LaidOutText {
         layout.setTextOption(option);
         layout.setCacheEnabled(true);
         const qreal leading = QFontMetricsF(font).leading();
+        layOut(leading, room.height());
+        // The lines as laid out tell whether one is too wide: measured first, every text was
+        // shaped twice, and only a text that is cut needs a second layout.
+        if (room.width() > 0 && widestLine() > room.width()) {
+            layout.setText(fitted(layout.text(), font, room.width()));
+            layOut(leading, room.height());
+        }
+    }
+
+    void layOut(qreal leading, qreal roomHeight)
+    {
+        width = 0;
         height = -leading;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -95,10 +106,19 @@ struct LaidOutText {
             line.setPosition(QPointF(0, height));
             height += line.ascent() + line.descent();
             width = qMax(width, line.naturalTextWidth());
-            if (height >= room.height())
+            if (height >= roomHeight)
                 break;
         }
         layout.endLayout();
+    }
+
+    // As the font's metrics measure each line (trailing spaces included), over the lines shown.
+    qreal widestLine() const
+    {
+        qreal widest = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            widest = qMax(widest, layout.lineAt(i).horizontalAdvance());
+        return widest;
     }
 
     void draw(QPainter& painter, const QRectF& room, Qt::Alignment align) const

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QtMath>
 
 #include <functional>
 #include <vector>
@@ -185,6 +186,34 @@ TEST(LabelTest, ALineWiderThanItsRoomEndsInAnEllipsis)
         const QImage expected = drawn(plainQLabel(), text(shortened, c.align, font), c.size);
         const QImage actual = drawn(new Label, text(c.words, c.align, font), c.size);
         EXPECT_TRUE(expected == actual) << c.what;
+    }
+}
+
+// Whether a line is cut is decided at the room's last pixel, by the line's whole advance: a room
+// as wide as the widest line keeps every line whole, one pixel less cuts it, trailing spaces and
+// the second of two lines included.
+TEST(LabelTest, ALineIsCutOnlyWhereItIsWiderThanItsRoom)
+{
+    const QFont font = fontOfPixels(15);
+    const QFontMetricsF metrics(font);
+    const QString texts[] = {QStringLiteral("65.3 kg"), QStringLiteral("测量数据已保存"), QStringLiteral("alice    "),
+                             QStringLiteral("短\n体重 65.3 公斤"), QStringLiteral("－－")};
+    for (const QString& words : texts) {
+        qreal widest = 0;
+        for (const QString& line : words.split(QLatin1Char('\n')))
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        const int whole = qCeil(widest);
+        for (int width : {whole, whole - 1}) {
+            QStringList lines = words.split(QLatin1Char('\n'));
+            for (QString& line : lines)
+                line = metrics.elidedText(line, Qt::ElideRight, width);
+            const QString shown = lines.join(QLatin1Char('\n'));
+            ASSERT_EQ(shown == words, width == whole) << words.toStdString() << " in " << width;
+            const QSize size(width, 50);
+            const QImage expected = drawn(plainQLabel(), text(shown, left, font), size);
+            const QImage actual = drawn(new Label, text(words, left, font), size);
+            EXPECT_TRUE(expected == actual) << words.toStdString() << " in " << width;
+        }
     }
 }
 
