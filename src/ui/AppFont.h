@@ -3,9 +3,10 @@
 #include <QFont>
 #include <QString>
 
-// The app's text font, used by the name "DEz1ed". Behind the name is the first font found in the
-// bundle's fonts folder, else the system's WenQuanYi Micro Hei; sizes are in points (one point
-// is one pixel of the 320-wide window).
+// The app's text font, named "DEz1ed": the first font found in the bundle's fonts folder, else the
+// system's WenQuanYi Micro Hei. font() asks for it by that face's family; the name is kept as a
+// substitution for fonts made by it. Sizes are in points (one point is one pixel of the 320-wide
+// window).
 class AppFont
 {
 public:
