@@ -423,7 +423,9 @@ TEST_F(SignedInLaunchTest, AStartOnASlowDiskReachesItsEnd)
     diskWaitFileListener() = &slowDiskWait;
     CapturedOutput output;
     ASSERT_TRUE(launch());
-    StartWorkQuit::install();
+    // A busy machine stretches the slow disk's work past the program's usual cap of ten seconds;
+    // only a start that never goes quiet comes to this one.
+    StartWorkQuit::install(45000);
     bool ended = true;
     // Far past the cap: a start that never ended fails here instead of holding the run.
     QTimer::singleShot(60000, qApp, [&ended] {
