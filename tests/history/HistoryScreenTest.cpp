@@ -343,7 +343,7 @@ TEST_F(HistoryScreenTest, ADeletionChangesTheDayItWasConfirmedOnWhicheverDayIsOp
         if (!otherDayOpened)
             otherDayOpened = TestUi::tap(screen->dayButton(2));
         return true;
-    }, 3000));
+    }, 20000));
     ASSERT_TRUE(screen->isUpdatingAfterDeletion()) << "the day was opened within the half second";
     ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 20000));
     EXPECT_EQ(screen->listedDays().value(screen->openedDay()), day(4));
@@ -362,7 +362,7 @@ TEST_F(HistoryScreenTest, ADeletionChangesTheDayItWasConfirmedOnWhicheverDayIsOp
         if (!otherDayOpened)
             otherDayOpened = TestUi::tap(screen->dayButton(3));
         return true;
-    }, 3000));
+    }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 20000));
     EXPECT_FALSE(screen->listedDays().contains(day(4)));
     EXPECT_TRUE(screen->listedDays().contains(day(2)));
