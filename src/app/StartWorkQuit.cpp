@@ -16,8 +16,6 @@ namespace {
 // Idle this long, the start has nothing more to do by itself: what comes later answers the world
 // (the server, the scale, a timer the screens set for seconds on).
 constexpr int kQuietMilliseconds = 150;
-// A start that never goes quiet (an animation running on) is ended here all the same.
-constexpr int kLongestMilliseconds = 10000;
 constexpr int kLookEveryMilliseconds = 10;
 
 // A time line ticks on a timer of its own, animations on their driver's.
@@ -41,15 +39,16 @@ qint64 monotonicNanoseconds()
 
 } // namespace
 
-void StartWorkQuit::install()
+void StartWorkQuit::install(int longestMilliseconds)
 {
-    auto* quit = new StartWorkQuit(qApp);
+    auto* quit = new StartWorkQuit(longestMilliseconds, qApp);
     qApp->installEventFilter(quit);
     // Runs after the work the start handed over before it; what that work posts counts too.
     FirstPaint::after(quit, [quit] { quit->startWatching(); });
 }
 
-StartWorkQuit::StartWorkQuit(QObject* parent) : QObject(parent)
+StartWorkQuit::StartWorkQuit(int longestMilliseconds, QObject* parent)
+    : QObject(parent), m_longestMilliseconds(longestMilliseconds)
 {
     m_look.setInterval(kLookEveryMilliseconds);
     connect(&m_look, &QTimer::timeout, this, &StartWorkQuit::look);
@@ -85,7 +84,7 @@ void StartWorkQuit::startWatching()
 
 void StartWorkQuit::look()
 {
-    if (m_sincePaint.elapsed() >= kLongestMilliseconds)
+    if (m_sincePaint.elapsed() >= m_longestMilliseconds)
         quit();
     else if (!m_busy && (monotonicNanoseconds() - m_lastWorkEnded) / 1000000 >= kQuietMilliseconds)
         quit();

@@ -13,20 +13,22 @@
 class StartWorkQuit : public QObject
 {
 public:
-    // Watches the main thread from now on.
-    static void install();
+    // Watches the main thread from now on. A start that never goes quiet (an animation running on)
+    // is ended after `longestMilliseconds` from its first paint all the same.
+    static void install(int longestMilliseconds = 10000);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit StartWorkQuit(QObject* parent);
+    StartWorkQuit(int longestMilliseconds, QObject* parent);
     void startWatching();
     void look();
     void quit();
 
     QTimer m_look;
     QElapsedTimer m_sincePaint;
+    const int m_longestMilliseconds;
     qint64 m_lastWorkEnded = 0;  // CLOCK_MONOTONIC nanoseconds
     bool m_busy = false;
     // Work was done since the last frame: the next frame shows it, and counts as work too.

@@ -35,7 +35,7 @@ public:
     {
         code->clear();
         TestUi::type(code, text);
-        (void)QTest::qWaitFor([&] { return !flow || code->isEnabled() || flow->isVerified(); }, 2000);
+        (void)QTest::qWaitFor([&] { return !flow || code->isEnabled() || flow->isVerified(); }, 20000);
         TestUi::settle();
     }
 

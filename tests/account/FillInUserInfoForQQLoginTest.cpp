@@ -195,7 +195,7 @@ TEST_F(FillInUserInfoForQQLoginTest, FormStartsFromTheQQProfileOnBothScreens)
             SCOPED_TRACE(lift.field);
             scrollToAndTap(TestUi::find(page, QLatin1String(lift.field)));
             const qreal expected = page->optionView()->geometry().top() + (height == 568 ? lift.fourInch : lift.other);
-            EXPECT_TRUE(waitUntil([&] { return page->scrollView()->contentOffset().y() == expected; }, 1000))
+            EXPECT_TRUE(waitUntil([&] { return page->scrollView()->contentOffset().y() == expected; }, 20000))
                 << page->scrollView()->contentOffset().y() << " instead of " << expected;
             page->tapBackScrollView();
             EXPECT_TRUE(waitUntil([&] { return page->scrollView()->contentOffset() == QPointF(0, 0); }));

@@ -11,6 +11,7 @@
 #include "StartupFixture.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 
@@ -208,13 +209,15 @@ TEST_P(HolidayImageViewControllerTest, AfterOneSecondTheRestOfTheChooseFollows)
     QuenvarUserDefault::saveHolidayImageAndShowTime(
         QVariantMap{{"start_date", "2024-02-10"}, {"end_date", "2024-02-10"}, {"file_url", "http://pictures/p.png"}});
 
+    QElapsedTimer sinceLaunch;
+    sinceLaunch.start();
     launch();
     ASSERT_EQ(rootDescription(), "HolidayImageViewController");
     EXPECT_TRUE(StatusBar::isHidden());
-    spin(HolidayImageViewController::showMilliseconds / 2);
-    EXPECT_EQ(rootDescription(), "HolidayImageViewController");
 
-    ASSERT_TRUE(waitUntil([&] { return rootDescription() != "HolidayImageViewController"; }));
+    ASSERT_TRUE(waitUntil([&] { return rootDescription() != "HolidayImageViewController"; }, 20000));
+    // A busy machine only keeps the picture longer; its timer may end up to 5 % early.
+    EXPECT_GE(sinceLaunch.elapsed(), HolidayImageViewController::showMilliseconds * 95 / 100) << "shown its second";
     EXPECT_EQ(rootDescription(), QLatin1String(c.expectedRoot));
     const bool welcome = QLatin1String(c.expectedRoot) == QLatin1String("WelcomeViewController");
     EXPECT_EQ(defaults().stringForKey("CFBundleShortVersionString"), "3.1.1");

@@ -64,7 +64,7 @@ TEST(PrivateFiles, TheHomeAndEverythingWrittenInItAreOwnerOnly)
             chatSignedIn = !error;
         });
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chatSignedIn; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chatSignedIn; }, 20000));
     chat->enableAutoLogin();
     HealthStore health;
     bool answered = false;

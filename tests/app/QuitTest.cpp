@@ -22,7 +22,7 @@ TEST(QuitTest, SamplesAskedForBeforeTheQuitAreStored)
     HealthStore store;
     bool allowed = false;
     store.requestAuthorizationToShareTypes({HealthQuantityType::BodyMass}, {}, [&](bool ok, const QString&) { allowed = ok; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return allowed; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allowed; }, 20000));
 
     const int count = 20;
     const QDateTime start(QDate(2024, 3, 1), QTime(7, 0));
@@ -64,7 +64,7 @@ TEST(QuitTest, NoConnectionThreadOutlivesTheQuit)
     ASSERT_GE(networkThreads(), 1);
 
     AppDelegate::sharedAppDelegate()->applicationWillTerminate();
-    EXPECT_TRUE(QTest::qWaitFor([] { return networkThreads() == 0; }, 2000)) << networkThreads() << " left";
+    EXPECT_TRUE(QTest::qWaitFor([] { return networkThreads() == 0; }, 20000)) << networkThreads() << " left";
 
     server.on("POST", signIn, ScriptedReply::envelope(20000, QVariantMap{{"id", 6}}));
     server.on("GET", notices, ScriptedReply::envelope(20000, QVariantList{}));

@@ -156,7 +156,7 @@ TEST_F(StartupTest, HealthStoreIsCreatedOnceAndTakesTheSignInHeight)
     (void)QTest::qWaitFor([&] {
         samples = app()->healthStore()->samplesOfType(HealthQuantityType::Height);
         return !samples.isEmpty();
-    }, 2000);
+    }, 20000);
     ASSERT_EQ(samples.size(), 1);
     EXPECT_DOUBLE_EQ(samples.first().value, 1.72);
     EXPECT_EQ(samples.first().unit, "m");

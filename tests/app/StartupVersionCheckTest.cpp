@@ -1,10 +1,13 @@
+#include "api/QuenvarClient.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NullMarker.h"
 #include "store/QuenvarDBManager.h"
 
 #include "StartupFixture.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 namespace {
 
@@ -34,11 +37,14 @@ public:
     void check()
     {
         const int before = checks();
+        QSignalSpy answered(&QuenvarClient::serverAnswered(), &ChangeNotice::changed);
         app()->getNewVersion();
-        if (!server->waitForRequests(server->requests().size() + 1, 2000))
+        if (!server->waitForRequests(server->requests().size() + 1, 20000))
             return;
         ASSERT_GT(checks(), before);
-        spin(100);
+        // Told once the answer's envelope came, after the check has acted on it.
+        ASSERT_TRUE(QTest::qWaitFor([&answered] { return !answered.isEmpty(); }, 20000))
+            << "the check's answer was never handled";
     }
 
     int checks() const { return int(requestedPaths(*server).count(kCheck)); }

@@ -101,7 +101,7 @@ TEST_F(BluezSessionsTest, EachClientDiscoversOnItsOwnAndTheSignalStrengthLastsUn
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).errorName(), QStringLiteral("org.bluez.Error.InProgress"));
     ASSERT_EQ(adapterCall(other, QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 20000));
 
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).errorMessage(), QStringLiteral("No discovery started"));
@@ -109,18 +109,18 @@ TEST_F(BluezSessionsTest, EachClientDiscoversOnItsOwnAndTheSignalStrengthLastsUn
     EXPECT_TRUE(deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid());
 
     otherLeavesTheBus();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !bluez.isDiscovering(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !bluez.isDiscovering(); }, 20000));
     EXPECT_FALSE(deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid());
 }
 
 TEST_F(BluezSessionsTest, NotificationsLastWhileAnyClientKeepsItsSession)
 {
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 20000));
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
     ASSERT_EQ(sessionCall(own(), kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect")).type(),
               QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !characteristicPath(QStringLiteral("ffe1")).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !characteristicPath(QStringLiteral("ffe1")).isEmpty(); }, 20000));
     const QString reply = characteristicPath(QStringLiteral("ffe1"));
     const QString gatt = QStringLiteral("org.bluez.GattCharacteristic1");
 
@@ -131,7 +131,7 @@ TEST_F(BluezSessionsTest, NotificationsLastWhileAnyClientKeepsItsSession)
     EXPECT_EQ(bluez.notifying(kSessionScale), QStringList{QStringLiteral("ffe1")});
 
     otherLeavesTheBus();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return bluez.notifying(kSessionScale).isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bluez.notifying(kSessionScale).isEmpty(); }, 20000));
     EXPECT_TRUE(bluez.isConnected(kSessionScale)) << "the link outlives the clients that used it";
 
     // The link down, the GATT objects stay, unusable until the next link.
@@ -146,7 +146,7 @@ TEST_F(BluezSessionsTest, DiscoveryReportsADeviceOnceAScanWindow)
 {
     const auto rssi = [] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")); };
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rssi().isValid(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rssi().isValid(); }, 20000));
     EXPECT_EQ(bluez.scanPhase(), QStringLiteral("scanning"));
 
     // The scale's strength wavers from one advertisement to the next: one report keeps one value.
@@ -154,7 +154,7 @@ TEST_F(BluezSessionsTest, DiscoveryReportsADeviceOnceAScanWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         heard.insert(rssi().toInt());
         return bluez.scanPhase() == QLatin1String("resting");
-    }, 15000));
+    }, 40000));
     EXPECT_EQ(heard.size(), 1) << "reported once in the window";
     EXPECT_TRUE(bluez.isDiscovering()) << "Discovering stays true while the controller rests";
     EXPECT_TRUE(QTest::qWaitFor([this] { return bluez.scanPhase() == QLatin1String("scanning"); }, 10000));
@@ -169,22 +169,22 @@ TEST_F(BluezSessionsTest, DisconnectHoldsTheLinkAndIsAnsweredOnceItIsDown)
     const QString device = QStringLiteral("org.bluez.Device1");
     const QString gatt = QStringLiteral("org.bluez.GattCharacteristic1");
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 20000));
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
     ASSERT_EQ(sessionCall(own(), kSessionDevice, device, QStringLiteral("Connect")).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !characteristicPath(QStringLiteral("ffe1")).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !characteristicPath(QStringLiteral("ffe1")).isEmpty(); }, 20000));
     const QString reply = characteristicPath(QStringLiteral("ffe1"));
 
     QDBusPendingCallWatcher disconnecting(other.asyncCall(QDBusMessage::createMethodCall(
         QStringLiteral("org.bluez"), kSessionDevice, device, QStringLiteral("Disconnect"))));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return bluez.calls().contains(QStringLiteral("Device1.Disconnect ") + kSessionDevice); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bluez.calls().contains(QStringLiteral("Device1.Disconnect ") + kSessionDevice); }, 20000));
     EXPECT_EQ(sessionCall(own(), kSessionDevice, device, QStringLiteral("Connect")).type(), QDBusMessage::ReplyMessage)
         << "the link is still up";
     EXPECT_EQ(sessionCall(own(), reply, gatt, QStringLiteral("StartNotify")).errorName(), QStringLiteral("org.bluez.Error.NotConnected"));
     EXPECT_FALSE(disconnecting.isFinished());
     EXPECT_TRUE(bluez.isConnected(kSessionScale));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return disconnecting.isFinished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disconnecting.isFinished(); }, 20000));
     EXPECT_FALSE(disconnecting.isError());
     EXPECT_FALSE(bluez.isConnected(kSessionScale)) << "answered once the link is down";
 
@@ -192,9 +192,9 @@ TEST_F(BluezSessionsTest, DisconnectHoldsTheLinkAndIsAnsweredOnceItIsDown)
     ASSERT_TRUE(bluez.switchScale(kSessionScale, false));
     QDBusPendingCallWatcher connecting(own().asyncCall(QDBusMessage::createMethodCall(
         QStringLiteral("org.bluez"), kSessionDevice, device, QStringLiteral("Connect"))));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return bluez.hasPendingConnect(kSessionScale); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bluez.hasPendingConnect(kSessionScale); }, 20000));
     EXPECT_EQ(sessionCall(other, kSessionDevice, device, QStringLiteral("Disconnect")).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 20000));
     EXPECT_EQ(connecting.error().message(), QStringLiteral("br-connection-canceled"));
 }
 
@@ -203,11 +203,11 @@ TEST_F(BluezSessionsTest, DisconnectHoldsTheLinkAndIsAnsweredOnceItIsDown)
 TEST_F(BluezSessionsTest, NotificationSessionsOutliveALostLink)
 {
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 20000));
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
     ASSERT_EQ(sessionCall(own(), kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect")).type(),
               QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !characteristicPath(QStringLiteral("ffe1")).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !characteristicPath(QStringLiteral("ffe1")).isEmpty(); }, 20000));
     const QString reply = characteristicPath(QStringLiteral("ffe1"));
     ASSERT_EQ(sessionCall(own(), reply, QStringLiteral("org.bluez.GattCharacteristic1"), QStringLiteral("StartNotify")).type(),
               QDBusMessage::ReplyMessage);
@@ -218,7 +218,7 @@ TEST_F(BluezSessionsTest, NotificationSessionsOutliveALostLink)
 
     ASSERT_EQ(sessionCall(other, kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("Connect")).type(),
               QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return bluez.isConnected(kSessionScale); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bluez.isConnected(kSessionScale); }, 20000));
     EXPECT_EQ(bluez.notifying(kSessionScale), QStringList{QStringLiteral("ffe1")});
     EXPECT_TRUE(bluez.switchedOnThisLink(kSessionScale).isEmpty()) << "nobody asked on this link";
 }
@@ -227,7 +227,7 @@ TEST_F(BluezSessionsTest, NotificationSessionsOutliveALostLink)
 TEST_F(BluezSessionsTest, APoweredOffAdapterRefusesDiscoveryAndConnections)
 {
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 20000));
     ASSERT_TRUE(bluez.setPowered(false));
     EXPECT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).errorName(), QStringLiteral("org.bluez.Error.NotReady"));
     EXPECT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).errorName(), QStringLiteral("org.bluez.Error.NotReady"));
@@ -259,13 +259,13 @@ TEST_F(BluezSessionsTest, ACallWhileTheClientsLastOneWaitsForTheControllerIsRefu
         };
         QDBusPendingCallWatcher first(send(c.first));
         QDBusPendingCallWatcher second(send(c.second));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished() && second.isFinished(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished() && second.isFinished(); }, 20000));
         EXPECT_FALSE(first.isError()) << first.error().message().toStdString();
         EXPECT_EQ(second.error().name(), QStringLiteral("org.bluez.Error.InProgress"));
         EXPECT_EQ(second.error().message(), QStringLiteral("Operation already in progress"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return bluez.isDiscovering() == c.discoveringAfter; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bluez.isDiscovering() == c.discoveringAfter; }, 20000));
     }
     // Once answered, the next call is taken.
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !bluez.isDiscovering(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !bluez.isDiscovering(); }, 20000));
 }

@@ -105,7 +105,7 @@ bool BluezStandIn::start(int connectTimeoutMs)
     // Owning the name and being reachable through it happen in that order on the bus.
     return QTest::qWaitFor([] {
         return QDBusConnection::systemBus().interface()->isServiceRegistered(QStringLiteral("org.bluez")).value();
-    }, 5000);
+    }, 20000);
 }
 
 QString BluezStandIn::log()

@@ -180,7 +180,7 @@ TEST_P(NextRunOverBluezTest, EndsAsSoonAsBluezHasAnsweredTheDisconnect)
         const qint64 answered = bluez.lastDisconnectAnswered(kRunScale);
         EXPECT_GT(answered, answeredBefore) << "gone before BlueZ had answered the Disconnect";
         EXPECT_LT(gone - answered, 500) << run->report();
-        EXPECT_TRUE(waitUntil([&] { return !bluez.isConnected(kRunScale); }, 5000)) << "the run ended its link";
+        EXPECT_TRUE(waitUntil([&] { return !bluez.isConnected(kRunScale); }, 20000)) << "the run ended its link";
         if (HasFailure())
             return;
     }

@@ -233,7 +233,7 @@ TEST_F(LinkOverBluezTest, AConnectionBluezCannotMakeIsCalledOffWithOneAlert)
 
     ASSERT_TRUE(waitUntil([] { return !alertMessage().isEmpty(); }, 40000));
     EXPECT_TRUE(alertMessage().startsWith(QStringLiteral("设备连接失败"))) << alertMessage().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return !bluez.hasPendingConnect(kLinkScale); }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return !bluez.hasPendingConnect(kLinkScale); }, 20000))
         << "BlueZ is left trying for nobody";
 
     ASSERT_TRUE(bluez.switchScale(kLinkScale, true));

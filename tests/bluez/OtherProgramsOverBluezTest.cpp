@@ -41,7 +41,7 @@ TEST_F(OtherProgramsOverBluezTest, ASleepingScaleIsLeftAloneAfterAnotherProgramS
     // Woken, the scale is connected; the app discovers no longer.
     ASSERT_TRUE(bluez.switchScale(kBoundScale, true));
     ASSERT_TRUE(waitForLink(kBoundScale, 20000));
-    EXPECT_TRUE(waitUntil([&] { return !bluez.isDiscovering(); }, 5000)) << "a discovery left running while connected";
+    EXPECT_TRUE(waitUntil([&] { return !bluez.isDiscovering(); }, 20000)) << "a discovery left running while connected";
     EXPECT_EQ(weighAndWaitForTheRow(kBoundScale, 59.7), 1);
 
     // Asleep again: no program discovers now, so BlueZ has forgotten how strongly it heard the

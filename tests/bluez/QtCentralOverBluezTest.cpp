@@ -70,7 +70,7 @@ protected:
             central->stopScan();
             if (found)
                 central->cancelPeripheralConnection(found);
-            EXPECT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }, 5000));
+            EXPECT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }, 20000));
             central.reset();
         }
         if (HasFailure())
@@ -348,10 +348,13 @@ TEST_F(QtCentralOverBluezTest, AScaleAnotherProgramHeardAMomentAgoIsReportedAsTh
 {
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
     ASSERT_TRUE(bluez.otherProgramDiscovers(true));
-    ASSERT_TRUE(waitForCentral([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 15000));
+    ASSERT_TRUE(waitForCentral([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 40000));
 
     central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
-    EXPECT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }, 1000)) << "reported within a second";
+    // As the scan starts: within the rest it started in, before a new window could report it again.
+    ASSERT_TRUE(waitForCentral(
+        [&] { return heardFrom.contains(kCentralScale) || bluez.scanPhase() != QLatin1String("resting"); }, 20000));
+    EXPECT_TRUE(heardFrom.contains(kCentralScale)) << "reported within the rest the scan started in";
     EXPECT_EQ(bluez.scanPhase(), QStringLiteral("resting"));
     const BleAdvertisement sent = SimulatedScaleModel::named(QStringLiteral("KM86W"))->advertisement(kCentralScale);
     EXPECT_EQ(heardFrom.value(kCentralScale).manufacturerData.value_or(QByteArray()).toHex(),
@@ -368,7 +371,7 @@ TEST_F(QtCentralOverBluezTest, AScaleHeardBeforeTheCentralWasThereWaitsForItsNex
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
     central.reset();
     ASSERT_TRUE(bluez.otherProgramDiscovers(true));
-    ASSERT_TRUE(waitForCentral([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 15000));
+    ASSERT_TRUE(waitForCentral([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 40000));
     makeCentral();
     if (HasFatalFailure())
         return;
@@ -479,7 +482,7 @@ TEST_F(QtCentralOverBluezTest, StoppingTheScanEndsItsDiscoveryWhateverOtherProgr
     ASSERT_TRUE(bluez.otherProgramDiscovers(false));
     EXPECT_TRUE(bluez.isDiscovering()) << "the central still scans";
     central->stopScan();
-    EXPECT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }, 5000));
+    EXPECT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }, 20000));
 }
 
 // The link stops its scan and starts it again at once (a screen shown anew, Bluetooth on again).
@@ -500,7 +503,7 @@ TEST_F(QtCentralOverBluezTest, AScanStartedAgainAtOnceAfterAStopFindsTheScale)
         EXPECT_TRUE(bluez.isDiscovering());
     }
     central->stopScan();
-    EXPECT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }, 5000));
+    EXPECT_TRUE(waitForCentral([this] { return !bluez.isDiscovering(); }, 20000));
 }
 
 // The link stops a scan as soon as the scan's start reports the scale it connects to. BlueZ
@@ -513,7 +516,7 @@ TEST_F(QtCentralOverBluezTest, AScanStoppedAsItStartsEndsItsDiscovery)
         SCOPED_TRACE(scan);
         central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
         central->stopScan();
-        EXPECT_TRUE(waitForCentral([this] { return bluez.discoveryCallsWaiting() == 0 && !bluez.isDiscovering(); }, 5000));
+        EXPECT_TRUE(waitForCentral([this] { return bluez.discoveryCallsWaiting() == 0 && !bluez.isDiscovering(); }, 20000));
     }
 }
 

@@ -51,7 +51,7 @@ void ScaleOverBluezRoad::TearDown()
     // which adapters it has asked to discover, and would not ask the next test's adapter again.
     BLEAPI::defaultBLEAPI()->setCurrentView(false);
     BLEAPI::defaultBLEAPI()->disconnectBLE();
-    EXPECT_TRUE(waitUntil([this] { return !bluez.isDiscovering(); }, 5000));
+    EXPECT_TRUE(waitUntil([this] { return !bluez.isDiscovering(); }, 20000));
     for (AlertView* alert : AlertView::shownAlerts())
         alert->dismiss();
     TestUi::settle();
@@ -176,7 +176,7 @@ void ScaleOverBluezRoad::startTheAppAgain()
 {
     BLEAPI::defaultBLEAPI()->setCurrentView(false);
     BLEAPI::defaultBLEAPI()->disconnectBLE();
-    ASSERT_TRUE(waitUntil([this] { return !bluez.isDiscovering(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return !bluez.isDiscovering(); }, 20000));
     UserDefaults::standard().synchronize();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         w->close();

@@ -39,7 +39,7 @@ protected:
     void startTheAppAgain();
     // The link is up and the app has switched the scale's replies on over it, as the stand-in
     // sees it.
-    bool waitForLink(const QString& address, int milliseconds = 15000);
+    bool waitForLink(const QString& address, int milliseconds = 45000);
 
     // Steps on the bound scale and waits until the weighing is saved and uploaded: the count of
     // rows after.

@@ -96,7 +96,7 @@ TEST_F(BindOverBluezTest, AScaleTappedWhileBluezRestsBetweenScanWindowsIsConnect
         return;
     ASSERT_TRUE(waitUntil([] { return bindPageButton() != nullptr; }));
     ASSERT_TRUE(bluez.otherProgramDiscovers(true));
-    ASSERT_TRUE(waitUntil([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 15000));
+    ASSERT_TRUE(waitUntil([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 40000));
 
     TestUi::tap(bindPageButton());
     // At once: within the rest the tap came in, before a new window could report the scale again.

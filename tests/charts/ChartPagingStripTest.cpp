@@ -37,7 +37,7 @@ TEST(ChartPagingStripTest, AFlickReportsItsVelocityAndTheRestingOffset)
 
     // The finger goes right: towards older data.
     TestUi::drag(&strip, QPoint(40, 60), QPoint(200, 60), 6, 4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.restedAt >= 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.restedAt >= 0; }, 20000));
     EXPECT_LT(recorder.velocity, -0.5);
     EXPECT_EQ(recorder.restedAt, 336);
     EXPECT_GT(recorder.scrolls, 0);
@@ -48,7 +48,7 @@ TEST(ChartPagingStripTest, AFlickReportsItsVelocityAndTheRestingOffset)
     for (int x : {110, 120, 130, 140})
         Finger::moveTo(&strip, QPoint(x, 60), 5);
     Finger::release(&strip, QPoint(140, 60), 300);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.restedAt >= 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.restedAt >= 0; }, 20000));
     EXPECT_EQ(recorder.velocity, 0);
     EXPECT_EQ(recorder.restedAt, 336);
 

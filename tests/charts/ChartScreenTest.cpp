@@ -126,7 +126,7 @@ protected:
         const QPoint from(older ? 60 : 270, 120);
         const QPoint to(older ? 270 : 60, 120);
         TestUi::drag(strip, from, to, 6, 4);
-        ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 20000));
         TestUi::settle();
     }
 
@@ -194,7 +194,7 @@ TEST_F(ChartScreenTest, ASwipeThatStartsOnAPointPagesInsteadOfSelectingIt)
     const QPoint start = slot3->mapTo(strip, slot3->rect().center());
     ASSERT_EQ(strip->childAt(start), slot3) << "the finger lands on the point";
     Finger::drag(strip, start, start + QPoint(150, 0), 6, 5);
-    ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 20000));
     TestUi::settle();
     EXPECT_EQ(strip->contentOffsetX(), 336) << "the swipe turned to the older page";
     EXPECT_FALSE(slot3->isSelectedState()) << "the point it started on was not chosen";
@@ -212,7 +212,7 @@ TEST_F(ChartScreenTest, AFingerRestingOnAPointChoosesItBeforeLifting)
 
     // Held without a move: the point is chosen while the finger still rests on it.
     Finger::press(strip, at);
-    const bool chosenWhileHeld = QTest::qWaitFor([&] { return slot3->isSelectedState(); }, 3000);
+    const bool chosenWhileHeld = QTest::qWaitFor([&] { return slot3->isSelectedState(); }, 20000);
     Finger::release(strip, at);
     EXPECT_TRUE(chosenWhileHeld);
     EXPECT_EQ(label(screen, "weightDateLabel"), "2026-06-12");
@@ -250,7 +250,7 @@ TEST_F(ChartScreenTest, AShortDragHeldStillBeforeLiftingIsNoFlick)
         for (int x : {160, 170, 180, 184})
             Finger::moveTo(strip, QPoint(x, 120), 5);
         Finger::release(strip, QPoint(184, 120), c.restBeforeLifting);
-        ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 20000));
         TestUi::settle();
         EXPECT_EQ(strip->contentOffsetX(), c.restingOffset);
         EXPECT_EQ(screen->strip(Indicator::BMI)->contentOffsetX(), c.restingOffset) << "the other strips follow";

@@ -268,7 +268,7 @@ TEST_F(ChatScreenTest, TheBarAndTheListRiseWithTheKeyboardAndComeDownWithIt)
                 return newest && newest->isVisible() && bottom(newest) <= top(bar)
                        && bottom(newest) > top(chat->tableView());
             };
-            EXPECT_TRUE(QTest::qWaitFor(newestInSight, 3000)) << "the newest message is in sight";
+            EXPECT_TRUE(QTest::qWaitFor(newestInSight, 20000)) << "the newest message is in sight";
             TestUi::type(bar->inputField(), QStringLiteral("键盘上方"));
             const QString picture = std::string(conversation.chatter) == "bob" ? "chat_keyboard_shown" : "chat_feedback_keyboard_shown";
             TestUi::saveScreenshot(&window, height == 568 ? picture : picture + "_480");

@@ -584,7 +584,7 @@ TEST_F(HomeTest, AStepThatFallsDueDuringADragWaitsForTheStripToRest)
     EXPECT_EQ(dot(home), 0) << "no step while the finger moves the strip";
     Finger::release(pictures, QPoint(185, 50), 1000);
     ASSERT_TRUE(waitUntil([&] { return !pictures->isDragging() && !pictures->isDecelerating(); }));
-    ASSERT_TRUE(waitUntil([&] { return dot(home) == 1; }, 2000))
+    ASSERT_TRUE(waitUntil([&] { return dot(home) == 1; }, 20000))
         << "the held step runs once the strip rests";
     EXPECT_EQ(pictures->contentOffset().x(), 640);
 }

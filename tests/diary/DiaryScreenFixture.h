@@ -106,7 +106,7 @@ protected:
     // The top alert's message, answered with its first button.
     QString takeAlert()
     {
-        if (!QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 3000))
+        if (!QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 20000))
             return QString();
         const QString message = TestUi::alertMessage();
         TestUi::answerAlert(0);

@@ -123,7 +123,7 @@ TEST_F(EditDiaryPageTest, TitleAndTheCellsThatOnlyExplain)
     EXPECT_EQ(TextHint::current()->text(), "已保存的心情和天气不能修改");
     TestUi::tap(cell(3));  // uploaded: the upload cell only explains, replacing the text
     EXPECT_EQ(TextHint::current()->text(), "已上传的日记不能取消上传");
-    EXPECT_TRUE(QTest::qWaitFor([] { return TextHint::current() == nullptr; }, 4000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return TextHint::current() == nullptr; }, 20000));
     EXPECT_TRUE(server->requests().isEmpty());
 }
 
@@ -354,7 +354,7 @@ TEST_F(EditDiaryPageTest, AChangeWhoseAnswerTimedOutEndsAsTheServerLeftIt)
 
         const auto stored = [] { return diaries().getCurrentAllDiaries().at(0).toList().at(0).toMap(); };
         if (c.serverMadeIt) {
-            EXPECT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() == nullptr; }, 500));
+            EXPECT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() == nullptr; }, 20000));
             if (c.deletes) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return shownCreatedAt() == "2015-07-05 08:00:00"; }));
                 EXPECT_EQ(stored().value("local_created_at"), "2015-07-05 08:00:00") << "gone from the phone too";

@@ -112,7 +112,7 @@ TEST_F(MoodDiaryScreenTest, TheNotUploadedNoteSwallowsTapsForAWhile)
     TestUi::tap(local->exclamationMarkButton());
     EXPECT_TRUE(screen->notUploadedNote()->isVisible());
     EXPECT_FALSE(TestUi::isTappable(screen->listTable()->cellForRow(IndexPath{0, 2})));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->notUploadedNote()->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->notUploadedNote()->isVisible(); }, 20000));
     EXPECT_TRUE(TestUi::isTappable(screen->listTable()->cellForRow(IndexPath{0, 2})));
     EXPECT_EQ(stack->topViewController(), screen.data());
 }
@@ -311,7 +311,7 @@ TEST_F(MoodDiaryScreenTest, TheNotUploadedSignExplainsItselfOnce)
     ASSERT_TRUE(explanation);
     TestUi::tap(cell->noUploadSign());
     EXPECT_EQ(cell->noUploadExplanation(), explanation.data());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !explanation; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !explanation; }, 20000));
     auto* uploaded = qobject_cast<DiaryCalendarCell*>(calendar()->dayTable()->cellForRow(IndexPath{0, 0}));
     EXPECT_FALSE(uploaded->noUploadSign()->isVisible());
     EXPECT_TRUE(uploaded->relateMeasurementDataSign()->isVisible());

@@ -27,6 +27,8 @@ const QString kOwnerPhone = QStringLiteral("13700137300");
 const QString kPassword = QStringLiteral("pass-5678");
 const QString kBoundAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
 constexpr int kBacklog = 3000;
+// Longer than any pause between two uploads of the backlog on a busy machine.
+constexpr int kStallMilliseconds = 45000;
 
 // Where the first run of the app ends.
 struct Interruption
@@ -88,6 +90,19 @@ public:
         ASSERT_TRUE(db.executeUpdate("COMMIT"));
     }
 
+    // Whether every weighing got its server id. A busy machine stretches the upload of the whole
+    // backlog over minutes: the wait ends only once a whole stall passes without one more upload.
+    bool drainedWhileItMoves() const
+    {
+        for (;;) {
+            const int unsent = unsentOnThePhone();
+            if (unsent == 0)
+                return true;
+            if (!QTest::qWaitFor([&] { return unsentOnThePhone() < unsent; }, kStallMilliseconds))
+                return false;
+        }
+    }
+
     // Each weighing once on the server, and each phone row holding the id the server gave it.
     void expectEachWeighingStoredOnce() const
     {
@@ -107,7 +122,7 @@ TEST_F(BacklogUploadTest, ThreeThousandUnsentWeighingsAreAllOnTheServerOnceAfter
     ASSERT_EQ(unsentOnThePhone(), kBacklog);
     AppProcess app(home.path(), *server);
     ASSERT_TRUE(startApp(app));
-    const bool drained = QTest::qWaitFor([this] { return unsentOnThePhone() == 0; }, 75000);
+    const bool drained = drainedWhileItMoves();
     app.kill();
     ASSERT_TRUE(drained) << unsentOnThePhone() << " unsent\n" << app.report() << server->log().toStdString().substr(0, 4000);
     expectEachWeighingStoredOnce();
@@ -139,7 +154,7 @@ TEST_P(BacklogUploadInterrupted, TheWeighingsAreAllOnTheServerOnceAfterTheNextRu
     ASSERT_GT(unsentOnThePhone(), 0) << "killed before the end";
 
     ASSERT_TRUE(startApp(app));
-    const bool drained = QTest::qWaitFor([this] { return unsentOnThePhone() == 0; }, 75000);
+    const bool drained = drainedWhileItMoves();
     app.kill();
     ASSERT_TRUE(drained) << unsentOnThePhone() << " unsent\n" << app.report() << server->log().right(6000).toStdString();
     expectEachWeighingStoredOnce();

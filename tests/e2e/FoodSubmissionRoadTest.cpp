@@ -169,9 +169,9 @@ protected:
         photo.fill(QColor(220, 60, 40));
         picker->pick(photo);
         HeadImageCropper* cropper = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (cropper = qobject_cast<HeadImageCropper*>(window->topViewController())); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (cropper = qobject_cast<HeadImageCropper*>(window->topViewController())); }, 20000));
         ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() != cropper; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() != cropper; }, 20000));
         TestUi::settle();
 
         tapReveal(form, form->dishButton());
@@ -180,7 +180,7 @@ protected:
         tapReveal(form, form->rawMaterialsLabel());
         auto* page = qobject_cast<DietAndSportsAddRawMaterialsViewController*>(navigation->topViewController());
         ASSERT_TRUE(page);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 20000));
         TestUi::settle();
         ASSERT_TRUE(TestUi::tap(page->nameTextField()));
         TestUi::type(page->nameTextField(), material);
@@ -188,7 +188,7 @@ protected:
         TestUi::type(page->valueTextField(), "120");
         ASSERT_TRUE(TestUi::tap(page->addButton()));
         ASSERT_TRUE(TestUi::tap(page->saveButton()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == form; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == form; }, 20000));
         TestUi::settle();
     }
 
@@ -276,7 +276,7 @@ TEST_F(FoodSubmissionRoadTest, DishWithPictureIsSubmittedAndTheRecordMarked)
         "DietAndSportsUploadFoodViewController", {{"oneManuallyAddRecord", record}, {"row", 0}}));
     ASSERT_TRUE(form);
     navigation->pushViewController(form, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == form && form->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == form && form->isVisible(); }, 20000));
     TestUi::settle();
 
     ASSERT_NO_FATAL_FAILURE(fillAsADish(form, QStringLiteral("鸡蛋")));

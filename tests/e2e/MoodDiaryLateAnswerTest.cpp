@@ -227,7 +227,7 @@ TEST_F(MoodDiaryLateAnswerTest, ADeleteAnsweredAfterThePageWasLeftLeavesTheListA
     for (const QString& text : {QStringLiteral("慢网测试一"), QStringLiteral("杀进程测试二")}) {
         // An entry is known by the second it was written in: one second each, as a person writes.
         const QString second = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        QTRY_VERIFY_WITH_TIMEOUT(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) != second, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) != second, 20000);
         ASSERT_TRUE(write(text, true));
         ASSERT_EQ(waitForTop<MoodDiaryViewController>(), diary.data());
     }

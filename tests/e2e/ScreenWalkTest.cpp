@@ -217,7 +217,7 @@ TEST_F(ScreenWalkTest, EveryEntryOfEveryTabOpensItsScreenAndComesBack)
 
         for (const QString& tap : entry.taps) {
             QWidget* widget = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (widget = target(root, tap)) && TestUi::isTappable(widget); }, 3000))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (widget = target(root, tap)) && TestUi::isTappable(widget); }, 20000))
                 << "nothing to tap: " << tap.toStdString();
             TestUi::tap(widget);
             TestUi::settle();
@@ -265,7 +265,7 @@ TEST_F(ScreenWalkTest, AnEdgeSwipeOnATablePageFollowsTheFingerAndGoesBack)
     ViewController* devices = stack->topViewController();
     ASSERT_EQ(devices->title(), QString::fromUtf8("我的设备"));
     ASSERT_TRUE(devices->findChild<TableView*>());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::findWidget(stack, QStringLiteral("transitionPicture")) == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::findWidget(stack, QStringLiteral("transitionPicture")) == nullptr; }, 20000));
     const QRect frame = devices->geometry();
 
     // In the stack's points, on the table a little below the bar.
@@ -276,7 +276,7 @@ TEST_F(ScreenWalkTest, AnEdgeSwipeOnATablePageFollowsTheFingerAndGoesBack)
     EXPECT_EQ(devices->x(), 106) << "the page follows the finger";
     EXPECT_TRUE(root->isVisible()) << "the system tab shows beneath";
     Finger::release(stack, at(110), 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !stack->isSwipingBack(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stack->isSwipingBack(); }, 20000));
     EXPECT_EQ(stack->topViewController(), devices) << "let go early, the page stays";
     EXPECT_EQ(devices->geometry(), frame);
 

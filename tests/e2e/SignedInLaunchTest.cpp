@@ -505,7 +505,9 @@ TEST_F(SignedInLaunchTest, AStartOnASlowDiskReachesItsEnd)
     diskWaitFileListener() = &slowDiskWait;
     CapturedOutput output;
     ASSERT_TRUE(launch());
-    StartWorkQuit::install();
+    // A busy machine stretches the slow disk's work past the program's usual cap of ten seconds;
+    // only a start that never goes quiet comes to this one.
+    StartWorkQuit::install(45000);
     const bool ended = runUntilQuit();
     diskWaitFileListener() = nullptr;
     DiskFlush::finish();

@@ -240,9 +240,9 @@ TEST_F(HistoryScreenTest, DraggingToTheEndListsTheRestAndDownloadsTheirPage)
     }
     ASSERT_TRUE(server.waitForRequests(2));
     EXPECT_EQ(server.lastRequest().field("current_date"), day(20)) << "the first appended day";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->listedDays().size() == 12; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->listedDays().size() == 12; }, 20000));
     // The days of that page come with its reply.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return screen->days().contains(day(22)); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return screen->days().contains(day(22)); }, 20000));
 }
 
 // A drag of the timeline that stops part way through a row leaves no date cut in two under the
@@ -258,7 +258,7 @@ TEST_F(HistoryScreenTest, TheTimelineNeverRestsWithADateCutUnderTheYearLabel)
         for (int distance : {25, 12, 33}) {
             SCOPED_TRACE(distance);
             TestUi::drag(timeline, QPoint(60, 200), QPoint(60, 200 - distance), 10, 16);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !timeline->isDragging() && !timeline->isDecelerating(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !timeline->isDragging() && !timeline->isDecelerating(); }, 20000));
             TestUi::settle();
             const int edge = timeline->mapTo(screen, QPoint(0, 0)).y();
             int shown = 0;
@@ -289,16 +289,16 @@ TEST_F(HistoryScreenTest, DeletingOnTheServerRemovesTheMeasurementEverywhere)
     TestUi::answerAlert(1);
     ASSERT_TRUE(server.waitForRequests(2));
     EXPECT_EQ(server.lastRequest().field("measurement_id"), "102");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return cache().value(day(0)).toList().size() == 1; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cache().value(day(0)).toList().size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 20000));
     EXPECT_EQ(shown("weightTitle"), "62.5kg") << "the day's other measurement is shown";
     EXPECT_EQ(UserDefaults::standard().stringForKey("HaveGetTheLastMeasurement"), "0");
 
     // The day's last measurement takes the day off the timeline.
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
     TestUi::answerAlert(1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !cache().contains(day(0)); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !cache().contains(day(0)); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 20000));
     EXPECT_EQ(screen->listedDays().first(), day(2));
     EXPECT_FALSE(screen->days().contains(day(0)));
 }
@@ -321,7 +321,7 @@ TEST_F(HistoryScreenTest, LeavingDuringAServerDeletionStillDeletesOnThePhone)
     TestUi::settle();
     ASSERT_TRUE(screen.isNull()) << "the screen has gone before the answer";
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return cache().value(day(0)).toList().size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cache().value(day(0)).toList().size() == 1; }, 20000));
     EXPECT_EQ(cache().value(day(0)).toList().first().toStringList().value(0), "101");
     EXPECT_EQ(UserDefaults::standard().stringForKey("HaveGetTheLastMeasurement"), "0");
     EXPECT_EQ(DBData().findTheLastData(ownerId, 1).value("date"), day(0) + " 08:00:00") << "the newest row went";
@@ -343,9 +343,9 @@ TEST_F(HistoryScreenTest, ADeletionChangesTheDayItWasConfirmedOnWhicheverDayIsOp
         if (!otherDayOpened)
             otherDayOpened = TestUi::tap(screen->dayButton(2));
         return true;
-    }, 3000));
+    }, 20000));
     ASSERT_TRUE(screen->isUpdatingAfterDeletion()) << "the day was opened within the half second";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 20000));
     EXPECT_EQ(screen->listedDays().value(screen->openedDay()), day(4));
     EXPECT_EQ(shown("weightTitle"), "63.0kg");
     EXPECT_EQ(cache().value(day(4)).toList().size(), 1) << "the day opened meanwhile is untouched";
@@ -362,8 +362,8 @@ TEST_F(HistoryScreenTest, ADeletionChangesTheDayItWasConfirmedOnWhicheverDayIsOp
         if (!otherDayOpened)
             otherDayOpened = TestUi::tap(screen->dayButton(3));
         return true;
-    }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 3000));
+    }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 20000));
     EXPECT_FALSE(screen->listedDays().contains(day(4)));
     EXPECT_TRUE(screen->listedDays().contains(day(2)));
     EXPECT_EQ(screen->listedDays().value(screen->openedDay()), day(6));
@@ -446,7 +446,7 @@ TEST_F(HistoryScreenTest, APhoneOnlyMeasurementIsDeletedOfflineWithoutTheServer)
     EXPECT_EQ(shown("weightTitle"), "64.0kg");
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
     TestUi::answerAlert(1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !cache().contains(day(0)); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !cache().contains(day(0)); }, 20000));
     EXPECT_TRUE(server.requests().isEmpty()) << "the server never heard of it";
 }
 
@@ -457,7 +457,7 @@ TEST_F(HistoryScreenTest, AFailedDeletionShowsTheAppsOwnTextAndKeepsTheMeasureme
     ASSERT_TRUE(waitForPanel());
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
     TestUi::answerAlert(1);
-    ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 20000));
     EXPECT_EQ(TestUi::shownAlert()->message(), Localizable::text("badNetWork"));
     QTest::qWait(600);
     EXPECT_EQ(cache().value(day(0)).toList().size(), 2);
@@ -486,7 +486,7 @@ TEST_F(HistoryScreenTest, AConfirmedRefreshKeepsOnlyTheNewPagesDaysAndThePhoneOn
     TestUi::answerAlert(1);
     ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_EQ(server.lastRequest().field("current_date"), day(0));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->listedDays().size() == 11; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->listedDays().size() == 11; }, 20000));
     EXPECT_FALSE(cache().contains(day(50))) << "a day the server no longer has goes";
     EXPECT_TRUE(cache().contains(day(40))) << "a measurement on this phone alone stays";
     EXPECT_EQ(screen->listedDays().first(), day(0));
@@ -560,7 +560,7 @@ TEST_F(HistoryScreenTest, NoDaysShowsTheNoHistoryText)
     allDays.clear();
     open();
     ASSERT_TRUE(server.waitForRequests(1));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return TestUi::findWidget(screen, "temporarilyNoDataLabel")->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return TestUi::findWidget(screen, "temporarilyNoDataLabel")->isVisible(); }, 20000));
 }
 
 // Pictures over several people and scales, on both heights.

@@ -46,7 +46,7 @@ protected:
 
     // What the app wrote to the scale, one hexadecimal text per frame ("1F 05 12 10 46").
     static QStringList writtenFrames(const SimulatedScale* scale);
-    static bool waitFor(const std::function<bool()>& predicate, int milliseconds = 3000);
+    static bool waitFor(const std::function<bool()>& predicate, int milliseconds = 20000);
     // Taps away every no-network explanation that slid up over the window; false when one did
     // not become tappable or did not go.
     bool closeNetworkExplanations();

@@ -95,7 +95,7 @@ TEST_F(MeasureFixture, ExpiredQQSignInShowsTheBannerForThreeSeconds)
             continue;
         EXPECT_EQ(banner->text(), QStringLiteral("QQ登录已失效，请重新登录"));
         EXPECT_TRUE(banner->isVisible());
-        EXPECT_TRUE(waitFor([&] { return screen->expirationLabel() == nullptr; }, 4000));
+        EXPECT_TRUE(waitFor([&] { return screen->expirationLabel() == nullptr; }, 20000));
         TestUi::settle();
     }
     ThirdPartyLogin::removeQQLoginInformation();

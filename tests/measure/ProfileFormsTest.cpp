@@ -108,7 +108,7 @@ protected:
     static void waitUntilStill(QWidget* form)
     {
         auto* scroll = TestUi::find<ScrollView>(form, "_scrollView");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->isDecelerating(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->isDecelerating(); }, 20000));
     }
 
     void confirm(QWidget* form) { TestUi::tap(TestUi::find(form, "sureButton")); }
@@ -415,7 +415,7 @@ TEST_F(ProfileFormsTest, ProfilePickersLieWhereTheFormPutsThem)
                                  : pickers->heightSheet() ? pickers->heightSheet()
                                                           : pickers->waistHipSheet();
             ASSERT_NE(sheet, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 20000));
             const auto inWindow = [&](QWidget* w) { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); };
             EXPECT_EQ(sheet->backdrop()->geometry(), window->rect()) << "the overlay spans the bars too";
             EXPECT_EQ(sheet->backdrop()->dimColor(), QColor(250, 250, 250, 242));
@@ -434,7 +434,7 @@ TEST_F(ProfileFormsTest, ProfilePickersLieWhereTheFormPutsThem)
             }
             TestUi::saveScreenshot(window.get(), QStringLiteral("%1_overlay_%2").arg(c.picture).arg(height));
             TestUi::tap(sheet->cancelButton());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !pickers->birthdaySheet() && !pickers->heightSheet() && !pickers->waistHipSheet(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !pickers->birthdaySheet() && !pickers->heightSheet() && !pickers->waistHipSheet(); }, 20000));
         }
     }
 }

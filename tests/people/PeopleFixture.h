@@ -49,7 +49,7 @@ protected:
     static QString alertMessage() { return TestUi::alertMessage(); }
     static QStringList alertMessages() { return TestUi::alertMessages(); }
     static void dismissAlerts() { TestUi::dismissAlerts(); }
-    static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 3000);
+    static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 20000);
     static void setReachable(bool reachable);
 
     // The relation-list reply with the four groups, each led by its heading.

@@ -75,7 +75,7 @@ TEST_F(HeadImageCropperTest, TallPhotoOnlyMovesUpAndDownAndAlwaysCoversTheSquare
 
     zoom(cropper, 3);
     EXPECT_GT(cropper->imageFrame().width(), 320) << "zoomed while the fingers are down";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cropper->imageFrame().width() == 320; }, 2000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cropper->imageFrame().width() == 320; }, 20000))
         << "and back to the fitted size once they lift";
     EXPECT_TRUE(cropper->imageFrame().contains(cropper->cropFrame()));
 

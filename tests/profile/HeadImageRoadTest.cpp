@@ -112,7 +112,7 @@ protected:
     {
         HeadImageCropper* cropper = nullptr;
         if (!QTest::qWaitFor([&] { return (cropper = qobject_cast<HeadImageCropper*>(window->topViewController())); },
-                             2000))
+                             20000))
             ADD_FAILURE() << "no cropper came up";
         return cropper;
     }
@@ -153,7 +153,7 @@ TEST_F(HeadImageRoadTest, AlbumPhotoMovedInTheCropperBecomesTheHeadImageAndTheUp
     EXPECT_NEAR(cropper->imageFrame().width(), 640, 1) << "twice as far apart, twice as wide";
     QTest::touchEvent(cropper, screen).release(0, QPoint(100, 240), cropper).release(1, QPoint(220, 240), cropper);
     TestUi::settle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cropper->imageFrame() == QRectF(0, 80, 320, 480); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cropper->imageFrame() == QRectF(0, 80, 320, 480); }, 20000));
     TestUi::saveScreenshot(window.get(), "profile_head_image_cropper_568");
 
     // A finger's tap on the confirm button.

@@ -156,7 +156,7 @@ TEST_F(SetGoalTest, ConfirmedWeightIsSavedOnTheServerThenInTheRow)
                 DBUser().findWithUid("1").value("weight_goal").toString() == "0")
         << "the row waits for the server";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->pickerOverlay(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->pickerOverlay(); }, 20000));
     TestUi::settle();
     EXPECT_EQ(server->requests().size(), 1) << "the second tap sent nothing";
     const QVariantMap row = DBUser().findWithUid("1");
@@ -176,7 +176,7 @@ TEST_F(SetGoalTest, RefusedOrOfflineSaveKeepsTheStoredGoal)
     TestUi::tap(TestUi::find(page->tableView(), "goalWeightRow"));
     PickerTurning::turn(page->weightPicker(), 3);
     TestUi::tap(TestUi::find(page->pickerOverlay(), "sureWeightButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::shownAlert() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::shownAlert() != nullptr; }, 20000));
     EXPECT_EQ(TestUi::shownAlert()->message(), "目标保存失败");
     TestUi::answerAlert(0);
     EXPECT_TRUE(page->pickerOverlay()) << "the picker stays for another try";

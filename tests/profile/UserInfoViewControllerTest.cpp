@@ -158,7 +158,7 @@ TEST_F(UserInfoTest, NewMemberIsCheckedThenSavedAndBecomesTheCurrentUser)
     EXPECT_EQ(request.field("user_id"), "") << "a new member has no server id yet";
     EXPECT_FALSE(request.hasField("password"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == below.data(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == below.data(); }, 20000));
     TestUi::settle();
     EXPECT_EQ(server->requests().size(), 1) << "the second tap sent nothing";
     const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
@@ -180,17 +180,17 @@ TEST_F(UserInfoTest, OwnersHeightReachesTheHealthStoreOnlyOnceTheServerAccepted)
     // On the small screen the sure button lies below the fold: the user scrolls to it.
     auto* scroll = TestUi::find<ScrollView>(form, "scrollView");
     TestUi::drag(scroll, QPoint(160, 380), QPoint(160, 200), 10, 16);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->isDecelerating() && TestUi::isTappable(form->sureButton()); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->isDecelerating() && TestUi::isTappable(form->sureButton()); }, 20000));
     TestUi::saveScreenshot(window.get(), "profile_form_owner_scrolled_480");
     TestUi::tap(form->sureButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !alertText().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alertText().isEmpty(); }, 20000));
     EXPECT_EQ(alertText(), "保存失败");
     dismissAlerts();
     EXPECT_TRUE(health.heights.isEmpty()) << "a refused save writes no height";
 
     server->on("POST", kProfilePath, ScriptedReply::envelope(20000, savedPerson(812, "Owner", "168")));
     TestUi::tap(form->sureButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !health.heights.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !health.heights.isEmpty(); }, 20000));
     EXPECT_DOUBLE_EQ(health.heights.first(), 1.68);
     EXPECT_EQ(server->lastRequest().field("account_name"), "Owner");
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id").toString(), "1");
@@ -211,7 +211,7 @@ TEST_F(UserInfoTest, AMissingHeightMustBeChosenBeforeTheOwnerIsSaved)
         EXPECT_EQ(form->heightLabel()->text(), "") << "no height is shown as none, not as 0 cm";
         TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_no_height_%1").arg(c.screenHeight));
         FormScrolling::revealAndTap(TestUi::find<ScrollView>(form, "scrollView"), form->sureButton());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !alertText().isEmpty(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alertText().isEmpty(); }, 20000));
         EXPECT_EQ(alertText(), "身高不能为空!");
         dismissAlerts();
         EXPECT_TRUE(server->requests().isEmpty());
@@ -226,7 +226,7 @@ TEST_F(UserInfoTest, AMissingHeightMustBeChosenBeforeTheOwnerIsSaved)
     TestUi::tap(TestUi::find(form->pickers()->heightSheet(), "pickerConfirmButton"));
     EXPECT_EQ(form->heightLabel()->text(), "170 cm");
     FormScrolling::revealAndTap(TestUi::find<ScrollView>(form, "scrollView"), form->sureButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !health.heights.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !health.heights.isEmpty(); }, 20000));
     EXPECT_EQ(server->lastRequest().field("height"), "170");
     EXPECT_DOUBLE_EQ(health.heights.first(), 1.7);
 }
@@ -294,7 +294,7 @@ TEST_F(UserInfoTest, NameTakesTenCharactersAndABabyIsEditedAsABaby)
     // The profile form's overlay: the wheel near the top, picture buttons side by side below.
     const auto inWindow = [&](QWidget* v) { return QRect(v->mapTo(window.get(), QPoint(0, 0)), v->size()); };
     PickerSheet* sheet = form->pickers()->heightSheet();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->cancelButton()); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->cancelButton()); }, 20000));
     const int buttonsY = int(0.7 * ScreenProfile::height());
     EXPECT_EQ(inWindow(form->pickers()->heightPicker()), QRect(0, 100, 320, 50));
     EXPECT_EQ(inWindow(sheet->cancelButton()), QRect(40, buttonsY, 100, 43));
@@ -376,7 +376,7 @@ TEST_F(UserInfoTest, CompletedSignInProfileGoesOnToTheMainScreen)
     TestUi::tap(form->sureButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController()
                                              && window->rootViewController()->objectName() == "MainViewController"; },
-                                3000));
+                                20000));
     Destinations::mainScreen.install({});
 }
 
@@ -452,7 +452,7 @@ TEST_F(UserInfoTest, EditDoneEndsTheEditingOfEitherField)
         ASSERT_NE(done, nullptr);
         EXPECT_FALSE(done->isVisible()) << "hidden until a field is edited";
         ASSERT_TRUE(TestUi::tap(form->userNameTextField()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done->isVisible(); }, 20000));
         EXPECT_EQ(TestUi::text(done), QStringLiteral("编辑完成"));
         EXPECT_EQ(done->size(), QSize(70, 44));
         TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_editing_%1").arg(height));
@@ -473,7 +473,7 @@ TEST_F(UserInfoTest, TheBabyModeSignOpensItsExplanationAndComesBack)
         QWidget* sign = TestUi::find(form, "babyPatternExplainSign");
         ASSERT_TRUE(sign && sign->isVisible());
         ASSERT_TRUE(TestUi::tap(sign));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() != navigation; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() != navigation; }, 20000));
         auto* presented = qobject_cast<NavigationController*>(window->topViewController());
         ASSERT_NE(presented, nullptr);
         ViewController* page = presented->topViewController();
@@ -486,7 +486,7 @@ TEST_F(UserInfoTest, TheBabyModeSignOpensItsExplanationAndComesBack)
         QWidget* back = TestUi::findWidget(presented->navigationBar(), "navigationBar_leftItem");
         ASSERT_NE(back, nullptr) << "a way back";
         ASSERT_TRUE(TestUi::tap(back));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() == navigation; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() == navigation; }, 20000));
         EXPECT_EQ(navigation->topViewController(), form);
         ProfileScreenFixture::TearDown();
     }

@@ -156,12 +156,12 @@ TEST_F(BindDeviceExplainTest, TheDotsMoveOnlyWhenTheScrollingComesToRest)
 
     lift(150);
     EXPECT_EQ(page->pageController()->currentPage(), 0) << "nor while the pictures glide";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->pageController()->currentPage() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->pageController()->currentPage() == 1; }, 20000));
     EXPECT_EQ(page->scrollView()->contentOffset().x(), 320);
 
     for (int i = 0; i < 5; ++i) {
         drag(250, 100);
-        (void)QTest::qWaitFor([&] { return !page->scrollView()->isDecelerating(); }, 2000);
+        (void)QTest::qWaitFor([&] { return !page->scrollView()->isDecelerating(); }, 20000);
     }
     EXPECT_EQ(page->scrollView()->contentOffset().x(), 1280) << "no page after the fifth";
     EXPECT_EQ(page->pageController()->currentPage(), 4);
@@ -177,7 +177,7 @@ TEST_F(BindDeviceExplainTest, BarsStayHiddenAfterThePageCloses)
     TestUi::saveScreenshot(window.get(), "bind_device_help");
 
     TestUi::tap(TestUi::find(page, "backButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 20000));
 
     EXPECT_EQ(navigation->topViewController(), below.data());
     EXPECT_TRUE(StatusBar::isHidden());

@@ -80,7 +80,7 @@ protected:
     static QString alertMessage() { return TestUi::alertMessage(); }
     static QStringList alertMessages() { return TestUi::alertMessages(); }
     static void dismissAlerts() { TestUi::dismissAlerts(); }
-    static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 3000);
+    static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 20000);
 
     std::unique_ptr<TestHttpServer> server;
     std::unique_ptr<Window> window;

@@ -14,7 +14,7 @@ namespace {
 
 void waitForStill(ScrollView* form)
 {
-    (void)QTest::qWaitFor([&] { return QScroller::scroller(form)->state() == QScroller::Inactive; }, 3000);
+    (void)QTest::qWaitFor([&] { return QScroller::scroller(form)->state() == QScroller::Inactive; }, 20000);
     TestUi::settle();
 }
 

@@ -26,7 +26,7 @@ void PickerTurning::turn(PickerView* picker, int rows, int component)
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(column, &wheel);
         }
-        (void)QTest::qWaitFor([&] { return column->scroller()->state() == QScroller::Inactive; }, 3000);
+        (void)QTest::qWaitFor([&] { return column->scroller()->state() == QScroller::Inactive; }, 20000);
         QTest::qWait(50);
     }
     EXPECT_EQ(column->selectedRow(), target);

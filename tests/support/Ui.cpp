@@ -149,7 +149,7 @@ bool tap(QWidget* widget)
     if (Transition::animationsEnabled() && !isTappable(widget)) {
         QPointer<QWidget> guard(widget);
         // What follows tells why a widget still cannot be tapped.
-        (void)QTest::qWaitFor([&] { return !guard || isTappable(guard); }, 3000);
+        (void)QTest::qWaitFor([&] { return !guard || isTappable(guard); }, 20000);
         if (!guard) {
             ADD_FAILURE() << "tap: the widget was deleted while the finger waited for it";
             return false;

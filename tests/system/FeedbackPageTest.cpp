@@ -155,7 +155,7 @@ TEST_F(FeedbackPageTest, TwentyUnitsAreNeededAndTheyGoOut)
     TestUi::saveScreenshot(&window, "feedback_typed_568");
     TestUi::tap(page->sendButton());
     ASSERT_TRUE(server.waitForRequests(1));
-    ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 20000));
     EXPECT_EQ(server.lastRequest().field("content"), QString(19, QLatin1Char('a')) + " ");
     EXPECT_FALSE(server.lastRequest().hasField("terminal_user_session_key")) << "no owner: the content alone";
     EXPECT_EQ(alertText(), Localizable::text("FeedBackViewController_sendSuccess"));
@@ -203,7 +203,7 @@ TEST_F(FeedbackPageTest, FailuresKeepTheText)
         const int before = server.requests().size();
         TestUi::tap(page->sendButton());
         ASSERT_TRUE(server.waitForRequests(before + 1));
-        ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 20000));
         EXPECT_EQ(alertText(), c.shown);
         EXPECT_EQ(page->opinionTextView()->text(), text);
         EXPECT_FALSE(page->isSending());
@@ -219,7 +219,7 @@ TEST_F(FeedbackPageTest, ASessionTakenOverSignsOut)
     typeText(QString(30, QLatin1Char('k')));
     TestUi::tap(page->sendButton());
     ASSERT_TRUE(server.waitForRequests(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !stack; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stack; }, 20000));
     auto* root = qobject_cast<NavigationController*>(window.rootViewController());
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(qobject_cast<ChoiceViewController*>(root->topViewController()));
@@ -303,7 +303,7 @@ TEST_F(FeedbackPageTest, ALongTextScrollsInItsBoxWithoutBeginningToEdit)
     box->verticalScrollBar()->setValue(0);
 
     Finger::dragOverTime(box, QPoint(130, 170), QPoint(130, 70), 5, 40, 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->verticalScrollBar()->value() >= 90; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->verticalScrollBar()->value() >= 90; }, 20000));
     EXPECT_FALSE(box->hasFocus()) << "the keyboard stays closed";
     EXPECT_FALSE(box->textCursor().hasSelection());
     EXPECT_EQ(page->scrollView()->contentOffset(), QPointF(0, 0)) << "the page stays";

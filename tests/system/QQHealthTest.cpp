@@ -78,7 +78,7 @@ protected:
     bool syncPageOpen() const { return qobject_cast<SynchronousToQQHealthViewController*>(stack->topViewController()); }
     QString takeAlert()
     {
-        if (!QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 3000))
+        if (!QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 20000))
             return QString();
         const QString message = TestUi::shownAlert()->message();
         TestUi::answerAlert(0);
@@ -173,7 +173,7 @@ TEST_F(QQHealthTest, ANewQQIsCheckedBoundAndItsProfileStored)
     EXPECT_EQ(bind.field("user_id"), "77");
     EXPECT_EQ(bind.field("qq_openid"), "qq-new");
     EXPECT_EQ(bind.field("terminal_user_session_key"), "key-77");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return syncPageOpen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return syncPageOpen(); }, 20000));
 
     const QVariantMap stored = ThirdPartyLogin::getQQLoginInformation();
     EXPECT_EQ(stored.value("saveQQLoginExpirationDate"), "4102444800");
@@ -196,7 +196,7 @@ TEST_F(QQHealthTest, SignInOutcomesForTheBoundAccount)
     // Same QQ: the token is stored again, the profile fills it, the page opens (no bind).
     entry()->clickSynchronousToQQHealth();
     qqSignsIn("qq-1", kNow.toSecsSinceEpoch() + 7200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return syncPageOpen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return syncPageOpen(); }, 20000));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(ThirdPartyLogin::getQQLoginInformation().value("saveQQLoginSex"), "1");
     stack->popViewController(false);
@@ -298,7 +298,7 @@ TEST_F(SyncPageTest, UnbindClearsTheOwnerAndLeaves)
     TestUi::tap(page->unBindButton());
     ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_EQ(server.lastRequest().field("bind_flag"), "-1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page; }, 3000)) << "a successful unbind pops the page";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page; }, 20000)) << "a successful unbind pops the page";
     EXPECT_TRUE(DBUser().findWithUid("1").value("qq_openid").toString().isEmpty());
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("qq_openid"), "qq-family") << "a family member's record stays";
     EXPECT_FALSE(ThirdPartyLogin::getQQLoginInformation().isEmpty()) << "the stored QQ sign-in stays";

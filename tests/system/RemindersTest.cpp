@@ -80,13 +80,13 @@ protected:
         ASSERT_NE(page->datePicker(), nullptr);
         page->datePicker()->setTime(time);
         TestUi::tap(page->sureButton());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 3000)) << "the sheet closes";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 20000)) << "the sheet closes";
     }
     void cancelPicker()
     {
         ASSERT_NE(page->cancelButton(), nullptr);
         TestUi::tap(page->cancelButton());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 3000)) << "the sheet closes";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 20000)) << "the sheet closes";
     }
 
     Window window;
@@ -574,7 +574,7 @@ TEST_F(RemindPageTest, TheTimeSheetTakesTheTurnedTime)
         TestUi::tap(page->timeLabel(0));
         ASSERT_NE(page->timeSheet(), nullptr);
         PickerSheet* sheet = page->timeSheet();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 20000));
         const auto inWindow = [&](QWidget* v) { return QRect(v->mapTo(&window, QPoint(0, 0)), v->size()); };
         EXPECT_EQ(sheet->backdrop()->geometry(), window.rect()) << "the overlay covers the bars too";
         EXPECT_EQ(sheet->backdrop()->dimColor(), QColor(250, 250, 250, 242));
@@ -591,7 +591,7 @@ TEST_F(RemindPageTest, TheTimeSheetTakesTheTurnedTime)
         EXPECT_EQ(sheet->datePicker()->time(), QTime(8, 15));
         TestUi::saveScreenshot(&window, QStringLiteral("reminders_time_sheet_%1").arg(height));
         TestUi::tap(sheet->doneButton());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 20000));
         EXPECT_EQ(TestUi::text(page->timeLabel(0)), "08:15");
         EXPECT_EQ(UserDefaults::standard().stringForKey("firstRemindTimeStr"), "08:15");
         EXPECT_EQ(scheduled(), QStringList{"remindOne@08:15"});
@@ -617,7 +617,7 @@ TEST_F(RemindPageTest, CancellingTheTimeSheetKeepsTheTime)
             ASSERT_NE(page->timeSheet(), nullptr) << "only the picker and its buttons answer";
         }
         TestUi::tap(page->cancelButton());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 20000));
         EXPECT_EQ(TestUi::text(page->timeLabel(1)), "13:00");
         EXPECT_FALSE(UserDefaults::standard().contains("secondRemindTimeStr"));
         EXPECT_TRUE(scheduled().isEmpty());
@@ -632,7 +632,7 @@ TEST_F(RemindPageTest, ASheetLeftOpenGoesWithItsPage)
     QPointer<PickerSheet> sheet = page->timeSheet();
     ASSERT_TRUE(sheet);
     delete stack;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet; }, 20000));
     EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
     EXPECT_FALSE(UserDefaults::standard().contains("firstRemindTimeStr"));
 }

@@ -707,10 +707,10 @@ TEST_F(UserCirclePagesTest, APullDownRefreshesTheFeedAndLeavesNoHeaderOrFloating
                 TestUi::saveScreenshot(window.get(), QStringLiteral("user_circle_feed_refreshing") + (height == 568 ? "" : "_480"));
             }
             ASSERT_TRUE(waitUntil([&] { return feed->headCircle() && feed->headCircle()->clubName() == "夜跑小分队二队"; }));
-            ASSERT_TRUE(waitUntil([&] { return table->contentOffset().y() == 0 && !header->isRefreshing(); }, 2000))
+            ASSERT_TRUE(waitUntil([&] { return table->contentOffset().y() == 0 && !header->isRefreshing(); }, 20000))
                 << "offset " << table->contentOffset().y();
             EXPECT_EQ(table->contentInset().top(), 0);
-            ASSERT_TRUE(waitUntil([&] { return publish->y() == 140; }, 2000)) << publish->y();
+            ASSERT_TRUE(waitUntil([&] { return publish->y() == 140; }, 20000)) << publish->y();
             TestUi::settle();
             EXPECT_EQ(publish->y(), 140) << "it stays put";
             TestUi::saveScreenshot(window.get(), QStringLiteral("user_circle_feed_refreshed_") + (c.replyMs > 1000 ? "late" : "early")

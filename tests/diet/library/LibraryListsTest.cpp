@@ -118,7 +118,7 @@ TEST_F(LibraryListsTest, HubPictures)
         TestUi::tap(hub->tabs().last());
         TestUi::settle();
         EXPECT_EQ(hub->currentList(), hub->collectionList());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return hub->underline()->x() == hub->tabs().last()->x(); }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hub->underline()->x() == hub->tabs().last()->x(); }, 20000))
             << "the underline goes under the chosen tab";
         EXPECT_EQ(hub->currentTab()->titleColor(), ThemeColor::gloablTextColor());
         EXPECT_EQ(hub->tabs().first()->titleColor(), QColor(Qt::black));

@@ -188,11 +188,11 @@ TEST_F(RecordPageTest, AUnitTurnMovesTheAmountWheel)
     ASSERT_NE(wheel, nullptr);
     EXPECT_EQ(wheel->selectedRow(0), 99) << "the wheel starts at 100 g";
     PickerTurning::turn(wheel, 1, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return wheel->selectedRow(0) == 0; }, 3000)) << "a unit starts at 1";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wheel->selectedRow(0) == 0; }, 20000)) << "a unit starts at 1";
     PickerTurning::turn(wheel, 1, 0);
     EXPECT_EQ(rowTwo(), "1255kj/300克");
     PickerTurning::turn(wheel, -1, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return wheel->selectedRow(0) == 99; }, 3000)) << "grams start at 100";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wheel->selectedRow(0) == 99; }, 20000)) << "grams start at 100";
 }
 
 TEST_F(RecordPageTest, SavingRefusesInOrderThenAddsAndReturnsToTheList)

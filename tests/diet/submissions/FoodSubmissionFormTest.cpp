@@ -147,9 +147,9 @@ protected:
         picker->pick(photo());
         HeadImageCropper* cropper = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (cropper = qobject_cast<HeadImageCropper*>(window.topViewController())); }, 3000));
+            [&] { return (cropper = qobject_cast<HeadImageCropper*>(window.topViewController())); }, 20000));
         ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.topViewController() != cropper; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.topViewController() != cropper; }, 20000));
         TestUi::settle();
         (void)form;
     }
@@ -579,7 +579,7 @@ TEST_F(FoodSubmissionFormTest, NutrientPageResultFillsTheListSection)
     ASSERT_TRUE(TestUi::tap(field));
     TestUi::type(field, "12.5");
     ASSERT_TRUE(TestUi::tap(page->sureButton()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == form; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == form; }, 20000));
     TestUi::settle();
     ASSERT_EQ(form->nutrientList()->items().size(), 1);
     EXPECT_EQ(form->nutrientList()->table()->parentWidget()->height(), 70);
@@ -601,7 +601,7 @@ TEST_F(FoodSubmissionFormTest, RawMaterialsLeftByBackStayInTheFormsList)
     ASSERT_TRUE(TestUi::tap(page->addButton()));
     TestUi::settle();
     page->back();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == form; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == form; }, 20000));
     tapReveal(form, form->saveButton());
     ASSERT_TRUE(waitForPop(form));
     EXPECT_EQ(storedRecord().value("food").toMap().value("materials").toList(),

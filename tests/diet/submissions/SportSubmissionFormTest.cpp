@@ -177,9 +177,9 @@ TEST_F(SportSubmissionFormTest, SavedEntriesFillBackAndPictureGoesFirst)
     image.fill(Qt::darkCyan);
     picker->pick(image);
     HeadImageCropper* cropper = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (cropper = qobject_cast<HeadImageCropper*>(window.topViewController())); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (cropper = qobject_cast<HeadImageCropper*>(window.topViewController())); }, 20000));
     ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.topViewController() != cropper; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.topViewController() != cropper; }, 20000));
 
     tapReveal(form, form->uploadButton());
     ASSERT_TRUE(waitForPop(form)) << TestUi::alertMessage().toStdString();

@@ -177,7 +177,7 @@ TEST_F(SubmissionEntryPagesTest, EditingRowTenScrollsItAboveTheKeyboard)
     TextField* tenth = valueField(page, 10);
     ASSERT_TRUE(tenth);
     ASSERT_TRUE(TestUi::tap(tenth));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->contentOffset() == QPointF(0, 105); }, 2000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->contentOffset() == QPointF(0, 105); }, 20000))
         << page->tableView()->contentOffset().y();
 }
 

@@ -34,7 +34,7 @@ TEST(QtBleCentralTest, WithoutAnAdapterBluetoothIsUnsupportedAndScanningDoesNoth
     QtBleCentral central;
     QSignalSpy states(&central, &BleCentral::stateChanged);
     EXPECT_EQ(central.state(), BleCentralState::Unknown);
-    ASSERT_TRUE(states.wait(2000));
+    ASSERT_TRUE(states.wait(20000));
     EXPECT_EQ(central.state(), BleCentralState::Unsupported);
     central.scanForPeripherals({QBluetoothUuid(quint16(0xFFE0))}, true);
     QTest::qWait(50);

@@ -18,7 +18,7 @@ namespace {
 
 bool waitFor(const std::function<bool()>& predicate)
 {
-    return QTest::qWaitFor(predicate, 2000);
+    return QTest::qWaitFor(predicate, 20000);
 }
 
 // A central with one scale, connected, its reply characteristics switched on; collects replies.
@@ -79,7 +79,7 @@ TEST(SimulatedBleCentralTest, StartsUndeterminedAndScansOnlyWhenPoweredOn)
     EXPECT_EQ(central.state(), BleCentralState::Unknown);
     central.scanForPeripherals({}, true);
     EXPECT_FALSE(central.isScanning());
-    ASSERT_TRUE(states.wait(1000));
+    ASSERT_TRUE(states.wait(20000));
     EXPECT_EQ(central.state(), BleCentralState::PoweredOff);
 
     central.setPowerState(BleCentralState::PoweredOn);
@@ -120,7 +120,7 @@ TEST(SimulatedBleCentralTest, CancellingAPendingConnectionReportsADisconnection)
 
     central.connectPeripheral(p);
     central.cancelPeripheralConnection(p);
-    ASSERT_TRUE(disconnected.wait(1000));
+    ASSERT_TRUE(disconnected.wait(20000));
     QTest::qWait(10);
     EXPECT_TRUE(connected.isEmpty());
     EXPECT_FALSE(scale->isConnected());

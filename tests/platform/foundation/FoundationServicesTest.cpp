@@ -183,7 +183,7 @@ TEST(MainQueue, RunsPostedWorkLaterOnTheMainThread)
                               Qt::BlockingQueuedConnection);
     worker.quit();
     worker.wait();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran && seenOn; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran && seenOn; }, 20000));
     EXPECT_EQ(seenOn, QCoreApplication::instance()->thread());
 }
 

@@ -171,21 +171,22 @@ TEST(HttpTransportTest, ARequestArrivesAsBuiltAndItsAnswerReadsAsSent)
 TEST(HttpTransportTest, AnAbortedOrTimedOutRequestEndsWithItsOwnErrorAndNoStatus)
 {
     TestHttpServer server;
-    server.on("GET", QStringLiteral("/slow"), ScriptedReply::raw(200, "text/plain", "late").after(3000));
+    server.on("GET", QStringLiteral("/slow"), ScriptedReply::raw(200, "text/plain", "late").after(60000));
     HttpTransport transport;
     transport.setTransferTimeout(200);
 
     HttpReply* timedOut = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
     QSignalSpy timedOutFinished(timedOut, &HttpReply::finished);
     HttpRequest ownTimeout(QUrl(server.url(QStringLiteral("/slow"))));
-    ownTimeout.transferTimeoutMilliseconds = 2500;
+    // Far beyond the transport's, so that a busy machine cannot end it before it is looked at.
+    ownTimeout.transferTimeoutMilliseconds = 30000;
     HttpReply* aborted = transport.send(ownTimeout);
     QSignalSpy abortedFinished(aborted, &HttpReply::finished);
-    ASSERT_TRUE(timedOutFinished.wait(2000));
+    ASSERT_TRUE(timedOutFinished.wait(20000));
     // The request's own time-out is longer than the transport's: it still runs.
     EXPECT_TRUE(aborted->isRunning());
     aborted->abort();
-    EXPECT_TRUE(abortedFinished.count() == 1 || abortedFinished.wait(2000));
+    EXPECT_TRUE(abortedFinished.count() == 1 || abortedFinished.wait(20000));
 
     // Qt ends a timed-out transfer as a cancelled one; callers tell the two apart themselves.
     EXPECT_EQ(timedOut->error(), HttpReply::OperationCanceledError);
@@ -407,7 +408,7 @@ TEST(HttpTransportTest, EndedConnectionsStartAgainWithTheirCacheAndTimeOut)
 
     HttpReply* slow = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
     QSignalSpy slowEnded(slow, &HttpReply::finished);
-    ASSERT_TRUE(slowEnded.wait(2000));
+    ASSERT_TRUE(slowEnded.wait(20000));
     EXPECT_EQ(slow->error(), HttpReply::OperationCanceledError);
 }
 

@@ -69,7 +69,7 @@ public:
             answered = true;
         });
         EXPECT_FALSE(answered) << "answered inside the call";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000));
         return found;
     }
 
@@ -90,7 +90,7 @@ private:
             outcome.insideCall = !returned;
         });
         returned = true;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.calls > 0; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.calls > 0; }, 20000));
         TestUi::settle();
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_FALSE(outcome.insideCall);
@@ -351,7 +351,7 @@ TEST_F(HealthStoreTest, AClosingAskedForWithoutWaitingKeepsEveryQueuedSaveInTheF
     EXPECT_EQ(sqlite3_column_int(count, 0), batches * 10);
     sqlite3_finalize(count);
     sqlite3_close(db);
-    EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered == batches; }, 2000)) << "every save is answered";
+    EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered == batches; }, 20000)) << "every save is answered";
     for (const char* part : {"", "-wal", "-shm"})
         QFile::remove(file + part);
 }

@@ -131,7 +131,7 @@ TEST_F(DelegateGuardTest, ATableWhoseDelegateLeftInsideItsChoiceGoesOnWithoutIt)
     ASSERT_EQ(table->delegate(), nullptr) << "the table sees the delegate gone";
     // Everything that would call a delegate: a drag, a flick's end, a tap and a reload.
     Finger::drag(table, QPoint(160, 400), QPoint(160, 100), 8, 10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !table->isDecelerating(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !table->isDecelerating(); }, 20000));
     Finger::tapAt(table, QPoint(160, 44 * 4 + 22));
     table->reloadData();
     TestUi::settle();
@@ -177,7 +177,7 @@ TEST_F(DelegateGuardTest, ARestQueuedBeforeTheDelegateWentIsNotReported)
     QApplication::sendEvent(column, &wheel);
     delete delegate;
     const int before = calls;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return column->scroller()->state() == QScroller::Inactive; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return column->scroller()->state() == QScroller::Inactive; }, 20000));
     TestUi::settle();
     EXPECT_EQ(calls, before);
     EXPECT_EQ(picker->selectedRow(0), 6) << "the column still rests on the turned row";

@@ -111,16 +111,16 @@ TEST(HiddenWindowAnimationsTest, AnimationsStartedWhileTheWindowIsAwayWaitUntilI
         QObject::connect(elsewhere, &QTimeLine::valueChanged, [&framesElsewhere] { ++framesElsewhere; });
 
         EXPECT_TRUE(waitUntil(
-            [&] { return spin->state() == QAbstractAnimation::Paused && line->state() == QTimeLine::Paused; }, 2000));
+            [&] { return spin->state() == QAbstractAnimation::Paused && line->state() == QTimeLine::Paused; }, 20000));
         EXPECT_EQ(frames, 0) << "drew while away";
-        EXPECT_TRUE(waitUntil([&] { return framesElsewhere > 2; }, 2000));
+        EXPECT_TRUE(waitUntil([&] { return framesElsewhere > 2; }, 20000));
         EXPECT_EQ(elsewhere->state(), QTimeLine::Running);
 
         c.back(window);
         QApplication::processEvents();
         EXPECT_EQ(spin->state(), QAbstractAnimation::Running);
         EXPECT_EQ(line->state(), QTimeLine::Running);
-        EXPECT_TRUE(waitUntil([&] { return frames > 0; }, 2000)) << "frames again once shown";
+        EXPECT_TRUE(waitUntil([&] { return frames > 0; }, 20000)) << "frames again once shown";
     }
 }
 

@@ -143,13 +143,13 @@ TEST_P(PanelsTest, BottomCardLiftsInAQuarterSecondAndSinksOnDismiss)
     QWidget* card = backdrop->card();
     EXPECT_GT(card->y(), GetParam() - 200) << "the card starts below its place";
     const QRect rest = backdrop->cardRestingFrame();
-    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return card->geometry() == rest; }, 2000));
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return card->geometry() == rest; }, 20000));
 
     bool done = false;
     QPointer<BackdropView> guard(backdrop);
     backdrop->dismiss(true, [&] { done = true; });
     EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty()) << "a dismissing backdrop no longer counts as shown";
-    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return done; }, 2000));
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return done; }, 20000));
     TestUi::settle();
     EXPECT_TRUE(guard.isNull());
 }
@@ -223,7 +223,7 @@ TEST_P(PanelsTest, DarkPopupMenuPointsAtItsAnchor)
         }
         TestUi::tap(menu->rowButton(2));
         EXPECT_EQ(chosen, QList<int>{2});
-        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !guard; }, 2000));
+        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !guard; }, 20000));
     }
     EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
 }

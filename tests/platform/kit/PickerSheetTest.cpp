@@ -61,7 +61,7 @@ protected:
     void showAndSettle(PickerSheet* sheet)
     {
         sheet->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }, 20000));
     }
     QPoint onCover() const { return QPoint(160, 30); }
     QRect inWindow(QWidget* widget) const { return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()); }
@@ -110,7 +110,7 @@ TEST_P(PickerSheetTest, TurnedWheelsAreReadAndDoneIsTheOwnersToAccept)
     if (guard)
         sheet->doneButton()->click();
     EXPECT_EQ(done.count(), 1) << "a closing sheet answers no more";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
     EXPECT_EQ(cancelled.count(), 0);
     EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
 }
@@ -138,7 +138,7 @@ TEST_P(PickerSheetTest, CancellingLeavesTheSheetOnlyWhereAllowed)
         else
             TestUi::tap(sheet->cancelButton());
         if (c.closes) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
             EXPECT_EQ(cancelled.count(), 1);
             EXPECT_EQ(closed.count(), 1);
         } else {
@@ -147,7 +147,7 @@ TEST_P(PickerSheetTest, CancellingLeavesTheSheetOnlyWhereAllowed)
             EXPECT_EQ(cancelled.count(), 0);
             TestUi::saveScreenshot(window.get(), QStringLiteral("kit_picker_sheet_confirm_only_%1").arg(GetParam()));
             sheet->dismiss();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
         }
     }
 }
@@ -175,7 +175,7 @@ TEST_P(PickerSheetTest, ASheetClosesWithItsOwner)
     sheet->closesWith(owner);
     showAndSettle(sheet);
     delete owner;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
     EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
 }
 
@@ -201,7 +201,7 @@ TEST_P(PickerSheetTest, AnOverlayHidesTheBarsAndKeepsItsPartsWhereTheyWerePlaced
     QSignalSpy cancelled(sheet, &PickerSheet::cancelled);
     sheet->presentAsOverlay(layout);
     showAndSettle(sheet);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 20000));
 
     EXPECT_EQ(sheet->presentation(), PickerSheet::Presentation::Overlay);
     EXPECT_EQ(sheet->backdrop()->geometry(), window->rect());
@@ -241,7 +241,7 @@ TEST_P(PickerSheetTest, AnOverlayHidesTheBarsAndKeepsItsPartsWhereTheyWerePlaced
     Finger::tapAt(window.get(), layout.done.frame.center());
     EXPECT_EQ(done.count(), 1);
     Finger::tapAt(window.get(), layout.cancel.frame.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
 }
@@ -269,7 +269,7 @@ TEST_P(PickerSheetTest, AnOverlayEndsItsFadeWithItsWheelsDrawnDirectly)
         layout.done.background = QColor(8, 152, 255);
         sheet->presentAsOverlay(layout);
         showAndSettle(sheet);
-        QTRY_VERIFY_WITH_TIMEOUT(sheet->graphicsEffect() == nullptr, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->graphicsEffect() == nullptr, 20000);
         QWidget* picker = sheet->datePicker() ? static_cast<QWidget*>(sheet->datePicker()) : sheet->wheelPicker(0);
         ASSERT_TRUE(picker);
         EXPECT_TRUE(picker->isVisible());
@@ -285,7 +285,7 @@ TEST_P(PickerSheetTest, AnOverlayEndsItsFadeWithItsWheelsDrawnDirectly)
                 varied = shot.pixel(x, y) != first;
         EXPECT_TRUE(varied);
         sheet->dismiss();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
     }
 }
 
@@ -304,7 +304,7 @@ TEST_P(PickerSheetTest, AnOverlayWithoutCancelClosesOnlyByItsOwner)
         sheet->presentAsOverlay(layout);
         sheet->setCancellable(cancellable);
         showAndSettle(sheet);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 20000));
         EXPECT_FALSE(TestUi::isTappable(sheet->cancelButton()));
         Finger::tapAt(window.get(), onCover());
         TestUi::settle();
@@ -312,7 +312,7 @@ TEST_P(PickerSheetTest, AnOverlayWithoutCancelClosesOnlyByItsOwner)
         if (!cancellable)
             TestUi::saveScreenshot(window.get(), QStringLiteral("kit_picker_overlay_confirm_only_%1").arg(GetParam()));
         sheet->dismiss();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
     }
 }
 

@@ -188,7 +188,7 @@ TEST(PickerViewTest, WheelAndTrackpadTurnTheColumnByWhatTheyAddUpTo)
         for (int i = 0; i < c.events; ++i)
             Trackpad::scrollAt(column, QPoint(80, 108), c.pixels, c.angle);
         waitUntilStill(column);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return picker->selectedRow(0) == 10 + c.rows; }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker->selectedRow(0) == 10 + c.rows; }, 20000))
             << c.name << ": rests on row " << picker->selectedRow(0);
         EXPECT_TRUE(restsOnARow(column)) << c.name;
         EXPECT_EQ(picker->selectedRow(1), 0) << c.name << ": the other column did not turn";

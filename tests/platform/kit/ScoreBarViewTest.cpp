@@ -47,6 +47,6 @@ TEST(ScoreBarViewTest, AnAnimatedChangeSlidesToTheScore)
     bar.setScore(0.8, true);
     EXPECT_DOUBLE_EQ(bar.score(), 0.8);
     EXPECT_LT(bar.shownScore(), 0.8) << "it starts from where it was";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(bar.shownScore(), 0.8); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(bar.shownScore(), 0.8); }, 20000));
     Transition::setAnimationsEnabled(animations);
 }

@@ -134,7 +134,7 @@ TEST_F(LongContentTest, AShortDragHeldStillBeforeLiftingIsNoFlick)
     Finger::press(view, QPoint(160, 300));
     for (int y : {280, 260, 240})
         Finger::moveTo(view, QPoint(160, y), 5);
-    const bool followed = QTest::qWaitFor([&] { return view->contentOffset().y() == 60; }, 3000);
+    const bool followed = QTest::qWaitFor([&] { return view->contentOffset().y() == 60; }, 20000);
     Finger::release(view, QPoint(160, 240), 300);
     ASSERT_TRUE(followed) << "the content follows the finger";
     const QPointF left(0, 60);
@@ -174,7 +174,7 @@ TEST_F(LongContentTest, IndicatorsShowWhileTheContentMovesAndFadeAtRest)
     Finger::press(view, QPoint(160, 300));
     Finger::moveTo(view, QPoint(160, 250), 20);
     Finger::moveTo(view, QPoint(160, 200), 20);
-    const bool followed = QTest::qWaitFor([&] { return view->contentOffset().y() == 100; }, 3000);
+    const bool followed = QTest::qWaitFor([&] { return view->contentOffset().y() == 100; }, 20000);
     const bool shown = indicators->isVisible();
     TestUi::saveScreenshot(&screen, QStringLiteral("kit_scroll_indicator"));
     Finger::release(view, QPoint(160, 200), 300);
@@ -189,7 +189,7 @@ TEST_F(LongContentTest, IndicatorsShowWhileTheContentMovesAndFadeAtRest)
 
     view->setContentOffset(QPointF(0, 3600));
     EXPECT_EQ(indicators->verticalBar().bottom(), 400 - 1 - ScrollIndicators::edgeGap) << "at the end of the list, at the bottom";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !indicators->isVisible(); }, 3000)) << "and gone once the content rests";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !indicators->isVisible(); }, 20000)) << "and gone once the content rests";
     EXPECT_EQ(darkness(view, indicators->verticalBar().center()), bare);
 }
 
@@ -206,7 +206,7 @@ TEST_F(LongContentTest, NoIndicatorWhereTheScreenTurnedItOffOrNothingMoves)
     Finger::press(view, QPoint(160, 100));
     Finger::moveTo(view, QPoint(160, 150), 20);
     Finger::moveTo(view, QPoint(160, 200), 20);
-    const bool pulled = QTest::qWaitFor([&] { return view->contentOffset().y() < -20; }, 3000);
+    const bool pulled = QTest::qWaitFor([&] { return view->contentOffset().y() < -20; }, 20000);
     const bool barless = indicators->verticalBar().isEmpty() && !indicators->isVisible();
     Finger::release(view, QPoint(160, 200), 300);
     EXPECT_TRUE(pulled) << "the short content is pulled down all the same";

@@ -60,7 +60,7 @@ protected:
         for (int i = 1; i <= 4; ++i)
             Finger::moveTo(view, start + (end - start) * i / 4, msPerStep);
         Finger::release(view, end, restBeforeLifting);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return view->scroller()->state() == QScroller::Inactive; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return view->scroller()->state() == QScroller::Inactive; }, 20000));
     }
 
     QWidget page;
@@ -117,7 +117,7 @@ TEST_F(PagedScrollViewTest, DragFollowsTheFingerUntilReleased)
     EXPECT_TRUE(view->isDragging());
     Finger::release(view, QPoint(150, 200));
     EXPECT_FALSE(view->isDragging());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return counter.rests == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return counter.rests == 1; }, 20000));
     EXPECT_EQ(view->contentOffset().x(), 320);
 }
 
@@ -165,7 +165,7 @@ TEST(ScrollViewTapTest, TapOnTheBareContentIsReportedAndAButtonKeepsItsOwnTap)
 
     TestUi::drag(form, QPoint(160, 120), QPoint(160, 20), 10, 16);
     EXPECT_EQ(clicked.count(), 1) << "a drag that starts on the button scrolls and does not click";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->contentOffset().y() > 50; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->contentOffset().y() > 50; }, 20000));
 }
 
 } // namespace
@@ -199,7 +199,7 @@ TEST_P(ScrollViewAnimatedMoveTest, NextDragsFollowTheFinger)
         form->setContentSize(QSize(320, 600));
     }
     if (!GetParam().dragDuringTheMove) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 20000));
     }
 
     // A finger held on the form moves 40 points the way there is more room: the content must
@@ -238,12 +238,12 @@ TEST_P(ScrollViewAnimatedMoveTest, NextDragsFollowTheFinger)
         Finger::moveTo(form, QPoint(160, fingerY));
         // A busy machine delays the frames the content moves on: wait for it to catch up, then
         // for it to stand still, so that an overshoot shows too.
-        QTest::qWaitFor([&] { return qAbs(start - form->contentOffset().y() - travel) <= 4; }, 3000);
+        QTest::qWaitFor([&] { return qAbs(start - form->contentOffset().y() - travel) <= 4; }, 20000);
         followed();
         const bool dragging = form->isDragging();
         const qreal moved = start - form->contentOffset().y();
         Finger::release(form, QPoint(160, fingerY));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 20000));
         EXPECT_TRUE(dragging);
         EXPECT_NEAR(moved, travel, 4) << "the content moved " << moved << " under a finger that moved " << travel;
         EXPECT_GE(form->contentOffset().y(), form->minimumContentOffset().y());

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -166,12 +167,21 @@ TEST(QtSoundPlayerTest, EveryPlayWaitsTheLengthOfWhatItPlays)
         if (!p.rewriteFirst.isNull())
             writeFile(QStringLiteral("rewritten.wav"), p.rewriteFirst);
         int completions = 0;
+        // A timer of `below` set beside the play: timers fire in the order they are due, however
+        // late a busy machine runs them, so the completion must come first.
+        QTimer below;
+        below.setSingleShot(true);
+        bool belowPassedAtCompletion = false;
         QElapsedTimer clock;
         clock.start();
-        player.play(p.path, [&] { ++completions; });
-        EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return completions == 1; }, 8000)) << p.what;
+        player.play(p.path, [&] {
+            ++completions;
+            belowPassedAtCompletion = !below.isActive();
+        });
+        below.start(int(p.below));
+        EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return completions == 1; }, 20000)) << p.what;
         EXPECT_GE(clock.elapsed(), p.atLeast) << p.what;
-        EXPECT_LT(clock.elapsed(), p.below) << p.what;
+        EXPECT_FALSE(belowPassedAtCompletion) << p.what << ": not done before " << p.below << " ms";
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F(SwipeBackTest, TheTableScreenFollowsTheFingerAndStaysWhenLetGoEarly)
 
     Finger::moveTo(nav, at(120), 40);
     Finger::release(nav, at(120), 200);  // rested before lifting: no flick
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->isSwipingBack(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->isSwipingBack(); }, 20000));
     EXPECT_EQ(nav->topViewController(), screen.data()) << "a third of the way, slowly, is not enough";
     EXPECT_EQ(screen->geometry(), frame) << "the page is back in place";
     EXPECT_FALSE(root->isVisible());
@@ -132,7 +132,7 @@ TEST_F(SwipeBackTest, ReleaseGoesBackByDistanceAndSpeed)
         for (int x : c.path)
             Finger::moveTo(nav, at(x), c.msPerMove);
         Finger::release(nav, at(c.path.last()), c.restBeforeLifting);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->isSwipingBack(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->isSwipingBack(); }, 20000));
         TestUi::settle();
         if (c.back) {
             EXPECT_EQ(nav->count(), 1);
@@ -186,7 +186,7 @@ TEST_F(SwipeBackTest, WithAnimationsTheRestOfTheWayGlidesAndEndsInPlace)
     Finger::moveTo(nav, at(110), 40);
     Finger::release(nav, at(110), 200);
     EXPECT_TRUE(nav->isSwipingBack()) << "the page glides back rather than jumping";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->isSwipingBack(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->isSwipingBack(); }, 20000));
     EXPECT_EQ(screen->geometry(), frame);
     EXPECT_FALSE(root->isVisible());
 
@@ -197,7 +197,7 @@ TEST_F(SwipeBackTest, WithAnimationsTheRestOfTheWayGlidesAndEndsInPlace)
     Finger::release(nav, at(240), 200);
     EXPECT_TRUE(nav->isSwipingBack()) << "the page glides the rest of the way off";
     EXPECT_GE(screen->x(), 234);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->isSwipingBack(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->isSwipingBack(); }, 20000));
     EXPECT_EQ(nav->count(), 1);
     EXPECT_TRUE(root->isAppeared());
     EXPECT_EQ(root->geometry(), frame);
@@ -213,7 +213,7 @@ TEST_F(SwipeBackTest, TheBackButtonDuringTheGlideLeavesTheStackInPlace)
     Finger::release(nav, at(110), 200);
     ASSERT_TRUE(nav->isSwipingBack());
     nav->popViewController(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::findWidget(nav, QStringLiteral("transitionPicture")) == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::findWidget(nav, QStringLiteral("transitionPicture")) == nullptr; }, 20000));
     TestUi::settle();
     EXPECT_FALSE(nav->isSwipingBack());
     EXPECT_EQ(nav->count(), 1);

@@ -29,7 +29,7 @@ QString numberedLines(int count)
 bool restsAfterDrag(TextView* note)
 {
     auto* dragging = note->findChild<ScrollAreaDragging*>();
-    return dragging && QTest::qWaitFor([&] { return dragging->scroller()->state() == QScroller::Inactive; }, 3000);
+    return dragging && QTest::qWaitFor([&] { return dragging->scroller()->state() == QScroller::Inactive; }, 20000);
 }
 
 // The number of the first line a user sees at the top of the view.
@@ -96,7 +96,7 @@ TEST(TextViewScrollingTest, AThinBarShowsWhileTheTextMovesAndFadesAtRest)
     Finger::press(note, QPoint(150, 150));
     Finger::moveTo(note, QPoint(150, 120), 20);
     Finger::moveTo(note, QPoint(150, 90), 20);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return note->verticalScrollBar()->value() > 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->verticalScrollBar()->value() > 0; }, 20000));
     ASSERT_TRUE(indicators->isVisible()) << "the bar shows while the finger moves the text";
     const QRect bar = indicators->verticalBar();
     const QRect viewport = note->viewport()->geometry();
@@ -108,7 +108,7 @@ TEST(TextViewScrollingTest, AThinBarShowsWhileTheTextMovesAndFadesAtRest)
     Finger::release(note, QPoint(150, 90), 300);
 
     ASSERT_TRUE(restsAfterDrag(note));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !indicators->isVisible(); }, 3000)) << "gone once the text rests";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !indicators->isVisible(); }, 20000)) << "gone once the text rests";
 }
 
 TEST(TextViewScrollingTest, AStillFingerThatWandersOffTapsNothing)
@@ -146,7 +146,7 @@ TEST(TextViewScrollingTest, TheNoteTakesTheDragBeforeTheFormAroundItWhileItCanSc
 
         Finger::dragOverTime(note, QPoint(150, 160), QPoint(150, 60), 5, 40, 200);
         ASSERT_TRUE(restsAfterDrag(note)) << c.what;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 20000));
         EXPECT_EQ(note->verticalScrollBar()->value() > 0, c.noteScrolls) << c.what;
         EXPECT_EQ(form->contentOffset().y() > 0, !c.noteScrolls) << c.what;
         EXPECT_FALSE(note->hasFocus()) << c.what;

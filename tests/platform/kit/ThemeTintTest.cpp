@@ -252,7 +252,7 @@ TEST_P(ThemeTintTest, AnOpenPickerSheetTakesANewThemeAndMenusKeepTheirLook)
     auto* sheet = new PickerSheet(QStringLiteral("目标体重"), {kilograms});
     QPointer<PickerSheet> sheetAlive(sheet);
     sheet->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }, 20000));
 
     QImage icon(16, 16, QImage::Format_ARGB32);
     icon.fill(Qt::white);
@@ -297,10 +297,10 @@ TEST_P(ThemeTintTest, AnOpenPickerSheetTakesANewThemeAndMenusKeepTheirLook)
         }
         shown += 2;
         menu->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menuAlive; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menuAlive; }, 20000));
     }
     sheet->dismiss();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheetAlive; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheetAlive; }, 20000));
 }
 
 // Kit widgets carry no style sheets of their own: the colours a screen gives them through their

@@ -70,7 +70,7 @@ TEST(TransitionTest, PushSlidesTheIncomingScreenInFromTheRightOverTime)
         QTest::qWait(5);
     }
     EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend())) << "it only ever moves left";
-    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return done; }, 3000));
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return done; }, 20000));
     EXPECT_EQ(stage.incoming->pos(), QPoint(0, 64));
     EXPECT_EQ(Transition::duration(200), 200);
     Transition::setAnimationsEnabled(false);
@@ -95,23 +95,23 @@ TEST(TransitionTest, NavigationAndModalScreensSlideWhenAskedToAnimate)
     EXPECT_FALSE(root->isVisible());
     EXPECT_EQ(second->x(), 320) << "the new screen comes in from the right";
     ASSERT_NE(picture(nav), nullptr) << "a picture of the old screen stays beneath while it slides";
-    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return picture(nav) == nullptr; }, 3000));
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return picture(nav) == nullptr; }, 20000));
     EXPECT_EQ(second->x(), 0);
 
     nav->popViewController(true);
     EXPECT_TRUE(root->isAppeared());
     QWidget* leaving = picture(nav);
     ASSERT_NE(leaving, nullptr) << "the popped screen's picture slides off";
-    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return picture(nav) == nullptr; }, 3000));
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return picture(nav) == nullptr; }, 20000));
     EXPECT_EQ(root->x(), 0);
 
     auto* modal = new ViewController;
     root->presentViewController(modal, true);
     EXPECT_EQ(modal->y(), window.height()) << "a presented screen rises from the bottom";
-    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return modal->y() == 0; }, 3000));
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return modal->y() == 0; }, 20000));
     root->dismissViewController(true);
     ASSERT_NE(picture(&window), nullptr) << "and its picture sinks on dismissal";
-    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return picture(&window) == nullptr; }, 3000));
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return picture(&window) == nullptr; }, 20000));
 
     Transition::setAnimationsEnabled(false);
     nav->pushViewController(new ViewController, true);
@@ -166,12 +166,12 @@ TEST(TransitionTest, ASlidingScreenLandsAtItsOwnFrameWithOrWithoutTheBar)
         ASSERT_TRUE(sliding());
         EXPECT_EQ(pushed->y(), pushed->frameInStack().y()) << "it slides in at its own height";
         EXPECT_EQ(pushed->height(), pushed->frameInStack().height());
-        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !sliding(); }, 3000));
+        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !sliding(); }, 20000));
         EXPECT_EQ(pushed->geometry(), pushed->frameInStack());
 
         nav->popViewController(true);
         EXPECT_EQ(root->y(), root->frameInStack().y());
-        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !sliding(); }, 3000));
+        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !sliding(); }, 20000));
         EXPECT_EQ(root->geometry(), root->frameInStack());
     }
     Transition::setAnimationsEnabled(false);

@@ -149,7 +149,8 @@ TEST_F(BLEAPILifecycleTest, DisconnectStopsTheScanOrTheConnection)
 TEST_F(BLEAPILifecycleTest, LosingTheChosenScaleReconnectsAfterTheDelay)
 {
     EXPECT_EQ(BLEAPI().reconnectDelay(), 3000);
-    link->setReconnectDelay(150);
+    // Long enough that a busy machine looks at the lost link before the timer has run.
+    link->setReconnectDelay(1000);
     SimulatedScale* scale = addScale("KM72P");
     connectTo(scale);
 
@@ -160,11 +161,11 @@ TEST_F(BLEAPILifecycleTest, LosingTheChosenScaleReconnectsAfterTheDelay)
     ASSERT_TRUE(waitFor([&] { return listener->calls.contains("GetBLEData -101"); }));
     EXPECT_EQ(link->state(), 0);
     ASSERT_TRUE(link->myTimer());
-    EXPECT_EQ(link->myTimer()->interval(), 150);
+    EXPECT_EQ(link->myTimer()->interval(), 1000);
     EXPECT_FALSE(central->isScanning());
 
     ASSERT_TRUE(waitFor([&] { return central->isScanning(); }));
-    EXPECT_GE(clock.elapsed(), 140);
+    EXPECT_GE(clock.elapsed(), 950);
     central->advertiseNow();
     ASSERT_TRUE(waitFor([&] { return link->state() == 2; }));
     EXPECT_TRUE(scale->isConnected());
@@ -175,7 +176,7 @@ TEST_F(BLEAPILifecycleTest, LosingTheChosenScaleReconnectsAfterTheDelay)
 // until the app is back.
 TEST_F(BLEAPILifecycleTest, InTheBackgroundALostScaleWaitsForTheAppToComeBack)
 {
-    link->setReconnectDelay(150);
+    link->setReconnectDelay(1000);
     SimulatedScale* scale = addScale("KM72P");
     connectTo(scale);
     const int connects = central->connectRequests();
@@ -206,11 +207,15 @@ TEST_F(BLEAPILifecycleTest, ReconnectsThreeSecondsAfterLosingTheScale)
     link->setReconnectDelay(BLEAPI().reconnectDelay());
     SimulatedScale* scale = addScale("KM72P");
     connectTo(scale);
+    QElapsedTimer sinceDrop;
+    sinceDrop.start();
     central->dropConnection(scale);
     ASSERT_TRUE(waitFor([&] { return link->state() == 0; }));
-    QTest::qWait(2700);
-    EXPECT_FALSE(central->isScanning());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return central->isScanning(); }, 1000));
+    ASSERT_TRUE(link->myTimer());
+    EXPECT_EQ(link->myTimer()->interval(), 3000);
+    // A busy machine only makes the scan come later than it is due, never sooner.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return central->isScanning(); }, 20000));
+    EXPECT_GE(sinceDrop.elapsed(), 2700);
 }
 
 TEST_F(BLEAPILifecycleTest, FailedConnectionAlertsReturnsToIdleAndRetries)

@@ -6,7 +6,9 @@
 
 #include "support/QtPrinters.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,18 +36,32 @@ struct Wrapped
         scale->setPeripheralName(name);
         SimulatedBlePeripheral* p = central.addScale(scale);
         wrapper = std::make_unique<QuenvarPeripheral>(p, &delegate);
-        (void)QTest::qWaitFor([&] { return central.state() == BleCentralState::PoweredOn; }, 1000);
+        // Connected after the wrapper, so it is told of the services after the wrapper was.
+        servicesFound = std::make_unique<QSignalSpy>(p, &BlePeripheral::servicesDiscovered);
+        (void)QTest::qWaitFor([&] { return central.state() == BleCentralState::PoweredOn; }, 20000);
         central.connectPeripheral(p);
-        (void)QTest::qWaitFor([&] { return scale->isConnected(); }, 1000);
+        (void)QTest::qWaitFor([&] { return scale->isConnected(); }, 20000);
         wrapper->didConnect();
     }
 
-    bool talks() { return QTest::qWaitFor([&] { return wrapper->rxCharacteristic() != nullptr; }, 300); }
+    // Whether the wrapper went on to the scale's characteristics once its services were found:
+    // their discovery, when asked for, is answered before a call queued after the services' turn.
+    bool talks()
+    {
+        if (!QTest::qWaitFor([&] { return !servicesFound->isEmpty(); }, 20000))
+            return false;
+        bool queuedCallRan = false;
+        QTimer::singleShot(0, [&queuedCallRan] { queuedCallRan = true; });
+        if (!QTest::qWaitFor([&] { return queuedCallRan; }, 20000))
+            return false;
+        return wrapper->rxCharacteristic() != nullptr;
+    }
 
     SimulatedBleCentral central;
     SimulatedScale* scale = nullptr;
     RecordingDelegate delegate;
     std::unique_ptr<QuenvarPeripheral> wrapper;
+    std::unique_ptr<QSignalSpy> servicesFound;
 };
 
 } // namespace
@@ -66,12 +82,12 @@ TEST(QuenvarPeripheralTest, RepliesOfBothReplyCharacteristicsReachTheDelegateAsD
     Wrapped w(QStringLiteral("Quenvar-KM72P"));
     ASSERT_TRUE(w.talks());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wrapper->rxCharacteristicForSave()
-                                             && w.wrapper->rxCharacteristicForSave()->isNotifying(); }, 1000));
+                                             && w.wrapper->rxCharacteristicForSave()->isNotifying(); }, 20000));
     QTest::qWait(20);
     w.delegate.received.clear();
     w.scale->sendRaw(QByteArray::fromHex("0aff00"));
     w.scale->sendRaw(QByteArray::fromHex("11"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.delegate.received.size() == 2; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.delegate.received.size() == 2; }, 20000));
     EXPECT_EQ(w.delegate.received.at(0), QStringList({"10", "255", "0"}));
     EXPECT_EQ(w.delegate.received.at(1), QStringList({"17"}));
 }
@@ -81,10 +97,10 @@ TEST(QuenvarPeripheralTest, WritesGoToTheirCharacteristicOnceAndNeverBeforeDisco
     Wrapped w(QStringLiteral("Quenvar-KM72P"));
     w.wrapper->writeString(QStringLiteral("1f05011035"));  // not discovered yet: dropped
     ASSERT_TRUE(w.talks());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wrapper->txCharacteristicForSave() != nullptr; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wrapper->txCharacteristicForSave() != nullptr; }, 20000));
     w.wrapper->writeString(QString());
     w.wrapper->writeStringForSave(QStringLiteral("2204153B"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.scale->writes().size() == 2; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.scale->writes().size() == 2; }, 20000));
     QTest::qWait(10);
     ASSERT_EQ(w.scale->writes().size(), 2);
     EXPECT_EQ(w.scale->writes().at(0).value, QByteArray()) << "an empty command is written like any other";

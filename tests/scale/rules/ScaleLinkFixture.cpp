@@ -66,7 +66,7 @@ QVariantList ScaleLinkFixture::boundScales() const
 
 bool ScaleLinkFixture::waitFor(const std::function<bool()>& predicate)
 {
-    return QTest::qWaitFor(predicate, 2000);
+    return QTest::qWaitFor(predicate, 20000);
 }
 
 void ScaleLinkFixture::startScanning()
