@@ -362,9 +362,16 @@ namespace {
 // What the transport lets wait for the caller's thread, and what Qt holds for it once told.
 constexpr qint64 kWindow = 256 * 1024;
 constexpr qint64 kBound = 2 * 1024 * 1024;
-// What the loopback connection's buffers hold besides, with room to spare; the endless server
-// stops each answer at four times that.
+// What the loopback connection's buffers hold besides, with room to spare.
 constexpr qint64 kConnectionHolds = 32 * 1024 * 1024;
+
+// Where the endless server stops an answer: far past what a bounded Qt reads, so that a fault
+// shows whole; and where Qt may read before it has its size, soon after the bound, since Qt takes
+// the request's end only once the flood stops and a loaded machine reads slowly.
+qint64 endlessAnswerStopsAt(bool sizedBeforeSent)
+{
+    return sizedBeforeSent ? 4 * kConnectionHolds : kBound + kConnectionHolds;
+}
 
 // How an endless answer's request ended for its caller: at its bound, or, while Qt's thread
 // could not be reached, at its deadline; and never with more than one byte past its bound.
@@ -414,7 +421,7 @@ TEST(HttpTransportTest, AnEndlessAnswerEndsAtItsBoundOrDeadlineWhateverTheReques
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EndlessHttpServer server(0, c.pace, 4 * kConnectionHolds);
+        EndlessHttpServer server(0, c.pace, endlessAnswerStopsAt(c.sizedBeforeSent));
         ASSERT_TRUE(server.listening());
         HttpTransport transport;
         HttpRequest request(QUrl(server.url(QString::fromLatin1(c.path))));
@@ -452,7 +459,8 @@ TEST(HttpTransportTest, AnEndlessAnswerEndsAtItsBoundOrDeadlineWhateverTheReques
 // loaded machine can, just after it sent a redirect's next request on, or between Qt's start of a
 // request and its read-buffer size. Where Qt has the size before the request goes out, this
 // process's memory stays near where it was and the server can send no more than the bound and
-// what the connection holds; for the other rows that is Qt's part (see above).
+// what the connection holds; for the other rows that is Qt's part (see above), and in Qt's race
+// the connection closes and the next request goes only once the flood stops.
 TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDeadline)
 {
     constexpr int kStall = 100;
@@ -497,7 +505,7 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
     honest.on("GET", QStringLiteral("/hello"), ScriptedReply::raw(200, "text/plain", "hi"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EndlessHttpServer server(0, c.pace, 4 * kConnectionHolds);
+        EndlessHttpServer server(0, c.pace, endlessAnswerStopsAt(c.sizedBeforeSent));
         ASSERT_TRUE(server.listening());
         HttpTransport transport;
         transport.setHoldUps(c.clientThreadHeldUp);
@@ -551,7 +559,7 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
         EXPECT_TRUE(QTest::qWaitFor([&] {
             residentMost = std::max(residentMost, residentMegabytes());
             return server.closed() >= closedAtTheEnd;
-        }, 10000)) << "the endless answer's connection is still read: " << server.sent() / 1000000 << " MB sent";
+        }, 30000)) << "the endless answer's connection is still read: " << server.sent() / 1000000 << " MB sent";
         if (c.pace == EndlessHttpServer::Pace::Drip) {
             EXPECT_LT(server.sent(), 1024) << "read after the end";
         } else if (c.sizedBeforeSent) {
@@ -562,7 +570,7 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
 
         HttpReply* next = transport.send(HttpRequest(QUrl(honest.url(QStringLiteral("/hello")))));
         QSignalSpy nextEnded(next, &HttpReply::finished);
-        ASSERT_TRUE(nextEnded.wait(10000)) << "the network thread is still held by the endless answer";
+        ASSERT_TRUE(nextEnded.wait(30000)) << "the network thread is still held by the endless answer";
         EXPECT_EQ(next->readAll(), QByteArray("hi"));
     }
 }
