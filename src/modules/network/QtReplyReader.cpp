@@ -12,6 +12,12 @@ void limitReadBuffer(QNetworkReply* reply)
     reply->setReadBufferSize(QtReplyReader::windowBytes);
 }
 
+void holdUpFor(int milliseconds)
+{
+    if (milliseconds > 0)
+        QThread::msleep(milliseconds);
+}
+
 } // namespace
 
 QtReplyReader::QtReplyReader(const HttpRequest& request, const HttpHoldUps& holdUps)
@@ -42,8 +48,15 @@ void QtReplyReader::send(const HttpRequest& request)
     m_cutShort = false;
     QNetworkReply* reply = QtRequestSender::send(m_manager, request);
     m_reply = reply;
+    // Qt started a request without a body inside that call, and starts one with a body from the
+    // next queued call: each is given its size right after.
+    const int holdUp = m_holdUps.beforeReadBufferMilliseconds;
+    holdUpFor(holdUp);
     limitReadBuffer(reply);
-    QMetaObject::invokeMethod(reply, [reply] { limitReadBuffer(reply); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(reply, [reply, holdUp] {
+        holdUpFor(holdUp);
+        limitReadBuffer(reply);
+    }, Qt::QueuedConnection);
     connect(reply, &QNetworkReply::metaDataChanged, this, &QtReplyReader::takeHead);
     connect(reply, &QNetworkReply::readyRead, this, &QtReplyReader::read);
     connect(reply, &QNetworkReply::uploadProgress, this, &QtReplyReader::uploaded);
@@ -134,8 +147,7 @@ void QtReplyReader::follow(const HttpRequest& next)
     moved->deleteLater();
     ++m_hops;
     send(next);
-    if (m_holdUps.afterRedirectMilliseconds > 0)
-        QThread::msleep(m_holdUps.afterRedirectMilliseconds);
+    holdUpFor(m_holdUps.afterRedirectMilliseconds);
 }
 
 bool QtReplyReader::handOnPastTheBound()

@@ -24,15 +24,24 @@ class QNetworkReply;
 // app reads fills no queue. A busy main thread therefore holds the answer back instead of
 // letting it pile up.
 //
-// Qt gives a read-buffer size only to a request its thread has already started, so the size is
-// set at once and again from a queued call, which runs after the reply's own queued start (a
-// request with a body). Qt would start a redirect's next request with no size at all, and this
-// thread could set one only from a later queued call, so the reader follows redirects itself and
-// sends each hop as a first request (HttpRedirect). A request without a body on a connection kept
-// open goes out at once, and a flood that comes back before the size reaches Qt's thread is read
-// without limit: the bytes this reader was given, with those Qt holds for it, are therefore
-// counted against the caller's bound here, where no work of the app's can hold them up, and over
-// it the request is aborted.
+// Qt gives a read-buffer size only to a request its thread has already started, and it carries
+// the start and the size to that thread as two events, so the size is set at once and again from
+// a queued call, which runs after the reply's own queued start (a request with a body). Qt would
+// start a redirect's next request with no size at all, and this thread could set one only from a
+// later queued call, so the reader follows redirects itself and sends each hop as a first request
+// (HttpRedirect).
+//
+// A request with a body is bounded whatever the scheduling: Qt's thread writes nothing of it, not
+// even its head, before it has asked this thread for the body, and that asking is queued here
+// behind the size. A request without a body (a GET, a bodyless DELETE, a redirect's GET) goes
+// out from Qt's thread as soon as it starts. When this thread is held up between the start and
+// the size, and the answer floods back faster than Qt reads (a hostile server on this machine),
+// Qt's thread reads the socket in one loop for as long as bytes keep coming, without returning
+// to its event loop: the size and any abort wait until the flood pauses, and what it read stays
+// in Qt's buffers. No public Qt means puts the size before the start or reaches that loop. What
+// this reader takes and hands on is bounded all the same: the bytes it was given, with those Qt
+// holds for it, are counted against the caller's bound here, where no work of the app's can hold
+// them up, and over it the request is aborted.
 class QtReplyReader : public QObject
 {
     Q_OBJECT

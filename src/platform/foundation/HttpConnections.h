@@ -33,5 +33,5 @@ public:
     virtual HttpConnections* createConnections(const HttpHoldUps& holdUps) = 0;
 };
 
-#define QuenvarHttpConnectionsMaker_iid "org.quenvar.HttpConnectionsMaker/2"
+#define QuenvarHttpConnectionsMaker_iid "org.quenvar.HttpConnectionsMaker/3"
 Q_DECLARE_INTERFACE(HttpConnectionsMaker, QuenvarHttpConnectionsMaker_iid)

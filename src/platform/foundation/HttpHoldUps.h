@@ -6,4 +6,6 @@ struct HttpHoldUps
 {
     // Just after that thread sent the next request of a redirect on.
     int afterRedirectMilliseconds = 0;
+    // Just after Qt started a request, before that thread gives it its read-buffer size.
+    int beforeReadBufferMilliseconds = 0;
 };

@@ -14,6 +14,7 @@
 #include "support/TestHttpServer.h"
 
 #include <QDirIterator>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkReply>
@@ -504,34 +505,71 @@ TEST(HttpTransportTest, ATransportEndedOrDeletedLeavesTheOthersRequestRunning)
     }
 }
 
+namespace {
+
+// What the transport lets wait for the caller's thread, and what Qt holds for it once told.
+constexpr qint64 kWindow = 256 * 1024;
+constexpr qint64 kBound = 2 * 1024 * 1024;
+// What the loopback connection's buffers hold besides, with room to spare.
+constexpr qint64 kConnectionHolds = 32 * 1024 * 1024;
+
+// Where the endless server stops an answer: far past what a bounded Qt reads, so that a fault
+// shows whole; and where Qt may read before it has its size, soon after the bound, since Qt takes
+// the request's end only once the flood stops and a loaded machine reads slowly.
+qint64 endlessAnswerStopsAt(bool sizedBeforeSent)
+{
+    return sizedBeforeSent ? 4 * kConnectionHolds : kBound + kConnectionHolds;
+}
+
+// How an endless answer's request ended for its caller: at its bound, or, while Qt's thread
+// could not be reached, at its deadline; and never with more than one byte past its bound.
+void expectEndedForTheCaller(HttpReply* reply, EndlessHttpServer::Pace pace, bool sizedBeforeSent, qint64 taken)
+{
+    if (pace == EndlessHttpServer::Pace::Drip) {
+        EXPECT_TRUE(DownloadRules::wasTooLate(reply));
+        EXPECT_GT(taken, 0) << "the drops came as they were sent";
+    } else if (sizedBeforeSent) {
+        EXPECT_TRUE(DownloadRules::wasTooLarge(reply));
+    } else {
+        EXPECT_TRUE(DownloadRules::wasTooLarge(reply) || DownloadRules::wasTooLate(reply));
+    }
+    EXPECT_LE(taken, kBound + 1);
+}
+
+} // namespace
+
 // A server that never ends its answer, however the request was sent: the transport reads it no
-// further than the request's byte bound, and no longer than its deadline. Flooded, Qt's network
-// thread stops taking the server's bytes once a little waits for the caller, so the server can
-// send no more than the bound and what the connection itself holds.
+// further than the request's byte bound, and no longer than its deadline, and the caller is
+// given at most one byte past its bound.
+//
+// What Qt's own thread reads is bounded only when Qt has the read-buffer size before the request
+// goes out: always for a request with a body, which Qt's thread writes only once it has the body
+// from the transport's thread, queued there behind the size. A request without a body, and a
+// redirect's GET, go out as Qt starts them; on a loaded machine the transport's thread can be
+// held up before it gives the size, and a flood on this machine is then read by Qt's thread, in
+// one loop that takes no event, until the flood pauses (QtReplyReader says why no public Qt means
+// closes it). For those rows only the caller's part is checked.
 TEST(HttpTransportTest, AnEndlessAnswerEndsAtItsBoundOrDeadlineWhateverTheRequest)
 {
-    constexpr qint64 kBound = 2 * 1024 * 1024;
-    // What the loopback connection's buffers hold besides, with room to spare; the server stops
-    // each answer at four times that.
-    constexpr qint64 kConnectionHolds = 32 * 1024 * 1024;
     const struct {
         const char* name;
         EndlessHttpServer::Pace pace;
         QByteArray verb;
         bool multipart;
         const char* path;
+        bool sizedBeforeSent;
     } cases[] = {
-        {"a flooded GET", EndlessHttpServer::Pace::Flood, "GET", false, "/endless"},
-        {"a flooded POST", EndlessHttpServer::Pace::Flood, "POST", false, "/endless"},
-        {"a flooded multipart PUT", EndlessHttpServer::Pace::Flood, "PUT", true, "/endless"},
-        {"a GET sent on to a flood", EndlessHttpServer::Pace::Flood, "GET", false, "/moved/endless"},
-        {"a POST sent on to a flood", EndlessHttpServer::Pace::Flood, "POST", false, "/moved/endless"},
-        {"a dripping GET", EndlessHttpServer::Pace::Drip, "GET", false, "/endless"},
-        {"a dripping POST", EndlessHttpServer::Pace::Drip, "POST", false, "/endless"},
+        {"a flooded GET", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", false},
+        {"a flooded POST", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", true},
+        {"a flooded multipart PUT", EndlessHttpServer::Pace::Flood, "PUT", true, "/endless", true},
+        {"a GET sent on to a flood", EndlessHttpServer::Pace::Flood, "GET", false, "/moved/endless", false},
+        {"a POST sent on to a flood", EndlessHttpServer::Pace::Flood, "POST", false, "/moved/endless", false},
+        {"a dripping GET", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", false},
+        {"a dripping POST", EndlessHttpServer::Pace::Drip, "POST", false, "/endless", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EndlessHttpServer server(0, c.pace, 4 * kConnectionHolds);
+        EndlessHttpServer server(0, c.pace, endlessAnswerStopsAt(c.sizedBeforeSent));
         ASSERT_TRUE(server.listening());
         HttpTransport transport;
         HttpRequest request(QUrl(server.url(QString::fromLatin1(c.path))));
@@ -552,29 +590,27 @@ TEST(HttpTransportTest, AnEndlessAnswerEndsAtItsBoundOrDeadlineWhateverTheReques
 
         ASSERT_TRUE(finished.wait(20000)) << server.sent() / 1000000 << " MB sent";
         EXPECT_EQ(server.answered("/endless"), 1);
-        if (c.pace == EndlessHttpServer::Pace::Flood) {
-            EXPECT_TRUE(DownloadRules::wasTooLarge(reply));
-            EXPECT_LT(server.sent(), kBound + kConnectionHolds);
-        } else {
-            EXPECT_TRUE(DownloadRules::wasTooLate(reply));
+        expectEndedForTheCaller(reply, c.pace, c.sizedBeforeSent, taken);
+        if (c.pace == EndlessHttpServer::Pace::Drip)
             EXPECT_GE(clock.elapsed(), 1400);
-            EXPECT_GT(taken, 0) << "the drops came as they were sent";
-        }
-        EXPECT_LE(taken, kBound + 1024 * 1024);
+        else if (c.sizedBeforeSent)
+            EXPECT_LT(server.sent(), kBound + kConnectionHolds);
     }
 }
 
 // The same on a connection an honest first answer left open, where the request goes out at once
 // instead of after a connection is made: its answer, flooding or dripping, still ends at its bound
-// or deadline, this process's memory stays near where it was, the network library closes the
-// connection and reads no more of it, and the transport's network thread is free for the next
-// request afterwards. So too when the sending thread is held up just after a request went out,
-// as a busy main thread is, while the answer floods back at once, and when the HTTP client's own
-// thread is held up just after it sent a redirect's next request on, as a loaded machine can.
+// or deadline, the network library closes the connection, and the transport's network thread is
+// free for the next request afterwards. So too when the sending thread is held up just after a
+// request went out, as a busy main thread is, while the answer floods back at once: what waits
+// for it meanwhile is one window at most. And when the HTTP client's own thread is held up, as a
+// loaded machine can, just after it sent a redirect's next request on, or between Qt's start of a
+// request and its read-buffer size. Where Qt has the size before the request goes out, this
+// process's memory stays near where it was and the server can send no more than the bound and
+// what the connection holds; for the other rows that is Qt's part (see above), and in Qt's race
+// the connection closes and the next request goes only once the flood stops.
 TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDeadline)
 {
-    constexpr qint64 kBound = 2 * 1024 * 1024;
-    constexpr qint64 kConnectionHolds = 32 * 1024 * 1024;
     constexpr int kStall = 100;
     const struct {
         const char* name;
@@ -582,37 +618,45 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
         QByteArray verb;
         bool multipart;
         const char* path;
-        int senderHeldUp;
-        int clientThreadHeldUpAtTheRedirect;
+        bool sizedBeforeSent;
+        int senderHeldUp = 0;
+        HttpHoldUps clientThreadHeldUp = {};
     } cases[] = {
-        {"a flooded GET", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", 0, 0},
-        {"a flooded POST", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", 0, 0},
-        {"a flooded multipart PUT", EndlessHttpServer::Pace::Flood, "PUT", true, "/endless", 0, 0},
-        {"a flooded DELETE", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless", 0, 0},
-        {"a GET sent on to a flood", EndlessHttpServer::Pace::Flood, "GET", false, "/stay/endless", 0, 0},
-        {"a POST sent on to a flood", EndlessHttpServer::Pace::Flood, "POST", false, "/stay/endless", 0, 0},
-        {"a dripping GET", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", 0, 0},
-        {"a flooded GET, the sender held up", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", kStall, 0},
-        {"a flooded DELETE, the sender held up", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless", kStall, 0},
-        {"a flooded POST, the sender held up", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", kStall, 0},
+        {"a flooded GET", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", false},
+        {"a flooded POST", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", true},
+        {"a flooded multipart PUT", EndlessHttpServer::Pace::Flood, "PUT", true, "/endless", true},
+        {"a flooded DELETE", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless", false},
+        {"a GET sent on to a flood", EndlessHttpServer::Pace::Flood, "GET", false, "/stay/endless", false},
+        {"a POST sent on to a flood", EndlessHttpServer::Pace::Flood, "POST", false, "/stay/endless", false},
+        {"a dripping GET", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", false},
+        {"a flooded GET, the sender held up", EndlessHttpServer::Pace::Flood, "GET", false, "/endless", false, kStall},
+        {"a flooded DELETE, the sender held up", EndlessHttpServer::Pace::Flood, "DELETE", false, "/endless", false,
+         kStall},
+        {"a flooded POST, the sender held up", EndlessHttpServer::Pace::Flood, "POST", false, "/endless", true, kStall},
         {"a GET sent on to a flood, the sender held up", EndlessHttpServer::Pace::Flood, "GET", false, "/stay/endless",
-         kStall, 0},
-        {"a dripping GET, the sender held up", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", kStall, 0},
+         false, kStall},
+        {"a dripping GET, the sender held up", EndlessHttpServer::Pace::Drip, "GET", false, "/endless", false, kStall},
         {"a GET sent on to a flood, the client thread held up", EndlessHttpServer::Pace::Flood, "GET", false,
-         "/stay/endless", 0, kStall},
+         "/stay/endless", false, 0, {kStall, 0}},
         {"a POST sent on to a flood, the client thread held up", EndlessHttpServer::Pace::Flood, "POST", false,
-         "/stay/endless", 0, kStall},
+         "/stay/endless", false, 0, {kStall, 0}},
         {"a GET sent on by a closing answer to a flood, the client thread held up", EndlessHttpServer::Pace::Flood,
-         "GET", false, "/moved/endless", 0, kStall},
+         "GET", false, "/moved/endless", false, 0, {kStall, 0}},
+        {"a flooded POST, the client thread held up before its size", EndlessHttpServer::Pace::Flood, "POST", false,
+         "/endless", true, 0, {0, kStall}},
+        {"a flooded multipart PUT, the client thread held up before its size", EndlessHttpServer::Pace::Flood, "PUT",
+         true, "/endless", true, 0, {0, kStall}},
+        {"a flooded GET, the client thread held up before its size", EndlessHttpServer::Pace::Flood, "GET", false,
+         "/endless", false, 0, {0, kStall}},
     };
     TestHttpServer honest;
     honest.on("GET", QStringLiteral("/hello"), ScriptedReply::raw(200, "text/plain", "hi"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EndlessHttpServer server(0, c.pace, 4 * kConnectionHolds);
+        EndlessHttpServer server(0, c.pace, endlessAnswerStopsAt(c.sizedBeforeSent));
         ASSERT_TRUE(server.listening());
         HttpTransport transport;
-        transport.setHoldUps({c.clientThreadHeldUpAtTheRedirect});
+        transport.setHoldUps(c.clientThreadHeldUp);
 
         HttpReply* first = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/short")))));
         QSignalSpy firstEnded(first, &HttpReply::finished);
@@ -636,12 +680,16 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
         QElapsedTimer clock;
         clock.start();
         HttpReply* reply = transport.send(request);
-        // A busy main thread: not a wait for anything.
-        if (c.senderHeldUp > 0)
-            QThread::msleep(c.senderHeldUp);
         qint64 taken = 0;
         QObject::connect(reply, &HttpReply::readyRead, [&] { taken += reply->readAll().size(); });
         QSignalSpy finished(reply, &HttpReply::finished);
+        if (c.senderHeldUp > 0) {
+            // A busy main thread: not a wait for anything.
+            QThread::msleep(c.senderHeldUp);
+            // What was handed on meanwhile is taken in one turn of this thread's loop.
+            QCoreApplication::processEvents();
+            EXPECT_LE(taken, kWindow) << "what waited for the busy thread";
+        }
 
         ASSERT_TRUE(QTest::qWaitFor([&] {
             residentMost = std::max(residentMost, residentMegabytes());
@@ -651,29 +699,26 @@ TEST(HttpTransportTest, AnEndlessAnswerOnAConnectionKeptOpenEndsAtItsBoundOrDead
         if (QByteArray(c.path) == "/endless")
             EXPECT_EQ(server.accepted(), 1) << "the honest answer's connection carried the endless one";
         EXPECT_EQ(server.answered("/endless"), 1);
-        if (c.pace == EndlessHttpServer::Pace::Flood) {
-            EXPECT_TRUE(DownloadRules::wasTooLarge(reply));
-            EXPECT_LT(server.sent(), kBound + kConnectionHolds);
-        } else {
-            EXPECT_TRUE(DownloadRules::wasTooLate(reply));
+        expectEndedForTheCaller(reply, c.pace, c.sizedBeforeSent, taken);
+        if (c.pace == EndlessHttpServer::Pace::Drip)
             EXPECT_GE(clock.elapsed(), 1400);
-            EXPECT_GT(taken, 0) << "the drops came as they were sent";
-        }
-        EXPECT_LE(taken, kBound + 1024 * 1024);
         // A redirect that closed its connection leaves two to close.
         const int closedAtTheEnd = QByteArray(c.path).startsWith("/moved") ? 2 : 1;
         EXPECT_TRUE(QTest::qWaitFor([&] {
             residentMost = std::max(residentMost, residentMegabytes());
             return server.closed() >= closedAtTheEnd;
-        }, 5000)) << "the endless answer's connection is still read: " << server.sent() / 1000000 << " MB sent";
-        EXPECT_LT(server.sent(), c.pace == EndlessHttpServer::Pace::Flood ? kBound + kConnectionHolds : 1024)
-            << "read after the end";
-        EXPECT_LT(residentMost - residentBefore, (kBound + kConnectionHolds) / (1024 * 1024))
-            << server.sent() / 1000000 << " MB sent";
+        }, 30000)) << "the endless answer's connection is still read: " << server.sent() / 1000000 << " MB sent";
+        if (c.pace == EndlessHttpServer::Pace::Drip) {
+            EXPECT_LT(server.sent(), 1024) << "read after the end";
+        } else if (c.sizedBeforeSent) {
+            EXPECT_LT(server.sent(), kBound + kConnectionHolds) << "read after the end";
+            EXPECT_LT(residentMost - residentBefore, (kBound + kConnectionHolds) / (1024 * 1024))
+                << server.sent() / 1000000 << " MB sent";
+        }
 
         HttpReply* next = transport.send(HttpRequest(QUrl(honest.url(QStringLiteral("/hello")))));
         QSignalSpy nextEnded(next, &HttpReply::finished);
-        ASSERT_TRUE(nextEnded.wait(5000)) << "the network thread is still held by the endless answer";
+        ASSERT_TRUE(nextEnded.wait(30000)) << "the network thread is still held by the endless answer";
         EXPECT_EQ(next->readAll(), QByteArray("hi"));
     }
 }
