@@ -297,17 +297,11 @@ void DetectionViewController::startAppearanceRequests()
     if (MoodDiaryDownload::needed(uid))
         downloadCurrentAllMoodDiaries();
     m_screenIntake->viewWillAppear();
+    // A tab opened before the launch's first paint: the screen is gone again and stays unlinked.
+    if (m_inSight)
+        TryToConnectBLE();
     if (UserDefaults::standard().stringForKey(QStringLiteral("currentDayHasUploadedMeasurementDate")) != CommonHelp::getTodayDateStr())
         IsNeedFlash();
-    // Starting the scale link loads Bluetooth and asks BlueZ over the system bus, which holds this
-    // thread for several milliseconds: it runs in the loop's next turn, once the requests of this
-    // screen and of the app becoming active are on their way, so their answers travel meanwhile.
-    QMetaObject::invokeMethod(this, [this] {
-        // The screen gone again (a tab opened before the launch's first paint, or left at once)
-        // stays unlinked.
-        if (m_inSight)
-            TryToConnectBLE();
-    }, Qt::QueuedConnection);
 }
 
 void DetectionViewController::viewWillDisappear(bool animated)
