@@ -75,17 +75,25 @@ public:
     void scrollViewDidScroll(ScrollView*) override { ++scrolled; }
 };
 
+// A plain table filling a phone page's content, shown, with `rows` as its source and delegate.
+template <typename Rows>
+TableView* showTableOn(QWidget& page, Rows& rows)
+{
+    page.resize(320, 504);
+    auto* table = new TableView(TableView::Style::Plain, &page);
+    table->setGeometry(0, 0, 320, 504);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    page.show();
+    return table;
+}
+
 class TableRowsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        page.resize(320, 504);
-        table = new TableView(TableView::Style::Plain, &page);
-        table->setGeometry(0, 0, 320, 504);
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
-        page.show();
+        table = showTableOn(page, rows);
     }
 
     void waitUntilStill()
@@ -173,14 +181,9 @@ private:
 TEST(TableFieldRowsTest, AnEditedRowScrolledAwayTakesTheFocusWithItInsteadOfPassingItOn)
 {
     QWidget page;
-    page.resize(320, 504);
     FieldRows rows;
     rows.fill(40);
-    auto* table = new TableView(TableView::Style::Plain, &page);
-    table->setGeometry(0, 0, 320, 504);
-    table->setDataSource(&rows);
-    table->setDelegate(&rows);
-    page.show();
+    auto* table = showTableOn(page, rows);
     page.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     // The window gives its first field the focus as it becomes active; the user then taps row 2.
@@ -961,12 +964,7 @@ protected:
     {
         rows.estimate = GetParam().height;
         rows.fill(kRows);
-        page.resize(320, 504);
-        table = new TableView(TableView::Style::Plain, &page);
-        table->setGeometry(0, 0, 320, 504);
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
-        page.show();
+        table = showTableOn(page, rows);
         table->reloadData();
         rows.heightAsked.clear();
     }
