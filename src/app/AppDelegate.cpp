@@ -240,15 +240,16 @@ void AppDelegate::applicationWillTerminate()
     ChatClient::sharedClient()->applicationWillTerminate();
     AppScaleLink::endBeforeQuitting();
     // Work still queued on the workers would otherwise race the program's end. The health
-    // store's thread closes its file while the network threads end here, each waited for after.
+    // store's thread closes its file while the rest is done here, and is waited for last. The
+    // network threads are only asked to end: they keep nothing (NetworkThreads).
     HealthStore::startClosingFile();
-    ChartCacheCheck::abandonWaiting();
     NetworkThreads::endAll();
+    ChartCacheCheck::abandonWaiting();
     MoodDiaryDownload::finishSaving();
-    HealthStore::finishQueuedWork();
     ChartPeriodRebuild::finishRunning();
     MeasurementSaveSteps::keepWrittenNow();
     QuenvarDBManager::emptyLogAtEnd();
+    HealthStore::finishQueuedWork();
 }
 
 void AppDelegate::getNewVersion()

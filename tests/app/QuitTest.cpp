@@ -1,15 +1,33 @@
 #include "app/AppDelegate.h"
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/DiskFlush.h"
+#include "platform/foundation/HttpReply.h"
+#include "platform/foundation/HttpRequest.h"
+#include "platform/foundation/HttpTransport.h"
+#include "platform/foundation/NetworkThreads.h"
+#include "platform/foundation/PreferencesText.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "store/DBSaveSteps.h"
+#include "store/QuenvarDB.h"
+#include "store/SqliteDatabase.h"
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/ProcessThreads.h"
 #include "support/QtPrinters.h"
+#include "support/RunUntilQuit.h"
+#include "support/TestEnvironment.h"
 #include "support/TestHttpServer.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +93,83 @@ TEST(QuitTest, NoConnectionThreadOutlivesTheQuit)
     EXPECT_FALSE(laterSignIn.error().has_value());
     ASSERT_TRUE(laterNotices.wait());
     EXPECT_FALSE(laterNotices.error().has_value());
+}
+
+// Rows `sql` counts in a copy of the SQLite file at `path` taken alone, without its log: what a
+// start that finds no log reads.
+int countInTheFileAlone(const QString& path, const QString& sql)
+{
+    const QString alone = path + QStringLiteral("-alone");
+    for (const char* part : {"", "-wal", "-shm"})
+        QFile::remove(alone + QLatin1String(part));
+    if (!QFile::copy(path, alone))
+        return -1;
+    SqliteDatabase copy(alone);
+    if (!copy.open())
+        return -1;
+    SqliteResultSet rows = copy.executeQuery(sql);
+    return rows.next() ? rows.intForColumnIndex(0) : -1;
+}
+
+// The app's quit, as its run loop ends, while the HTTP client's thread is held up in a request and
+// the health store's thread still has samples to save before it closes its file: the quit waits
+// for no network thread, and yet it leaves every file as a quit must: each sample in the health
+// store's file with no log beside it, the store's log empty with the weighing in its file, and
+// this run's flag in the preferences. The held thread ends by itself afterwards.
+TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFile)
+{
+    constexpr int kClientThreadHeldUp = 5000;
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/from"), ScriptedReply::raw(302, "text/plain", "moved along").withHeader("Location", "/to"));
+    server.on("GET", QStringLiteral("/to"), ScriptedReply::raw(200, "text/plain", "arrived"));
+    HttpTransport transport;
+    transport.setHoldUps({kClientThreadHeldUp});
+    NetworkThreads::track(&transport);
+    transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/from")))));
+    // The redirect's next request has gone out: the client thread is held up now.
+    ASSERT_TRUE(server.waitForRequests(2));
+
+    HealthStore health;
+    bool allowed = false;
+    health.requestAuthorizationToShareTypes({HealthQuantityType::BodyMass}, {}, [&](bool ok, const QString&) { allowed = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allowed; }, 20000));
+    const int samples = 40;
+    const QDateTime start(QDate(2024, 3, 1), QTime(7, 0));
+    for (int i = 0; i < samples; ++i) {
+        const QDateTime at = start.addSecs(60 * i);
+        health.saveObject(HealthQuantitySample::make(HealthQuantityType::BodyMass, 60 + i / 100.0, "kg", at, at),
+                          [](bool, const QString&) {});
+    }
+
+    QuenvarDB().createDataBase();
+    ASSERT_NE(DBSaveSteps().saveRowOwing({{"userid", "1"}, {"weight", "60.0"}, {"serverID", "0"}, {"date", "2024-03-01 08:00:00"}},
+                                         "1", {}),
+              0);
+    const QString store = AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite"));
+    ASSERT_GT(QFileInfo(store + QStringLiteral("-wal")).size(), 0) << "the weighing is in the store's log";
+
+    // A flag of this run: only the quit writes it.
+    UserDefaults::standard().setBool(true, QStringLiteral("quitTestFlag"), UserDefaults::Lasting::ThisRun);
+
+    QObject quitting;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &quitting,
+                     [] { AppDelegate::sharedAppDelegate()->applicationWillTerminate(); });
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    ASSERT_TRUE(runUntilQuit());
+    // No event is handled from here on, as after the program's run loop; the process would end now.
+    EXPECT_EQ(threadsNamed("HTTP client"), 1) << "the quit waited for the busy client thread to end";
+
+    const QString healthFile = TestEnvironment::homePath() + u'/' + HealthStore::fileName();
+    EXPECT_FALSE(QFile::exists(healthFile + QStringLiteral("-wal"))) << "the health store's log is written back";
+    EXPECT_EQ(countInTheFileAlone(healthFile, QStringLiteral("SELECT count(*) FROM samples WHERE type = 'bodyMass'")), samples);
+    EXPECT_EQ(QFileInfo(store + QStringLiteral("-wal")).size(), 0) << "the store's log is emptied";
+    EXPECT_EQ(countInTheFileAlone(store, QStringLiteral("SELECT count(*) FROM Data")), 1);
+    QFile preferences(UserDefaults::filePath());
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PreferencesText::read(preferences.readAll()).values.value("quitTestFlag").toString(), QStringLiteral("true"));
+
+    EXPECT_TRUE(QTest::qWaitFor([] { return networkThreads() == 0; }, kClientThreadHeldUp + 20000)) << networkThreads() << " left";
+    DiskFlush::finish();
 }
 
 } // namespace

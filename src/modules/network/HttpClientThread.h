@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QSet>
 #include <QThread>
 
@@ -14,17 +15,32 @@
 class HttpClientThread
 {
 public:
+    // How the last user's release ends the thread.
+    enum class Ending {
+        // The thread has ended when the release returns.
+        Waited,
+        // The thread ends once it has run what was queued to it before; nobody waits for that.
+        // The quit ends it so: the program then ends with the process, and where it tears down
+        // instead, the application's destruction waits for the thread first.
+        Asked,
+    };
+
     static HttpClientThread& shared();
 
     QThread* thread() { return &m_thread; }
-    // Starts the thread unless it runs, and counts `user` among those it runs for.
+    // Starts the thread unless it runs, and counts `user` among those it runs for. A thread still
+    // ending is waited for first.
     void use(const void* user);
-    // `user` needs the thread no longer; the last user's release ends the thread and waits for it.
-    void release(const void* user);
+    // `user` needs the thread no longer; the last user's release ends the thread.
+    void release(const void* user, Ending ending = Ending::Waited);
 
 private:
     HttpClientThread();
+    void waitForAskedEnd();
 
     QThread m_thread;
+    // Lives on the thread: what is queued to it runs there in order.
+    QObject m_onThread;
     QSet<const void*> m_users;
+    bool m_endAsked = false;
 };

@@ -66,9 +66,10 @@ void QtHttpConnections::endConnections()
 {
     if (!m_usesThread)
         return;
-    // Clearing the connection cache is what quits and joins the manager's own thread.
+    // Clearing the connection cache is what quits and joins the manager's own thread: the client
+    // thread does it, and ends after it unless another transport still sends.
     QMetaObject::invokeMethod(m_manager, [manager = m_manager] { manager->clearConnectionCache(); },
-                              Qt::BlockingQueuedConnection);
+                              Qt::QueuedConnection);
     m_usesThread = false;
-    m_clientThread.release(this);
+    m_clientThread.release(this, HttpClientThread::Ending::Asked);
 }

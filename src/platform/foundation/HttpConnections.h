@@ -21,7 +21,8 @@ public:
     // An empty folder removes the cache.
     virtual void setDiskCache(const QString& directory, qint64 maximumBytes) = 0;
     virtual void setTransferTimeout(int milliseconds) = 0;
-    // Ends the connection threads; a later request starts them again.
+    // Asks the connection threads to end once they have run what was queued to them, and waits
+    // for none of it; a later request starts them again.
     virtual void endConnections() = 0;
 };
 

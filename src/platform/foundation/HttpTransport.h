@@ -32,7 +32,7 @@ public:
     void setDiskCache(const QString& directory, qint64 maximumBytes);
     // For requests that set no time-out of their own; 0 is none.
     void setTransferTimeout(int milliseconds);
-    // Ends the connection threads, if any were started.
+    // Asks the connection threads, if any were started, to end; waits for none of them.
     void endConnections();
     // Tests only, before the first request.
     void setHoldUps(const HttpHoldUps& holdUps) { m_holdUps = holdUps; }

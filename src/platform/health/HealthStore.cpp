@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QVariant>
 
@@ -275,7 +276,14 @@ QString HealthStore::fileName() { return QStringLiteral("healthStore.sqlite"); }
 
 void HealthStore::finishQueuedWork()
 {
-    storeQueue()->waitForDone();
+    if (!queueUsed())
+        return;
+    // The queue runs its work in order: once this runs, all before it has. The queue's thread is
+    // not waited for as well (it holds nothing then), which would cost the caller two more
+    // hand-overs between the threads.
+    QSemaphore done;
+    onStoreQueue([&done] { done.release(); });
+    done.acquire();
 }
 
 void HealthStore::closeFile()

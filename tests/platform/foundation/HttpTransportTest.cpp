@@ -413,6 +413,36 @@ TEST(HttpTransportTest, EndedConnectionsStartAgainWithTheirCacheAndTimeOut)
     EXPECT_EQ(slow->error(), HttpReply::OperationCanceledError);
 }
 
+// The quit asks the connection threads to end and waits for none of them: with the client thread
+// held up in a request, the call returns while the thread still runs, and the thread ends by
+// itself once it is free. A request sent while it is still ending waits for that end and is
+// answered on the thread started again.
+TEST(HttpTransportTest, EndingTheConnectionsWaitsForNoBusyThreadAndARequestSentMeanwhileIsAnswered)
+{
+    constexpr int kClientThreadHeldUp = 5000;
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/from"), ScriptedReply::raw(302, "text/plain", "moved along").withHeader("Location", "/to"));
+    server.on("GET", QStringLiteral("/to"), ScriptedReply::raw(200, "text/plain", "arrived"));
+    HttpTransport transport;
+    transport.setHoldUps({kClientThreadHeldUp});
+    transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/from")))));
+    // The redirect's next request has gone out: the client thread is held up now.
+    ASSERT_TRUE(server.waitForRequests(2));
+
+    transport.endConnections();
+    EXPECT_EQ(threadsNamed("HTTP client"), 1) << "the call waited for the busy client thread to end";
+
+    HttpReply* next = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/to")))));
+    QSignalSpy nextEnded(next, &HttpReply::finished);
+    ASSERT_TRUE(nextEnded.wait(kClientThreadHeldUp + 15000));
+    EXPECT_EQ(next->error(), HttpReply::NoError);
+    EXPECT_EQ(next->readAll(), QByteArray("arrived"));
+
+    transport.endConnections();
+    EXPECT_TRUE(QTest::qWaitFor([] { return threadsNamed("HTTP client") + threadsNamed("QNetworkAccess") == 0; }, 20000))
+        << "threads left: " << threadsNamed("HTTP client") << " client, " << threadsNamed("QNetworkAccess") << " of Qt's";
+}
+
 // Every transport sends on the one HTTP client thread, with a manager of its own: its disk cache
 // (also one moved to another folder while it runs) and its time-out stay its own.
 TEST(HttpTransportTest, TransportsOnTheOneClientThreadKeepTheirOwnCachesAndTimeOuts)
