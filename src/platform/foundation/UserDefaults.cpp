@@ -81,6 +81,7 @@ struct UserDefaults::Home {
     QByteArray encodedPath;
     QVariantMap values;
     std::optional<FileStamp> stamp;  // of the file as `values` last took it in; none: missing
+    QByteArray stampedBytes;         // what the file held at `stamp`, as read or written here
     int lostLines = 0;               // lines the file last taken in had lost
     // The file is there but could not be read at the last look: `values` hold only this run's
     // changes, and nothing is written over the file until it reads again.
@@ -104,6 +105,7 @@ struct UserDefaults::Home {
     {
         const bool wasUnreadable = std::exchange(unreadable, false);
         stamp = stampOf(encodedPath);
+        stampedBytes.clear();
         values.clear();
         // A salvage an earlier start could not tell of before it ended.
         const PreferencesLossNote loss(path);
@@ -113,6 +115,7 @@ struct UserDefaults::Home {
             const FileReading::Result file = FileReading::read(path, kLargestFile);
             switch (file.outcome) {
             case FileReading::Outcome::Read: {
+                stampedBytes = file.bytes;
                 PreferencesText::Reading reading = PreferencesText::read(file.bytes);
                 values = std::move(reading.values);
                 damaged = reading.damaged();
@@ -168,15 +171,20 @@ struct UserDefaults::Home {
             return;
         QString error;
         const QByteArray bytes = PreferencesText::write(values);
+        // The file as this run last read or wrote it, untouched since, needs no reading to compare.
+        const bool held = stamp && bytes == stampedBytes && stampOf(encodedPath) == stamp;
         const AtomicFile::NoDiskWait noWait;
-        if (!AtomicFile::writeUnlessHeld(path, bytes.constData(), bytes.size(), &error)) {
+        if (!held && !AtomicFile::writeUnlessHeld(path, bytes.constData(), bytes.size(), &error)) {
             QTextStream(stderr) << "quenvar: the preferences were not saved (" << error << ")\n";
             return;
         }
         set.clear();
         removed.clear();
         lastingChanged = false;
+        if (held)
+            return;
         stamp = stampOf(encodedPath);
+        stampedBytes = stamp ? bytes : QByteArray();
     }
 
     // The file's bytes, then its folder's entry for it.

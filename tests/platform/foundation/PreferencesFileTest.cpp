@@ -26,11 +26,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -417,6 +419,67 @@ TEST_F(PreferencesFile, AFlagOfThisRunWaitsForAValueThatLastsAndIsNeverKept)
     EXPECT_TRUE(defaults.keepNow());
     EXPECT_FALSE(inTheFile().contains(flag));
     EXPECT_EQ(DiskWaitLog::count(), 0u);
+}
+
+// The quit writes what is left only where the file would change, compared with what the file
+// holds: a flag set and set back leaves the file itself in place; values changed, written, then
+// changed back to what the file held before reach the file; and a file another writer replaced
+// meanwhile keeps what that writer wrote.
+TEST_F(PreferencesFile, TheQuitWritesWhatIsLeftOnlyWhereTheFileWouldChange)
+{
+    const QString flag = QStringLiteral("isDownloadingMoodDiary42");
+    const auto inode = [] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const struct {
+        const char* name;
+        std::function<void(UserDefaults&)> run;
+        QVariantMap kept;
+        // Whether the quit leaves the file itself in place; either way when not given.
+        std::optional<bool> sameFile;
+    } cases[] = {
+        {"a flag set and set back",
+         [&](UserDefaults& d) {
+             d.setBool(true, flag, UserDefaults::Lasting::ThisRun);
+             d.setBool(false, flag, UserDefaults::Lasting::ThisRun);
+         },
+         {{"globalThemeColor", "green"}, {flag, "false"}}, true},
+        {"values written, then set back to what the file held before",
+         [&](UserDefaults& d) {
+             d.setBool(true, flag, UserDefaults::Lasting::ThisRun);
+             d.setObject(QStringLiteral("red"), QStringLiteral("globalThemeColor"));
+             d.synchronize();
+             d.setBool(false, flag, UserDefaults::Lasting::ThisRun);
+             d.setObject(QStringLiteral("green"), QStringLiteral("globalThemeColor"));
+         },
+         {{"globalThemeColor", "green"}, {flag, "false"}}, false},
+        {"another writer meanwhile, then a flag set and set back",
+         [&](UserDefaults& d) {
+             {
+                 QSettings other(file(), QSettings::IniFormat);
+                 other.setValue(QStringLiteral("globalThemeColor"), QStringLiteral("blue"));
+             }
+             d.setBool(true, flag, UserDefaults::Lasting::ThisRun);
+             d.setBool(false, flag, UserDefaults::Lasting::ThisRun);
+         },
+         {{"globalThemeColor", "blue"}, {flag, "false"}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytesToFile(file(), PreferencesText::write({{"globalThemeColor", "green"}, {flag, "false"}}));
+        relaunch();
+        UserDefaults& defaults = UserDefaults::standard();
+        ASSERT_EQ(defaults.stringForKey(QStringLiteral("globalThemeColor")), QStringLiteral("green"));
+        c.run(defaults);
+        const ino_t before = inode();
+
+        // What the quit does.
+        EXPECT_TRUE(defaults.keepNow());
+        EXPECT_EQ(inTheFile(), c.kept);
+        if (c.sameFile)
+            EXPECT_EQ(inode() == before, *c.sameFile);
+    }
 }
 
 // A flush the disk refused is owed again: the next keeps it, and a power cut in between is
