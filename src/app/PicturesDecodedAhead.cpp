@@ -121,7 +121,7 @@ void PicturesDecodedAhead::quitting()
         return;
     RootWatch* watch = w.watch;
     // Behind a passcode every launch opens on the passcode screen, whatever follows it.
-    if (!QuenvarUserDefault::passcodeExistsInKeychain() && (!watch || watch->firstScreenReplaced())) {
+    if ((!watch || watch->firstScreenReplaced()) && !QuenvarUserDefault::passcodeExistsInKeychain()) {
         if (!watch || !watch->newScreenShown() || !StartUpPictures::leaveNewScreensList())
             StartUpPictures::forgetList();
     }
