@@ -119,27 +119,10 @@ int countInTheFileAlone(const QString& path, const QString& sql)
 TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFile)
 {
     constexpr int kClientThreadHeldUp = 5000;
-    TestHttpServer server;
-    server.on("GET", QStringLiteral("/from"), ScriptedReply::raw(302, "text/plain", "moved along").withHeader("Location", "/to"));
-    server.on("GET", QStringLiteral("/to"), ScriptedReply::raw(200, "text/plain", "arrived"));
-    HttpTransport transport;
-    transport.setHoldUps({kClientThreadHeldUp});
-    NetworkThreads::track(&transport);
-    transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/from")))));
-    // The redirect's next request has gone out: the client thread is held up now.
-    ASSERT_TRUE(server.waitForRequests(2));
-
     HealthStore health;
     bool allowed = false;
     health.requestAuthorizationToShareTypes({HealthQuantityType::BodyMass}, {}, [&](bool ok, const QString&) { allowed = ok; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return allowed; }, 20000));
-    const int samples = 40;
-    const QDateTime start(QDate(2024, 3, 1), QTime(7, 0));
-    for (int i = 0; i < samples; ++i) {
-        const QDateTime at = start.addSecs(60 * i);
-        health.saveObject(HealthQuantitySample::make(HealthQuantityType::BodyMass, 60 + i / 100.0, "kg", at, at),
-                          [](bool, const QString&) {});
-    }
 
     QuenvarDB().createDataBase();
     ASSERT_NE(DBSaveSteps().saveRowOwing({{"userid", "1"}, {"weight", "60.0"}, {"serverID", "0"}, {"date", "2024-03-01 08:00:00"}},
@@ -150,6 +133,25 @@ TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFil
 
     // A flag of this run: only the quit writes it.
     UserDefaults::standard().setBool(true, QStringLiteral("quitTestFlag"), UserDefaults::Lasting::ThisRun);
+
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/from"), ScriptedReply::raw(302, "text/plain", "moved along").withHeader("Location", "/to"));
+    server.on("GET", QStringLiteral("/to"), ScriptedReply::raw(200, "text/plain", "arrived"));
+    HttpTransport transport;
+    transport.setHoldUps({kClientThreadHeldUp});
+    NetworkThreads::track(&transport);
+    transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/from")))));
+    // The redirect's next request has gone out: the client thread is held up now.
+    ASSERT_TRUE(server.waitForRequests(2));
+
+    // Queued just before the quit: the store's thread saves them, then closes its file.
+    const int samples = 40;
+    const QDateTime start(QDate(2024, 3, 1), QTime(7, 0));
+    for (int i = 0; i < samples; ++i) {
+        const QDateTime at = start.addSecs(60 * i);
+        health.saveObject(HealthQuantitySample::make(HealthQuantityType::BodyMass, 60 + i / 100.0, "kg", at, at),
+                          [](bool, const QString&) {});
+    }
 
     QObject quitting;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &quitting,
