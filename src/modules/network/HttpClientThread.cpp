@@ -1,5 +1,7 @@
 #include "modules/network/HttpClientThread.h"
 
+#include "platform/foundation/HandedOnThread.h"
+
 HttpClientThread& HttpClientThread::shared()
 {
     // Never destroyed: a transport may still be deleted while the program's static objects go.
@@ -7,23 +9,26 @@ HttpClientThread& HttpClientThread::shared()
     return *instance;
 }
 
-HttpClientThread::HttpClientThread()
+HttpClientThread::HttpClientThread() : m_thread(HandedOnThread::take("HTTP client"))
 {
-    m_thread.setObjectName(QStringLiteral("HTTP client"));
+    if (m_thread)
+        return;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("HTTP client"));
 }
 
 void HttpClientThread::use(const void* user)
 {
     m_users.insert(user);
-    if (!m_thread.isRunning())
-        m_thread.start();
+    if (!m_thread->isRunning())
+        m_thread->start();
 }
 
 void HttpClientThread::release(const void* user)
 {
     m_users.remove(user);
-    if (!m_users.isEmpty() || !m_thread.isRunning())
+    if (!m_users.isEmpty() || !m_thread->isRunning())
         return;
-    m_thread.quit();
-    m_thread.wait();
+    m_thread->quit();
+    m_thread->wait();
 }

@@ -10,13 +10,14 @@
 //
 // The thread starts when its first user needs it and ends when the last user lets it go: a
 // transport that ends its connections while another one's request runs leaves the thread to it,
-// and the quit, which ends every transport, ends the thread. Main thread only.
+// and the quit, which ends every transport, ends the thread. The thread is the start-up worker's
+// where the start left one (HandedOnThread), so a start makes no thread for it. Main thread only.
 class HttpClientThread
 {
 public:
     static HttpClientThread& shared();
 
-    QThread* thread() { return &m_thread; }
+    QThread* thread() { return m_thread; }
     // Starts the thread unless it runs, and counts `user` among those it runs for.
     void use(const void* user);
     // `user` needs the thread no longer; the last user's release ends the thread and waits for it.
@@ -25,6 +26,6 @@ public:
 private:
     HttpClientThread();
 
-    QThread m_thread;
+    QThread* m_thread;
     QSet<const void*> m_users;
 };
