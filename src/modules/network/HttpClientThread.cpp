@@ -2,6 +2,8 @@
 
 #include "platform/foundation/HandedOnThread.h"
 
+#include <utility>
+
 HttpClientThread& HttpClientThread::shared()
 {
     // Never destroyed: a transport may still be deleted while the program's static objects go.
@@ -11,10 +13,11 @@ HttpClientThread& HttpClientThread::shared()
 
 HttpClientThread::HttpClientThread() : m_thread(HandedOnThread::take("HTTP client"))
 {
-    if (m_thread)
-        return;
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("HTTP client"));
+    if (!m_thread) {
+        m_thread = new QThread;
+        m_thread->setObjectName(QStringLiteral("HTTP client"));
+    }
+    m_receiver.moveToThread(m_thread);
 }
 
 void HttpClientThread::use(const void* user)
@@ -31,4 +34,28 @@ void HttpClientThread::release(const void* user)
         return;
     m_thread->quit();
     m_thread->wait();
+}
+
+void HttpClientThread::post(std::function<void()> call)
+{
+    bool wake = false;
+    {
+        const QMutexLocker locker(&m_postedLock);
+        m_posted.push_back(std::move(call));
+        wake = !std::exchange(m_runPosted, true);
+    }
+    if (wake)
+        QMetaObject::invokeMethod(&m_receiver, [this] { runPosted(); }, Qt::QueuedConnection);
+}
+
+void HttpClientThread::runPosted()
+{
+    std::vector<std::function<void()>> calls;
+    {
+        const QMutexLocker locker(&m_postedLock);
+        calls.swap(m_posted);
+        m_runPosted = false;
+    }
+    for (const std::function<void()>& call : calls)
+        call();
 }

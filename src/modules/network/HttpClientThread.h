@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QMutex>
+#include <QObject>
 #include <QSet>
 #include <QThread>
+
+#include <functional>
+#include <vector>
 
 // The HTTP client's thread, one for the whole process: every transport's Qt Network manager lives
 // on it, and its replies are read there. Each transport keeps a manager of its own (its disk
@@ -22,10 +27,20 @@ public:
     void use(const void* user);
     // `user` needs the thread no longer; the last user's release ends the thread and waits for it.
     void release(const void* user);
+    // Runs `call` on the thread after every call posted before it, and before anything posted to
+    // the thread's objects after it. Calls posted before the thread has taken the first of them go
+    // with it: a start's requests and their transports' settings, posted in one turn, wake the
+    // thread once or twice, not once per call, each wake-up a switch to another processor.
+    void post(std::function<void()> call);
 
 private:
     HttpClientThread();
+    void runPosted();
 
     QThread* m_thread;
     QSet<const void*> m_users;
+    QObject m_receiver;  // lives on the thread
+    QMutex m_postedLock;
+    std::vector<std::function<void()>> m_posted;
+    bool m_runPosted = false;  // a run of the posted calls is on its way to the thread
 };
