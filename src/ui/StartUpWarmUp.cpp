@@ -1,5 +1,6 @@
 #include "ui/StartUpWarmUp.h"
 
+#include "platform/foundation/HandedOnThread.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/LoadableModule.h"
 #include "ui/FontConfiguration.h"
@@ -10,25 +11,26 @@
 
 #include <future>
 #include <memory>
-#include <thread>
 
 namespace {
 
 struct Worker {
-    std::thread thread;
+    QThread* thread = nullptr;
     std::shared_future<void> fontsRead;
     std::promise<void> application;
     bool applicationSet = false;
 
     void join()
     {
-        if (!thread.joinable())
+        if (!thread)
             return;
         if (!applicationSet) {
             applicationSet = true;
             application.set_value();
         }
-        thread.join();
+        // Waiting to be taken, or taken by the HTTP client, which has ended it by now.
+        thread->quit();
+        thread->wait();
     }
     ~Worker() { join(); }
 };
@@ -52,7 +54,9 @@ void StartUpWarmUp::start(const QStringList& pictures, const QStringList& module
     // of it would otherwise cost a page fault (some ten microseconds each, in a virtual machine)
     // on the main thread.
     const HeapPolicy::Range heap = HeapPolicy::nextAllocations(2 * 1024 * 1024);
-    w.thread = std::thread([fonts, pictures, modules, heap, application = w.application.get_future()] {
+    // Once done, the worker waits to become the HTTP client's thread: every start sends requests.
+    w.thread = HandedOnThread::start("Start-up", [fonts, pictures, modules, heap,
+                                                  application = w.application.get_future().share()] {
         FontConfiguration::loadCurrent();
         fonts->set_value();
         HeapPolicy::populate(heap);
@@ -68,7 +72,7 @@ void StartUpWarmUp::start(const QStringList& pictures, const QStringList& module
 void StartUpWarmUp::applicationCreated()
 {
     Worker& w = worker();
-    if (w.thread.joinable() && !w.applicationSet) {
+    if (w.thread && !w.applicationSet) {
         w.applicationSet = true;
         w.application.set_value();
     }

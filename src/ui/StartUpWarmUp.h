@@ -8,11 +8,12 @@
 // pictures the last launch needed before its first window that are not kept decoded; then it
 // maps the modules the start loads right after its first window (LoadableModule::preload). Each
 // is thread-safe. It starts no more threads than this one: a machine that packs threads onto few
-// processors runs them in the main thread's time.
+// processors runs them in the main thread's time. Done, the worker waits in an event loop for the
+// HTTP client to take it over as its thread (HandedOnThread).
 class StartUpWarmUp
 {
 public:
-    // Once per process; later calls do nothing. The worker is joined when the application ends.
+    // Once per process; later calls do nothing. The worker is ended when the application ends.
     static void start(const QStringList& pictures = {}, const QStringList& modules = {});
     // Called once the application object exists: picture decoding finds Qt's plugins through it.
     static void applicationCreated();

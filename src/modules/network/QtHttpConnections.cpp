@@ -32,10 +32,10 @@ HttpReply* QtHttpConnections::send(const HttpRequest& request, QObject* owner)
     auto* reader = new QtReplyReader(request, m_holdUps);
     reader->moveToThread(m_clientThread.thread());
     auto* reply = new QtHttpReply(reader, m_lifeline.get(), request.url, owner);
-    QMetaObject::invokeMethod(reader, [reader, manager = m_manager] {
+    m_clientThread.post([reader, manager = m_manager] {
         reader->setParent(manager);
         reader->start(manager);
-    }, Qt::QueuedConnection);
+    });
     return reply;
 }
 
@@ -43,7 +43,7 @@ HttpReply* QtHttpConnections::send(const HttpRequest& request, QObject* owner)
 // its calls in the order they were made. Nobody waits for them.
 void QtHttpConnections::setDiskCache(const QString& directory, qint64 maximumBytes)
 {
-    QMetaObject::invokeMethod(m_manager, [manager = m_manager, directory, maximumBytes] {
+    m_clientThread.post([manager = m_manager, directory, maximumBytes] {
         if (directory.isEmpty()) {
             manager->setCache(nullptr);  // deletes the old cache
             return;
@@ -52,14 +52,12 @@ void QtHttpConnections::setDiskCache(const QString& directory, qint64 maximumByt
         cache->setCacheDirectory(directory);
         cache->setMaximumCacheSize(maximumBytes);
         manager->setCache(cache);
-    }, Qt::QueuedConnection);
+    });
 }
 
 void QtHttpConnections::setTransferTimeout(int milliseconds)
 {
-    QMetaObject::invokeMethod(m_manager, [manager = m_manager, milliseconds] {
-        manager->setTransferTimeout(milliseconds);
-    }, Qt::QueuedConnection);
+    m_clientThread.post([manager = m_manager, milliseconds] { manager->setTransferTimeout(milliseconds); });
 }
 
 void QtHttpConnections::endConnections()
@@ -68,8 +66,7 @@ void QtHttpConnections::endConnections()
         return;
     // Clearing the connection cache is what quits and joins the manager's own thread: the client
     // thread does it, and ends after it unless another transport still sends.
-    QMetaObject::invokeMethod(m_manager, [manager = m_manager] { manager->clearConnectionCache(); },
-                              Qt::QueuedConnection);
+    m_clientThread.post([manager = m_manager] { manager->clearConnectionCache(); });
     m_usesThread = false;
     m_clientThread.release(this, HttpClientThread::Ending::Asked);
 }
