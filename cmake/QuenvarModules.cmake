@@ -85,6 +85,9 @@ function(quenvar_loadable_module name folder)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${M_LIBS})
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
+  # Only Qt's plugin entry points leave the module: its own calls and vtables are bound when it
+  # is linked, not looked up by the loader in every library as it is loaded (on the main thread).
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   foreach(target ${M_NEEDED_BY})
     add_dependencies(${target} ${name})
   endforeach()

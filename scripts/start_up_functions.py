@@ -13,7 +13,9 @@ skipped. Run it again after larger changes to start-up:
 It launches the built program under valgrind's callgrind, on a new home (the welcome pages), on
 later launches of the same home (the sign-in screen: the second keeps its pictures decoded, the
 third maps them) and on three launches of a signed-in home (the main tabs), which the build's
-bench_signed_in_home program writes; each launch quits at its first window.
+bench_signed_in_home program writes. Each launch quits at its first window but the last on each
+home, which runs until the work its first window held back (requests, the scale link, the store)
+has ended: that code runs at every start too, and scattered it cost a page fault of its own.
 """
 
 import os
@@ -25,8 +27,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LIST = os.path.join(ROOT, "cmake", "StartUpFunctions.txt")
 
 
-def functions_run(program, home, out):
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QUENVAR_QUIT_AT_FIRST_WINDOW="1", QUENVAR_HOME=home)
+def functions_run(program, home, out, to_the_end=False):
+    # A launch quits at its first window, or once the work the window held back has ended.
+    quit = "QUENVAR_QUIT_WHEN_STARTED" if to_the_end else "QUENVAR_QUIT_AT_FIRST_WINDOW"
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QUENVAR_HOME=home, **{quit: "1"})
     subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no", "--compress-strings=no", "--compress-pos=no",
                     "--callgrind-out-file=" + out, program], env=env, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -50,12 +54,13 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         home = os.path.join(work, "home")
         for launch in range(4):  # a new home, then later launches over the sign-in screen
-            names |= functions_run(program, home, os.path.join(work, "callgrind.%d" % launch))
+            names |= functions_run(program, home, os.path.join(work, "callgrind.%d" % launch), launch == 3)
         signed_in = os.path.join(work, "signed-in")
         subprocess.run([os.path.join(build, "bench", "bench_signed_in_home"), signed_in], check=True,
                        env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
         for launch in range(3):  # the main tabs: the list of pictures, then their pixels kept, then mapped
-            names |= functions_run(program, signed_in, os.path.join(work, "callgrind.signed-in.%d" % launch))
+            names |= functions_run(program, signed_in, os.path.join(work, "callgrind.signed-in.%d" % launch),
+                                   launch == 2)
     names.discard("main")
     with open(LIST, "w") as out:
         out.write("# The program's functions that start-up runs, placed together by the link.\n")
