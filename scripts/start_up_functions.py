@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Lists the program's functions that run from launch to the first window (and the exit after it)
-into cmake/StartUpFunctions.txt, which the program's link places side by side.
+"""Lists the program's functions that a launch runs into cmake/StartUpFunctions.txt, which the
+program's link places side by side: first those that run up to the first window, then those the
+rest of a signed-in start runs (its requests, the scale link, the health store, the quit).
 
 The kernel maps a program's pages 64 kB at a time around each page it touches: the few hundred
 kilobytes of code that start-up runs, spread over the whole program, made most of its five
-megabytes resident. Placed together they take a few dozen pages. A function missing from the
+megabytes resident. Placed together they take a few dozen pages. A start measured to its end
+(the start-up benchmark's whole launches) runs as much code again after its first window; listed
+apart, after the first window's, it is kept off the pages the first window maps. A function missing from the
 list still runs, only from wherever the linker puts it; names the program no longer has are
 skipped. Run it again after larger changes to start-up:
 
@@ -13,7 +16,9 @@ skipped. Run it again after larger changes to start-up:
 It launches the built program under valgrind's callgrind, on a new home (the welcome pages), on
 later launches of the same home (the sign-in screen: the second keeps its pictures decoded, the
 third maps them) and on three launches of a signed-in home (the main tabs), which the build's
-bench_signed_in_home program writes; each launch quits at its first window.
+bench_signed_in_home program writes; each launch quits at its first window. Then whole starts,
+each until its work has ended and it quits: two on the signed-in home and one over the sign-in
+screen.
 """
 
 import os
@@ -25,8 +30,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LIST = os.path.join(ROOT, "cmake", "StartUpFunctions.txt")
 
 
-def functions_run(program, home, out):
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QUENVAR_QUIT_AT_FIRST_WINDOW="1", QUENVAR_HOME=home)
+def functions_run(program, home, out, until="QUENVAR_QUIT_AT_FIRST_WINDOW"):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QUENVAR_HOME=home)
+    env[until] = "1"
     subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no", "--compress-strings=no", "--compress-pos=no",
                     "--callgrind-out-file=" + out, program], env=env, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -56,14 +62,22 @@ def main():
                        env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
         for launch in range(3):  # the main tabs: the list of pictures, then their pixels kept, then mapped
             names |= functions_run(program, signed_in, os.path.join(work, "callgrind.signed-in.%d" % launch))
+        whole = set()
+        for launch, start in enumerate([signed_in, signed_in, home]):
+            whole |= functions_run(program, start, os.path.join(work, "callgrind.whole.%d" % launch),
+                                   until="QUENVAR_QUIT_WHEN_STARTED")
     names.discard("main")
+    later = whole - names - {"main"}
     with open(LIST, "w") as out:
         out.write("# The program's functions that start-up runs, placed together by the link.\n")
         out.write("# Written by scripts/start_up_functions.py; see there.\n")
         out.write("main\n")
         for name in sorted(names):
             out.write(name + "\n")
-    print("%d functions in %s" % (len(names) + 1, os.path.relpath(LIST, ROOT)))
+        for name in sorted(later):
+            out.write(name + "\n")
+    print("%d functions to the first window and %d after it in %s" % (len(names) + 1, len(later),
+                                                                     os.path.relpath(LIST, ROOT)))
 
 
 if __name__ == "__main__":
