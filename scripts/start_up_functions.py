@@ -17,11 +17,12 @@ It launches the built program under valgrind's callgrind, on a new home (the wel
 later launches of the same home (the sign-in screen: the second keeps its pictures decoded, the
 third maps them) and on three launches of a signed-in home (the main tabs), which the build's
 bench_signed_in_home program writes; each launch quits at its first window. Then whole starts,
-each until its work has ended and it quits: two on the signed-in home and one over the sign-in
-screen.
+each until its work has ended and it quits: the first after the sign-in (on a copy of the home
+as the sign-in left it), two later ones and one over the sign-in screen.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -60,10 +61,12 @@ def main():
         signed_in = os.path.join(work, "signed-in")
         subprocess.run([os.path.join(build, "bench", "bench_signed_in_home"), signed_in], check=True,
                        env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        first = os.path.join(work, "first-after-sign-in")
+        shutil.copytree(signed_in, first)
         for launch in range(3):  # the main tabs: the list of pictures, then their pixels kept, then mapped
             names |= functions_run(program, signed_in, os.path.join(work, "callgrind.signed-in.%d" % launch))
         whole = set()
-        for launch, start in enumerate([signed_in, signed_in, home]):
+        for launch, start in enumerate([first, signed_in, signed_in, home]):
             whole |= functions_run(program, start, os.path.join(work, "callgrind.whole.%d" % launch),
                                    until="QUENVAR_QUIT_WHEN_STARTED")
     names.discard("main")
