@@ -162,7 +162,8 @@ void MeasuringScreenIntake::TheLastDataFromServer()
     download.sessionKicked = screen.sessionKicked;
     // The check's request goes beside the download's, and the check runs when the screen is gone
     // too.
-    download.thenCheckCharts = ChartCacheCheck::checkBesideNewest(m_state.chartCheckGuard(), {screen.sessionKicked, nullptr});
+    download.thenCheckCharts =
+        ChartCacheCheck::checkBesideNewest(m_state.chartCheckGuard(), {screen.sessionKicked, nullptr});
     LatestMeasurementDownload::TheLastDataFromServer(download);
 }
 
