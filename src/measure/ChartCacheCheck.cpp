@@ -112,8 +112,11 @@ public:
         if (!std::exchange(m_waitingForNewest, false))
             return;
         m_newest = std::move(newest);
+        // On a turn of its own, as a check started after the answer runs: the download's scope of
+        // writes would otherwise take in the check's, and keep on the disk what the check leaves
+        // to the system.
         if (auto next = std::exchange(m_afterNewest, nullptr))
-            next();
+            MainQueue::post(std::move(next));
     }
 
     // The download ended without handing anything on (a sign-out, the account to be loaded
