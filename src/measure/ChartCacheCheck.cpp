@@ -22,6 +22,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -101,21 +102,54 @@ public:
     {
     }
 
+    // The check starts before the newest measurement's answer is in: it goes as far as its own
+    // request, and whatever writes the series waits for the record (newestHandedOn) or for the
+    // word that none comes (newestDropped).
+    void waitForNewest() { m_waitingForNewest = true; }
+
+    void newestHandedOn(NewestRecord newest)
+    {
+        if (!std::exchange(m_waitingForNewest, false))
+            return;
+        m_newest = std::move(newest);
+        // On a turn of its own, as a check started after the answer runs: the download's scope of
+        // writes would otherwise take in the check's, and keep on the disk what the check leaves
+        // to the system.
+        if (auto next = std::exchange(m_afterNewest, nullptr))
+            MainQueue::post(std::move(next));
+    }
+
+    // The download ended without handing anything on (a sign-out, the account to be loaded
+    // again): the check leaves the series as they are, as if it had never started.
+    void newestDropped()
+    {
+        if (!std::exchange(m_waitingForNewest, false))
+            return;
+        m_dropped = true;
+        if (std::exchange(m_afterNewest, nullptr))
+            release();
+    }
+
     void run()
     {
+        if (m_dropped)
+            return release();
+        auto self = shared_from_this();
         // A check reads the current user and the series again and again.
         const PropertyListFolder::SteadyReads steady;
         QString newest = newestDate(QuenvarUserDefault::GetWeightDataDownloaded_week());
         // The handed record makes the series when there is none: the check goes on from its day.
+        if (newest.isEmpty() && m_waitingForNewest)
+            return afterNewest([self] { self->run(); });
         if (newest.isEmpty() && isForTheCurrentUser(m_newest))
             newest = m_newest.record.value(QStringLiteral("date")).toString();
         if (newest.isEmpty())
-            return end();
+            return afterNewest([self] { self->end(); });
         const QString key = ChartCacheCheck::filledOfflineKey(currentServerId());
         const QString filledSince = UserDefaults::standard().stringForKey(key);
         const bool missing = QuenvarDB::numberOfDaysForChart(newest, todayText()) > 0;
         if (!missing && filledSince.isEmpty())
-            return end();
+            return afterNewest([self] { self->end(); });
         download(!filledSince.isEmpty() && filledSince < newest ? filledSince : newest);
     }
 
@@ -130,24 +164,38 @@ private:
     void download(const QString& since)
     {
         const QString key = ChartCacheCheck::filledOfflineKey(currentServerId());
+        auto self = shared_from_this();
         if (!QuenvarClient::isReachable()) {
-            fillWithoutServer(key, since);
-            return end();
+            return afterNewest([self, key, since] {
+                self->fillWithoutServer(key, since);
+                self->end();
+            });
         }
         const QVariantMap user = QuenvarUserDefault::GetCurrentUserInfo();
         if (NumberText::intValue(user.value(QStringLiteral("serverID"))) == 0)
-            return end();
+            return afterNewest([self] { self->end(); });
         const QVariantMap params{
             {QStringLiteral("serverID"), user.value(QStringLiteral("serverID"))},
             {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()},
             {QStringLiteral("infoServerid"), user.value(QStringLiteral("infoServerid"))},
             {QStringLiteral("check_start_date"), since},
             {QStringLiteral("local_updated_at"), since}};
-        auto self = shared_from_this();
         QuenvarClient::sharedClient()->GetMeasurement(
             params, [self, key, since](const QVariant& result, const std::optional<ClientError>& error) {
-                self->answer(result, error, key, since);
+                self->afterNewest([self, result, error, key, since] { self->answer(result, error, key, since); });
             });
+    }
+
+    // Runs `step` once the newest measurement's record is in: at once when the check was handed
+    // it at its start or has none to wait for.
+    void afterNewest(std::function<void()> step)
+    {
+        if (m_dropped)
+            return release();
+        if (m_waitingForNewest)
+            m_afterNewest = std::move(step);
+        else
+            step();
     }
 
     void answer(const QVariant& result, const std::optional<ClientError>& error, const QString& key,
@@ -237,6 +285,11 @@ private:
     void end()
     {
         putNewestInWeek();
+        release();
+    }
+
+    void release()
+    {
         endedChecks().fetch_add(1, std::memory_order_relaxed);
         m_guard->release();
         if (m_screen.finished)
@@ -246,6 +299,36 @@ private:
     std::shared_ptr<ChartCheckGuard> m_guard;
     ChartCacheCheck::Screen m_screen;
     NewestRecord m_newest;
+    bool m_waitingForNewest = false;
+    bool m_dropped = false;
+    // The step that waits for the newest record; it holds the check until then.
+    std::function<void()> m_afterNewest;
+};
+
+// Handed to the newest measurement's download: the last copy of its hand-on going without a call
+// tells the check that no record comes.
+class NewestHandOff
+{
+public:
+    explicit NewestHandOff(std::shared_ptr<Check> check) : m_check(std::move(check)) {}
+    NewestHandOff(const NewestHandOff&) = delete;
+    NewestHandOff& operator=(const NewestHandOff&) = delete;
+    ~NewestHandOff()
+    {
+        if (!m_handed)
+            MainQueue::post([check = std::move(m_check)] { check->newestDropped(); });
+    }
+
+    void handOn(const QVariantMap& record)
+    {
+        if (std::exchange(m_handed, true))
+            return;
+        m_check->newestHandedOn({record, CurrentUser::getUserID()});
+    }
+
+private:
+    std::shared_ptr<Check> m_check;
+    bool m_handed = false;
 };
 
 } // namespace
@@ -283,6 +366,23 @@ void ChartCacheCheck::checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckG
         }
         MainQueue::post([guard, screen] { std::make_shared<Check>(guard, screen, NewestRecord())->run(); });
     });
+}
+
+std::function<void(const QVariantMap&)> ChartCacheCheck::checkBesideNewest(const std::shared_ptr<ChartCheckGuard>& guard,
+                                                                          Screen screen)
+{
+    // Behind another check: this one waits for its turn with the record, as one started after
+    // the answer does.
+    if (!guard->tryAcquire()) {
+        return [guard, screen](const QVariantMap& newestWeekRecord) {
+            checkTheChartDataFromDoc(guard, screen, newestWeekRecord);
+        };
+    }
+    auto check = std::make_shared<Check>(guard, screen, NewestRecord());
+    check->waitForNewest();
+    MainQueue::post([check] { check->run(); });
+    auto handOff = std::make_shared<NewestHandOff>(check);
+    return [handOff](const QVariantMap& newestWeekRecord) { handOff->handOn(newestWeekRecord); };
 }
 
 quint64 ChartCacheCheck::checksEnded() { return endedChecks().load(std::memory_order_relaxed); }

@@ -36,6 +36,14 @@ public:
     // file is written and kept on the disk once.
     static void checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckGuard>& guard, Screen screen,
                                          const QVariantMap& newestWeekRecord = {});
+    // Starts the check beside the download of the current user's newest measurement, so that its
+    // request travels with the download's: returns the download's hand-on, to be called with the
+    // week record as `newestWeekRecord` above (empty when the series should not take it). The
+    // check changes the series only once that is in; when the hand-on goes without a call (the
+    // download ended in a sign-out), it changes nothing. Where the series are empty the check asks
+    // from the record's day, so it waits for the record before its request.
+    static std::function<void(const QVariantMap&)> checkBesideNewest(const std::shared_ptr<ChartCheckGuard>& guard,
+                                                                     Screen screen);
     // For the quit: checks still waiting for their guard give up (their work would only refresh
     // the cache, which the next start checks again); returns once no waiting thread is left, so
     // none posts to a main queue that is going away.

@@ -93,8 +93,8 @@ void MeasuringScreenIntake::viewWillAppear()
     if (!onlyVisitor) {
         const int currentServerId =
             NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
-        // The chart check follows the newest measurement's answer, and puts its day into the
-        // week series with its own change.
+        // The chart check starts beside the newest measurement's download, and puts its day into
+        // the week series with its own change once the answer is in.
         const bool fetchNewest = QuenvarClient::isReachable()
                                  && NumberText::intValue(WeighingState::lastFetchedServerID()) != currentServerId;
         if (fetchNewest)
@@ -160,11 +160,10 @@ void MeasuringScreenIntake::TheLastDataFromServer()
             m_state._scale_type = scaleType;
     };
     download.sessionKicked = screen.sessionKicked;
-    // The check runs when the screen is gone too, as one started before the answer would.
-    download.thenCheckCharts = [guard = m_state.chartCheckGuard(), kicked = screen.sessionKicked](
-                                   const QVariantMap& weekRecord) {
-        ChartCacheCheck::checkTheChartDataFromDoc(guard, {kicked, nullptr}, weekRecord);
-    };
+    // The check's request goes beside the download's, and the check runs when the screen is gone
+    // too.
+    download.thenCheckCharts =
+        ChartCacheCheck::checkBesideNewest(m_state.chartCheckGuard(), {screen.sessionKicked, nullptr});
     LatestMeasurementDownload::TheLastDataFromServer(download);
 }
 

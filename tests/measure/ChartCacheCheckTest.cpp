@@ -2,13 +2,20 @@
 // one check at a time.
 #include "HouseholdFixture.h"
 
+#include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "measure/ChartCacheCheck.h"
 #include "measure/ChartCheckGuard.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/ChangeNotice.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/UserDefaults.h"
+#include "store/ChartPeriodRebuild.h"
 #include "store/ChartSeriesCache.h"
 #include "store/ChartSeriesFiles.h"
+#include "support/DiskWaitLog.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -316,4 +323,139 @@ TEST_F(ChartCacheCheckTest, AHandedNewestGoesIntoItsOwnUsersWeekWhicheverWayTheC
     EXPECT_EQ(datesOf(Period::Week), QStringList{"2015-03-04"});
     makeCurrent(QStringLiteral("1"));
     EXPECT_EQ(datesOf(Period::Week), QStringList{"2015-03-04"});
+}
+
+// A check started beside the newest measurement's download asks the server at once, with the
+// download's answer still out, and changes the series only once the download has handed its
+// record on, whichever of the two answers comes first: the series end as a check started after
+// the download's answer leaves them, and reach the disk as that check's do (the download hands
+// its record on within its own scope of kept writes, which must not take the check's in). A
+// download that hands nothing on (it ended in a sign-out) leaves the series and the session to
+// it, whatever the check's own answer said. Without a series the check asks from the record's
+// day, so it asks only once the record is in.
+TEST_F(ChartCacheCheckTest, ACheckBesideTheNewestAsksAtOnceAndWritesOnceTheRecordIsIn)
+{
+    const QVariantMap newest{{"weight", "62.0"}, {"bmi", "22.0"}, {"bodyfat", "20.0"}, {"date", "2015-02-20"}};
+    const ScriptedReply twoDays = ScriptedReply::envelope(
+        20000, QVariantMap{{"measurements",
+                            QVariantList{QVariantMap{{"measurement", serverMeasurement("2015-03-02 08:00:00", "60.50")}},
+                                         QVariantMap{{"measurement", serverMeasurement("2015-03-03 08:00:00", "61.00")}}}}});
+    const ScriptedReply none = ScriptedReply::envelope(20000, QVariantMap{{"measurements", QVariantList()}});
+    const ScriptedReply kickedOut = ScriptedReply::envelope(40001, QVariant(), SessionKickedMessage);
+    const ScriptedReply refused = ScriptedReply::envelope(50000, QVariant(), QStringLiteral("busy"));
+    enum class Record { AfterTheCheckAnswer, BeforeTheCheckAnswer, Never };
+    struct Case {
+        const char* road;
+        QStringList week;
+        ScriptedReply answer;
+        Record record;
+        int signOuts;
+    };
+    const std::vector<Case> cases{
+        {"days from the server, the record after them", {"2015-03-01"}, twoDays, Record::AfterTheCheckAnswer, 0},
+        {"days from the server, the record before them", {"2015-03-01"}, twoDays, Record::BeforeTheCheckAnswer, 0},
+        {"no days from the server", {"2015-03-01"}, none, Record::AfterTheCheckAnswer, 0},
+        {"the server refused, the record after it", {"2015-03-01"}, refused, Record::AfterTheCheckAnswer, 0},
+        {"the server refused, the record before it", {"2015-03-01"}, refused, Record::BeforeTheCheckAnswer, 0},
+        {"a kicked session", {"2015-03-01"}, kickedOut, Record::AfterTheCheckAnswer, 1},
+        {"no series yet", {}, none, Record::BeforeTheCheckAnswer, 0},
+        {"the download signed out", {"2015-03-01"}, twoDays, Record::Never, 0},
+        {"both signed out", {"2015-03-01"}, kickedOut, Record::Never, 0},
+    };
+    // The other periods' rebuild after a merge runs on: it ends before the series are looked at.
+    const auto allDone = [] {
+        ChartPeriodRebuild::finishRunning();
+        settle();
+    };
+    const auto setUp = [this, &allDone](const Case& c) {
+        allDone();
+        seed(Period::Week, c.week);
+        if (c.week.isEmpty()) {
+            for (Indicator indicator : ChartSeriesFiles::indicators)
+                ChartSeriesFiles::forCurrentUser().save(indicator, Period::Week, std::nullopt);
+        }
+        for (Period period : {Period::Month, Period::Season, Period::Year}) {
+            for (Indicator indicator : ChartSeriesFiles::indicators)
+                ChartSeriesFiles::forCurrentUser().save(indicator, period, std::nullopt);
+        }
+        UserDefaults::standard().removeObjectForKey(ChartCacheCheck::filledOfflineKey(42));
+    };
+    const auto allSeries = [] {
+        QList<QVariantList> all;
+        for (Indicator indicator : ChartSeriesFiles::indicators) {
+            for (Period period : {Period::Week, Period::Month, Period::Season, Period::Year})
+                all.append(ChartSeriesFiles::forCurrentUser().read(indicator, period));
+        }
+        return all;
+    };
+    const QString seriesFolder = ChartSeriesFiles::forCurrentUser().folder() + u'/';
+    const auto seriesKept = [&seriesFolder] {
+        DiskFlush::finish();
+        long kept = 0;
+        for (const DiskWait& wait : DiskWaitLog::take())
+            kept += wait.path.startsWith(seriesFolder) ? 1 : 0;
+        return kept;
+    };
+    // As the download hands its record on.
+    const auto handOnWithin = [](const std::function<void(const QVariantMap&)>& handOn, const QVariantMap& record) {
+        const AtomicFile::KeptOffThisThread downloadsScope;
+        handOn(record);
+    };
+    const DiskWaitLog log;
+    Reachability::shared()->setForced(true);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        server->on("GET", downloadPath, c.answer);
+        // What a check started after the download's answer leaves.
+        setUp(c);
+        seriesKept();
+        const QList<QVariantList> untouched = allSeries();
+        if (c.record != Record::Never) {
+            bool ended = false;
+            ChartCacheCheck::checkTheChartDataFromDoc(guard, {nullptr, [&ended] { ended = true; }}, newest);
+            ASSERT_TRUE(waitFor([&] { return ended; }));
+            allDone();
+        }
+        const QList<QVariantList> expected = allSeries();
+        const long expectedKept = seriesKept();
+
+        setUp(c);
+        seriesKept();
+        kicked = 0;
+        server->hold("GET", downloadPath);
+        const int requestsBefore = int(server->requests().size());
+        const quint64 endedBefore = ChartCacheCheck::checksEnded();
+        std::function<void(const QVariantMap&)> handOn =
+            ChartCacheCheck::checkBesideNewest(guard, {[this] { ++kicked; }, nullptr});
+        if (c.week.isEmpty()) {
+            settle();
+            EXPECT_EQ(int(server->requests().size()), requestsBefore) << "asked before the record gave its day";
+            handOnWithin(handOn, newest);
+        }
+        ASSERT_TRUE(server->waitForRequests(requestsBefore + 1)) << "the check did not ask at once";
+        if (c.record == Record::BeforeTheCheckAnswer && !c.week.isEmpty()) {
+            handOnWithin(handOn, newest);
+            settle();
+            EXPECT_TRUE(allSeries() == untouched) << "written before the check's answer";
+        }
+        QSignalSpy answered(&QuenvarClient::serverAnswered(), &ChangeNotice::changed);
+        server->release();
+        ASSERT_TRUE(answered.wait(20000));
+        settle();
+        if (c.record == Record::AfterTheCheckAnswer) {
+            EXPECT_TRUE(allSeries() == untouched) << "written before the record was in";
+            EXPECT_FALSE(guard->isFree());
+            handOnWithin(handOn, newest);
+        } else if (c.record == Record::Never) {
+            handOn = nullptr;
+        }
+        ASSERT_TRUE(waitFor([&] { return ChartCacheCheck::checksEnded() > endedBefore; }));
+        allDone();
+        EXPECT_TRUE(guard->isFree());
+        EXPECT_TRUE(allSeries() == expected) << "the series differ from a check started after the answer";
+        EXPECT_EQ(seriesKept(), expectedKept) << "series files kept on the disk";
+        EXPECT_EQ(kicked, c.signOuts);
+        EXPECT_EQ(int(server->requests().size()), requestsBefore + 1);
+    }
 }

@@ -364,6 +364,43 @@ TEST_F(MeasuringScreenIntakeTest, AWeighingGoesAgainUnderItsIdentifierAfterALost
     }
 }
 
+// A home last opened days ago: the chart check's request leaves beside the newest measurement's
+// download, not after its answer, so the screen's first appearance waits for one round trip to
+// the server, not two. (What the series then hold is the test below.)
+TEST_F(MeasuringScreenIntakeTest, TheChartChecksRequestLeavesBesideTheNewestsDownload)
+{
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
+        ASSERT_TRUE(files.save(indicator, ChartSeriesFiles::Period::Week,
+                               QVariantList{QVariantMap{{"date", "2015-05-22"}, {"value", "60.5"}}}));
+    }
+    server->hold("GET", downloadPath);
+    const quint64 checksBefore = ChartCacheCheck::checksEnded();
+    intake->viewWillAppear();
+    const auto downloads = [this] {
+        QStringList asked;
+        for (const RecordedRequest& r : server->requests()) {
+            if (r.path == downloadPath)
+                asked.append(r.hasField("last") ? QStringLiteral("newest") : "since " + r.field("local_updated_at"));
+        }
+        asked.sort();
+        return asked;
+    };
+    ASSERT_TRUE(waitFor([&] { return downloads().size() == 2; })) << downloads().join(", ").toStdString();
+    EXPECT_EQ(downloads(), (QStringList{"newest", "since 2015-05-22"}));
+    EXPECT_EQ(server->heldAnswers(), 2) << "both asked while neither had its answer";
+
+    server->release();
+    ASSERT_TRUE(waitFor([&] {
+        return ChartCacheCheck::checksEnded() > checksBefore
+               && !UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey());
+    }));
+    EXPECT_EQ(files.read(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week).first().toMap().value("date"),
+              "2015-06-01")
+        << "filled up to today";
+    EXPECT_EQ(downloads().size(), 2);
+}
+
 // The screen's first appearance fetches the user's newest measurement and checks the charts: the
 // newest goes into the week series and the check fills them to today. Whatever the series held,
 // whatever the newest and however the check's own request went, each week file is replaced and
