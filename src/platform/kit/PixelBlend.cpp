@@ -32,10 +32,12 @@ template <typename Blend>
 void eachCovered(QImage& target, const QImage& coverage, Blend blend)
 {
     Q_ASSERT(isPremultiplied32(target) && isPremultiplied32(coverage) && target.size() == coverage.size());
-    for (int y = 0; y < target.height(); ++y) {
+    // Qt's size getters are calls the loops cannot see through: asked once, not once a pixel.
+    const int width = target.width(), height = target.height();
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
         const auto* covered = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
-        for (int x = 0; x < target.width(); ++x)
+        for (int x = 0; x < width; ++x)
             blend(row[x], qAlpha(covered[x]));
     }
 }
@@ -74,9 +76,10 @@ void PixelBlend::fillOver(QImage& target, const QImage& coverage, QRgb pixel)
 void PixelBlend::fillUnder(QImage& target, QRgb pixel)
 {
     Q_ASSERT(isPremultiplied32(target));
-    for (int y = 0; y < target.height(); ++y) {
+    const int width = target.width(), height = target.height();
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-        for (int x = 0; x < target.width(); ++x)
+        for (int x = 0; x < width; ++x)
             row[x] = under(row[x], pixel);
     }
 }
