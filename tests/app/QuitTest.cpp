@@ -19,6 +19,7 @@
 #include "support/ProcessThreads.h"
 #include "support/QtPrinters.h"
 #include "support/RunUntilQuit.h"
+#include "support/SqliteFileAlone.h"
 #include "support/TestEnvironment.h"
 #include "support/TestHttpServer.h"
 
@@ -93,22 +94,6 @@ TEST(QuitTest, NoConnectionThreadOutlivesTheQuit)
     EXPECT_FALSE(laterSignIn.error().has_value());
     ASSERT_TRUE(laterNotices.wait());
     EXPECT_FALSE(laterNotices.error().has_value());
-}
-
-// Rows `sql` counts in a copy of the SQLite file at `path` taken alone, without its log: what a
-// start that finds no log reads.
-int countInTheFileAlone(const QString& path, const QString& sql)
-{
-    const QString alone = path + QStringLiteral("-alone");
-    for (const char* part : {"", "-wal", "-shm"})
-        QFile::remove(alone + QLatin1String(part));
-    if (!QFile::copy(path, alone))
-        return -1;
-    SqliteDatabase copy(alone);
-    if (!copy.open())
-        return -1;
-    SqliteResultSet rows = copy.executeQuery(sql);
-    return rows.next() ? rows.intForColumnIndex(0) : -1;
 }
 
 // The app's quit, as its run loop ends, while the HTTP client's thread is held up in a request and

@@ -6,6 +6,7 @@
 #include "store/SqliteDatabase.h"
 #include "store/StoreLogCheckpoint.h"
 #include "support/QtPrinters.h"
+#include "support/SqliteFileAlone.h"
 #include "support/TestEnvironment.h"
 #include "StoreTestSupport.h"
 
@@ -60,16 +61,7 @@ bool insert(SqliteDatabase& db, qint64 n, int bytes)
 // Rows of `table` in the database file alone, without its log: what went back into the file.
 int rowsInTheFileAlone(const QString& path, const QString& table)
 {
-    const QString alone = path + QStringLiteral("-alone");
-    for (const char* part : {"", "-wal", "-shm"})
-        QFile::remove(alone + QLatin1String(part));
-    if (!QFile::copy(path, alone))
-        return -1;
-    SqliteDatabase copy(alone);
-    if (!copy.open())
-        return -1;
-    SqliteResultSet rs = copy.executeQuery(QStringLiteral("SELECT count(*) FROM ") + table);
-    return rs.next() ? rs.intForColumnIndex(0) : -1;
+    return countInTheFileAlone(path, QStringLiteral("SELECT count(*) FROM ") + table);
 }
 
 } // namespace
