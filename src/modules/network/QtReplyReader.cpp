@@ -49,14 +49,18 @@ void QtReplyReader::send(const HttpRequest& request)
     QNetworkReply* reply = QtRequestSender::send(m_manager, request);
     m_reply = reply;
     // Qt started a request without a body inside that call, and starts one with a body from the
-    // next queued call: each is given its size right after.
+    // next queued call: each is given its size right after, once. Qt hands each size to its own
+    // thread as an event, and drops one given before the start.
     const int holdUp = m_holdUps.beforeReadBufferMilliseconds;
-    holdUpFor(holdUp);
-    limitReadBuffer(reply);
-    QMetaObject::invokeMethod(reply, [reply, holdUp] {
+    if (QtRequestSender::startsWithinSend(request)) {
         holdUpFor(holdUp);
         limitReadBuffer(reply);
-    }, Qt::QueuedConnection);
+    } else {
+        QMetaObject::invokeMethod(reply, [reply, holdUp] {
+            holdUpFor(holdUp);
+            limitReadBuffer(reply);
+        }, Qt::QueuedConnection);
+    }
     connect(reply, &QNetworkReply::metaDataChanged, this, &QtReplyReader::takeHead);
     connect(reply, &QNetworkReply::readyRead, this, &QtReplyReader::read);
     connect(reply, &QNetworkReply::uploadProgress, this, &QtReplyReader::uploaded);

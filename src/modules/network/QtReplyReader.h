@@ -25,8 +25,9 @@ class QNetworkReply;
 // letting it pile up.
 //
 // Qt gives a read-buffer size only to a request its thread has already started, and it carries
-// the start and the size to that thread as two events, so the size is set at once and again from
-// a queued call, which runs after the reply's own queued start (a request with a body). Qt would
+// the start and the size to that thread as two events, so the size is set right after the start:
+// at once for a request Qt starts as it is sent (no body), from a queued call that runs after the
+// reply's own queued start for one with a body. Each size given wakes Qt's thread. Qt would
 // start a redirect's next request with no size at all, and this thread could set one only from a
 // later queued call, so the reader follows redirects itself and sends each hop as a first request
 // (HttpRedirect).

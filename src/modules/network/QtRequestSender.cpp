@@ -54,6 +54,17 @@ QHttpMultiPart* multipartOf(const HttpRequest& request)
 
 } // namespace
 
+bool QtRequestSender::startsWithinSend(const HttpRequest& request)
+{
+    if (request.multipart)
+        return false;
+    if (request.verb == "GET")
+        return true;
+    if (request.verb == "POST" || request.verb == "PUT")
+        return false;
+    return request.body.isEmpty();
+}
+
 QNetworkReply* QtRequestSender::send(QNetworkAccessManager* manager, const HttpRequest& request)
 {
     const QNetworkRequest made = qtRequest(request);
@@ -70,9 +81,7 @@ QNetworkReply* QtRequestSender::send(QNetworkAccessManager* manager, const HttpR
         return manager->post(made, request.body);
     if (request.verb == "PUT")
         return manager->put(made, request.body);
-    // Without a body Qt starts the request here, as for a GET, and the reader sets its read buffer
-    // at once; with one, even an empty one, the start waits for a queued call.
-    if (request.body.isEmpty())
+    if (startsWithinSend(request))
         return manager->sendCustomRequest(made, request.verb);
     return manager->sendCustomRequest(made, request.verb, request.body);
 }

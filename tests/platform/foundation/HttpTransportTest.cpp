@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -322,6 +323,81 @@ TEST(HttpTransportTest, ARunningReplyAbortedOrDeletedEndsHereAtOnceAndTheTranspo
     EXPECT_EQ(abortedHead.count(), 0);
     EXPECT_EQ(aborted->readAll(), QByteArray());
     EXPECT_FALSE(deletedEnded);
+}
+
+namespace {
+
+// What Qt's HTTP thread is handed for each request it sends: Qt gives every request a delegate
+// there, and every call for it (the start, a read-buffer size, an abort) is an event that wakes
+// that thread. Counted through Qt's hook on every event delivered, in every thread.
+std::atomic<int> g_callsToQtsRequest = 0;
+std::atomic<int> g_qtsRequestsGone = 0;
+
+bool noteEventForQtsRequest(void** data)
+{
+    const auto* receiver = static_cast<QObject*>(data[0]);
+    const auto* event = static_cast<QEvent*>(data[1]);
+    if (qstrcmp(receiver->metaObject()->className(), "QHttpThreadDelegate") != 0)
+        return false;
+    if (event->type() == QEvent::MetaCall)
+        ++g_callsToQtsRequest;
+    else if (event->type() == QEvent::DeferredDelete)
+        ++g_qtsRequestsGone;
+    return false;
+}
+
+} // namespace
+
+// Each request, whatever its verb and body, gives Qt's HTTP thread its read-buffer size once:
+// right after Qt started it, as it is sent without a body and a turn later with one. A size given
+// before Qt's start is dropped (the request would read unbounded); one given twice wakes Qt's
+// thread for nothing. The answer is held, so the request is aborted while Qt waits for it.
+// A suite of its own: ctest runs it in a fresh process, where no other thread runs Qt's events
+// while the hook is added.
+TEST(QtHttpThreadCallsTest, EachRequestIsGivenItsReadBufferSizeOnce)
+{
+    static const bool hooked = QInternal::registerCallback(QInternal::EventNotifyCallback, &noteEventForQtsRequest);
+    ASSERT_TRUE(hooked);
+    const struct {
+        const char* name;
+        QByteArray verb;
+        QByteArray body;
+        bool multipart;
+    } cases[] = {
+        {"a GET", "GET", "", false},
+        {"a DELETE without a body", "DELETE", "", false},
+        {"a HEAD", "HEAD", "", false},
+        {"a POST", "POST", R"({"rows":[1]})", false},
+        {"a POST with an empty body", "POST", "", false},
+        {"a PUT", "PUT", R"({"rows":[1]})", false},
+        {"a DELETE with a body", "DELETE", R"({"rows":[1]})", false},
+        {"a multipart POST", "POST", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server;
+        server.on(c.verb, QStringLiteral("/held"), ScriptedReply::raw(200, "text/plain", "hi"));
+        server.hold(c.verb, QStringLiteral("/held"));
+        HttpTransport transport;
+        HttpRequest request(QUrl(server.url(QStringLiteral("/held"))));
+        request.verb = c.verb;
+        request.setHeader("Content-Type", "application/json");
+        request.body = c.body;
+        request.multipart = c.multipart;
+        if (c.multipart)
+            request.formParts.append({{{"Content-Disposition", "form-data; name=\"rows\""}}, "1"});
+        g_callsToQtsRequest = 0;
+        g_qtsRequestsGone = 0;
+
+        HttpReply* reply = transport.send(request);
+        QSignalSpy finished(reply, &HttpReply::finished);
+        ASSERT_TRUE(server.waitForRequests(1));
+        reply->abort();
+        ASSERT_TRUE(QTest::qWaitFor([] { return g_qtsRequestsGone == 1; }, 5000));
+        EXPECT_EQ(g_callsToQtsRequest, 3) << "its start, its read-buffer size and its abort";
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_EQ(reply->error(), HttpReply::OperationCanceledError);
+    }
 }
 
 // A change of the time-out or the disk cache while the HTTP client's thread is busy (held up
