@@ -329,12 +329,17 @@ namespace {
 
 // What Qt's HTTP thread is handed for each request it sends: Qt gives every request a delegate
 // there, and every call for it (the start, a read-buffer size, an abort) is an event that wakes
-// that thread. Counted through Qt's hook on every event delivered, in every thread.
+// that thread. Counted through Qt's hook on every event delivered, in every thread, added while
+// the program loads, before any thread runs (the hook's list is not guarded), and counting only
+// while a test asks.
+std::atomic<bool> g_countingQtsRequests = false;
 std::atomic<int> g_callsToQtsRequest = 0;
 std::atomic<int> g_qtsRequestsGone = 0;
 
 bool noteEventForQtsRequest(void** data)
 {
+    if (!g_countingQtsRequests)
+        return false;
     const auto* receiver = static_cast<QObject*>(data[0]);
     const auto* event = static_cast<QEvent*>(data[1]);
     if (qstrcmp(receiver->metaObject()->className(), "QHttpThreadDelegate") != 0)
@@ -346,18 +351,17 @@ bool noteEventForQtsRequest(void** data)
     return false;
 }
 
+const bool g_qtsRequestsHooked = QInternal::registerCallback(QInternal::EventNotifyCallback, &noteEventForQtsRequest);
+
 } // namespace
 
 // Each request, whatever its verb and body, gives Qt's HTTP thread its read-buffer size once:
 // right after Qt started it, as it is sent without a body and a turn later with one. A size given
 // before Qt's start is dropped (the request would read unbounded); one given twice wakes Qt's
 // thread for nothing. The answer is held, so the request is aborted while Qt waits for it.
-// A suite of its own: ctest runs it in a fresh process, where no other thread runs Qt's events
-// while the hook is added.
 TEST(QtHttpThreadCallsTest, EachRequestIsGivenItsReadBufferSizeOnce)
 {
-    static const bool hooked = QInternal::registerCallback(QInternal::EventNotifyCallback, &noteEventForQtsRequest);
-    ASSERT_TRUE(hooked);
+    ASSERT_TRUE(g_qtsRequestsHooked);
     const struct {
         const char* name;
         QByteArray verb;
@@ -388,12 +392,14 @@ TEST(QtHttpThreadCallsTest, EachRequestIsGivenItsReadBufferSizeOnce)
             request.formParts.append({{{"Content-Disposition", "form-data; name=\"rows\""}}, "1"});
         g_callsToQtsRequest = 0;
         g_qtsRequestsGone = 0;
+        g_countingQtsRequests = true;
 
         HttpReply* reply = transport.send(request);
         QSignalSpy finished(reply, &HttpReply::finished);
         ASSERT_TRUE(server.waitForRequests(1));
         reply->abort();
         ASSERT_TRUE(QTest::qWaitFor([] { return g_qtsRequestsGone == 1; }, 5000));
+        g_countingQtsRequests = false;
         EXPECT_EQ(g_callsToQtsRequest, 3) << "its start, its read-buffer size and its abort";
         EXPECT_EQ(finished.count(), 1);
         EXPECT_EQ(reply->error(), HttpReply::OperationCanceledError);
