@@ -12,7 +12,12 @@ ChartSeriesFiles::ChartSeriesFiles(const QString& folder) : m_folder(folder) {}
 
 ChartSeriesFiles ChartSeriesFiles::forCurrentUser()
 {
-    const QVariant id = QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("id"));
+    return forAccount(QuenvarUserDefault::GetCurrentUserInfo());
+}
+
+ChartSeriesFiles ChartSeriesFiles::forAccount(const QVariantMap& currentUser)
+{
+    const QVariant id = currentUser.value(QStringLiteral("id"));
     return forUser(id.isValid() && !NullMarker::is(id) ? NumberText::describe(id) : QString());
 }
 

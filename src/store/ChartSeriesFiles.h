@@ -21,6 +21,8 @@ public:
     // The folder of the current user; without a usable current user id the files are unreachable:
     // reads give nothing and saves fail.
     static ChartSeriesFiles forCurrentUser();
+    // The folder of the household member a current-user record names.
+    static ChartSeriesFiles forAccount(const QVariantMap& currentUser);
     // The folder of the household member with this local id.
     static ChartSeriesFiles forUser(const QString& localId);
     explicit ChartSeriesFiles(const QString& folder);

@@ -5,6 +5,7 @@
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/LoadableModule.h"
 #include "store/ChartSeriesFiles.h"
+#include "store/QuenvarUserDefault.h"
 #include "ui/FontConfiguration.h"
 #include "ui/ImageLibrary.h"
 #include "ui/StartUpPictures.h"
@@ -67,7 +68,7 @@ void StartUpWarmUp::start(const QStringList& pictures, const QStringList& module
         for (const QString& module : modules)
             LoadableModule::preload(module);
         // The measuring tab's chart check reads them on the main thread once the window is up.
-        ChartSeriesFiles::forCurrentUser().readWeekAhead(Clock::today());
+        ChartSeriesFiles::forAccount(QuenvarUserDefault::PeekCurrentUser()).readWeekAhead(Clock::today());
     });
     // Before Qt's own clean-up at the end of the application, which picture decoding needs.
     qAddPostRoutine([] { worker().join(); });
