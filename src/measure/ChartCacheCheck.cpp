@@ -254,13 +254,15 @@ private:
     // The zero points only hold the days' places until the server is asked again, from the day
     // the mark names. Lost in a power cut, they cost nothing: the next check fills them again.
     // Kept without the mark, they would stand for the server's word and those days' weighings
-    // would never be asked for. So the mark is set first and kept by the preferences' own flush,
-    // and the places wait for no disk: the system writes them back in its own time, seconds
-    // after that flush (where each was flushed at once, a second before the mark).
+    // would never be asked for. So the mark goes into the preferences file first (a run killed
+    // once the places are in their files leaves it there too) and is kept by the preferences' own
+    // flush, and the places wait for no disk: the system writes them back in its own time,
+    // seconds after that flush (where each was flushed at once, a second before the mark).
     // The newest record handed on goes in with them: the server gives it again at the next check.
     void fillWithoutServer(const QString& key, const QString& since)
     {
         UserDefaults::standard().setObject(since, key);
+        UserDefaults::standard().synchronize();
         const AtomicFile::NoDiskWait placesOnly;
         putInWeek(std::exchange(m_newest, {}));
         ChartCacheCheck::fillForCheckWithO();

@@ -4,13 +4,20 @@
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarUserDefault.h"
 
+#include <QDate>
+
 #include <array>
 
 ChartSeriesFiles::ChartSeriesFiles(const QString& folder) : m_folder(folder) {}
 
 ChartSeriesFiles ChartSeriesFiles::forCurrentUser()
 {
-    const QVariant id = QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("id"));
+    return forAccount(QuenvarUserDefault::GetCurrentUserInfo());
+}
+
+ChartSeriesFiles ChartSeriesFiles::forAccount(const QVariantMap& currentUser)
+{
+    const QVariant id = currentUser.value(QStringLiteral("id"));
     return forUser(id.isValid() && !NullMarker::is(id) ? NumberText::describe(id) : QString());
 }
 
@@ -52,6 +59,15 @@ QString dateText(const QVariant& point)
 }
 
 } // namespace
+
+void ChartSeriesFiles::readWeekAhead(const QDate& today) const
+{
+    const QVariantList weights = read(Indicator::Weight, Period::Week);
+    if (weights.isEmpty() || dateText(weights.constFirst()) >= today.toString(Qt::ISODate))
+        return;
+    read(Indicator::BMI, Period::Week);
+    read(Indicator::Fat, Period::Week);
+}
 
 bool ChartSeriesFiles::save(const QString& name, const std::optional<QVariantList>& series) const
 {

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QDate;
+
 // The twelve chart-series files of one household member, in Documents/<local user id>/. A series
 // is a list of {"date": "yyyy-MM-dd", "value": text} points, newest first.
 class ChartSeriesFiles
@@ -19,6 +21,8 @@ public:
     // The folder of the current user; without a usable current user id the files are unreachable:
     // reads give nothing and saves fail.
     static ChartSeriesFiles forCurrentUser();
+    // The folder of the household member a current-user record names.
+    static ChartSeriesFiles forAccount(const QVariantMap& currentUser);
     // The folder of the household member with this local id.
     static ChartSeriesFiles forUser(const QString& localId);
     explicit ChartSeriesFiles(const QString& folder);
@@ -38,6 +42,11 @@ public:
     {
         return save(fileName(indicator, period), series);
     }
+
+    // Reads what a start's chart check reads of the week series, so that the check finds it
+    // parsed: the weight series, and when that ends before `today` (the check then fills all
+    // three up to today) the BMI and body-fat ones too. For a thread with nothing else to do.
+    void readWeekAhead(const QDate& today) const;
 
     // Saves the points in front of the stored series, as save(points + stored) would, without
     // copying the stored points; returns the series as kept now.

@@ -3,6 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartPeriodRebuild.h"
 #include "store/PasscodeRecord.h"
@@ -119,6 +120,7 @@ void SaveCurrentUser(const OptionalMap& record)
 void SaveCurrentUserInfo(const OptionalMap& record) { SaveCurrentUser(record); }
 QVariantMap GetCurrentUser() { return getDictionaryFromLoc(kCurrentUser); }
 QVariantMap GetCurrentUserInfo() { return GetCurrentUser(); }
+QVariantMap PeekCurrentUser() { return PropertyList::read(PropertyListFolder::documents().filePath(kCurrentUser)).toMap(); }
 
 void SaveVistorUser(const OptionalMap& record)
 {

@@ -32,6 +32,10 @@ void SaveCurrentUser(const OptionalMap& record);
 void SaveCurrentUserInfo(const OptionalMap& record);
 QVariantMap GetCurrentUser();
 QVariantMap GetCurrentUserInfo();
+// The current user's file as it is on the disk, for a thread that reads ahead of the start: a
+// damaged file reads as nothing and stays where it is, for the start to find, tell of and take
+// the account back (GetCurrentUser() sets it aside).
+QVariantMap PeekCurrentUser();
 
 // The visitor ("VistorUser", "VistorUserData"); deleting the visitor deletes its data too.
 void SaveVistorUser(const OptionalMap& record);

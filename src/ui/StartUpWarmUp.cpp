@@ -1,8 +1,11 @@
 #include "ui/StartUpWarmUp.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/HandedOnThread.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/LoadableModule.h"
+#include "store/ChartSeriesFiles.h"
+#include "store/QuenvarUserDefault.h"
 #include "ui/FontConfiguration.h"
 #include "ui/ImageLibrary.h"
 #include "ui/StartUpPictures.h"
@@ -64,6 +67,8 @@ void StartUpWarmUp::start(const QStringList& pictures, const QStringList& module
         StartUpPictures::decodeAhead(pictures, [](const QString& name) { return ImageLibrary::decode(name); });
         for (const QString& module : modules)
             LoadableModule::preload(module);
+        // The measuring tab's chart check reads them on the main thread once the window is up.
+        ChartSeriesFiles::forAccount(QuenvarUserDefault::PeekCurrentUser()).readWeekAhead(Clock::today());
     });
     // Before Qt's own clean-up at the end of the application, which picture decoding needs.
     qAddPostRoutine([] { worker().join(); });

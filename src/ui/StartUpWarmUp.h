@@ -6,7 +6,9 @@
 // screen is built: it reads the system's font configuration and font caches, puts in memory the
 // heap the main thread goes on to allocate (HeapPolicy::populate), then decodes the
 // pictures the last launch needed before its first window that are not kept decoded; then it
-// maps the modules the start loads right after its first window (LoadableModule::preload). Each
+// maps the modules the start loads right after its first window (LoadableModule::preload), and
+// parses the current user's week series the chart check reads next (a start on a home last
+// opened days ago fills all three). Each
 // is thread-safe. It starts no more threads than this one: a machine that packs threads onto few
 // processors runs them in the main thread's time. Done, the worker waits in an event loop for the
 // HTTP client to take it over as its thread (HandedOnThread).

@@ -9,12 +9,14 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/DiskFlush.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartPeriodRebuild.h"
 #include "store/ChartSeriesCache.h"
 #include "store/ChartSeriesFiles.h"
 #include "support/DiskWaitLog.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -210,6 +212,46 @@ TEST_F(ChartCacheCheckTest, DaysFilledOfflineAreAskedAgainWhenTheServerAnswers)
 
     check();  // answered: nothing more to ask
     EXPECT_EQ(server->requests().size(), 2);
+}
+
+// The zero points of days filled without the server stand for nothing until it is asked again,
+// from the day the mark in the preferences names. A run killed once the filled week is in its
+// file must leave that mark in the preferences file too, or the next check would take the zero
+// points for the server's word: the mark reaches the file before the points do.
+TEST_F(ChartCacheCheckTest, TheMarkOfDaysFilledWithoutTheServerIsInItsFileBeforeThePoints)
+{
+    const struct {
+        const char* what;
+        bool offline;
+    } cases[] = {{"no network", true}, {"the server failing", false}};
+    const QString key = ChartCacheCheck::filledOfflineKey(42);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefaults::standard().removeObjectForKey(key);
+        UserDefaults::standard().synchronize();
+        seed(Period::Week, {"2015-03-01", "2015-02-28"});
+        if (c.offline) {
+            setOffline();
+        } else {
+            Reachability::shared()->setForced(true);
+            server->on("GET", downloadPath, ScriptedReply::raw(500, "text/html", "down"));
+        }
+        QByteArray preferencesAtTheEnd;
+        QVariantList weekAtTheEnd;
+        bool ended = false;
+        // What a kill as the check ends would leave on the disk.
+        ChartCacheCheck::checkTheChartDataFromDoc(guard, {nullptr, [&] {
+            QFile preferences(UserDefaults::filePath());
+            if (preferences.open(QIODevice::ReadOnly))
+                preferencesAtTheEnd = preferences.readAll();
+            weekAtTheEnd = PropertyList::read(ChartSeriesFiles::forCurrentUser().filePath(Indicator::Weight, Period::Week)).toList();
+            ended = true;
+        }});
+        ASSERT_TRUE(waitFor([&] { return ended; }));
+        settle();
+        EXPECT_EQ(dates(weekAtTheEnd).value(0), "2015-03-04");
+        EXPECT_TRUE(preferencesAtTheEnd.contains(key.toUtf8() + "=2015-03-01")) << preferencesAtTheEnd.constData();
+    }
 }
 
 TEST_F(ChartCacheCheckTest, ChecksRunOneAfterAnotherWhateverWayTheyEnd)

@@ -8,12 +8,16 @@
 #include "ChartSeriesText.h"
 #include "support/ScopedTimeZone.h"
 
+#include "probes/DiskWaitCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace U = QuenvarUserDefault;
@@ -348,6 +352,42 @@ TEST_F(ChartSeriesCacheTest, FillCountsCalendarDaysAcrossDaylightSavingAndYearEn
     Clock::setFixed(QDateTime(QDate(2016, 1, 1), QTime(12, 0)));
     EXPECT_EQ(compact(U::fill0ForChartData(series({"2015-12-30=1"}), 1, 1)),
               (QStringList{"2016-01-01=0", "2015-12-31=0", "2015-12-30=1"}));
+}
+
+// A start's worker reads ahead what the chart check goes on to read of the week series: the
+// weight series, and all three where the weight series ends before today, as the check then
+// fills them up to today. The check's reads on the main thread find them parsed and read no
+// file: here every read of a week file fails once the worker is done.
+TEST_F(ChartSeriesCacheTest, WeekSeriesReadAheadAreFoundWithoutReadingTheFiles)
+{
+    using Indicator = ChartSeriesFiles::Indicator;
+    const struct {
+        const char* what;
+        QStringList weights;
+        QStringList foundParsed;
+    } cases[] = {
+        {"ending days ago", {"2015-06-01=60.0", "2015-05-31=59.0"}, {"Weight", "BMI", "Fat"}},
+        {"ending today", {"2015-06-10=60.0", "2015-06-09=59.0"}, {"Weight"}},
+    };
+    const std::pair<Indicator, QString> indicators[] = {
+        {Indicator::Weight, "Weight"}, {Indicator::BMI, "BMI"}, {Indicator::Fat, "Fat"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+        ASSERT_TRUE(QDir().mkpath(files.folder()));
+        // Written past the folder, as an earlier run left them.
+        for (const auto& [indicator, name] : indicators)
+            ASSERT_TRUE(PropertyList::write(files.filePath(indicator, ChartSeriesFiles::Period::Week), series(c.weights)));
+
+        std::thread([&] { files.readWeekAhead(Clock::today()); }).join();
+        const FailingDisk failing = FailingDisk::readsOf("DataDownloadWeek", EIO);
+        QStringList found;
+        for (const auto& [indicator, name] : indicators) {
+            if (compact(files.read(indicator, ChartSeriesFiles::Period::Week)) == c.weights)
+                found.append(name);
+        }
+        EXPECT_EQ(found, c.foundParsed);
+    }
 }
 
 TEST_F(ChartSeriesCacheTest, PeriodOperations)

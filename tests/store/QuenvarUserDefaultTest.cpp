@@ -2,6 +2,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/PasscodeRecord.h"
 #include "store/QuenvarUserDefault.h"
@@ -99,6 +100,27 @@ TEST(PropertyListStoreTest, CurrentUserTwinsAndItsState)
 
     U::SaveCurrentUser(std::nullopt);
     EXPECT_TRUE(U::getusertype().isNull());
+}
+
+// Read ahead of the start on another thread, a damaged account file is left where it is: the
+// start finds it, sets it aside and tells of it (and takes the account back from the store).
+TEST(PropertyListStoreTest, APeekLeavesADamagedAccountFileForTheStart)
+{
+    U::SaveCurrentUser(QVariantMap{{"id", "2"}, {"terminal_user_session_key", "k"}});
+    EXPECT_EQ(U::PeekCurrentUser().value("id"), QVariant("2"));
+
+    const QString path = AppHome::documentFilePath("currentUser");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write("<plist><dict><key>id</key>"), 26);
+    file.close();
+    EXPECT_TRUE(U::PeekCurrentUser().isEmpty());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(UnreadableFile::movedByThisProcess().contains(path));
+
+    EXPECT_TRUE(U::GetCurrentUser().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(path));
 }
 
 TEST(PropertyListStoreTest, WhoIsSignedIn)
