@@ -2,6 +2,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/health/HealthStore.h"
 
+#include "support/HeldOpen.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
@@ -407,17 +408,6 @@ TEST_F(HealthStoreTest, ADamagedFileIsSetAsideAndTheStoreMadeAnew)
         for (const char* part : {"", "-wal", "-shm", ".unreadable"})
             QFile::remove(file + part);
     }
-}
-
-// Whether this process holds the file open (the store's queue keeps its connection open).
-bool heldOpen(const QString& file)
-{
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == QFileInfo(file).absoluteFilePath())
-            return true;
-    }
-    return false;
 }
 
 // A start's request for a grant the file already holds opens nothing and starts no work on the
