@@ -450,7 +450,11 @@ void HealthStore::requestAuthorizationToShareTypes(const QList<HealthQuantityTyp
         // A later start: the grant is the file's already, and a start with nothing else for the
         // store opens nothing and starts no thread for it.
         holdGrant({file, share, read});
-        deliver(completion, true, QString());
+        // Answered after the answers of the work queued before it, as every call's answer is.
+        if (queueUsed())
+            onStoreQueue([completion] { deliver(completion, true, QString()); });
+        else
+            deliver(completion, true, QString());
         return;
     }
     queueWork([file, share, read, completion] {

@@ -522,6 +522,25 @@ TEST_F(HealthStoreTest, ARequestForAGrantTheFileHoldsOpensNothingAndTheNextSaveS
     removeAll();
 }
 
+// A grant the file holds is answered without the store's thread, yet never ahead of the answers
+// to work asked for before it.
+TEST_F(HealthStoreTest, AGrantTheFileHoldsIsAnsweredAfterWhatWasAskedBeforeIt)
+{
+    HealthStore store;
+    allow(store, {HealthQuantityType::BodyMass});
+    HealthStore::closeFile();
+
+    QStringList answers;
+    QList<HealthStore::SampleSave> many;
+    for (int i = 0; i < 200; ++i)
+        many.append({weight(60 + i * 0.01, kMorning.addSecs(i)), false});
+    store.saveObjects(many, [&answers](bool success, const QString&) { answers.append(success ? "saved" : "refused"); });
+    store.requestAuthorizationToShareTypes({HealthQuantityType::BodyMass}, {},
+                                           [&answers](bool success, const QString&) { answers.append(success ? "granted" : "not granted"); });
+    ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.size() == 2; }, 20000));
+    EXPECT_EQ(answers, (QStringList{"saved", "granted"}));
+}
+
 TEST(HealthQuantitySampleTest, IdentifiersRoundTrip)
 {
     for (HealthQuantityType type : {HealthQuantityType::Height, HealthQuantityType::BodyMass,
