@@ -8,14 +8,12 @@
 
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QUrl>
 #include <QVariant>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -51,10 +49,10 @@ void onStoreQueue(std::function<void()> work)
     storeQueue()->start(std::move(work));
 }
 
-// The grants a file records in its header (SQLite's user version, bytes 60-63): a bit for each
+// The grants a file records as its user version (SQLite keeps it in the header): a bit for each
 // kind shared, and 16 bits up one for each kind read. The grant's own commit sets it, so the
 // file in place (its log written back at the quit) tells a later run's request that it has
-// nothing to write, without a connection or the store's thread.
+// nothing to write, without the store's connection or thread.
 quint32 grantBit(HealthQuantityType type, bool read) { return 1u << (int(type) + (read ? 16 : 0)); }
 
 quint32 grantBits(const QList<HealthQuantityType>& share, const QList<HealthQuantityType>& read)
@@ -67,20 +65,24 @@ quint32 grantBits(const QList<HealthQuantityType>& share, const QList<HealthQuan
     return bits;
 }
 
-// The grants the file's header records; none when the file is absent, unreadable or no SQLite
-// file, which the store's queue then finds out and answers as it does.
+// The grants the file in place records (its user version), read through SQLite as an unchanging
+// file: no lock, no log looked at or made, nothing written, and no thread. None when the file is
+// absent, unreadable or no store; the store's queue then finds out and answers as it does. A grant
+// still only in a killed run's log reads as none here, and the queue grants it again.
 quint32 grantsInHeader(const QString& path)
 {
-    const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    unsigned char header[64] = {};
-    const ssize_t got = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
-    static const char magic[] = "SQLite format 3";
-    if (got != ssize_t(sizeof header) || memcmp(header, magic, sizeof magic) != 0)
-        return 0;
-    return quint32(header[60]) << 24 | quint32(header[61]) << 16 | quint32(header[62]) << 8 | quint32(header[63]);
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+    sqlite3* db = nullptr;
+    quint32 version = 0;
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            version = quint32(sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return version;
 }
 
 // Requests the file already held. The store keeps them until its queue has other work, and asks

@@ -473,7 +473,7 @@ TEST_F(HealthStoreTest, ARequestForAGrantTheFileHoldsOpensNothingAndTheNextSaveS
              ASSERT_TRUE(QFile::rename(file + "-wal.kept", file + "-wal"));
          },
          true},
-        {"damaged since the grant, its header whole",
+        {"damaged since the grant, its header whole: SQLite finds it short",
          [&](HealthStore& store) {
              allow(store, kinds);
              QList<HealthStore::SampleSave> many;
@@ -484,7 +484,7 @@ TEST_F(HealthStoreTest, ARequestForAGrantTheFileHoldsOpensNothingAndTheNextSaveS
              QFile f(file);
              ASSERT_TRUE(f.resize(QFileInfo(file).size() / 2));
          },
-         false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
