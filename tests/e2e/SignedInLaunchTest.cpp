@@ -17,6 +17,7 @@
 #include "diary/rules/MoodDiarySyncFlags.h"
 #include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
+#include "measure/HealthStoreWriter.h"
 #include "measure/LatestMeasurementDownload.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
@@ -32,6 +33,7 @@
 #include "store/QuenvarUserDefault.h"
 
 #include "support/DiskWaitLog.h"
+#include "support/HeldOpen.h"
 #include "support/RunUntilQuit.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
@@ -292,6 +294,30 @@ TEST_F(SignedInLaunchTest, MoodDiariesTheLastRunLeftDownloadingAreAskedForAgain)
     EXPECT_TRUE(serverWasAsked(QStringLiteral("diaries/list.json"))) << server->log().toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !UserDefaults::standard().boolForKey(MoodDiarySyncFlags::downloadingKey(owner)); }, 10000));
+}
+
+// A later start on a home whose health store already holds the grant the measuring tab asks for
+// has nothing for the store: its file stays closed and the store's thread unstarted, so the quit
+// has nothing of it to wait for.
+TEST_F(SignedInLaunchTest, ALaterStartOpensTheHealthStoreOnlyForWorkOfItsOwn)
+{
+    const QString file = AppHome::filePath(HealthStore::fileName());
+    {
+        // The run before this one asked for the grant and quit.
+        bool granted = false;
+        HealthStore().requestAuthorizationToShareTypes(HealthStoreWriter::dataTypesToWrite(), {},
+                                                       [&granted](bool success, const QString&) { granted = success; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return granted; }, 10000));
+        HealthStore::closeFile();
+    }
+    ASSERT_FALSE(heldOpen(file));
+
+    // The measuring tab asks for the grant at its first paint, before the newest weighing shows.
+    DetectionViewController* measuring = launchUntilTheNewestWeighingShows();
+    ASSERT_TRUE(measuring);
+    HealthStore::finishQueuedWork();
+    EXPECT_FALSE(heldOpen(file));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
 }
 
 // A start never makes the screen wait for the disk: the first paint, the measuring tab's

@@ -76,8 +76,10 @@ protected:
     }
 
     // A second start on the same home: a writer of its own finishes what is owed, and keeps it.
+    // The run before closed its health store at its quit, its grant in the file.
     void restart()
     {
+        HealthStore::closeFile();
         HealthStoreWriter again(&store);
         MeasurementSaveSteps(again).finishLeftOver();
         drain(store);

@@ -8,6 +8,7 @@
 
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QUrl>
 #include <QVariant>
 
 #include <sys/stat.h>
@@ -46,6 +47,74 @@ void onStoreQueue(std::function<void()> work)
 {
     queueUsed() = true;
     storeQueue()->start(std::move(work));
+}
+
+// The grants a file records as its user version (SQLite keeps it in the header): a bit for each
+// kind shared, and 16 bits up one for each kind read. The grant's own commit sets it, so the
+// file in place (its log written back at the quit) tells a later run's request that it has
+// nothing to write, without the store's connection or thread.
+quint32 grantBit(HealthQuantityType type, bool read) { return 1u << (int(type) + (read ? 16 : 0)); }
+
+quint32 grantBits(const QList<HealthQuantityType>& share, const QList<HealthQuantityType>& read)
+{
+    quint32 bits = 0;
+    for (HealthQuantityType type : share)
+        bits |= grantBit(type, false);
+    for (HealthQuantityType type : read)
+        bits |= grantBit(type, true);
+    return bits;
+}
+
+// The grants the file in place records (its user version), read through SQLite as an unchanging
+// file: no lock, no log looked at or made, nothing written, and no thread. None when the file is
+// absent, unreadable or no store; the store's queue then finds out and answers as it does. A grant
+// still only in a killed run's log reads as none here, and the queue grants it again.
+quint32 grantsInHeader(const QString& path)
+{
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+    sqlite3* db = nullptr;
+    quint32 version = 0;
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            version = quint32(sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return version;
+}
+
+// Requests the file already held. The store keeps them until its queue has other work, and asks
+// them again first then: a file damaged since, set aside and made anew, gets its grants back.
+// The file's close lets them go. Used on the main thread alone.
+struct HeldGrant {
+    QString path;
+    QList<HealthQuantityType> share;
+    QList<HealthQuantityType> read;
+};
+
+QList<HeldGrant>& heldGrants()
+{
+    static QList<HeldGrant> held;
+    return held;
+}
+
+// One held request a file, however often the grant is asked again.
+void holdGrant(const HeldGrant& request)
+{
+    for (HeldGrant& held : heldGrants()) {
+        if (held.path != request.path)
+            continue;
+        for (HealthQuantityType type : request.share)
+            if (!held.share.contains(type))
+                held.share.append(type);
+        for (HealthQuantityType type : request.read)
+            if (!held.read.contains(type))
+                held.read.append(type);
+        return;
+    }
+    heldGrants().append(request);
 }
 
 // UTC with milliseconds: the text order is the time order.
@@ -156,6 +225,24 @@ public:
     }
 
     int changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+    quint32 userVersion()
+    {
+        quint32 version = 0;
+        run("PRAGMA user_version", {}, [&version](sqlite3_stmt* row) { version = quint32(sqlite3_column_int64(row, 0)); });
+        return version;
+    }
+    bool setUserVersion(quint32 version)
+    {
+        // A pragma takes no bound value; the number is formatted into its text.
+        const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(qint32(version));
+        char* message = nullptr;
+        if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &message) == SQLITE_OK)
+            return true;
+        m_error = QString::fromUtf8(message);
+        sqlite3_free(message);
+        return false;
+    }
 
     // Runs `work` in one transaction, committed when it answers true, else rolled back.
     bool inTransaction(const std::function<bool()>& work)
@@ -294,8 +381,10 @@ void HealthStore::closeFile()
 
 void HealthStore::startClosingFile()
 {
-    // Only the queue opens the file: a quit before any work was queued (one at the first window)
-    // has nothing to close and starts no thread for it.
+    // Only the queue opens the file: a quit before any work was queued (one at the first window,
+    // or a later start that only asked for its grant) has nothing to close and starts no thread
+    // for it. The grants held back are the file's already.
+    heldGrants().clear();
     if (queueUsed())
         onStoreQueue([] { keptConnection().close(); });
 }
@@ -305,24 +394,74 @@ QString HealthStore::path() const
     return m_path.isEmpty() ? AppHome::filePath(fileName()) : m_path;
 }
 
+namespace {
+
+// The grants the authorization table holds, as the header records them.
+quint32 grantsIn(Connection& db)
+{
+    quint32 bits = 0;
+    db.run("SELECT type, share, read FROM authorization", {}, [&bits](sqlite3_stmt* row) {
+        HealthQuantityType type;
+        if (!HealthQuantitySample::typeFromIdentifier(columnText(row, 0), &type))
+            return;
+        if (sqlite3_column_int(row, 1) != 0)
+            bits |= grantBit(type, false);
+        if (sqlite3_column_int(row, 2) != 0)
+            bits |= grantBit(type, true);
+    });
+    return bits;
+}
+
+// A grant is kept; a later request never takes one back. A grant the file holds writes nothing.
+bool grant(Connection& db, const QList<HealthQuantityType>& share, const QList<HealthQuantityType>& read)
+{
+    return db.isOpen() && db.inTransaction([&db, &share, &read] {
+        bool granted = true;
+        for (HealthQuantityType type : share)
+            granted = granted && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 1, 0)"
+                                        " ON CONFLICT(type) DO UPDATE SET share = 1 WHERE share = 0",
+                                        {HealthQuantitySample::identifier(type)});
+        for (HealthQuantityType type : read)
+            granted = granted && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 0, 1)"
+                                        " ON CONFLICT(type) DO UPDATE SET read = 1 WHERE read = 0",
+                                        {HealthQuantitySample::identifier(type)});
+        if (!granted)
+            return false;
+        const quint32 bits = grantsIn(db);
+        return bits == db.userVersion() || db.setUserVersion(bits);
+    });
+}
+
+// Every call's work goes behind the grants held back, in call order.
+void queueWork(std::function<void()> work)
+{
+    for (HeldGrant& held : heldGrants())
+        onStoreQueue([held = std::move(held)] { grant(keptConnection().to(held.path), held.share, held.read); });
+    heldGrants().clear();
+    onStoreQueue(std::move(work));
+}
+
+} // namespace
+
 void HealthStore::requestAuthorizationToShareTypes(const QList<HealthQuantityType>& share,
                                                    const QList<HealthQuantityType>& read, Completion completion)
 {
-    onStoreQueue([path = path(), share, read, completion] {
-        Connection& db = keptConnection().to(path);
-        // A grant is kept; a later request never takes one back.
-        const bool ok = db.isOpen() && db.inTransaction([&db, &share, &read] {
-            bool granted = true;
-            for (HealthQuantityType type : share)
-                granted = granted && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 1, 0)"
-                                            " ON CONFLICT(type) DO UPDATE SET share = 1",
-                                            {HealthQuantitySample::identifier(type)});
-            for (HealthQuantityType type : read)
-                granted = granted && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 0, 1)"
-                                            " ON CONFLICT(type) DO UPDATE SET read = 1",
-                                            {HealthQuantitySample::identifier(type)});
-            return granted;
-        });
+    const QString file = path();
+    const quint32 asked = grantBits(share, read);
+    if ((grantsInHeader(file) & asked) == asked) {
+        // A later start: the grant is the file's already, and a start with nothing else for the
+        // store opens nothing and starts no thread for it.
+        holdGrant({file, share, read});
+        // Answered after the answers of the work queued before it, as every call's answer is.
+        if (queueUsed())
+            onStoreQueue([completion] { deliver(completion, true, QString()); });
+        else
+            deliver(completion, true, QString());
+        return;
+    }
+    queueWork([file, share, read, completion] {
+        Connection& db = keptConnection().to(file);
+        const bool ok = grant(db, share, read);
         deliver(completion, ok, ok ? QString() : db.error());
     });
 }
@@ -434,7 +573,7 @@ void HealthStore::saveObject(const HealthQuantitySample& sample, Completion comp
 
 void HealthStore::saveObjects(const QList<SampleSave>& saves, Completion completion)
 {
-    onStoreQueue([path = path(), saves, completion] {
+    queueWork([path = path(), saves, completion] {
         const SaveResult result = save(path, saves);
         deliver(completion, result.success, result.error);
     });
@@ -442,7 +581,7 @@ void HealthStore::saveObjects(const QList<SampleSave>& saves, Completion complet
 
 void HealthStore::deleteObject(const HealthQuantitySample& sample, Completion completion)
 {
-    onStoreQueue([path = path(), sample, completion] {
+    queueWork([path = path(), sample, completion] {
         Connection& db = keptConnection().to(path);
         const bool ok = db.run("DELETE FROM samples WHERE uuid = ? AND source = ?",
                                {sample.uuid, HealthQuantitySample::appSource()});
@@ -467,7 +606,7 @@ void HealthStore::mostRecentQuantitySampleOfType(HealthQuantityType type, const 
 {
     if (!completion)
         return;
-    onStoreQueue([path = path(), type, window, completion] {
+    queueWork([path = path(), type, window, completion] {
         Connection& db = keptConnection().to(path);
         const QList<HealthQuantitySample> samples = samplesIn(db, type, window);
         std::optional<HealthQuantitySample> newest;

@@ -2,6 +2,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/health/HealthStore.h"
 
+#include "support/HeldOpen.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
@@ -407,6 +408,137 @@ TEST_F(HealthStoreTest, ADamagedFileIsSetAsideAndTheStoreMadeAnew)
         for (const char* part : {"", "-wal", "-shm", ".unreadable"})
             QFile::remove(file + part);
     }
+}
+
+// A start's request for a grant the file already holds opens nothing and starts no work on the
+// store's thread: a later start with nothing else for the store costs it nothing. Any other state
+// of the file is the queue's to find out, and the store's next work meets a file that holds the
+// grant, whatever became of the file since the request.
+TEST_F(HealthStoreTest, ARequestForAGrantTheFileHoldsOpensNothingAndTheNextSaveStillFindsIt)
+{
+    const QString file = AppHome::filePath(HealthStore::fileName());
+    const QList<HealthQuantityType> kinds{HealthQuantityType::BodyMass, HealthQuantityType::BodyFatPercentage};
+    const auto removeAll = [&file] {
+        for (const char* part : {"", "-wal", "-shm", ".unreadable"})
+            QFile::remove(file + part);
+    };
+    const auto setUserVersion = [&file](int version) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(version);
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char* what;
+        // Leaves the file as an earlier run did; the store's file is closed afterwards.
+        std::function<void(HealthStore&)> earlierRun;
+        bool requestOpensTheFile;
+    };
+    const std::vector<Case> cases{
+        {"a later start: the grant in the file", [&](HealthStore& store) { allow(store, kinds); }, false},
+        {"the grant of fewer kinds than asked now",
+         [&](HealthStore& store) { allow(store, {HealthQuantityType::BodyMass}); }, true},
+        {"no file yet", [](HealthStore&) {}, true},
+        {"another program's bytes",
+         [&file](HealthStore&) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray("SQLite format 2 and no database; ").repeated(200));
+         },
+         true},
+        {"an earlier version's file: the grant's rows, none in the header",
+         [&](HealthStore& store) {
+             allow(store, kinds);
+             HealthStore::closeFile();
+             setUserVersion(0);
+         },
+         true},
+        {"a header that says more than its rows",
+         [&](HealthStore& store) {
+             allow(store, {HealthQuantityType::Height});
+             HealthStore::closeFile();
+             setUserVersion(-1);
+         },
+         false},
+        {"a killed run: the grant in its log alone",
+         [&](HealthStore& store) {
+             allow(store, kinds);
+             HealthStore::finishQueuedWork();
+             ASSERT_TRUE(QFile::copy(file, file + ".kept"));
+             ASSERT_TRUE(QFile::copy(file + "-wal", file + "-wal.kept"));
+             HealthStore::closeFile();
+             removeAll();
+             ASSERT_TRUE(QFile::rename(file + ".kept", file));
+             ASSERT_TRUE(QFile::rename(file + "-wal.kept", file + "-wal"));
+         },
+         true},
+        {"damaged since the grant, its header whole: SQLite finds it short",
+         [&](HealthStore& store) {
+             allow(store, kinds);
+             QList<HealthStore::SampleSave> many;
+             for (int i = 0; i < 400; ++i)
+                 many.append({weight(60 + i * 0.01, kMorning.addSecs(i)), false});
+             ASSERT_TRUE(saveAll(store, many).success);
+             HealthStore::closeFile();
+             QFile f(file);
+             ASSERT_TRUE(f.resize(QFileInfo(file).size() / 2));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HealthStore::closeFile();
+        removeAll();
+        {
+            HealthStore earlier;
+            c.earlierRun(earlier);
+            HealthStore::closeFile();
+        }
+        EXPECT_FALSE(heldOpen(file));
+
+        HealthStore store;
+        allow(store, kinds);
+        HealthStore::finishQueuedWork();
+        EXPECT_EQ(heldOpen(file), c.requestOpensTheFile);
+        EXPECT_EQ(QFile::exists(file + "-wal"), c.requestOpensTheFile);
+
+        const Outcome saved = saveAll(store, {{weight(71, kMorning.addDays(1)), false},
+                                              {HealthQuantitySample::make(HealthQuantityType::BodyFatPercentage, 0.2,
+                                                                          "%", kMorning.addDays(1), kMorning.addDays(1)),
+                                               false}});
+        EXPECT_TRUE(saved.success) << saved.error.toStdString();
+        const QList<HealthQuantitySample> weights = store.samplesOfType(HealthQuantityType::BodyMass);
+        EXPECT_DOUBLE_EQ(weights.isEmpty() ? 0.0 : weights.first().value, 71);
+
+        // The run that wrote the grant leaves it in the header: every start after it asks in vain.
+        HealthStore::closeFile();
+        HealthStore later;
+        allow(later, kinds);
+        HealthStore::finishQueuedWork();
+        EXPECT_FALSE(heldOpen(file)) << "the start after";
+        EXPECT_FALSE(QFile::exists(file + "-wal")) << "the start after";
+    }
+    removeAll();
+}
+
+// A grant the file holds is answered without the store's thread, yet never ahead of the answers
+// to work asked for before it.
+TEST_F(HealthStoreTest, AGrantTheFileHoldsIsAnsweredAfterWhatWasAskedBeforeIt)
+{
+    HealthStore store;
+    allow(store, {HealthQuantityType::BodyMass});
+    HealthStore::closeFile();
+
+    QStringList answers;
+    QList<HealthStore::SampleSave> many;
+    for (int i = 0; i < 200; ++i)
+        many.append({weight(60 + i * 0.01, kMorning.addSecs(i)), false});
+    store.saveObjects(many, [&answers](bool success, const QString&) { answers.append(success ? "saved" : "refused"); });
+    store.requestAuthorizationToShareTypes({HealthQuantityType::BodyMass}, {},
+                                           [&answers](bool success, const QString&) { answers.append(success ? "granted" : "not granted"); });
+    ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.size() == 2; }, 20000));
+    EXPECT_EQ(answers, (QStringList{"saved", "granted"}));
 }
 
 TEST(HealthQuantitySampleTest, IdentifiersRoundTrip)
