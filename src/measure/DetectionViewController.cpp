@@ -126,7 +126,7 @@ void DetectionViewController::viewDidLoad()
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     m_state.resetOnLoad();
-    m_state._isBLEOn = BLEAPI::bluetoothWasOn();
+    m_state._isBLEOn = !BLEAPI::bluetoothLastFoundOff();
     // Its queue opens and writes the health store: on a worker that need not compete with the
     // first paint.
     FirstPaint::after(this, [this] { m_screenIntake->requestHealthAuthorization(); });

@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -73,8 +74,9 @@ TEST(AppWiringTest, ScreensOfOtherPartsAreTheRealScreens)
 }
 
 // Becoming active asks the scale link to connect. Over a screen without a scale (the sign-in
-// screen) Bluetooth is not started for it; a scale screen starts it and records its power.
-// Resigning (also at the quit) starts no Bluetooth for a link that never started it.
+// screen) Bluetooth is not started for it; a scale screen starts it and records its power once the
+// new central has found it. Resigning (also at the quit) starts no Bluetooth for a link that never
+// started it.
 TEST(AppWiringTest, TheScaleLinkStartsBluetoothOnlyForAScaleScreen)
 {
     int centrals = 0;
@@ -92,7 +94,7 @@ TEST(AppWiringTest, TheScaleLinkStartsBluetoothOnlyForAScaleScreen)
     AppScaleLink::setCurrentView(true);
     AppScaleLink::connect();
     EXPECT_EQ(centrals, 1);
-    EXPECT_TRUE(UserDefaults::standard().contains(powerFlag));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return UserDefaults::standard().contains(powerFlag); }));
 
     // Once started, every activation reaches the link, also with the scale screen gone.
     AppScaleLink::setCurrentView(false);

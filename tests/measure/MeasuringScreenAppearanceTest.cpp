@@ -31,10 +31,35 @@
 
 #include "ui/QuenvarBaseUINavigationController.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+#include <optional>
+
 namespace {
+// Hands every event of the application to `seen` while it lives.
+class EventWatch : public QObject
+{
+public:
+    explicit EventWatch(std::function<void(QObject*, QEvent*)> seen) : m_seen(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EventWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        m_seen(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> m_seen;
+};
+
 QList<QWidget*> namedChildren(QWidget* root, const QString& name)
 {
     QList<QWidget*> found;
@@ -255,6 +280,67 @@ TEST_F(MeasureFixture, BluetoothOffSignFollowsTheLinksPowerReportsAndExplainsOnT
     EXPECT_TRUE(waitFor([&] { TestUi::settle(); return namedChildren(window.get(), "bluetoothExplanation").isEmpty(); }));
     screen->GetBLEData(std::nullopt, -300);
     EXPECT_FALSE(screen->bluetoothOffSign()->isVisible());
+}
+
+// The link's new central knows the phone's Bluetooth only a moment after the screen has asked:
+// until then the screen keeps what the link last found, so with Bluetooth on the off sign never
+// shows, not even for a frame, and with it off the sign shows once the central has said so. Nothing
+// found yet (a first launch, or the wipe of a sign-in) is no sign that Bluetooth is off.
+TEST_F(MeasureFixture, TheBluetoothOffSignShowsOnlyOnceBluetoothIsFoundOff)
+{
+    struct Case { std::optional<bool> lastFoundOn; BleCentralState phone; bool shown; };
+    const Case cases[] = {
+        {true, BleCentralState::PoweredOn, false},
+        {true, BleCentralState::PoweredOff, true},
+        {std::nullopt, BleCentralState::PoweredOn, false},
+        {std::nullopt, BleCentralState::PoweredOff, true},
+        {false, BleCentralState::PoweredOn, false},
+        {false, BleCentralState::PoweredOff, true},
+    };
+    link.reset();
+    delete central;
+    central = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "last found on " << (c.lastFoundOn ? int(*c.lastFoundOn) : -1)
+                                        << ", phone powered on " << (c.phone == BleCentralState::PoweredOn));
+        UserDefaults::standard().setBool(true, "DoShowCurrentDevice");
+        if (c.lastFoundOn)
+            UserDefaults::standard().setBool(*c.lastFoundOn, "Default_OpenYourBLE");
+        else
+            UserDefaults::standard().removeObjectForKey("Default_OpenYourBLE");
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        link = std::make_unique<BLEAPI>([this, phone = c.phone] {
+            ScaleLinkServices services;
+            services.setCentralFactory([this, phone](QObject* parent) -> BleCentral* {
+                central = new SimulatedBleCentral(parent, phone);
+                return central;
+            });
+            return services;
+        }());
+
+        // Every time the sign comes on screen, with what the central knew then.
+        QList<BleCentralState> shownWhile;
+        EventWatch watch([&](QObject* object, QEvent* event) {
+            if (event->type() == QEvent::Show && object->objectName() == QLatin1String("isBLEOnImageView"))
+                shownWhile << (central ? central->state() : BleCentralState::Unknown);
+        });
+        showScreen();
+        ASSERT_TRUE(waitFor([&] { return central && central->state() == c.phone; }));
+        TestUi::settle();
+
+        EXPECT_EQ(screen->bluetoothOffSign()->isVisible(), c.shown);
+        EXPECT_EQ(UserDefaults::standard().boolForKey("Default_OpenYourBLE"), c.phone == BleCentralState::PoweredOn);
+        const bool foundOffBefore = c.lastFoundOn == false;
+        for (BleCentralState state : shownWhile)
+            EXPECT_TRUE(state == BleCentralState::PoweredOff || foundOffBefore)
+                << "the off sign came on while the central's state was " << int(state);
+        if (!foundOffBefore)
+            EXPECT_EQ(shownWhile.size(), c.shown ? 1 : 0);
+        window.reset();
+        link.reset();
+        central = nullptr;
+    }
 }
 
 // A new measuring screen starts from the power state the link last saw, before the link reports

@@ -110,9 +110,10 @@ void BLEAPI::removeanimationformain()
     sendLinkEvent(std::nullopt, kStopAnimation);
 }
 
-bool BLEAPI::bluetoothWasOn()
+bool BLEAPI::bluetoothLastFoundOff()
 {
-    return UserDefaults::standard().boolForKey(kOpenYourBLE);
+    const UserDefaults& defaults = UserDefaults::standard();
+    return defaults.contains(kOpenYourBLE) && !defaults.boolForKey(kOpenYourBLE);
 }
 
 void BLEAPI::rememberBluetoothOn(bool on)
@@ -120,6 +121,31 @@ void BLEAPI::rememberBluetoothOn(bool on)
     // The measuring screen reads it to decide on its Bluetooth-off prompt.
     UserDefaults::standard().setBool(on, kOpenYourBLE);
     UserDefaults::standard().synchronize();
+}
+
+void BLEAPI::reportPowerOnConnect(BleCentralState state, bool toMeasuringScreen)
+{
+    m_powerReportOwed = false;
+    switch (state) {
+    case BleCentralState::PoweredOn:
+        rememberBluetoothOn(true);
+        if (toMeasuringScreen)
+            sendLinkEvent(std::nullopt, kBluetoothOn);
+        if (BLEAPIDelegateForBindDevice* bind = m_bindDelegate.get())
+            bind->openBLE();
+        break;
+    case BleCentralState::Unsupported:
+        if (BLEAPIDelegateForBindDevice* bind = m_bindDelegate.get())
+            bind->unSupported();
+        break;
+    default:
+        rememberBluetoothOn(false);
+        if (toMeasuringScreen)
+            sendLinkEvent(std::nullopt, kBluetoothOff);
+        if (BLEAPIDelegateForBindDevice* bind = m_bindDelegate.get())
+            bind->closedBLE();
+        break;
+    }
 }
 
 void BLEAPI::startScan()
@@ -132,24 +158,12 @@ int BLEAPI::connectBLE()
     removeanimationformain();
     ensureCentral();
 
-    switch (m_cm->state()) {
-    case BleCentralState::PoweredOn:
-        rememberBluetoothOn(true);
-        sendLinkEvent(std::nullopt, kBluetoothOn);
-        if (BLEAPIDelegateForBindDevice* bind = m_bindDelegate.get())
-            bind->openBLE();
-        break;
-    case BleCentralState::Unsupported:
-        if (BLEAPIDelegateForBindDevice* bind = m_bindDelegate.get())
-            bind->unSupported();
-        break;
-    default:
-        rememberBluetoothOn(false);
-        sendLinkEvent(std::nullopt, kBluetoothOff);
-        if (BLEAPIDelegateForBindDevice* bind = m_bindDelegate.get())
-            bind->closedBLE();
-        break;
-    }
+    // A central not yet determined is no sign that Bluetooth is off: told so, the measuring screen
+    // would show its Bluetooth-off sign until the real state comes, a moment later.
+    if (m_cm->state() == BleCentralState::Unknown)
+        m_powerReportOwed = true;
+    else
+        reportPowerOnConnect(m_cm->state());
 
     if (!mayConnect()) {
         m_state = 0;
@@ -228,8 +242,14 @@ void BLEAPI::centralStateChanged(BleCentralState state)
         sendLinkEvent(std::nullopt, kBluetoothOn);
         if (m_state == 0 || m_state == 1)
             connectBLE();
+        else if (m_powerReportOwed)
+            reportPowerOnConnect(state, false);
     } else {
         sendLinkEvent(std::nullopt, kBluetoothOff);
+        // The connect that found the state not yet known tells the stored flag and the bind page
+        // now what it held back: Bluetooth not on. The measuring screen has just heard it.
+        if (m_powerReportOwed && state != BleCentralState::Unknown)
+            reportPowerOnConnect(BleCentralState::PoweredOff, false);
     }
 }
 

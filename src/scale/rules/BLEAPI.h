@@ -44,9 +44,10 @@ public:
     // Ends the shared link with its central; the next defaultBLEAPI() makes a new one over the
     // services installed then. Tests start each case from a new link this way.
     static void resetDefaultBLEAPI();
-    // Whether Bluetooth was powered on when a link last asked; what a new measuring screen
-    // starts from until the link tells it again.
-    static bool bluetoothWasOn();
+    // Whether a link last found Bluetooth not powered on; what a new measuring screen starts from
+    // until the link tells it again. Nothing recorded (a first launch, a sign-in's wipe) is no
+    // sign that it is off.
+    static bool bluetoothLastFoundOff();
 
     // Listeners.
     BLEAPIDelegate* bleapiDelegate() const { return m_bleapiDelegate.get(); }
@@ -141,6 +142,8 @@ private:
     // The gate is open and the app is on the screen.
     bool mayConnect() const { return m_ido && !m_inBackground; }
     void rememberBluetoothOn(bool on);
+    // What a connect tells of the power state: the stored flag, the measuring screen, the bind page.
+    void reportPowerOnConnect(BleCentralState state, bool toMeasuringScreen = true);
     void startScan();
     // The scale chosen for measuring, heard lately, is connected without waiting for its next
     // report (the bind page heard it before the user tapped it).
@@ -175,6 +178,8 @@ private:
     // One alert per run of failed connections: set by the first, cleared by a connection or a
     // release, while the retries go on quietly.
     bool m_failureAlerted = false;
+    // A connect found the new central's state not yet known: its report waits for the state.
+    bool m_powerReportOwed = false;
     BleCentral* m_cm = nullptr;
     int m_state = 0;
     QPointer<QuenvarPeripheral> m_currentPeripheral;

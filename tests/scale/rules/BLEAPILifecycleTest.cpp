@@ -20,13 +20,17 @@ using BLEAPILifecycleTest = ScaleLinkFixture;
 
 } // namespace
 
+// A new central's state is not yet known: the first connect asks for a scan and reports the power
+// state, to the stored flag and the bind page too, only once the central has found it; it tells
+// nobody Bluetooth is off meanwhile.
 TEST_F(BLEAPILifecycleTest, FirstConnectFindsBluetoothUndeterminedThenScansOnceItIsOn)
 {
+    UserDefaults::standard().setBool(true, QStringLiteral("Default_OpenYourBLE"));
     link->setBleDelegateForBindDevice(listener.get());
     link->setCurrentView(true);
     EXPECT_EQ(link->connectBLE(), 1);
-    EXPECT_EQ(listener->calls, QStringList({"GetBLEData -100", "GetBLEData -200", "closedBLE"}));
-    EXPECT_FALSE(openYourBle());
+    EXPECT_EQ(listener->calls, QStringList({"GetBLEData -100"}));
+    EXPECT_TRUE(openYourBle()) << "the flag keeps what the link last saw";
     EXPECT_EQ(central->scanRequests(), 1);
     EXPECT_FALSE(central->isScanning());
 
@@ -37,6 +41,44 @@ TEST_F(BLEAPILifecycleTest, FirstConnectFindsBluetoothUndeterminedThenScansOnceI
     EXPECT_EQ(link->state(), 1);
     EXPECT_EQ(central->scanFilter(), QList<QBluetoothUuid>{QBluetoothUuid(quint16(0xFFE0))});
     EXPECT_TRUE(central->scanAllowsDuplicates());
+}
+
+TEST_F(BLEAPILifecycleTest, FirstConnectReportsBluetoothNotOnOnceTheCentralHasFoundIt)
+{
+    // Held back, the report is the one a connect makes before the state is known: not on, whatever
+    // the central then finds (a machine without an adapter is unsupported).
+    for (BleCentralState found : {BleCentralState::PoweredOff, BleCentralState::Unauthorized, BleCentralState::Unsupported}) {
+        SCOPED_TRACE(int(found));
+        if (central && !central->parent())
+            delete central;  // the fixture's, never made the link's
+        link.reset();
+        central = new SimulatedBleCentral(nullptr, found);
+        ScaleLinkServices services;
+        services.setUsers(users).setDevices(devices).setAlerts(alerts).setCentralFactory([this](QObject* parent) -> BleCentral* {
+            central->setParent(parent);
+            return central;
+        });
+        link = std::make_unique<BLEAPI>(services);
+        link->setBleapiDelegate(listener.get());
+        link->setBleDelegateForBindDevice(listener.get());
+        link->setCurrentView(true);
+        UserDefaults::standard().setBool(true, QStringLiteral("Default_OpenYourBLE"));
+
+        listener->calls.clear();
+        EXPECT_EQ(link->connectBLE(), 1);
+        EXPECT_EQ(listener->calls, QStringList({"GetBLEData -100"}));
+        listener->calls.clear();
+        ASSERT_TRUE(waitFor([&] { return central->state() == found; }));
+        EXPECT_EQ(listener->calls, QStringList({"GetBLEData -200", "closedBLE"}));
+        EXPECT_FALSE(openYourBle());
+
+        // Told once: the next state change reports to the measuring screen alone.
+        listener->calls.clear();
+        central->setPowerState(BleCentralState::PoweredOff);
+        EXPECT_EQ(listener->calls, QStringList({"GetBLEData -200"}));
+    }
+    link.reset();
+    central = nullptr;
 }
 
 TEST_F(BLEAPILifecycleTest, PowerStatesAsReportedByConnect)
