@@ -38,16 +38,19 @@ struct Delivery
     bool inOrder = false;
 };
 
-// Posts kPosts calls from this thread to `receiver` on another thread while that thread is in a
-// call of its own, then lets its loop run them.
+// Posts kPosts calls from this thread to `receiver` while its thread's loop does not run them (it
+// is in a call of its own, or it is this thread), then lets the loop run them.
 Delivery postWhileItsLoopIsBusy(QObject* receiver)
 {
+    const bool toOtherThread = receiver->thread() != QThread::currentThread();
     QSemaphore held, release;
-    QMetaObject::invokeMethod(receiver, [&] {
-        held.release();
-        release.acquire();
-    });
-    held.acquire();
+    if (toOtherThread) {
+        QMetaObject::invokeMethod(receiver, [&] {
+            held.release();
+            release.acquire();
+        });
+        held.acquire();
+    }
     auto order = std::make_shared<std::atomic<int>>(0);
     auto outOfOrder = std::make_shared<std::atomic<bool>>(false);
     const qint64 before = writesOfThisThread();
@@ -55,10 +58,11 @@ Delivery postWhileItsLoopIsBusy(QObject* receiver)
         QMetaObject::invokeMethod(receiver, [order, outOfOrder, i] {
             if (order->fetch_add(1) != i)
                 *outOfOrder = true;
-        });
+        }, Qt::QueuedConnection);
     }
     const qint64 after = writesOfThisThread();
-    release.release();
+    if (toOtherThread)
+        release.release();
     const bool allRan = QTest::qWaitFor([&] { return order->load() == kPosts; }, 20000);
     return {after - before, allRan && !*outOfOrder};
 }
@@ -120,13 +124,20 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
 };
 
-// The test program starts as the app does: a thousand calls posted to a thread's loop that has
-// not run them yet wake it once, where glib's loop is woken a thousand times (a write each), and
-// they run in the order posted. The main thread's loop is not glib's either, as Qt Multimedia
-// sees it.
+// The test program starts as the app does: a thousand calls posted to a loop that has not run
+// them yet wake it once, on the main thread (from a call its loop runs, as a screen's posts are
+// made) and on a thread of the app's, where glib's loop is woken a thousand times (a write each);
+// they run in the order posted. Neither loop is glib's, as Qt Multimedia sees it.
 TEST(EventDispatcherChoiceTest, PostsToABusyLoopWakeItOnce)
 {
     ASSERT_GE(writesOfThisThread(), 0) << "the system counts no writes per thread";
+
+    QObject onMain;
+    std::optional<Delivery> toMain;
+    QMetaObject::invokeMethod(&onMain, [&] { toMain = postWhileItsLoopIsBusy(&onMain); }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toMain.has_value(); }, 20000));
+    EXPECT_TRUE(toMain->inOrder);
+    EXPECT_LE(toMain->writes, 1) << "the main thread's loop";
     QAbstractEventDispatcher* mainLoop = QCoreApplication::eventDispatcher();
     ASSERT_NE(mainLoop, nullptr);
     EXPECT_FALSE(mainLoop->inherits("QEventDispatcherGlib"));
@@ -134,7 +145,7 @@ TEST(EventDispatcherChoiceTest, PostsToABusyLoopWakeItOnce)
     LoopThread thread;
     const Delivery toThread = postWhileItsLoopIsBusy(thread.receiver());
     EXPECT_TRUE(toThread.inOrder);
-    EXPECT_LE(toThread.writes, 1);
+    EXPECT_LE(toThread.writes, 1) << "a thread's loop";
     EXPECT_FALSE(thread.runsGlibsLoop());
 }
 
