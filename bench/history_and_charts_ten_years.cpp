@@ -10,6 +10,7 @@
 #include "history/HistoryViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/SegmentedControl.h"
 #include "platform/kit/Window.h"
@@ -270,6 +271,7 @@ BENCHMARK(BM_BareQtWindowDrawnFourTimes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    EventDispatcherChoice::useQtsOwn();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 // ("live_rows"). A second case scrolls the full list from top to bottom, a frame per step.
 #include "diet/library/DietAndSportsSearchViewController.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -131,6 +132,7 @@ BENCHMARK(BM_ScrollFiveThousandRows)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
+    EventDispatcherChoice::useQtsOwn();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     NumberText::installCLocale();

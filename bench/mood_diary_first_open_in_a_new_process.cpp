@@ -12,6 +12,7 @@
 #include "diary/rules/MoodDiaryManager.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "store/PropertyListFolder.h"
@@ -162,6 +163,7 @@ int readRaw(const QString& home)
 
 int main(int argc, char** argv)
 {
+    EventDispatcherChoice::useQtsOwn();
     if (argc == 4 && std::strcmp(argv[1], "--role") == 0) {
         QApplication app(argc, argv);
         const QString home = QString::fromLocal8Bit(argv[3]);

@@ -8,6 +8,7 @@
 #include "people/MyViewController.h"
 #include "people/RelationListReply.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
@@ -297,6 +298,7 @@ BENCHMARK(BM_RelationDownloadTakingTurnsWithRawInserts)
 
 int main(int argc, char** argv)
 {
+    EventDispatcherChoice::useQtsOwn();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     HeapPolicy::keepFreedHeapForReuse();  // as the app runs
     QApplication app(argc, argv);

@@ -26,6 +26,7 @@
 #include "history/HistoryViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NetworkThreads.h"
 #include "platform/foundation/NumberText.h"
@@ -368,6 +369,7 @@ bool verdict(const Screen& screen)
 
 int main(int argc, char** argv)
 {
+    EventDispatcherChoice::useQtsOwn();
     if (argc == 4 && std::strcmp(argv[1], "--role") == 0) {
         FontConfiguration::useProgramsOwn(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
         QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 // thread at a time uses it): the work is this thread's CPU alone, and so is its clock.
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "store/ChartPeriodRebuild.h"
@@ -549,6 +550,7 @@ BENCHMARK(BM_PeriodBucketsOfTenYearWeekSeries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    EventDispatcherChoice::useQtsOwn();
     HeapPolicy::keepFreedHeapForReuse();  // as the app runs
     QCoreApplication app(argc, argv);
     NumberText::installCLocale();

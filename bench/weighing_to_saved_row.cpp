@@ -28,6 +28,7 @@
 #include "platform/foundation/BackgroundClose.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DiskFlush.h"
+#include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/health/HealthStore.h"
 #include "platform/kit/Transition.h"
@@ -819,6 +820,7 @@ BENCHMARK(BM_WholeWeighingTakingTurnsWithTheBaseline)
 
 int main(int argc, char** argv)
 {
+    EventDispatcherChoice::useQtsOwn();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -9,6 +9,7 @@
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NetworkModule.h"
 #include "platform/foundation/NumberText.h"
@@ -32,6 +33,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before the start-up worker's loop and the application's.
+    EventDispatcherChoice::useQtsOwn();
     AppHome::keepNewFilesPrivate();
     HeapPolicy::keepFreedHeapForReuse();
     // Read by the loader before main(); its pages would stay to the end of the process.

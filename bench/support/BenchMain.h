@@ -1,9 +1,11 @@
 #pragma once
 
 // The main of every benchmark program: the application (a widget one, offscreen unless a platform
-// is named, for benchmarks of screens), the cases run with their ratios to the baselines printed
-// in turns, then what the program itself gathered.
+// is named, for benchmarks of screens) on the app's event dispatcher, the cases run with their
+// ratios to the baselines printed in turns, then what the program itself gathered.
 #include "RatioReport.h"
+
+#include "platform/foundation/EventDispatcherChoice.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,6 +30,8 @@ namespace BenchMainDetail {
 template <typename Application>
 int run(int argc, char** argv, const BenchRun& bench)
 {
+    // The app's loops, not a plain Qt program's.
+    EventDispatcherChoice::useQtsOwn();
     Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

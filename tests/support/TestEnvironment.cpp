@@ -10,6 +10,7 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DownloadRules.h"
+#include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/health/HealthStore.h"
@@ -69,6 +70,8 @@ public:
 
 void prepareProcess()
 {
+    // The program's loops, on every thread.
+    EventDispatcherChoice::useQtsOwn();
     if (onRealDisplay())
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     else

@@ -9,8 +9,8 @@
 
 namespace TestEnvironment {
 
-// Before the application object: offscreen platform (or the X server of an "@x11" run), fixed
-// zone, C locale.
+// Before the application object: the program's event dispatcher, offscreen platform (or the X
+// server of an "@x11" run), fixed zone, C locale.
 void prepareProcess();
 // After it: pins numbers to the C locale again (the application reset it from the environment).
 void afterApplication();
