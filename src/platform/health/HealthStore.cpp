@@ -377,6 +377,8 @@ void HealthStore::closeFile()
 {
     startClosingFile();
     finishQueuedWork();
+    // Nothing is queued and no connection is open until the next call.
+    queueUsed() = false;
 }
 
 void HealthStore::startClosingFile()
@@ -448,15 +450,14 @@ void HealthStore::requestAuthorizationToShareTypes(const QList<HealthQuantityTyp
 {
     const QString file = path();
     const quint32 asked = grantBits(share, read);
-    if ((grantsInHeader(file) & asked) == asked) {
+    // Only while the queue holds no connection and has nothing to do: the look closes a
+    // descriptor of the file, and a close drops every lock this process holds on it, the queue's
+    // connection's too. Then no answer can be owed before this one either.
+    if (!queueUsed() && (grantsInHeader(file) & asked) == asked) {
         // A later start: the grant is the file's already, and a start with nothing else for the
         // store opens nothing and starts no thread for it.
         holdGrant({file, share, read});
-        // Answered after the answers of the work queued before it, as every call's answer is.
-        if (queueUsed())
-            onStoreQueue([completion] { deliver(completion, true, QString()); });
-        else
-            deliver(completion, true, QString());
+        deliver(completion, true, QString());
         return;
     }
     queueWork([file, share, read, completion] {
