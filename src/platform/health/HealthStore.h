@@ -11,9 +11,10 @@
 
 // Stands in for the phone's health store: quantity samples kept in a SQLite file under the
 // app's home ("healthStore.sqlite"). Writing a kind of sample needs the permission to share it,
-// which a request grants at once; a request the file already holds (a later start's) is answered
-// without opening it, and asked again ahead of the store's next work. Requests, saves, deletes and the newest-sample query run on the
-// store's own queue, one after another in call order, on one connection the queue keeps open;
+// which a request grants at once; a request the file already holds, made while the queue holds no
+// connection (a later start's), is answered without opening it, and asked again ahead of the
+// store's next work. Requests, saves, deletes and the newest-sample query run on the store's own
+// queue, one after another in call order, on one connection the queue keeps open;
 // each call's writes are one commit, on the disk before its completion. The completions are
 // handed back to the main thread as tasks of their own; the error is a text, empty on success.
 // isAuthorizedToShare() and samplesOfType() read the file at once. Called on the main thread.
