@@ -334,6 +334,8 @@ void BLEAPI::scheduleReconnect()
 {
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
+    // Qt's default coarse timer may come up to a twentieth of its interval early.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(m_reconnectDelay);
     connect(timer, &QTimer::timeout, this, [this, timer] {
         timer->deleteLater();
