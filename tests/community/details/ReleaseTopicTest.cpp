@@ -375,9 +375,19 @@ TEST_F(ReleaseTopicTest, PublishScreenAndPickerOnTheSmallScreen)
 
 TEST_F(ReleaseTopicTest, AFailedSaveKeepsTheKeysForTheNextSend)
 {
-    ReleaseTopicViewController* release = openRelease(0, pictures({{80, 80}, {80, 80}}));
+    ReleaseTopicViewController* release = openRelease(0, pictures({{80, 80}, {80, 60}}));
     typeText(release, "再试");
-    answerUploads();
+    // The two go up side by side and may arrive in either order: each key names its picture by
+    // its height at 400 wide.
+    answer("GET", kTokenPath, QVariantMap{{"uptoken", "t0k3n"}});
+    server->on("POST", kUploadPath, [this](const RecordedRequest& upload) {
+        ++uploads;
+        int height = 0;
+        for (const RecordedPart& part : upload.parts)
+            if (part.isFile())
+                height = QImage::fromData(part.content).height();
+        return ScriptedReply::json(QVariantMap{{"key", QStringLiteral("h%1").arg(height)}});
+    });
     refuse("POST", kSavePath, "保存失败");
     release->upLoadImageBeforeRelease();
     ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "保存失败"; }));
@@ -389,7 +399,7 @@ TEST_F(ReleaseTopicTest, AFailedSaveKeepsTheKeysForTheNextSend)
     ASSERT_TRUE(waitUntil([&] { return told.count == 1; }));
     EXPECT_EQ(uploads, 2);  // nothing uploaded again
     EXPECT_EQ(requestsTo(kTokenPath).size(), 1);
-    EXPECT_EQ(requestsTo(kSavePath).last().field("img_list"), "key1,key2");
+    EXPECT_EQ(requestsTo(kSavePath).last().field("img_list"), "h400,h300");
 }
 
 TEST_F(ReleaseTopicTest, ConfirmingNobodyClearsTheChoice)
