@@ -58,8 +58,10 @@
 
 namespace {
 
-// Each round starts its launches in a turned order, so none always follows the same one.
-const int kRounds = 24;
+// Each round starts its launches in a turned order, so none always follows the same one. One
+// launch on a shared machine varies by a fifth; with this many rounds a verdict's band is the
+// median's own interval, about half as wide as the rounds' middle half (RoundRatios.h).
+const int kRounds = 96;
 // The app's longest start (StartWorkQuit): a start ended here never came to an end by itself.
 const double kStartCapSeconds = 10.0;
 

@@ -6,6 +6,7 @@
 // no verdict. RatioReport gives the Google Benchmark cases theirs; benches that time by hand (a
 // new process each time, idle programs) give theirs the same way.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -56,18 +57,40 @@ inline double medianOfRounds(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// A goal's verdict from rounds: the median round's, unless the goal lies within the middle of the
-// rounds (a quarter of them left out at either end), where the next run's median may fall on either
-// side of it: the line then says the work is at its goal's edge, and how many rounds met it, where
-// it would flip from one run to the next.
+// A goal's verdict from rounds: the median round's, unless the goal lies within the band where the
+// next run's median may fall: the line then says the work is at its goal's edge, and how many
+// rounds met it, where it would flip from one run to the next.
+//
+// The band leaves out a quarter of the rounds at either end. With many rounds it is narrower: the
+// median's 99 % interval, the rounds between the m-th lowest and the m-th highest, where m is the
+// most rounds that fall below the median in under 0.5 % of runs (a binomial count with odds one
+// half). Up to 29 rounds the quarter leaves out as many or fewer (at 24 to 29 rounds the two
+// agree); beyond that the median of a run moves less than its rounds spread, and more rounds
+// narrow the band where the quarter would keep it as wide as one launch's noise.
 enum class Verdict { Met, AtTheEdge, Missed };
+
+inline size_t roundsLeftOutOfTheBand(size_t rounds)
+{
+    const size_t quarter = rounds == 0 ? 0 : (rounds - 1) / 4;
+    size_t interval = 0;
+    double odds = std::pow(0.5, double(rounds));  // of exactly j rounds below the median, from j = 0
+    double oddsAtMost = 0;
+    for (size_t j = 0; j < rounds; ++j) {
+        oddsAtMost += odds;
+        if (oddsAtMost > 0.005)
+            break;
+        interval = j;
+        odds = odds * double(rounds - j) / double(j + 1);
+    }
+    return std::max(quarter, interval);
+}
 
 // `sorted`: the rounds, in order, at least one. `atMost`: the goal is a most (else a least).
 inline Verdict verdictOf(const std::vector<double>& sorted, double goal, bool atMost = true)
 {
-    const size_t skipped = (sorted.size() - 1) / 4;
-    const double low = sorted[skipped];
-    const double high = sorted[sorted.size() - 1 - skipped];
+    const size_t leftOut = roundsLeftOutOfTheBand(sorted.size());
+    const double low = sorted[leftOut];
+    const double high = sorted[sorted.size() - 1 - leftOut];
     if (low < high && low <= goal && goal <= high)
         return Verdict::AtTheEdge;
     const double median = sorted[sorted.size() / 2];
