@@ -9,9 +9,10 @@
 // maps the modules the start loads right after its first window (LoadableModule::preload), and
 // parses the current user's week series the chart check reads next (a start on a home last
 // opened days ago fills all three); where the account's file names someone, it also maps the
-// modules a signed-in start loads right after its first window. Each is thread-safe. It starts no more threads than this one:
-// a machine that packs threads onto few processors runs them in the main thread's time. Done, the worker waits in an event loop for the
-// HTTP client to take it over as its thread (HandedOnThread).
+// modules a signed-in start loads right after its first window. Each is thread-safe. It starts
+// no more threads than this one: a machine that packs threads onto few processors runs them in
+// the main thread's time. Done, the worker waits in an event loop for the HTTP client to take it
+// over as its thread (HandedOnThread).
 class StartUpWarmUp
 {
 public:
