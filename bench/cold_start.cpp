@@ -296,7 +296,8 @@ void BM_ColdStart(benchmark::State& state)
                 const auto& step = steps[(round + k) % count];
                 const Launch result = launch(step.program, step.home, step.fonts, step.until);
                 if (result.seconds < 0) {
-                    state.SkipWithError((std::string("a launch did not reach its first window: ") + step.road->name).c_str());
+                    const std::string failed = std::string("a launch did not reach its first window: ") + step.road->name;
+                    state.SkipWithError(failed.c_str());
                     return;
                 }
                 step.road->add(result);

@@ -140,5 +140,6 @@ inline bool leaveWhatTheSignInsRunLeaves(const QString& home, const QString& pro
             return false;
     }
     const QDir caches(to.filePath(QStringLiteral("Caches")));
-    return caches.exists(QStringLiteral("startUpPictures")) && caches.exists(QStringLiteral("startUpPictures.pixels"));
+    return caches.exists(QStringLiteral("startUpPictures"))
+           && caches.exists(QStringLiteral("startUpPictures.pixels"));
 }
