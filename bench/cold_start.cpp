@@ -18,8 +18,9 @@
 // the whole process (goal 1.3x), its first window (1.5x) and its peak memory (1.3x).
 //
 // Two more later launches start on a copy of a home made anew for each: the first start after a
-// sign-in (the home as the sign-in left it, never started since, its main tabs' start-up pictures
-// listed and kept by the sign-in's run), and a start on an older home
+// sign-in (the home as the sign-in left it, never started since, with what its main tabs made in the
+// sign-in's run: their start-up pictures listed and kept, both clients' disk caches, the store's log
+// and the QQ sign-in's folder), and a start on an older home
 // (one the app's earlier version started twice ten days ago: its chart series ending then, which
 // the start fills up to today, and that version's start-up picture list without pixels this build
 // trusts, which the start decodes and keeps again; set against the later signed-in start, it is
@@ -253,8 +254,8 @@ void BM_ColdStart(benchmark::State& state)
     QTemporaryDir signedOutHome, signedInHome, startNeedsHome, unused, signedInTemplate, olderTemplate;
     writeSignedInHome(signedInHome.path(), unused.path());
     writeSignedInHome(signedInTemplate.path(), unused.path());
-    if (!leaveSignedInScreensPictures(signedInTemplate.path(), QUENVAR_PROGRAM)) {
-        state.SkipWithError("the program left no start-up pictures of the signed-in screen");
+    if (!leaveWhatTheSignInsRunLeaves(signedInTemplate.path(), QUENVAR_PROGRAM)) {
+        state.SkipWithError("the program did not leave what a sign-in's run leaves of the signed-in screens");
         return;
     }
     writeOlderHome(olderTemplate.path(), unused.path());
@@ -297,7 +298,8 @@ void BM_ColdStart(benchmark::State& state)
                 const auto& step = steps[(round + k) % count];
                 const Launch result = launch(step.program, step.home, step.fonts, step.until);
                 if (result.seconds < 0) {
-                    state.SkipWithError("a program did not reach its first window");
+                    const std::string failed = std::string("a launch did not reach its first window: ") + step.road->name;
+                    state.SkipWithError(failed.c_str());
                     return;
                 }
                 step.road->add(result);

@@ -47,8 +47,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quenvar"));
     const QStringList pictures = PicturesDecodedAhead::forThisLaunch(StartUpPictures::startRecording(
         AppHome::filePath(QStringLiteral("Caches/startUpPictures")), &ImageLibrary::sourceKey));
-    // Every start asks the server once its first window is painted (activation's version check).
-    StartUpWarmUp::start(pictures, {NetworkModule::fileName()});
+    // Every start asks the server once its first window is painted (activation's version check);
+    // a signed-in one also starts the scale link then.
+    StartUpWarmUp::start(pictures, {NetworkModule::fileName()}, {BleBackend::moduleFileName()});
     QApplication app(argc, argv);
     TerminationSignal::quitOnTerminate();
     StyleTokens::useFontsInPixels();

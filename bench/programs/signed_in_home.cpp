@@ -1,8 +1,11 @@
 // Writes a signed-in home into the folder given, for tools that launch the program signed in
-// (scripts/start_up_functions.py); with a scale's address, that scale bound.
+// (scripts/start_up_functions.py); with a scale's address, that scale bound. With
+// --as-a-sign-in-left-it, the home is the one bench_cold_start starts first after a sign-in: with
+// what the main tabs made in the sign-in's run, made by the program.
 #include "support/SignedInHome.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -10,13 +13,19 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s HOME [SCALE_ADDRESS]\n", argv[0]);
+    QStringList arguments = app.arguments().mid(1);
+    const bool asASignInLeftIt = arguments.removeAll(QStringLiteral("--as-a-sign-in-left-it")) > 0;
+    if (arguments.size() != 1 && arguments.size() != 2) {
+        std::fprintf(stderr, "usage: %s [--as-a-sign-in-left-it] HOME [SCALE_ADDRESS]\n", argv[0]);
         return 2;
     }
     QTemporaryDir unused;
-    writeSignedInHome(QString::fromLocal8Bit(argv[1]), unused.path());
-    if (argc == 3)
-        bindScaleInHome(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    writeSignedInHome(arguments.at(0), unused.path());
+    if (arguments.size() == 2)
+        bindScaleInHome(arguments.at(0), arguments.at(1));
+    if (asASignInLeftIt && !leaveWhatTheSignInsRunLeaves(arguments.at(0), QStringLiteral(QUENVAR_PROGRAM))) {
+        std::fprintf(stderr, "the program did not leave what a sign-in's run leaves\n");
+        return 1;
+    }
     return 0;
 }

@@ -8,8 +8,8 @@
 // The sign-in's run goes on to the main tabs, so the home also holds what that run wrote there
 // and the sign-in screen's wipe keeps: the start's defaults (theme, energy unit, start tab), the
 // Bluetooth flag the scale link sets, the newest weighing's download flag its quit left off, and
-// the health store the measuring tab made with its grant. What its quit leaves of the main tabs'
-// start-up pictures is the program's own: leaveSignedInScreensPictures().
+// the health store the measuring tab made with its grant. The files and folders the main tabs make
+// in that run are the program's own: leaveWhatTheSignInsRunLeaves().
 #include "account/rules/ChatAccountCredentials.h"
 #include "app/StartTabIndex.h"
 #include "measure/HealthStoreWriter.h"
@@ -95,40 +95,51 @@ inline bool copyHome(const QString& home, const QString& copy)
     return true;
 }
 
-// What the sign-in's run leaves at its quit of the main tabs it went on to: the pictures they asked
-// for up to their first paint, listed and kept decoded for the program's build
-// (Caches/startUpPictures and its pixels), written by the program, which alone can key the
-// pixels to its build. A start of the signed-in home lists the same pictures before its first
-// window, and a second one keeps their pixels: two starts of a copy of the home, each quitting at
-// its first window, leave those two files, which are taken into the home; the copy's other files
-// are dropped. False when the program did not leave them.
-inline bool leaveSignedInScreensPictures(const QString& home, const QString& program)
+// What the sign-in's run leaves of the main tabs it went on to, made by the program itself: two
+// starts of a copy of the home, the first until the work its start set going has ended, the
+// second quitting at its first window. Every file and folder they made is taken into the home;
+// a start changes none it finds. So the home holds what the main tabs make in the sign-in's run:
+// the pictures they asked for up to their first paint, listed and kept decoded for the program's
+// build (Caches/startUpPictures and its pixels: a start of the signed-in home lists the same
+// pictures before its first window and a second keeps their pixels, which only the program can
+// key to its build), both clients' disk caches with the folders Qt lays out at a cache's first
+// request, the store's log as every run leaves it (the store stays open to the end, and the quit
+// empties the log), and the QQ sign-in's folder, which the sign-in removed and the measuring tab's
+// look for a stored QQ sign-in makes again. False when the program failed or left no pictures.
+inline bool leaveWhatTheSignInsRunLeaves(const QString& home, const QString& program)
 {
     QTemporaryDir scratch;
     if (!scratch.isValid() || !copyHome(home, scratch.path()))
         return false;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUENVAR_HOME"), scratch.path());
-    environment.insert(QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The program's own font configuration, beside it, as every measured launch reads.
     environment.remove(QStringLiteral("FONTCONFIG_FILE"));
-    for (int start = 0; start < 2; ++start) {
+    for (const char* quitWhen : {"QUENVAR_QUIT_WHEN_STARTED", "QUENVAR_QUIT_AT_FIRST_WINDOW"}) {
+        QProcessEnvironment start = environment;
+        start.insert(QString::fromLatin1(quitWhen), QStringLiteral("1"));
         QProcess run;
-        run.setProcessEnvironment(environment);
+        run.setProcessEnvironment(start);
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         run.start(program, {});
         if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
             return false;
     }
-    const QDir from(QDir(scratch.path()).filePath(QStringLiteral("Caches")));
-    const QDir to(QDir(home).filePath(QStringLiteral("Caches")));
-    if (!QDir().mkpath(to.path()))
-        return false;
-    for (const QString name : {QStringLiteral("startUpPictures"), QStringLiteral("startUpPictures.pixels")}) {
-        QFile::remove(to.filePath(name));
-        if (!QFile::copy(from.filePath(name), to.filePath(name)))
+    const QDir from(scratch.path()), to(home);
+    QDirIterator it(scratch.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString target = to.filePath(from.relativeFilePath(entry.filePath()));
+        if (QFileInfo::exists(target))
+            continue;
+        const bool made = entry.isDir() ? QDir().mkpath(target) && QFile::setPermissions(target, entry.permissions())
+                                        : QDir().mkpath(QFileInfo(target).path()) && QFile::copy(entry.filePath(), target);
+        if (!made)
             return false;
     }
-    return true;
+    const QDir caches(to.filePath(QStringLiteral("Caches")));
+    return caches.exists(QStringLiteral("startUpPictures"))
+           && caches.exists(QStringLiteral("startUpPictures.pixels"));
 }

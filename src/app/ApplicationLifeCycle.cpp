@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/foundation/Reachability.h"
+#include "store/PropertyListFolder.h"
 #include "ui/FirstPaint.h"
 
 #include <QEvent>
@@ -70,6 +71,9 @@ bool ApplicationLifeCycle::eventFilter(QObject* watched, QEvent* event)
         for (const std::function<void()>& work : std::exchange(m_atFirstPaint, {}))
             work();
         QTimer::singleShot(0, this, [this] {
+            // The held work asks for the account's files a score of times in this one turn, and
+            // only the app's own saves change them meanwhile: each is looked at once.
+            const PropertyListFolder::SteadyReads steady;
             m_painted = true;
             // Until now the network counts as reachable; its plugin is not needed for the first paint.
             Reachability::shared()->startBackend();

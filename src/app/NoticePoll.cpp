@@ -14,7 +14,7 @@ void NoticePoll::getSystemMessage()
     if (m_requestFromServerCount > 0)
         return;
     const QVariantMap parameters{
-        {QStringLiteral("user_id"), DBUser().findWithUid(QStringLiteral("1")).value(QStringLiteral("serverID"))},
+        {QStringLiteral("user_id"), DBUser().getUserServerID()},
         {QStringLiteral("page"), QStringLiteral("1")},
     };
     if (!QuenvarClientForZazAzozuv::isReachable())

@@ -238,8 +238,13 @@ bool MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step,
 
 void MeasurementSaveSteps::finishLeftOver()
 {
-    DBSaveSteps().forgetWhatIsNoLongerOwed();
-    const QList<DBSaveSteps::Step> owed = DBSaveSteps().owed();
+    // Most starts find no step at all, and then have nothing to forget either: the forgetting
+    // takes the store's write lock twice for nothing.
+    QList<DBSaveSteps::Step> owed = DBSaveSteps().owed();
+    if (!owed.isEmpty()) {
+        DBSaveSteps().forgetWhatIsNoLongerOwed();
+        owed = DBSaveSteps().owed();
+    }
     for (const DBSaveSteps::Step& step : owed) {
         // The grant was asked for before the interrupted save wrote; it is asked again in case the
         // kill came first.

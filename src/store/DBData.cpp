@@ -408,6 +408,10 @@ void DBData::deleteDataWithTheLastDataTime(const QString& date, const QString& u
 
 MeasurementRows DBData::WantToUpdateData()
 {
+    // Looked for at every start and every weighing, and seldom there: the query of every column
+    // costs more to prepare than this look at the rows.
+    if (!m_db->hasRow(QStringLiteral("SELECT 1 FROM Data WHERE serverID = '0' AND userid IS NOT '0' LIMIT 1"), {}))
+        return {};
     static const QString sql = [] {
         QStringList names{QStringLiteral("id")};
         for (const MeasurementRow::TextColumn& column : MeasurementRow::textColumns())

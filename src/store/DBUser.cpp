@@ -201,7 +201,30 @@ QString DBUser::getUserSession()
 
 QString DBUser::getUserServerID()
 {
-    return QuenvarDB::valueToText(findWithUid(QStringLiteral("1")).value(kServerId));
+    // Asked by the start's requests one after the other, as the session key is: only the owner's
+    // server id is read, and kept until anything is written.
+    struct Remembered {
+        SqliteDatabase::WriteStamp stamp;
+        QString serverId;
+    };
+    static thread_local Remembered remembered;
+    static const QString table = QStringLiteral("User");
+    const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(table);
+    if (remembered.stamp == stamp)
+        return remembered.serverId;
+    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("SELECT serverID FROM User WHERE id = 1"));
+    // As the owner's whole record gives it: no owner, or no id, is "".
+    QVariant value;
+    if (rs.next()) {
+        const QString text = rs.stringForColumnIndex(0);
+        value = text.isNull() ? fieldDefault(kServerId) : QVariant(text);
+    }
+    const bool failed = rs.failed();
+    rs.close();
+    const QString serverId = QuenvarDB::valueToText(QuenvarDB::valueToString(value));
+    if (!failed && m_db->writeStampOf(table) == stamp)
+        remembered = {stamp, serverId};
+    return serverId;
 }
 
 QVariantList DBUser::shortRecords(const QString& sql)

@@ -46,7 +46,7 @@ Worker& worker()
 
 } // namespace
 
-void StartUpWarmUp::start(const QStringList& pictures, const QStringList& modules)
+void StartUpWarmUp::start(const QStringList& pictures, const QStringList& modules, const QStringList& signedInModules)
 {
     Worker& w = worker();
     if (w.fontsRead.valid())
@@ -58,7 +58,7 @@ void StartUpWarmUp::start(const QStringList& pictures, const QStringList& module
     // on the main thread.
     const HeapPolicy::Range heap = HeapPolicy::nextAllocations(2 * 1024 * 1024);
     // Once done, the worker waits to become the HTTP client's thread: every start sends requests.
-    w.thread = HandedOnThread::start("Start-up", [fonts, pictures, modules, heap,
+    w.thread = HandedOnThread::start("Start-up", [fonts, pictures, modules, signedInModules, heap,
                                                   application = w.application.get_future().share()] {
         FontConfiguration::loadCurrent();
         fonts->set_value();
@@ -68,7 +68,13 @@ void StartUpWarmUp::start(const QStringList& pictures, const QStringList& module
         for (const QString& module : modules)
             LoadableModule::preload(module);
         // The measuring tab's chart check reads them on the main thread once the window is up.
-        ChartSeriesFiles::forAccount(QuenvarUserDefault::PeekCurrentUser()).readWeekAhead(Clock::today());
+        const QVariantMap account = QuenvarUserDefault::PeekCurrentUser();
+        ChartSeriesFiles::forAccount(account).readWeekAhead(Clock::today());
+        // Last: the main thread loads them only once its window is painted.
+        if (!account.isEmpty()) {
+            for (const QString& module : signedInModules)
+                LoadableModule::preload(module);
+        }
     });
     // Before Qt's own clean-up at the end of the application, which picture decoding needs.
     qAddPostRoutine([] { worker().join(); });

@@ -31,6 +31,7 @@
 #include "store/ChartSeriesFiles.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/FirstPaint.h"
 
 #include "support/DiskWaitLog.h"
 #include "support/HeldOpen.h"
@@ -46,11 +47,13 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -58,6 +61,8 @@
 
 // The disk waits of this program are counted, with the thread that waited.
 #include "probes/DiskWaitCount.h"
+// And the looks at files by their names.
+#include "probes/FileLookCount.h"
 
 namespace {
 
@@ -240,6 +245,36 @@ TEST_F(SignedInLaunchTest, TheMeasuringTabShowsFirstAndItsRequestsFollowThePaint
     EXPECT_TRUE(serverWasAsked(QStringLiteral("my_notice_list.json"))) << server->log().toStdString();
     HealthStore::finishQueuedWork();
     EXPECT_TRUE(HealthStore().isAuthorizedToShare(HealthQuantityType::BodyMass));
+}
+
+// The turn after the first paint sends the start's requests, links the bound scale and asks for
+// the health store's grant, and each of them asks for the account's file: only the app's own saves
+// change it meanwhile, so that turn looks at it once.
+TEST_F(SignedInLaunchTest, TheTurnAfterThePaintLooksAtTheAccountsFileOnce)
+{
+    static std::atomic<int> looks{0};
+    static QByteArray account;
+    account = QFile::encodeName(AppHome::documentFilePath(QStringLiteral("currentUser")));
+    looks = 0;
+    QObject context;
+    bool turnEnded = false;
+    lifeCycle.attach();
+    // Held before the app's own work, so it runs first in that turn; what it posts runs first in
+    // the turn after.
+    FirstPaint::after(&context, [&] {
+        fileLookListener().store([](const char* path) {
+            if (account == path)
+                ++looks;
+        });
+        QTimer::singleShot(0, &context, [&] {
+            fileLookListener().store(nullptr);
+            turnEnded = true;
+        });
+    });
+    ASSERT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turnEnded; }, 10000)) << "the window was never painted";
+    EXPECT_TRUE(serverWasAsked(QStringLiteral("my_notice_list.json"))) << "the turn sent the start's requests";
+    EXPECT_EQ(looks.load(), 1);
 }
 
 TEST_F(SignedInLaunchTest, ATabTappedBeforeThePaintOpensAndTheRequestsStillGoOut)

@@ -266,6 +266,50 @@ TEST_F(DBUserTest, TheSessionKeyReadAfterAnyWriteIsTheStoredOne)
     AppHome::setPath(TestEnvironment::homePath());
 }
 
+// The start's requests ask for the owner's server id one after the other; whatever writes the
+// table, the next one reads the stored id, in the form the owner's record gives it.
+TEST_F(DBUserTest, TheOwnersServerIdReadAfterAnyWriteIsTheStoredOne)
+{
+    DBUser().saveUserInfo(person("100", "owner", "0"), 0);
+    QTemporaryDir otherHome;
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        QString serverId;
+    };
+    const std::vector<Case> cases{
+        {"a family member saved", [] { DBUser().saveUserInfo(person("5", "anna"), 1); }, "100"},
+        {"plain SQL", [] { db().executeUpdate("UPDATE User SET serverID = '101' WHERE id = 1"); }, "101"},
+        {"a number", [] { db().executeUpdate("UPDATE User SET serverID = 102 WHERE id = 1"); }, "102"},
+        {"a change rolled back",
+         [] {
+             db().beginTransaction();
+             db().executeUpdate("UPDATE User SET serverID = '103' WHERE id = 1");
+             EXPECT_EQ(DBUser().getUserServerID(), "103");
+             db().rollback();
+         },
+         "102"},
+        {"no id", [] { db().executeUpdate("UPDATE User SET serverID = NULL WHERE id = 1"); }, ""},
+        {"the owner gone", [] { QuenvarUserDefault::ClearAll(); }, ""},
+        {"another home",
+         [&] {
+             AppHome::setPath(otherHome.path());
+             QuenvarDB().createDataBase();
+             DBUser().saveUserInfo(person("200", "other", "0"), 0);
+         },
+         "200"},
+    };
+    for (const Case& c : cases) {
+        DBUser().getUserServerID();  // read first, as the request before does
+        c.write();
+        EXPECT_EQ(DBUser().getUserServerID(), c.serverId) << c.what;
+        DBUser reader;
+        EXPECT_EQ(reader.getUserServerID(), QuenvarDB::valueToText(reader.findWithUid("1").value("serverID")))
+            << c.what << ": as the owner's record gives it";
+    }
+    AppHome::setPath(TestEnvironment::homePath());
+}
+
 TEST_F(DBUserTest, QuotesAreStoredAndMatchedAsTyped)
 {
     DBUser().saveUserInfo(person("8", "O'Neil"), 1);

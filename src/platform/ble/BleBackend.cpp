@@ -46,10 +46,15 @@ BleCentral* BleBackend::createCentral(QObject* parent)
     if (installedFactory())
         return installedFactory()(parent);
     QString error;
-    if (BleCentralMaker* maker = LoadableModule::loadAs<BleCentralMaker>(QStringLiteral("quenvar_bluetooth.so"), &error))
+    if (BleCentralMaker* maker = LoadableModule::loadAs<BleCentralMaker>(moduleFileName(), &error))
         return maker->createCentral(AppHome::filePath(QStringLiteral("Caches")), parent);
     QTextStream(stderr) << "quenvar: no Bluetooth: " << error << "\n";
     return new UnavailableBleCentral(error, parent);
+}
+
+QString BleBackend::moduleFileName()
+{
+    return QStringLiteral("quenvar_bluetooth.so");
 }
 
 void BleBackend::setFactory(Factory factory)

@@ -20,6 +20,8 @@ public:
     using Factory = std::function<BleCentral*(QObject* parent)>;
 
     static BleCentral* createCentral(QObject* parent);
+    // The loadable module Qt Bluetooth's central comes from.
+    static QString moduleFileName();
     // An empty factory restores Qt Bluetooth.
     static void setFactory(Factory factory);
 

@@ -9,6 +9,27 @@
 
 #include <dlfcn.h>
 
+namespace {
+
+// The instance of a module mapped already (preload()), made through its plugin entry point:
+// Qt's plugin loader would open, map and read the file again for its metadata, and unmap it,
+// which on a virtual machine flushes the page tables of every processor running a thread of the
+// app. Null when the module is not mapped yet. The module is built with the program, so its
+// metadata holds nothing to check.
+QObject* instanceOfMapped(const QString& path)
+{
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle)
+        return nullptr;
+    using Instance = QObject* (*)();
+    const auto instance = reinterpret_cast<Instance>(dlsym(handle, "qt_plugin_instance"));
+    // The look's own hold; the preload's keeps the module to the end of the program.
+    dlclose(handle);
+    return instance ? instance() : nullptr;
+}
+
+} // namespace
+
 QStringList LoadableModule::searchFolders()
 {
     const QDir programFolder(QCoreApplication::applicationDirPath());
@@ -27,6 +48,8 @@ QObject* LoadableModule::load(const QString& fileName, const QStringList& folder
         const QString path = QDir(folder).filePath(fileName);
         if (!QFileInfo::exists(path))
             continue;
+        if (QObject* instance = instanceOfMapped(path))
+            return instance;
         QPluginLoader loader(path);
         if (QObject* instance = loader.instance())
             return instance;
