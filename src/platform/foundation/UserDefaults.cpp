@@ -5,6 +5,7 @@
 #include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/FileReading.h"
 #include "platform/foundation/KillPoint.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/PreferencesLossNote.h"
@@ -425,18 +426,24 @@ void UserDefaults::keepSoon()
 }
 
 // Keeps the file on the flush thread; a flush that failed is owed again, to the next change's
-// flush or the quit's.
+// flush or the quit's. Only a failure is handed back to the main thread: a flush that kept the
+// file has nothing to tell it, and would wake it as a start is ending.
 void UserDefaults::keepLater(const QString& path)
 {
     m_home->sinceKeepAsked.start();
-    DiskFlush::later(m_home->files(), [this, path](bool kept) {
-        if (kept)
-            return;
-        Home::notKept(path);
-        const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
-        if (m_home && m_home->path == path)
-            m_home->keepOwed = true;
-    });
+    DiskFlush::later(
+        [this, path, files = m_home->files()] {
+            if (DiskFlush::now(files))
+                return true;
+            MainQueue::post([this, path] {
+                Home::notKept(path);
+                const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+                if (m_home && m_home->path == path)
+                    m_home->keepOwed = true;
+            });
+            return false;
+        },
+        nullptr);
 }
 
 // The quit writes what is left, flags of this run too, and keeps what must last.

@@ -546,4 +546,26 @@ TEST_F(PreferencesFile, AFlushTheDiskRefusedIsOwedAgain)
     EXPECT_EQ(DiskWaitLog::count(), 0u);
 }
 
+// The same refusal on the flush thread, which tells the main thread only of a failure: the change
+// is owed again, and the quit keeps it.
+TEST_F(PreferencesFile, AFlushTheDiskRefusedOnTheFlushThreadIsOwedToTheQuit)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    relaunch();
+    {
+        const FailingDisk failing = FailingDisk::waits(EIO);
+        defaults.setObject(QStringLiteral("kJ"), QStringLiteral("heatQuantityUnit"));
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        DiskFlush::finish();
+    }
+    // The flush thread's word of its failure.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inTheFile().value("heatQuantityUnit"), QStringLiteral("kJ"));
+    const DiskWaitLog log;
+    EXPECT_TRUE(defaults.keepNow());
+    const std::vector<DiskWait> waits = DiskWaitLog::take();
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(waits), (QStringList{QFileInfo(file()).absolutePath(), file()}));
+}
+
 } // namespace
