@@ -5,6 +5,7 @@
 #include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/FileReading.h"
 #include "platform/foundation/KillPoint.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/PreferencesLossNote.h"
@@ -12,6 +13,7 @@
 #include "platform/foundation/UnreadableFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -60,9 +62,12 @@ std::recursive_mutex& preferencesLock()
     return lock;
 }
 
-// How long the changes wait to be kept on the disk after the first of them: the ones that come in
-// a burst (the start sets several, the link reports Bluetooth twice) are kept by one flush.
-constexpr int kKeepDelayMilliseconds = 1000;
+// The flush thread keeps the preferences at most once in this long: a change is kept once the
+// loop is through the turn that made it, and the changes that follow within this time (the start
+// sets several, the link reports Bluetooth twice) are kept together by one flush at its end. The
+// first goes at once, so that a quit soon after (a start that ends as the screen is left) finds
+// it kept and waits for no disk.
+constexpr qint64 kKeepEveryMilliseconds = 1000;
 
 // Far above any preferences the app writes (a few kilobytes): a larger file is not its own.
 constexpr qint64 kLargestFile = 4 * 1024 * 1024;
@@ -93,6 +98,7 @@ struct UserDefaults::Home {
     // A change that must outlive a power cut was made and its file is not yet on the disk for
     // sure.
     bool keepOwed = false;
+    QElapsedTimer sinceKeepAsked;    // since the flush thread was last asked to keep the file
 
     explicit Home(const QString& path) : path(path), encodedPath(QFile::encodeName(path)) { takeInFile(); }
 
@@ -404,7 +410,10 @@ void UserDefaults::keepSoon()
     if (std::exchange(m_keepQueued, true))
         return;
     keepAtQuit(app);
-    QTimer::singleShot(kKeepDelayMilliseconds, app, [this] {
+    const QElapsedTimer& since = m_home->sinceKeepAsked;
+    const qint64 sinceLastKeep = since.isValid() ? since.elapsed() : kKeepEveryMilliseconds;
+    const int wait = int(std::max<qint64>(0, kKeepEveryMilliseconds - sinceLastKeep));
+    QTimer::singleShot(wait, app, [this] {
         const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
         m_keepQueued = false;
         if (!m_home)
@@ -417,17 +426,24 @@ void UserDefaults::keepSoon()
 }
 
 // Keeps the file on the flush thread; a flush that failed is owed again, to the next change's
-// flush or the quit's.
+// flush or the quit's. Only a failure is handed back to the main thread: a flush that kept the
+// file has nothing to tell it, and would wake it as a start is ending.
 void UserDefaults::keepLater(const QString& path)
 {
-    DiskFlush::later(m_home->files(), [this, path](bool kept) {
-        if (kept)
-            return;
-        Home::notKept(path);
-        const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
-        if (m_home && m_home->path == path)
-            m_home->keepOwed = true;
-    });
+    m_home->sinceKeepAsked.start();
+    DiskFlush::later(
+        [this, path, files = m_home->files()] {
+            if (DiskFlush::now(files))
+                return true;
+            MainQueue::post([this, path] {
+                Home::notKept(path);
+                const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+                if (m_home && m_home->path == path)
+                    m_home->keepOwed = true;
+            });
+            return false;
+        },
+        nullptr);
 }
 
 // The quit writes what is left, flags of this run too, and keeps what must last.

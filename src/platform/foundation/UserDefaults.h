@@ -10,7 +10,7 @@ class QCoreApplication;
 
 // The app's preferences: preferences.ini in the app's home, read once per home and replaced
 // whole when a value changed. Replacing the file never waits for the disk: the replaced files are
-// kept on it by the flush thread, one flush for the changes of a second or so, and at the quit.
+// kept on it by the flush thread, at most once a second, and at the quit what is still owed.
 // Meant for the main thread; a call from another thread is serialised with it.
 class UserDefaults
 {

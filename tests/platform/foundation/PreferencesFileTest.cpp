@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -388,6 +389,50 @@ TEST_F(PreferencesFile, SavesWaitForNoDiskHereAndABurstIsKeptOnceOnTheFlushThrea
     EXPECT_EQ(DiskWaitLog::count(), 0u) << "kept twice";
 }
 
+// A start that changes a value and ends soon after (the user leaves at once, the benchmark quits
+// as the start's work ends): the flush thread is asked to keep the change as soon as the loop is
+// through the turn that made it, so the quit owes the disk nothing and the main thread waits for
+// none. A change within the second after that flush is gathered with those that follow it into
+// one flush at the second's end.
+TEST_F(PreferencesFile, AChangeIsKeptAtOnceOnTheFlushThreadSoAQuitSoonAfterWaitsForNoDisk)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    const QStringList fileAndFolder{QFileInfo(file()).absolutePath(), file()};
+    const auto nextTurns = [] {
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    };
+    const DiskWaitLog log;
+
+    defaults.setObject(QStringLiteral("kJ"), QStringLiteral("heatQuantityUnit"));
+    nextTurns();
+    QElapsedTimer sinceKept;
+    sinceKept.start();
+    DiskFlush::finish();
+    std::vector<DiskWait> waits = DiskWaitLog::take();
+    EXPECT_EQ(DiskWaitLog::pathsOf(waits), fileAndFolder);
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(waits), QStringList());
+    // What the quit does.
+    EXPECT_TRUE(defaults.keepNow());
+    EXPECT_EQ(DiskWaitLog::count(), 0u) << "the quit waited for the disk";
+
+    defaults.setInteger(2, QStringLiteral("startViewControllerIndex"));
+    nextTurns();
+    defaults.setBool(true, QStringLiteral("Default_OpenYourBLE"));
+    nextTurns();
+    DiskFlush::finish();
+    // Unless this machine took the whole second to get here.
+    if (sinceKept.elapsed() < 900)
+        EXPECT_EQ(DiskWaitLog::count(), 0u) << "kept again within the second";
+    ASSERT_TRUE(QTest::qWaitFor([] { return DiskWaitLog::count() >= 2; }, 10000)) << "the changes were never kept";
+    DiskFlush::finish();
+    waits = DiskWaitLog::take();
+    EXPECT_EQ(DiskWaitLog::pathsOf(waits), fileAndFolder);
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(waits), QStringList());
+    EXPECT_EQ(inTheFile().value("startViewControllerIndex"), QStringLiteral("2"));
+    EXPECT_EQ(inTheFile().value("Default_OpenYourBLE"), QStringLiteral("true"));
+}
+
 // A flag of work under way in this run is written only with a value that lasts, or at the quit,
 // and nobody waits for the disk for it, set or removed; a value that must last is still kept
 // when such a flag follows it.
@@ -499,6 +544,28 @@ TEST_F(PreferencesFile, AFlushTheDiskRefusedIsOwedAgain)
     EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), (QStringList{QFileInfo(file()).absolutePath(), file()}));
     EXPECT_TRUE(defaults.keepNow());
     EXPECT_EQ(DiskWaitLog::count(), 0u);
+}
+
+// The same refusal on the flush thread, which tells the main thread only of a failure: the change
+// is owed again, and the quit keeps it.
+TEST_F(PreferencesFile, AFlushTheDiskRefusedOnTheFlushThreadIsOwedToTheQuit)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    relaunch();
+    {
+        const FailingDisk failing = FailingDisk::waits(EIO);
+        defaults.setObject(QStringLiteral("kJ"), QStringLiteral("heatQuantityUnit"));
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        DiskFlush::finish();
+    }
+    // The flush thread's word of its failure.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inTheFile().value("heatQuantityUnit"), QStringLiteral("kJ"));
+    const DiskWaitLog log;
+    EXPECT_TRUE(defaults.keepNow());
+    const std::vector<DiskWait> waits = DiskWaitLog::take();
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(waits), (QStringList{QFileInfo(file()).absolutePath(), file()}));
 }
 
 } // namespace
