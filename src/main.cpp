@@ -47,8 +47,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quenvar"));
     const QStringList pictures = PicturesDecodedAhead::forThisLaunch(StartUpPictures::startRecording(
         AppHome::filePath(QStringLiteral("Caches/startUpPictures")), &ImageLibrary::sourceKey));
-    // Every start asks the server once its first window is painted (activation's version check).
-    StartUpWarmUp::start(pictures, {NetworkModule::fileName()});
+    // Every start asks the server once its first window is painted (activation's version check):
+    // the worker maps the network module and makes it and Qt Network ready for the first request.
+    StartUpWarmUp::start(pictures, {NetworkModule::fileName()}, [] { NetworkModule::prepareInstalled(); });
     QApplication app(argc, argv);
     TerminationSignal::quitOnTerminate();
     StyleTokens::useFontsInPixels();
