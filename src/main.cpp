@@ -47,9 +47,11 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quenvar"));
     const QStringList pictures = PicturesDecodedAhead::forThisLaunch(StartUpPictures::startRecording(
         AppHome::filePath(QStringLiteral("Caches/startUpPictures")), &ImageLibrary::sourceKey));
-    // Every start asks the server once its first window is painted (activation's version check);
-    // a signed-in one also starts the scale link then.
-    StartUpWarmUp::start(pictures, {NetworkModule::fileName()}, {BleBackend::moduleFileName()});
+    // Every start asks the server once its first window is painted (activation's version check):
+    // the worker maps the network module and makes it and Qt Network ready for the first request;
+    // for a signed-in start it also maps the Bluetooth module, as the scale link starts then too.
+    StartUpWarmUp::start(pictures, {NetworkModule::fileName()}, [] { NetworkModule::prepareInstalled(); },
+                         {BleBackend::moduleFileName()});
     QApplication app(argc, argv);
     TerminationSignal::quitOnTerminate();
     StyleTokens::useFontsInPixels();

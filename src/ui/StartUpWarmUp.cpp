@@ -46,7 +46,8 @@ Worker& worker()
 
 } // namespace
 
-void StartUpWarmUp::start(const QStringList& pictures, const QStringList& modules, const QStringList& signedInModules)
+void StartUpWarmUp::start(const QStringList& pictures, const QStringList& modules, std::function<void()> prepare,
+                          const QStringList& signedInModules)
 {
     Worker& w = worker();
     if (w.fontsRead.valid())
@@ -58,8 +59,8 @@ void StartUpWarmUp::start(const QStringList& pictures, const QStringList& module
     // on the main thread.
     const HeapPolicy::Range heap = HeapPolicy::nextAllocations(2 * 1024 * 1024);
     // Once done, the worker waits to become the HTTP client's thread: every start sends requests.
-    w.thread = HandedOnThread::start("Start-up", [fonts, pictures, modules, signedInModules, heap,
-                                                  application = w.application.get_future().share()] {
+    w.thread = HandedOnThread::start("Start-up", [fonts, pictures, modules, prepare = std::move(prepare),
+                                                  signedInModules, heap, application = w.application.get_future().share()] {
         FontConfiguration::loadCurrent();
         fonts->set_value();
         HeapPolicy::populate(heap);
@@ -67,6 +68,8 @@ void StartUpWarmUp::start(const QStringList& pictures, const QStringList& module
         StartUpPictures::decodeAhead(pictures, [](const QString& name) { return ImageLibrary::decode(name); });
         for (const QString& module : modules)
             LoadableModule::preload(module);
+        if (prepare)
+            prepare();
         // The measuring tab's chart check reads them on the main thread once the window is up.
         const QVariantMap account = QuenvarUserDefault::PeekCurrentUser();
         ChartSeriesFiles::forAccount(account).readWeekAhead(Clock::today());

@@ -12,4 +12,5 @@ class QtNetworkModule : public QObject, public HttpConnectionsMaker
     Q_INTERFACES(HttpConnectionsMaker)
 public:
     HttpConnections* createConnections(const HttpHoldUps& holdUps) override;
+    void prepareProcess() override;
 };

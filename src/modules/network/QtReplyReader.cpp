@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QThread>
 
+#include <limits>
+
 namespace {
 
 void limitReadBuffer(QNetworkReply* reply)
@@ -123,7 +125,7 @@ void QtReplyReader::read()
         return;
     }
     while (m_waiting < windowBytes && m_reply->bytesAvailable() > 0)
-        handOn(m_reply->read(windowBytes - m_waiting));
+        handOn(takeAvailable(windowBytes - m_waiting));
 }
 
 void QtReplyReader::end()
@@ -140,7 +142,7 @@ void QtReplyReader::end()
         }
     }
     if (!moves() && m_reply->isOpen() && !handOnPastTheBound())
-        handOn(m_reply->readAll());
+        handOn(takeAvailable(std::numeric_limits<qint64>::max()));
     emit ended(state());
 }
 
@@ -160,8 +162,14 @@ bool QtReplyReader::handOnPastTheBound()
         return false;
     // Qt may hold far more than the bound when this thread could not run for a while: the caller
     // is given one byte past it, enough to see the answer pass its bound and end it, and no more.
-    handOn(m_reply->read(m_maximumBytes + 1 - m_handedOn));
+    handOn(takeAvailable(m_maximumBytes + 1 - m_handedOn));
     return true;
+}
+
+QByteArray QtReplyReader::takeAvailable(qint64 most)
+{
+    const qint64 size = qMin(most, m_reply->bytesAvailable());
+    return size > 0 ? m_reply->read(size) : QByteArray();
 }
 
 void QtReplyReader::handOn(const QByteArray& bytes)

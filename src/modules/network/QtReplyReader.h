@@ -77,6 +77,10 @@ private:
     void follow(const HttpRequest& next);
     // Whether Qt holds more than the answer's bound allows; if so the bound is handed on.
     bool handOnPastTheBound();
+    // What Qt holds of the answer, `most` bytes at most. Qt's own reads make room for all that is
+    // asked before they read, even with nothing there, and the bytes read keep that room: asked
+    // for a window, a short answer would hold a quarter of a megabyte to its end.
+    QByteArray takeAvailable(qint64 most);
     void handOn(const QByteArray& bytes);
     QtReplyState state() const;
     QtReplyState refused(HttpRedirect::Refusal refusal) const;

@@ -32,7 +32,10 @@ class HttpConnectionsMaker
 public:
     virtual ~HttpConnectionsMaker() = default;
     virtual HttpConnections* createConnections(const HttpHoldUps& holdUps) = 0;
+    // Sets up, on the calling thread, what the network library sets up once per process at its
+    // first use, so that the connections made next find it done.
+    virtual void prepareProcess() = 0;
 };
 
-#define QuenvarHttpConnectionsMaker_iid "org.quenvar.HttpConnectionsMaker/3"
+#define QuenvarHttpConnectionsMaker_iid "org.quenvar.HttpConnectionsMaker/4"
 Q_DECLARE_INTERFACE(HttpConnectionsMaker, QuenvarHttpConnectionsMaker_iid)

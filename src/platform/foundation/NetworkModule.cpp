@@ -22,6 +22,12 @@ const NetworkModule& NetworkModule::installed()
     return module;
 }
 
+void NetworkModule::prepareInstalled()
+{
+    if (HttpConnectionsMaker* maker = installed().maker())
+        maker->prepareProcess();
+}
+
 QString NetworkModule::fileName()
 {
     return QStringLiteral("quenvar_network.so");

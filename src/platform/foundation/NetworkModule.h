@@ -16,6 +16,11 @@ public:
     // stderr.
     static const NetworkModule& installed();
     static QString fileName();
+    // Loads the installed module and has it set up, on the calling thread, what the network
+    // library sets up once per process (HttpConnectionsMaker::prepareProcess). The start-up worker
+    // does it before the first window, so the first request finds the module and the library
+    // ready instead of doing both on the main thread.
+    static void prepareInstalled();
 
     HttpConnectionsMaker* maker() const { return m_maker; }
     const QString& error() const { return m_error; }

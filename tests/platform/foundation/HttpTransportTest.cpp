@@ -214,6 +214,60 @@ TEST(HttpTransportTest, ATransportDeletedWhileItsRequestRunsTakesTheReplyWithItQ
 
 // Whichever thread the network library works on, its answers reach the caller on the caller's
 // thread, whole, and in the order the library gave them.
+// An answer is handed to the caller in blocks of the bytes that came, so a short answer holds
+// its own size until the caller has read it, not the room of the reader's whole window.
+TEST(HttpTransportTest, AnAnswerHoldsNoMoreMemoryThanItsBytes)
+{
+    const struct {
+        const char* name;
+        int bytes;
+    } cases[] = {
+        {"a few bytes", 5},
+        {"a page of text", 3000},
+        {"an answer Qt reads in several blocks", 40 * 1024},
+    };
+    TestHttpServer server;
+    HttpTransport transport;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray body(c.bytes, '\0');
+        for (int i = 0; i < body.size(); ++i)
+            body[i] = char('a' + i % 23);
+        server.on("GET", QStringLiteral("/body"), ScriptedReply::raw(200, "text/plain", body));
+        HttpReply* reply = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/body")))));
+        QSignalSpy finished(reply, &HttpReply::finished);
+        ASSERT_TRUE(finished.wait(5000));
+        const QByteArray read = reply->readAll();
+        EXPECT_EQ(read, body);
+        // Twice the bytes leave room for the caller's appending the blocks one to another.
+        EXPECT_LE(read.capacity(), 2 * c.bytes + 64);
+    }
+}
+
+// The start-up worker makes the network module's instance and Qt Network's first manager
+// before the first window; the main thread's transports then send through that instance. The
+// preparing sends nothing and starts no thread of Qt's.
+TEST(NetworkModulePreparingTest, AModulePreparedOnAnotherThreadSendsNothingAndServesTheMainThreadsRequests)
+{
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/hello"), ScriptedReply::raw(200, "text/plain", "hi"));
+    const int qtThreadsBefore = threadsNamed("QNetworkAccess");
+    std::unique_ptr<QThread> worker(QThread::create([] { NetworkModule::prepareInstalled(); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(10000));
+    ASSERT_NE(NetworkModule::installed().maker(), nullptr) << NetworkModule::installed().error().toStdString();
+    // Qt makes a manager's thread at its first request, inside the call that sends it.
+    EXPECT_EQ(threadsNamed("QNetworkAccess"), qtThreadsBefore);
+
+    HttpTransport transport;
+    HttpReply* reply = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/hello")))));
+    QSignalSpy finished(reply, &HttpReply::finished);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(reply->error(), HttpReply::NoError);
+    EXPECT_EQ(reply->readAll(), QByteArray("hi"));
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
 TEST(HttpTransportTest, AnswersReachTheCallersThreadWholeAndInTheirOrder)
 {
     QByteArray big(3 * 1024 * 1024, '\0');
