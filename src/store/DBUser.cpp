@@ -56,6 +56,30 @@ const QStringList& shortRecordKeys()
     return keys;
 }
 
+// One value of the owner's row, read alone and kept until anything is written to the User table.
+struct RememberedText {
+    SqliteDatabase::WriteStamp stamp;
+    QString text;
+};
+
+// `read` turns the query's result (a row or none) into the text; a read that failed is not kept.
+template <typename Read>
+QString rememberedOwnerText(SqliteDatabase& db, RememberedText& remembered, const QString& sql, Read read)
+{
+    static const QString table = QStringLiteral("User");
+    const SqliteDatabase::WriteStamp stamp = db.writeStampOf(table);
+    if (remembered.stamp == stamp)
+        return remembered.text;
+    SqliteResultSet rs = db.executeQuery(sql);
+    const QString text = read(rs);
+    const bool failed = rs.failed();
+    rs.close();
+    // A query that wrote (none here) changes the stamp: then nothing is kept.
+    if (!failed && db.writeStampOf(table) == stamp)
+        remembered = {stamp, text};
+    return text;
+}
+
 } // namespace
 
 DBUser::DBUser() : m_db(QuenvarDBManager::defaultDBManager()->dataBase()) {}
@@ -172,59 +196,37 @@ QStringList DBUser::findSlaveUserInfoWithUid()
 
 QString DBUser::getUserSession()
 {
-    // Every request and every saved measurement asks, a weighing's upload three times: only the
-    // owner's key is read, and kept until anything is written.
-    struct Remembered {
-        SqliteDatabase::WriteStamp stamp;
-        QString key;
-    };
-    static thread_local Remembered remembered;
-    static const QString table = QStringLiteral("User");
-    const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(table);
-    if (remembered.stamp == stamp)
-        return remembered.key;
-    SqliteResultSet rs =
-        m_db->executeQuery(QStringLiteral("SELECT terminal_user_session_key FROM User WHERE id = 1"));
-    // No owner, no session: requests then leave the key out instead of sending it empty.
-    QString key;
-    if (rs.next()) {
-        key = rs.stringForColumnIndex(0);
-        if (key.isNull())
-            key = QStringLiteral("");
-    }
-    rs.close();
-    // A query that wrote (none here) changes the stamp: then nothing is kept.
-    if (m_db->writeStampOf(table) == stamp)
-        remembered = {stamp, key};
-    return key;
+    // Every request and every saved measurement asks, a weighing's upload three times.
+    static thread_local RememberedText remembered;
+    return rememberedOwnerText(*m_db, remembered,
+                               QStringLiteral("SELECT terminal_user_session_key FROM User WHERE id = 1"),
+                               [](SqliteResultSet& rs) {
+                                   // No owner, no session: requests then leave the key out
+                                   // instead of sending it empty.
+                                   QString key;
+                                   if (rs.next()) {
+                                       key = rs.stringForColumnIndex(0);
+                                       if (key.isNull())
+                                           key = QStringLiteral("");
+                                   }
+                                   return key;
+                               });
 }
 
 QString DBUser::getUserServerID()
 {
-    // Asked by the start's requests one after the other, as the session key is: only the owner's
-    // server id is read, and kept until anything is written.
-    struct Remembered {
-        SqliteDatabase::WriteStamp stamp;
-        QString serverId;
-    };
-    static thread_local Remembered remembered;
-    static const QString table = QStringLiteral("User");
-    const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(table);
-    if (remembered.stamp == stamp)
-        return remembered.serverId;
-    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("SELECT serverID FROM User WHERE id = 1"));
-    // As the owner's whole record gives it: no owner, or no id, is "".
-    QVariant value;
-    if (rs.next()) {
-        const QString text = rs.stringForColumnIndex(0);
-        value = text.isNull() ? fieldDefault(kServerId) : QVariant(text);
-    }
-    const bool failed = rs.failed();
-    rs.close();
-    const QString serverId = QuenvarDB::valueToText(QuenvarDB::valueToString(value));
-    if (!failed && m_db->writeStampOf(table) == stamp)
-        remembered = {stamp, serverId};
-    return serverId;
+    // Asked by the start's requests one after the other, as the session key is.
+    static thread_local RememberedText remembered;
+    return rememberedOwnerText(*m_db, remembered, QStringLiteral("SELECT serverID FROM User WHERE id = 1"),
+                               [](SqliteResultSet& rs) {
+                                   // As the owner's whole record gives it: no owner, or no id, is "".
+                                   QVariant value;
+                                   if (rs.next()) {
+                                       const QString text = rs.stringForColumnIndex(0);
+                                       value = text.isNull() ? fieldDefault(kServerId) : QVariant(text);
+                                   }
+                                   return QuenvarDB::valueToText(QuenvarDB::valueToString(value));
+                               });
 }
 
 QVariantList DBUser::shortRecords(const QString& sql)
