@@ -62,11 +62,11 @@ inline double medianOfRounds(std::vector<double> values)
 // rounds met it, where it would flip from one run to the next.
 //
 // The band leaves out a quarter of the rounds at either end. With many rounds it is narrower: the
-// median's 99 % interval, the rounds between the m-th lowest and the m-th highest, where m is the
-// most rounds that fall below the median in under 0.5 % of runs (a binomial count with odds one
-// half). Up to 29 rounds the quarter leaves out as many or fewer (at 24 to 29 rounds the two
-// agree); beyond that the median of a run moves less than its rounds spread, and more rounds
-// narrow the band where the quarter would keep it as wide as one launch's noise.
+// median's 99 % interval, which leaves out m rounds at either end, m the largest count such that
+// m or fewer rounds fall below the median in at most 0.5 % of runs (a binomial count, odds one half
+// a round). Up to 29 rounds the quarter leaves out as many or more (at 24 and at 26 to 29 rounds
+// the two agree) and stays; beyond that the median of a run moves less than its rounds spread, and
+// more rounds narrow the band where the quarter would keep it as wide as one launch's noise.
 enum class Verdict { Met, AtTheEdge, Missed };
 
 inline size_t roundsLeftOutOfTheBand(size_t rounds)
