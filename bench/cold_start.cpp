@@ -35,11 +35,9 @@
 
 #include "support/RoundRatios.h"
 #include "support/SignedInHome.h"
-#include "store/ChartSeriesFiles.h"
 #include "ui/FontConfiguration.h"
 
 #include <QByteArray>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +70,7 @@ struct Launch {
     double wallSeconds = 0;  // from fork to exit, less the quiet spell before the quit
     double cpuSeconds = 0;   // user and system time of every thread
     long peakKilobytes = 0;
+    std::string failure;  // how a launch that failed ended, and the last lines it wrote to stderr
 };
 
 double seconds(const timeval& t)
@@ -107,6 +106,11 @@ Launch launch(const char* program, const QString& home, const QByteArray& fontCo
     int out[2];
     if (pipe(out) != 0)
         return {};
+    // What the launch writes to stderr, told only when it fails.
+    char errors[] = "/tmp/quenvar-launch-XXXXXX";
+    const int errorFile = mkstemp(errors);
+    if (errorFile >= 0)
+        unlink(errors);
     const qint64 start = monotonicNanoseconds();
     const pid_t child = fork();
     if (child == 0) {
@@ -121,8 +125,7 @@ Launch launch(const char* program, const QString& home, const QByteArray& fontCo
             unsetenv("FONTCONFIG_FILE");
         else
             setenv("FONTCONFIG_FILE", fontConfiguration.constData(), 1);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDERR_FILENO);
+        dup2(errorFile >= 0 ? errorFile : open("/dev/null", O_WRONLY), STDERR_FILENO);
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -150,51 +153,23 @@ Launch launch(const char* program, const QString& home, const QByteArray& fontCo
     if (shown >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         result.seconds = double(shown - start) / 1e9;
         result.startSeconds = double(startEnded - start) / 1e9;
+    } else {
+        char how[96];
+        if (WIFSIGNALED(status))
+            std::snprintf(how, sizeof how, "killed by signal %d", WTERMSIG(status));
+        else
+            std::snprintf(how, sizeof how, "exit status %d%s", WEXITSTATUS(status), shown < 0 ? ", no first window" : "");
+        result.failure = how;
+        char tail[2048];
+        const off_t size = errorFile >= 0 ? lseek(errorFile, 0, SEEK_END) : 0;
+        const off_t from = std::max<off_t>(0, size - off_t(sizeof tail));
+        const ssize_t got = size > 0 ? pread(errorFile, tail, size_t(size - from), from) : 0;
+        if (got > 0)
+            result.failure += "; its stderr ends:\n" + std::string(tail, size_t(got));
     }
+    if (errorFile >= 0)
+        close(errorFile);
     return result;
-}
-
-// The start-up picture list the app's earlier version (December 16th's) left at its quit on the
-// measuring tab: it decoded every tab's selected picture and the tab's signs before its first
-// window. Its pixel file was that build's own, which a later build never trusts.
-const char* const kEarlierVersionsStartUpPictures[] = {
-    "tabbar_detection.png", "tabbar_detection_selected.png", "tabbar_server.png", "tabbar_server_selected.png",
-    "tabbar_zazAzozuv.png", "tabbar_zazAzozuv_selected.png", "tabbar_system.png", "tabbar_system_selected.png",
-    "tabbar_my.png", "tabbar_my_selected.png", "detection_addDevice.png", "detection_noWIFI.png",
-    "detection_cross.png", "detection_noBLE.png", "detection_shortCut_logo.png", "detection_Circle_weight_up.png",
-    "detection_Circle_water_up.png", "detection_Circle_fatRate_up.png", "detection_exclamationMark.png",
-    "common_headPortrait_female.png", "tabbar_backGround.png"};
-
-// The signed-in home as the app's earlier version left it ten days ago: started twice then (so the
-// first start's files are there), its start-up pictures listed as that version listed them with no
-// pixels this build trusts, and its owner's chart series ending that day. What its start does
-// beyond a later start of the signed-in home is what a home an earlier version last opened days
-// ago asks for: the listed pictures decoded and kept again, the series filled up to today.
-void writeOlderHome(const QString& home, const QString& unused)
-{
-    writeSignedInHome(home, unused);
-    launch(QUENVAR_PROGRAM, home);
-    launch(QUENVAR_PROGRAM, home);
-    const QDir caches(QDir(home).filePath(QStringLiteral("Caches")));
-    QFile list(caches.filePath(QStringLiteral("startUpPictures")));
-    QByteArray names;
-    for (const char* name : kEarlierVersionsStartUpPictures)
-        names += QByteArray(name) + '\n';
-    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) || list.write(names.left(names.size() - 1)) != names.size() - 1)
-        std::fprintf(stderr, "the older home's picture list could not be written\n");
-    list.close();
-    QFile::remove(caches.filePath(QStringLiteral("startUpPictures.pixels")));
-    AppHome::setPath(home);
-    const ChartSeriesFiles files = ChartSeriesFiles::forUser(QStringLiteral("1"));
-    const QDate lastOpened = QDate::currentDate().addDays(-10);
-    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
-        QVariantList week;
-        for (int day = 0; day < 30; ++day)
-            week.append(QVariantMap{{QStringLiteral("date"), lastOpened.addDays(-day).toString(Qt::ISODate)},
-                                    {QStringLiteral("value"), QStringLiteral("60.5")}});
-        files.save(indicator, ChartSeriesFiles::Period::Week, week);
-    }
-    AppHome::setPath(unused);
 }
 
 // A program just written by the linker has its pages still dirty in the page cache, and each
@@ -258,7 +233,10 @@ void BM_ColdStart(benchmark::State& state)
         state.SkipWithError("the program did not leave what a sign-in's run leaves of the signed-in screens");
         return;
     }
-    writeOlderHome(olderTemplate.path(), unused.path());
+    if (!writeOlderHome(olderTemplate.path(), unused.path(), QUENVAR_PROGRAM)) {
+        state.SkipWithError("the older home could not be written");
+        return;
+    }
     // Each kept home's own first launch, so the measured ones are later launches.
     for (const QTemporaryDir* home : {&signedOutHome, &signedInHome}) {
         launch(QUENVAR_PROGRAM, home->path());
@@ -299,6 +277,7 @@ void BM_ColdStart(benchmark::State& state)
                 const Launch result = launch(step.program, step.home, step.fonts, step.until);
                 if (result.seconds < 0) {
                     const std::string failed = std::string("a launch did not reach its first window: ") + step.road->name;
+                    std::fprintf(stderr, "%s (round %d): %s\n", failed.c_str(), round + 1, result.failure.c_str());
                     state.SkipWithError(failed.c_str());
                     return;
                 }

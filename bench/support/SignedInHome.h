@@ -17,11 +17,13 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "store/ChartSeriesFiles.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/ThemeTable.h"
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The account a home is signed in to: by default one no server knows.
@@ -95,6 +98,23 @@ inline bool copyHome(const QString& home, const QString& copy)
     return true;
 }
 
+// One start of `program` on `home`, quitting when `quitWhen` (the variable that says when) says;
+// false when it failed.
+inline bool startProgram(const QString& program, const QString& home, const char* quitWhen)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENVAR_HOME"), home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The program's own font configuration, beside it, as every measured launch reads.
+    environment.remove(QStringLiteral("FONTCONFIG_FILE"));
+    environment.insert(QString::fromLatin1(quitWhen), QStringLiteral("1"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(program, {});
+    return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
 // What the sign-in's run leaves of the main tabs it went on to, made by the program itself: two
 // starts of a copy of the home, the first until the work its start set going has ended, the
 // second quitting at its first window. Every file and folder they made is taken into the home;
@@ -111,21 +131,9 @@ inline bool leaveWhatTheSignInsRunLeaves(const QString& home, const QString& pro
     QTemporaryDir scratch;
     if (!scratch.isValid() || !copyHome(home, scratch.path()))
         return false;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QUENVAR_HOME"), scratch.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The program's own font configuration, beside it, as every measured launch reads.
-    environment.remove(QStringLiteral("FONTCONFIG_FILE"));
-    for (const char* quitWhen : {"QUENVAR_QUIT_WHEN_STARTED", "QUENVAR_QUIT_AT_FIRST_WINDOW"}) {
-        QProcessEnvironment start = environment;
-        start.insert(QString::fromLatin1(quitWhen), QStringLiteral("1"));
-        QProcess run;
-        run.setProcessEnvironment(start);
-        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(program, {});
-        if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
-            return false;
-    }
+    if (!startProgram(program, scratch.path(), "QUENVAR_QUIT_WHEN_STARTED")
+        || !startProgram(program, scratch.path(), "QUENVAR_QUIT_AT_FIRST_WINDOW"))
+        return false;
     const QDir from(scratch.path()), to(home);
     QDirIterator it(scratch.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -142,4 +150,51 @@ inline bool leaveWhatTheSignInsRunLeaves(const QString& home, const QString& pro
     const QDir caches(to.filePath(QStringLiteral("Caches")));
     return caches.exists(QStringLiteral("startUpPictures"))
            && caches.exists(QStringLiteral("startUpPictures.pixels"));
+}
+
+// The start-up picture list the app's earlier version (December 16th's) left at its quit on the
+// measuring tab: it decoded every tab's selected picture and the tab's signs before its first
+// window. Its pixel file was that build's own, which a later build never trusts.
+inline const QStringList& earlierVersionsStartUpPictures()
+{
+    static const QStringList names{
+        "tabbar_detection.png", "tabbar_detection_selected.png", "tabbar_server.png", "tabbar_server_selected.png",
+        "tabbar_zazAzozuv.png", "tabbar_zazAzozuv_selected.png", "tabbar_system.png", "tabbar_system_selected.png",
+        "tabbar_my.png", "tabbar_my_selected.png", "detection_addDevice.png", "detection_noWIFI.png",
+        "detection_cross.png", "detection_noBLE.png", "detection_shortCut_logo.png", "detection_Circle_weight_up.png",
+        "detection_Circle_water_up.png", "detection_Circle_fatRate_up.png", "detection_exclamationMark.png",
+        "common_headPortrait_female.png", "tabbar_backGround.png"};
+    return names;
+}
+
+// The signed-in home as the app's earlier version left it ten days ago: started twice then (so the
+// first start's files are there), its start-up pictures listed as that version listed them with no
+// pixels this build trusts, and its owner's chart series ending that day. What its start does
+// beyond a later start of the signed-in home is what a home an earlier version last opened days
+// ago asks for: the listed pictures decoded and kept again, the series filled up to today.
+// False when the program failed or a file could not be written.
+inline bool writeOlderHome(const QString& home, const QString& unused, const QString& program)
+{
+    writeSignedInHome(home, unused);
+    if (!startProgram(program, home, "QUENVAR_QUIT_WHEN_STARTED") || !startProgram(program, home, "QUENVAR_QUIT_WHEN_STARTED"))
+        return false;
+    const QDir caches(QDir(home).filePath(QStringLiteral("Caches")));
+    QFile list(caches.filePath(QStringLiteral("startUpPictures")));
+    const QByteArray names = earlierVersionsStartUpPictures().join(QLatin1Char('\n')).toUtf8();
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) || list.write(names) != names.size())
+        return false;
+    list.close();
+    QFile::remove(caches.filePath(QStringLiteral("startUpPictures.pixels")));
+    AppHome::setPath(home);
+    const ChartSeriesFiles files = ChartSeriesFiles::forUser(QStringLiteral("1"));
+    const QDate lastOpened = QDate::currentDate().addDays(-10);
+    for (ChartSeriesFiles::Indicator indicator : ChartSeriesFiles::indicators) {
+        QVariantList week;
+        for (int day = 0; day < 30; ++day)
+            week.append(QVariantMap{{QStringLiteral("date"), lastOpened.addDays(-day).toString(Qt::ISODate)},
+                                    {QStringLiteral("value"), QStringLiteral("60.5")}});
+        files.save(indicator, ChartSeriesFiles::Period::Week, week);
+    }
+    AppHome::setPath(unused);
+    return true;
 }

@@ -382,7 +382,9 @@ std::function<void(const QVariantMap&)> ChartCacheCheck::checkBesideNewest(const
     }
     auto check = std::make_shared<Check>(guard, screen, NewestRecord());
     check->waitForNewest();
-    MainQueue::post([check] { check->run(); });
+    // Its request leaves in this turn, beside the download's: posted, it waited behind the rest of
+    // the start's work after the paint, and its answer came that much later.
+    check->run();
     auto handOff = std::make_shared<NewestHandOff>(check);
     return [handOff](const QVariantMap& newestWeekRecord) { handOff->handOn(newestWeekRecord); };
 }

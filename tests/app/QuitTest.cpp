@@ -28,9 +28,12 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -100,7 +103,8 @@ TEST(QuitTest, NoConnectionThreadOutlivesTheQuit)
 // the health store's thread still has samples to save before it closes its file: the quit waits
 // for no network thread, and yet it leaves every file as a quit must: each sample in the health
 // store's file with no log beside it, the store's log empty with the weighing in its file, and
-// this run's flag in the preferences. The held thread ends by itself afterwards.
+// this run's flag in the preferences. It waits for the flush asked for before it, not for the
+// flush thread's end. The held thread ends by itself afterwards.
 TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFile)
 {
     constexpr int kClientThreadHeldUp = 5000;
@@ -138,6 +142,16 @@ TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFil
                           [](bool, const QString&) {});
     }
 
+    // A flush asked for just before the quit: the quit waits for it to run, not for its thread to end.
+    std::atomic<bool> flushed{false};
+    DiskFlush::later(
+        [&flushed] {
+            QThread::msleep(50);
+            flushed = true;
+            return true;
+        },
+        nullptr);
+
     QObject quitting;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &quitting,
                      [] { AppDelegate::sharedAppDelegate()->applicationWillTerminate(); });
@@ -145,6 +159,8 @@ TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFil
     ASSERT_TRUE(runUntilQuit());
     // No event is handled from here on, as after the program's run loop; the process would end now.
     EXPECT_EQ(threadsNamed("HTTP client"), 1) << "the quit waited for the busy client thread to end";
+    EXPECT_TRUE(flushed) << "the quit did not wait for the flush asked before it";
+    EXPECT_EQ(threadsNamed("quenvar.diskflu"), 1) << "the quit waited for the flush thread to end";
 
     const QString healthFile = TestEnvironment::homePath() + u'/' + HealthStore::fileName();
     EXPECT_FALSE(QFile::exists(healthFile + QStringLiteral("-wal"))) << "the health store's log is written back";

@@ -57,6 +57,7 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The disk waits of this program are counted, with the thread that waited.
@@ -432,6 +433,43 @@ TEST_F(SignedInLaunchTest, OfflineAStartOnAHomeLastOpenedDaysAgoKeepsItsMarkBefo
             seriesFirst.append(QFileInfo(path).fileName());
     }
     EXPECT_EQ(seriesFirst.join(u' ').toStdString(), "");
+}
+
+// The server down, the network there: the start's requests are refused, and the check fills the
+// days since the last opening and marks them in the preferences. The downloads the start sent
+// (the newest weighing, the mood diaries) raise their flags of work under way and lower them
+// again; the mark reaches the file and the quit writes nothing more: the preferences are written
+// once in the start.
+TEST_F(SignedInLaunchTest, AStartOnAHomeLastOpenedDaysAgoWithTheServerDownWritesThePreferencesOnce)
+{
+    const QDate lastOpened = Clock::today().addDays(-10);
+    ASSERT_NO_FATAL_FAILURE(writeWeeksEndingOn(lastOpened));
+    const QString owner = QuenvarUserDefault::GetCurrentUser().value("serverID").toString();
+    const QString markKey = ChartCacheCheck::filledOfflineKey(owner.toInt());
+    const auto inode = [] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(UserDefaults::filePath()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    // The diaries not downloaded yet: the start asks for them.
+    UserDefaults::standard().removeObjectForKey(MoodDiarySyncFlags::hasSavedKey(owner));
+    UserDefaults::standard().synchronize();
+    server->stop();
+
+    ASSERT_TRUE(launchUntilTheChartsReachToday());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inThePreferencesFile(markKey) == lastOpened.toString(Qt::ISODate); }, 10000))
+        << "the mark in the preferences: " << inThePreferencesFile(markKey).toStdString();
+    const ino_t marked = inode();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !MoodDiarySyncFlags::isBusy(owner)
+                   && !UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey());
+        },
+        10000))
+        << "the start's downloads never ended";
+    // What the quit does.
+    EXPECT_TRUE(UserDefaults::standard().keepNow());
+    EXPECT_EQ(inode(), marked) << "the preferences were written again at the quit";
+    EXPECT_EQ(inThePreferencesFile(MoodDiarySyncFlags::downloadingKey(owner)), "");
 }
 
 // The first start after a sign-in, on a home that kept its chart series from an earlier run:

@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace DiskFlush {
 
 namespace {
@@ -26,6 +29,21 @@ QThreadPool* flushThread()
         return p;
     }();
     return pool;
+}
+
+// The flushes asked for and not yet run. finish() waits for none to be left; it leaves the thread
+// be, where the pool's own wait would also end and join it (a quit after a flush waited for the
+// thread's end, its stack released and every processor's page tables flushed with it).
+struct Pending {
+    std::mutex mutex;
+    std::condition_variable none;
+    int count = 0;
+};
+
+Pending& pending()
+{
+    static auto* flushes = new Pending;
+    return *flushes;
 }
 
 bool keep(const QString& path, int flags, int (*sync)(int))
@@ -78,10 +96,17 @@ bool now(const Files& what)
 
 void later(std::function<bool()> work, std::function<void(bool kept)> done)
 {
+    {
+        const std::lock_guard<std::mutex> lock(pending().mutex);
+        ++pending().count;
+    }
     flushThread()->start([work = std::move(work), done = std::move(done)] {
         const bool kept = work();
         if (done)
             MainQueue::post([done, kept] { done(kept); });
+        const std::lock_guard<std::mutex> lock(pending().mutex);
+        if (--pending().count == 0)
+            pending().none.notify_all();
     });
 }
 
@@ -92,7 +117,8 @@ void later(const Files& what, std::function<void(bool kept)> done)
 
 void finish()
 {
-    flushThread()->waitForDone();
+    std::unique_lock<std::mutex> lock(pending().mutex);
+    pending().none.wait(lock, [] { return pending().count == 0; });
 }
 
 } // namespace DiskFlush

@@ -72,6 +72,13 @@ constexpr qint64 kKeepEveryMilliseconds = 1000;
 // Far above any preferences the app writes (a few kilobytes): a larger file is not its own.
 constexpr qint64 kLargestFile = 4 * 1024 * 1024;
 
+// A flag that says no: absent, false, or read back from the file as "false".
+bool isDown(const QVariant& flag)
+{
+    return !flag.isValid() || (flag.typeId() == QMetaType::Bool && !flag.toBool())
+           || (flag.typeId() == QMetaType::QString && flag.toString() == QLatin1String("false"));
+}
+
 bool isAtOrBelow(const QString& candidate, const QString& key)
 {
     return candidate == key || (candidate.size() > key.size() && candidate.startsWith(key) && candidate.at(key.size()) == u'/');
@@ -85,6 +92,7 @@ struct UserDefaults::Home {
     QString path;
     QByteArray encodedPath;
     QVariantMap values;
+    QVariantMap fileValues;          // what the file held when last read or written here
     std::optional<FileStamp> stamp;  // of the file as `values` last took it in; none: missing
     QByteArray stampedBytes;         // what the file held at `stamp`, as read or written here
     int lostLines = 0;               // lines the file last taken in had lost
@@ -93,8 +101,9 @@ struct UserDefaults::Home {
     bool unreadable = false;
     QVariantMap set;                 // changed here and not written yet
     QSet<QString> removed;           // removed here and not written yet
-    // Among those, a value that lasts: the others, flags of this run, wait for one or the quit.
-    bool lastingChanged = false;
+    // Flags of this run, set (or removed: an invalid value) here and not written yet: they reach
+    // the file only at the quit, or when the home moves.
+    QVariantMap thisRun;
     // A change that must outlive a power cut was made and its file is not yet on the disk for
     // sure.
     bool keepOwed = false;
@@ -102,6 +111,7 @@ struct UserDefaults::Home {
 
     explicit Home(const QString& path) : path(path), encodedPath(QFile::encodeName(path)) { takeInFile(); }
 
+    // A value that lasts changed here and is not in the file yet.
     bool changed() const { return !set.isEmpty() || !removed.isEmpty(); }
 
     // Reads the file and lays this process's unwritten changes over it. Lines that do not read are
@@ -113,6 +123,7 @@ struct UserDefaults::Home {
         stamp = stampOf(encodedPath);
         stampedBytes.clear();
         values.clear();
+        fileValues.clear();
         // A salvage an earlier start could not tell of before it ended.
         const PreferencesLossNote loss(path);
         lostLines = loss.lines();
@@ -124,6 +135,7 @@ struct UserDefaults::Home {
                 stampedBytes = file.bytes;
                 PreferencesText::Reading reading = PreferencesText::read(file.bytes);
                 values = std::move(reading.values);
+                fileValues = values;
                 damaged = reading.damaged();
                 if (damaged) {
                     UnreadableFile::keepCopyAside(path);
@@ -162,21 +174,41 @@ struct UserDefaults::Home {
             values.remove(key);
         for (auto it = set.constBegin(); it != set.constEnd(); ++it)
             values.insert(it.key(), it.value());
+        for (auto it = thisRun.constBegin(); it != thisRun.constEnd(); ++it) {
+            if (it.value().isValid())
+                values.insert(it.key(), it.value());
+            else
+                values.remove(it.key());
+        }
         if (damaged) {
             keepOwed = true;
-            write();
+            write(false);
             KillPoint::reach("preferences-salvaged");
         }
     }
 
     // Replaces the file, unless it already holds these very bytes (a value set and set back),
-    // without waiting for the disk: keep() or the flush thread does that.
-    void write()
+    // without waiting for the disk: keep() or the flush thread does that. Without `thisRunToo`
+    // the flags of this run keep what the file holds for them: a flag of work under way, written
+    // beside a value that lasts, would owe the file another write when the work ends. With it, a
+    // flag down where the file has it down (or not at all) is left as the file has it.
+    void write(bool thisRunToo)
     {
         if (unreadable)
             return;
         QString error;
-        const QByteArray bytes = PreferencesText::write(values);
+        QVariantMap written = values;
+        for (auto it = thisRun.constBegin(); it != thisRun.constEnd(); ++it) {
+            const auto held = fileValues.constFind(it.key());
+            const bool heldDown = held == fileValues.constEnd() || isDown(*held);
+            if (thisRunToo && !(isDown(it.value()) && heldDown))
+                continue;
+            if (held != fileValues.constEnd())
+                written.insert(it.key(), *held);
+            else
+                written.remove(it.key());
+        }
+        const QByteArray bytes = PreferencesText::write(written);
         // The file as this run last read or wrote it, untouched since, needs no reading to compare.
         const bool held = stamp && bytes == stampedBytes && stampOf(encodedPath) == stamp;
         const AtomicFile::NoDiskWait noWait;
@@ -186,7 +218,9 @@ struct UserDefaults::Home {
         }
         set.clear();
         removed.clear();
-        lastingChanged = false;
+        if (thisRunToo)
+            thisRun.clear();
+        fileValues = std::move(written);
         if (held)
             return;
         stamp = stampOf(encodedPath);
@@ -224,8 +258,8 @@ UserDefaults& UserDefaults::standard()
         AppHome::addResetHandler([d] {
             const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
             // What was changed in the home left behind is written and kept there first.
-            if (d->m_home && d->m_home->changed())
-                d->m_home->write();
+            if (d->m_home && (d->m_home->changed() || !d->m_home->thisRun.isEmpty()))
+                d->m_home->write(true);
             if (d->m_home)
                 d->m_home->keep();
             d->m_home.reset();
@@ -321,15 +355,21 @@ bool UserDefaults::holds(const QString& key, const QVariant& value) const
 void UserDefaults::store(const QVariant& value, const QString& key, Lasting lasting)
 {
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
-    // The same value again leaves the file alone, so synchronize() writes nothing.
-    if (holds(key, value))
-        return;
     Home& h = home();
+    // The same value again leaves the file alone, so synchronize() writes nothing; a flag's value
+    // set to last goes to the file all the same.
+    if (holds(key, value) && !(lasting == Lasting::Kept && h.thisRun.contains(key)))
+        return;
     h.values.insert(key, value);
-    h.set.insert(key, value);
     h.removed.remove(key);
-    h.lastingChanged = h.lastingChanged || lasting == Lasting::Kept;
-    h.keepOwed = h.keepOwed || lasting == Lasting::Kept;
+    if (lasting == Lasting::Kept) {
+        h.set.insert(key, value);
+        h.thisRun.remove(key);
+        h.keepOwed = true;
+    } else {
+        h.set.remove(key);
+        h.thisRun.insert(key, value);
+    }
     writeSoon();
 }
 
@@ -351,19 +391,35 @@ void UserDefaults::removeObjectForKey(const QString& key, Lasting lasting)
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     Home& h = home();
     bool any = false;
+    const auto remove = [&](const QString& found) {
+        h.set.remove(found);
+        if (lasting == Lasting::Kept) {
+            h.removed.insert(found);
+            h.thisRun.remove(found);
+        } else {
+            h.removed.remove(found);
+            h.thisRun.insert(found, QVariant());
+        }
+        any = true;
+    };
     for (auto it = h.values.begin(); it != h.values.end();) {
         if (isAtOrBelow(it.key(), key)) {
-            h.set.remove(it.key());
-            h.removed.insert(it.key());
+            remove(it.key());
             it = h.values.erase(it);
-            any = true;
         } else {
             ++it;
         }
     }
+    // A flag this run removed may still be in the file: removed to last, it goes from there too.
+    if (lasting == Lasting::Kept) {
+        for (const QString& flag : h.thisRun.keys()) {
+            if (isAtOrBelow(flag, key) && !h.thisRun.value(flag).isValid())
+                remove(flag);
+        }
+    }
     if (any) {
-        h.lastingChanged = h.lastingChanged || lasting == Lasting::Kept;
-        h.keepOwed = h.keepOwed || lasting == Lasting::Kept;
+        if (lasting == Lasting::Kept)
+            h.keepOwed = true;
         writeSoon();
     }
 }
@@ -373,16 +429,16 @@ void UserDefaults::synchronize()
     writeChanges(false);
 }
 
-// Flags of this run are written only with a value that lasts, or when `thisRunToo`.
+// Flags of this run are written only when `thisRunToo`.
 void UserDefaults::writeChanges(bool thisRunToo)
 {
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     Home& h = home();
     if (h.unreadable || stampOf(h.encodedPath) != h.stamp)
         h.takeInFile();
-    if (h.unreadable || !h.changed() || !(h.lastingChanged || thisRunToo))
+    if (h.unreadable || !(h.changed() || (thisRunToo && !h.thisRun.isEmpty())))
         return;
-    h.write();
+    h.write(thisRunToo);
     if (h.keepOwed && !h.changed())
         keepSoon();
 }

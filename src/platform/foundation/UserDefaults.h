@@ -16,8 +16,8 @@ class UserDefaults
 {
 public:
     // How long a change must last. Most outlive the process; a flag of work under way in this
-    // process (cleared again at the next start) is written only with a value that lasts, or at
-    // the quit, and nobody waits for the disk for it.
+    // process (cleared again at the next start) is written only at the quit (or as the home
+    // moves), where it differs from the file, and nobody waits for the disk for it.
     enum class Lasting { Kept, ThisRun };
 
     static UserDefaults& standard();
@@ -49,8 +49,8 @@ public:
     void removeObjectForKey(const QString& key, Lasting lasting = Lasting::Kept);
     // Takes in what another process wrote to the file since it was last read, and writes the
     // file when a value that lasts changed here since the last write. A change not synchronized
-    // is written from the event loop soon after, or when the home moves. A flag of this run
-    // alone is written with the next value that lasts, or at the quit.
+    // is written from the event loop soon after, or when the home moves. A flag of this run is
+    // written only at the quit: the file keeps what it holds for it until then.
     void synchronize();
     // Writes what changed and waits here until the file holds on the disk whatever must outlive
     // a power cut: for the end of the program (the quit does it), when nobody waits for the

@@ -433,37 +433,98 @@ TEST_F(PreferencesFile, AChangeIsKeptAtOnceOnTheFlushThreadSoAQuitSoonAfterWaits
     EXPECT_EQ(inTheFile().value("Default_OpenYourBLE"), QStringLiteral("true"));
 }
 
-// A flag of work under way in this run is written only with a value that lasts, or at the quit,
-// and nobody waits for the disk for it, set or removed; a value that must last is still kept
-// when such a flag follows it.
-TEST_F(PreferencesFile, AFlagOfThisRunWaitsForAValueThatLastsAndIsNeverKept)
+// A flag of work under way in this run reaches the file only at the quit, and nobody waits for
+// the disk for it: a value that lasts, written and kept while the flag is up, leaves the file's
+// own value for the flag, so work that ends before the quit costs no second write (a start that
+// writes a lasting value mid-download used to write the file again at its quit). Whatever the
+// flag is at the quit reaches the file there, a stale one from a killed run cleared with it.
+TEST_F(PreferencesFile, AFlagOfThisRunReachesTheFileOnlyAtTheQuit)
 {
-    UserDefaults& defaults = UserDefaults::standard();
     const QString flag = QStringLiteral("isDownloadingMoodDiary42");
-    ASSERT_TRUE(defaults.keepNow());
-    const QByteArray before = bytesOfFile(file());
-    const DiskWaitLog log;
+    const auto inode = [] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const struct {
+        const char* name;
+        QVariantMap fileBefore;
+        // What the run does to the flag after the lasting value is written and kept.
+        std::optional<bool> flagAtTheQuit;
+        QVariantMap fileAfterTheQuit;
+    } cases[] = {
+        {"the work ends before the quit", {}, std::nullopt, {{"globalThemeColor", "green"}}},
+        {"the work still under way at the quit", {}, true, {{"globalThemeColor", "green"}, {flag, "true"}}},
+        {"the work ends with the flag down, the file without it", {}, false, {{"globalThemeColor", "green"}}},
+        {"a killed run's flag in the file, the work ending",
+         {{flag, "true"}},
+         std::nullopt,
+         {{"globalThemeColor", "green"}}},
+        {"a flag the file holds as ended, the work ending",
+         {{flag, "false"}},
+         false,
+         {{"globalThemeColor", "green"}, {flag, "false"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytesToFile(file(), PreferencesText::write(c.fileBefore));
+        relaunch();
+        UserDefaults& defaults = UserDefaults::standard();
+        const QByteArray before = bytesOfFile(file());
+        const DiskWaitLog log;
 
-    defaults.setBool(true, flag, UserDefaults::Lasting::ThisRun);
-    defaults.synchronize();
-    // The write queued for the event loop too.
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(defaults.boolForKey(flag));
-    EXPECT_EQ(bytesOfFile(file()), before) << "a flag of this run alone rewrote the file";
+        defaults.setBool(true, flag, UserDefaults::Lasting::ThisRun);
+        defaults.synchronize();
+        // The write queued for the event loop too.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(defaults.boolForKey(flag));
+        EXPECT_EQ(bytesOfFile(file()), before) << "a flag of this run alone rewrote the file";
 
-    defaults.setObject(QStringLiteral("green"), QStringLiteral("globalThemeColor"));
-    defaults.synchronize();
-    EXPECT_EQ(inTheFile().value(flag), QStringLiteral("true"));
-    EXPECT_TRUE(defaults.keepNow());
-    EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), (QStringList{QFileInfo(file()).absolutePath(), file()}));
+        defaults.setObject(QStringLiteral("green"), QStringLiteral("globalThemeColor"));
+        defaults.synchronize();
+        QVariantMap lasting = c.fileBefore;
+        lasting.insert(QStringLiteral("globalThemeColor"), QStringLiteral("green"));
+        EXPECT_EQ(inTheFile(), lasting) << "the value that lasts took the flag of this run along";
+        EXPECT_TRUE(defaults.boolForKey(flag)) << "writing the file lost the flag of this run";
+        // Kept by the flush thread, as the loop goes on.
+        ASSERT_TRUE(QTest::qWaitFor([] { return DiskWaitLog::count() >= 2; }, 10000)) << "the value was never kept";
+        DiskFlush::finish();
+        EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), (QStringList{QFileInfo(file()).absolutePath(), file()}));
+
+        if (!c.flagAtTheQuit)
+            defaults.removeObjectForKey(flag, UserDefaults::Lasting::ThisRun);
+        else
+            defaults.setBool(*c.flagAtTheQuit, flag, UserDefaults::Lasting::ThisRun);
+        defaults.synchronize();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(inTheFile(), lasting);
+        const ino_t written = inode();
+        // What the quit does.
+        EXPECT_TRUE(defaults.keepNow());
+        EXPECT_EQ(inTheFile(), c.fileAfterTheQuit);
+        if (c.fileAfterTheQuit == lasting)
+            EXPECT_EQ(inode(), written) << "the quit wrote a file that held all it had";
+        EXPECT_EQ(DiskWaitLog::count(), 0u);
+    }
+}
+
+// A flag of this run removed and then removed for good (a key and the keys below it) goes from
+// the file, and a flag set again to last reaches it with the next write.
+TEST_F(PreferencesFile, AFlagOfThisRunChangedToLastIsWrittenAsAnyValue)
+{
+    const QString flag = QStringLiteral("isSavingMoodDiary42");
+    writeBytesToFile(file(), PreferencesText::write({{flag, "true"}, {"kept", "yes"}}));
+    relaunch();
+    UserDefaults& defaults = UserDefaults::standard();
 
     defaults.removeObjectForKey(flag, UserDefaults::Lasting::ThisRun);
+    defaults.removeObjectForKey(flag);
     defaults.synchronize();
-    EXPECT_TRUE(inTheFile().contains(flag));
-    // What the quit does: the flag's last state reaches the file, and nothing waits for the disk.
-    EXPECT_TRUE(defaults.keepNow());
-    EXPECT_FALSE(inTheFile().contains(flag));
-    EXPECT_EQ(DiskWaitLog::count(), 0u);
+    EXPECT_EQ(inTheFile(), (QVariantMap{{"kept", "yes"}}));
+
+    defaults.setBool(true, flag, UserDefaults::Lasting::ThisRun);
+    defaults.setBool(true, flag);
+    defaults.synchronize();
+    EXPECT_EQ(inTheFile(), (QVariantMap{{"kept", "yes"}, {flag, "true"}}));
 }
 
 // The quit writes what is left only where the file would change, compared with what the file
