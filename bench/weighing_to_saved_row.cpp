@@ -62,6 +62,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
@@ -93,9 +94,14 @@ QByteArray post(QNetworkAccessManager& network, const QUrl& url, const QByteArra
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(30000);
     QNetworkReply* reply = network.post(request, form);
-    while (!reply->isFinished())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A loop of its own: on Qt's own event dispatcher, the main thread's processEvents() waiting
+    // for more events never saw Qt Network's reply finish, and the sign-up waited for ever.
+    QEventLoop answered;
+    QObject::connect(reply, &QNetworkReply::finished, &answered, &QEventLoop::quit);
+    if (!reply->isFinished())
+        answered.exec();
     const QByteArray body = reply->readAll();
     delete reply;
     return body;
