@@ -124,7 +124,13 @@ struct BenchAccount {
 // The dev server program on a folder of its own, as the program meets it (its waits for the disk
 // are its own process's, not the weighing's). One for every case of the run.
 struct BenchServer {
-    BenchServer() { started = process.start(); }
+    BenchServer()
+    {
+        // A run signs up an account for every rig, more than the server lets one address make in
+        // an hour: a refused sign-up left the rig without a session, and its uploads unanswered.
+        process.setOptions({QStringLiteral("--sign-ups-per-hour"), QStringLiteral("100000")});
+        started = process.start();
+    }
 
     // A new account, signed up as the app signs up.
     BenchAccount signUp()
