@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -222,8 +223,10 @@ void SqliteDatabase::close()
     // close_v2 defers the real close until it has.
     m_statements.reset();
     ++m_statementsRun;
-    if (m_handle)
+    if (m_handle) {
+        releaseLogKeeper(m_path);
         sqlite3_close_v2(m_handle);
+    }
     m_handle = nullptr;
 }
 
@@ -641,41 +644,92 @@ std::optional<int> SqliteDatabase::framesReadInLogOfCopy(const QString& copy)
     return frames;
 }
 
+namespace {
+
+// The connection keepCommitted() keeps a store's log through, open from one keep to the next.
+// SQLite opens a connection's log as a file it may make, and syncs the log's folder at that
+// connection's first sync of it: a connection made for each keep waited for the folder at every
+// weighing. Closed before any connection of the process to its store closes (see close()), so
+// that the store's own close is the last and copies the log back.
+struct LogKeeper {
+    std::mutex mutex;
+    QString path;
+    sqlite3* handle = nullptr;
+    sqlite3_file* file = nullptr;
+    sqlite3_file* log = nullptr;
+
+    void close()
+    {
+        // SQLite closes its descriptors of a file other connections hold locks on only once those
+        // are released.
+        if (handle)
+            sqlite3_close_v2(handle);
+        handle = nullptr;
+        file = log = nullptr;
+        path.clear();
+    }
+};
+
+LogKeeper& logKeeper()
+{
+    static auto* keeper = new LogKeeper;
+    return *keeper;
+}
+
+} // namespace
+
 SqliteDatabase::Kept SqliteDatabase::keepCommitted(const QString& path, bool withTheFile)
 {
-    sqlite3* handle = nullptr;
-    // The process's or the system's descriptors all taken: nothing was flushed, nor lost.
-    auto unopened = [&handle] {
-        const int error = handle ? sqlite3_system_errno(handle) : ENOMEM;
-        return error == EMFILE || error == ENFILE ? Kept::NoDescriptor : Kept::Failed;
-    };
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    Kept kept = Kept::Failed;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
-        kept = unopened();
-    } else {
+    LogKeeper& keeper = logKeeper();
+    const std::lock_guard<std::mutex> lock(keeper.mutex);
+    if (keeper.handle && keeper.path != path)
+        keeper.close();
+    if (!keeper.handle) {
+        sqlite3* handle = nullptr;
+        // The process's or the system's descriptors all taken: nothing was flushed, nor lost.
+        auto unopened = [&handle] {
+            const int error = handle ? sqlite3_system_errno(handle) : ENOMEM;
+            return error == EMFILE || error == ENFILE ? Kept::NoDescriptor : Kept::Failed;
+        };
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
+            const Kept kept = unopened();
+            sqlite3_close_v2(handle);
+            return kept;
+        }
+        keeper.handle = handle;
+        keeper.path = path;
         sqlite3_busy_timeout(handle, 1000);
         // Closed last, it would copy the log back and delete it by its name, which may then be
         // another store's: the app's own connection does that at its close.
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // A read opens the log beside the file, as every connection does; SQLite keeps it open
         // until the connection closes.
-        sqlite3_file* file = nullptr;
-        sqlite3_file* log = nullptr;
-        if (sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
-            kept = unopened();
-        else if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-                 || sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log
-                 || !log->pMethods)
-            kept = Kept::Failed;
-        else if ((!withTheFile || file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK)
-                 && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK)
-            kept = Kept::Yes;
+        if (sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const Kept kept = unopened();
+            keeper.close();
+            return kept;
+        }
+        if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &keeper.file) != SQLITE_OK || !keeper.file
+            || sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &keeper.log) != SQLITE_OK
+            || !keeper.log || !keeper.log->pMethods) {
+            keeper.close();
+            return Kept::Failed;
+        }
     }
-    // SQLite closes its descriptors of a file other connections hold locks on only once those
-    // are released.
-    sqlite3_close_v2(handle);
-    return kept;
+    if ((!withTheFile || keeper.file->pMethods->xSync(keeper.file, SQLITE_SYNC_NORMAL) == SQLITE_OK)
+        && keeper.log->pMethods->xSync(keeper.log, SQLITE_SYNC_NORMAL) == SQLITE_OK)
+        return Kept::Yes;
+    keeper.close();
+    return Kept::Failed;
+}
+
+void SqliteDatabase::releaseLogKeeper(const QString& path)
+{
+    LogKeeper& keeper = logKeeper();
+    const std::lock_guard<std::mutex> lock(keeper.mutex);
+    if (keeper.handle && keeper.path == path)
+        keeper.close();
 }
 
 bool SqliteDatabase::startLog(bool waitingForTheDisk)

@@ -147,11 +147,15 @@ public:
 
     // Keeps on the disk what the connections of this process committed to the file at `path`:
     // its write-ahead log, and the file itself with `withTheFile` (one written without a wait).
-    // It opens a connection of its own for that and waits through the descriptors SQLite opened
-    // for it: closing a descriptor of anyone else's on the file would drop every lock SQLite
-    // holds on it for the process. For a thread that may wait for the disk.
+    // It keeps a connection of its own for that, open from one keep to the next, and waits
+    // through the descriptors SQLite opened for it: closing a descriptor of anyone else's on the
+    // file would drop every lock SQLite holds on it for the process. For a thread that may wait
+    // for the disk.
     enum class Kept { Yes, Failed, NoDescriptor };
     static Kept keepCommitted(const QString& path, bool withTheFile);
+    // Closes that connection when it is the one to `path`: every close of a connection to a
+    // store does it first, so that the store's own close is the last.
+    static void releaseLogKeeper(const QString& path);
 
 private:
     // PRAGMA synchronous as a number; -1 when it cannot be read.

@@ -7,6 +7,7 @@
 #include "store/DBSaveSteps.h"
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarDB.h"
+#include "store/SqliteDatabase.h"
 #include "store/StoreDurability.h"
 #include "support/QtPrinters.h"
 #include "StoreTestSupport.h"
@@ -102,7 +103,7 @@ TEST(StoreDurability, KeepingTheStoreLeavesSqlitesLockOnIt)
 
 // The first launch of a new install: the store is made with no wait on the thread that makes it
 // (SQLite waited six times), and the flush thread keeps its file, its log and their folder's
-// entries, once each; a commit's keeping then waits for the log and its entry.
+// entries, once each; a commit's keeping then waits for the log alone, its entry kept already.
 TEST(StoreDurability, ANewStoreIsMadeWithoutAWaitAndKeptByTheFlushThread)
 {
     const QString store = AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite"));
@@ -126,7 +127,7 @@ TEST(StoreDurability, ANewStoreIsMadeWithoutAWaitAndKeptByTheFlushThread)
     StoreDurability::afterCommitsKept([&kept](bool answer) { kept = answer; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return kept.has_value(); }, 5000));
     EXPECT_TRUE(*kept);
-    EXPECT_EQ(waitsSeen().paths, (QStringList{store + QStringLiteral("-wal"), AppHome::documentsPath()}));
+    EXPECT_EQ(waitsSeen().paths, (QStringList{store + QStringLiteral("-wal")}));
     EXPECT_EQ(waitsSeen().onTheAskingThread, 0);
     diskWaitFileListener() = nullptr;
     // Made so, it holds its tables as any store does.
@@ -136,6 +137,9 @@ TEST(StoreDurability, ANewStoreIsMadeWithoutAWaitAndKeptByTheFlushThread)
     EXPECT_EQ(tables.intForColumnIndex(0), 2);
 }
 
+// Each commit is kept with one wait, for the log: its folder's entry is kept once, by the first
+// keeping of the log (the store's making here), and again only by the keeping after one that
+// failed, which makes its connection to the store anew (a weighing waited for the folder too).
 TEST(StoreDurability, ACommitIsKeptWithOneWaitForTheStoresLogOffTheAskingThread)
 {
     QuenvarDB().createDataBase();
@@ -151,10 +155,11 @@ TEST(StoreDurability, ACommitIsKeptWithOneWaitForTheStoresLogOffTheAskingThread)
     diskWaitFileListener() = &recordWait;
     const QStringList logAndEntry{log, AppHome::documentsPath()};
     const std::vector<Case> cases{
-        {"the first keeping of the store's log", {}, true, logAndEntry},
-        {"a later one", {}, true, logAndEntry},
+        {"the first keeping of a commit", {}, true, {log}},
+        {"a later one", {}, true, {log}},
         {"on a failing disk (EIO)", [] { return FailingDisk::waits(EIO); }, false, {log}},
         {"on the disk working again", {}, true, logAndEntry},
+        {"and after it", {}, true, {log}},
     };
     int day = 0;
     for (const Case& c : cases) {
@@ -211,6 +216,8 @@ TEST(StoreDurability, AFlushWithoutADescriptorIsMadeAgainInsteadOfTakenForAFailu
         SCOPED_TRACE(c.what);
         waitsSeen().paths.clear();
         ASSERT_NE(saveARow(), 0);
+        // The first keeping of a run, which opens its connection to the store.
+        SqliteDatabase::releaseLogKeeper(QuenvarDBManager::defaultDBManager()->name());
         std::optional<bool> kept;
         {
             FailingDisk noDescriptor = FailingDisk::opensOf("sqlite-wal", c.error);
