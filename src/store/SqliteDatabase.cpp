@@ -682,7 +682,12 @@ SqliteDatabase::Kept SqliteDatabase::keepCommitted(const QString& path, bool wit
 {
     LogKeeper& keeper = logKeeper();
     const std::lock_guard<std::mutex> lock(keeper.mutex);
-    if (keeper.handle && keeper.path != path)
+    int moved = 0;
+    // Another store's, or a file since moved aside or removed (one made anew at the path is
+    // another file): its log is not this store's.
+    if (keeper.handle
+        && (keeper.path != path || sqlite3_file_control(keeper.handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK
+            || moved))
         keeper.close();
     if (!keeper.handle) {
         sqlite3* handle = nullptr;

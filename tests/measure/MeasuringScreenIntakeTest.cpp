@@ -246,10 +246,9 @@ TEST_F(MeasuringScreenIntakeTest, AWeighingWaitsForTheDiskOffTheScreenAndForWhat
     EXPECT_EQ(server->requests().size(), requestsBefore + 1);
     EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "902");
     const QString home = AppHome::path();
-    // The store's log is kept by a connection SQLite opens for it, which keeps its folder's entry too.
-    EXPECT_EQ(DiskWaitLog::pathsOf(weighing), (QStringList{AppHome::documentsPath(),
-                                                           AppHome::documentFilePath("quenvar3.1.1.sqlite-wal"),
-                                                           home + "/healthStore.sqlite-wal"}));
+    // The two logs alone: the store's log's folder entry was kept with the run's first weighing.
+    EXPECT_EQ(DiskWaitLog::pathsOf(weighing),
+              (QStringList{AppHome::documentFilePath("quenvar3.1.1.sqlite-wal"), home + "/healthStore.sqlite-wal"}));
     for (const DiskWait& wait : weighing)
         EXPECT_FALSE(wait.onTheMainThread) << wait.path.toStdString();
 

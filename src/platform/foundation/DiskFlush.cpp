@@ -100,10 +100,15 @@ void later(std::function<bool()> work, std::function<void(bool kept)> done)
         const std::lock_guard<std::mutex> lock(pending().mutex);
         ++pending().count;
     }
-    flushThread()->start([work = std::move(work), done = std::move(done)] {
-        const bool kept = work();
-        if (done)
-            MainQueue::post([done, kept] { done(kept); });
+    flushThread()->start([work = std::move(work), done = std::move(done)]() mutable {
+        {
+            // What the flush holds goes with it, before finish() can return.
+            const std::function<bool()> flush = std::move(work);
+            const std::function<void(bool)> answer = std::move(done);
+            const bool kept = flush();
+            if (answer)
+                MainQueue::post([answer, kept] { answer(kept); });
+        }
         const std::lock_guard<std::mutex> lock(pending().mutex);
         if (--pending().count == 0)
             pending().none.notify_all();
