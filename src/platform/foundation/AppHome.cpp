@@ -16,9 +16,15 @@ QString& overridePath()
     static QString p;
     return p;
 }
-std::vector<std::function<void()>>& handlers()
+// Added from any thread: the start-up worker's first look at a store or folder registers its
+// handler while the main thread registers its own.
+struct ResetHandlers {
+    QMutex mutex;
+    std::vector<std::function<void()>> list;
+};
+ResetHandlers& resetHandlers()
 {
-    static std::vector<std::function<void()>> h;
+    static ResetHandlers h;
     return h;
 }
 QMutex& checkedMutex()
@@ -109,11 +115,18 @@ void AppHome::setPath(const QString& p)
         checkedFolders().clear();
     }
     makePrivateFolder(p);
-    for (const auto& h : handlers())
+    // Run unlocked: a handler may make something that adds a handler of its own.
+    std::vector<std::function<void()>> handlers;
+    {
+        QMutexLocker lock(&resetHandlers().mutex);
+        handlers = resetHandlers().list;
+    }
+    for (const auto& h : handlers)
         h();
 }
 
 void AppHome::addResetHandler(std::function<void()> handler)
 {
-    handlers().push_back(std::move(handler));
+    QMutexLocker lock(&resetHandlers().mutex);
+    resetHandlers().list.push_back(std::move(handler));
 }

@@ -26,5 +26,6 @@ public:
 
     // Moves the home (creating it) and runs every reset handler.
     static void setPath(const QString& path);
+    // Any thread.
     static void addResetHandler(std::function<void()> handler);
 };

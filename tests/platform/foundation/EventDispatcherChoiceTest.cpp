@@ -102,8 +102,10 @@ class ScopedVariables
 public:
     ScopedVariables(std::optional<QByteArray> mediaBackend, std::optional<QByteArray> noGlib)
     {
-        set("QT_MEDIA_BACKEND", mediaBackend);
-        set("QT_NO_GLIB", noGlib);
+        for (const auto& [name, value] : {std::pair{"QT_MEDIA_BACKEND", mediaBackend}, std::pair{"QT_NO_GLIB", noGlib}}) {
+            m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            set(name, value);
+        }
     }
     ~ScopedVariables()
     {
@@ -112,9 +114,8 @@ public:
     }
 
 private:
-    void set(const char* name, const std::optional<QByteArray>& value)
+    static void set(const char* name, const std::optional<QByteArray>& value)
     {
-        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
         if (value)
             qputenv(name, *value);
         else

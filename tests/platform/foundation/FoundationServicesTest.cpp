@@ -27,7 +27,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -132,6 +135,38 @@ TEST(AppHome, FoldersAreMadePrivateOncePerHomeSetting)
         EXPECT_EQ(AppHome::documentFilePath(QStringLiteral("a")), documents + QStringLiteral("/a"));
     }
     AppHome::setPath(TestEnvironment::homePath());
+}
+
+// A store or folder registers its reset at its first use, on whichever thread uses it first (the
+// start-up worker reads the account while the main thread builds the first screen): none is
+// lost, and the next move runs each once, a handler that registers another as it runs too.
+TEST(AppHome, ResetHandlersAddedFromSeveralThreadsAtOnceAllRunAtTheNextMove)
+{
+    constexpr int kThreads = 4;
+    constexpr int kEach = 2000;
+    const auto ran = std::make_shared<std::atomic<int>>(0);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&go, ran] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (int i = 0; i < kEach; ++i)
+                AppHome::addResetHandler([ran] { ++*ran; });
+        });
+    }
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    const auto nested = std::make_shared<std::atomic<bool>>(false);
+    AppHome::addResetHandler([nested] {
+        if (!nested->exchange(true))
+            AppHome::addResetHandler([] {});
+    });
+
+    AppHome::setPath(TestEnvironment::homePath());
+    EXPECT_EQ(ran->load(), kThreads * kEach);
+    EXPECT_TRUE(nested->load());
 }
 
 TEST(Clock, IsFixedByTestsAndResetAfterwards)
