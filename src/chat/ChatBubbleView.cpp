@@ -3,6 +3,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/LinkLabel.h"
+#include "platform/kit/PictureDecoder.h"
 #include "platform/kit/WebAddressDetector.h"
 #include "ui/ConvertToCommonEmoticonsHelper.h"
 #include "ui/ImageLibrary.h"
@@ -118,7 +119,8 @@ void ChatBubbleView::setModel(const ChatRow& model)
     case ChatMessageBody::Kind::Image:
     case ChatMessageBody::Kind::Video: {
         const QString thumbnail = thumbnailOf(model);
-        QImage picture = thumbnail.isEmpty() ? QImage() : QImage(thumbnail);
+        QImage picture = thumbnail.isEmpty() ? QImage()
+                                             : PictureDecoder::readFile(thumbnail, (QSizeF(inside.size()) * devicePixelRatioF()).toSize());
         if (picture.isNull()) {
             picture = QImage(inside.size(), QImage::Format_RGB32);
             picture.fill(QColor(210, 210, 210));

@@ -22,6 +22,8 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/ImageDownloader.h"
+#include "platform/kit/PictureDecoder.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Pasteboard.h"
@@ -728,7 +730,8 @@ void ChatViewController::chatImageCellBubblePressed(const ChatRow& row)
                 return;
             ProgressHUD::hideHUDForView(self, true);
             const QString path = fetched.messageBodies.isEmpty() ? fallback : fetched.messageBodies.first().localPath;
-            const QImage picture = error || path.isEmpty() ? QImage() : QImage(path);
+            // Shown whole on the screen: read no larger than the screen.
+            const QImage picture = error || path.isEmpty() ? QImage() : PictureDecoder::readFile(path, ImageDownloader::screenPixels());
             if (picture.isNull()) {
                 TextHint::show(QStringLiteral("大图获取失败!"));
                 return;

@@ -17,10 +17,13 @@ QImage placeholder()
     return ImageLibrary::imageNamed(QStringLiteral("common_load_Default.png"));
 }
 
+// The side of the circle the head is cut to, in pixels.
+constexpr int kCutHeadPixels = 90;
+
 // The picture cut to the circle it is shown in, filling it.
 QImage round(const QImage& picture)
 {
-    const int side = 90;
+    const int side = kCutHeadPixels;
     QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     if (picture.isNull())
@@ -81,5 +84,6 @@ void ShowRemindUserButton::setImageWithUrl(const QString& address)
                                         if (address != m_address)
                                             return;
                                         showHead(error.isEmpty() && !image.isNull() ? image : placeholder());
-                                    });
+                                    },
+                                    QSize(kCutHeadPixels, kCutHeadPixels));
 }

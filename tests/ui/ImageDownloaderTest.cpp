@@ -115,4 +115,32 @@ TEST(ImageDownloaderTest, LaterLoadOfAViewWinsAndBadDataIsAFailure)
     EXPECT_TRUE(other.image().isNull());
 }
 
+
+// A view laid out at its frame gets the picture at that frame's pixels, one not laid out at the
+// screen's; each size is kept apart in memory, so a thumbnail never stands in for a full view.
+TEST(ImageDownloaderTest, APictureComesAtTheSizeOfTheViewShowingIt)
+{
+    TestHttpServer server;
+    server.on("GET", "/photo.png", ScriptedReply::raw(200, "image/png", DownloadTestHelpers::pngOf(Qt::darkGreen, 2048)));
+    const QUrl url(server.url("/photo.png"));
+
+    ImageView thumbnail;
+    thumbnail.setGeometry(0, 0, 75, 75);
+    const QSize thumbnailPixels = (QSizeF(75, 75) * thumbnail.devicePixelRatioF()).toSize();
+    thumbnail.setImageWithURL(url);
+    ASSERT_TRUE(waitUntil([&] { return thumbnail.image().size() == thumbnailPixels; }))
+        << thumbnail.image().size().width() << "x" << thumbnail.image().size().height();
+    EXPECT_EQ(thumbnail.image().pixelColor(10, 10), QColor(Qt::darkGreen));
+
+    ImageView unplaced;
+    unplaced.setImageWithURL(url);
+    const QSize screen = ImageDownloader::screenPixels();
+    const int side = qMax(screen.width(), screen.height());
+    ASSERT_TRUE(waitUntil([&] { return unplaced.image().size() == QSize(side, side); }))
+        << unplaced.image().size().width() << "x" << unplaced.image().size().height();
+
+    EXPECT_EQ(ImageDownloader::shared()->cachedImage(url, thumbnailPixels).size(), thumbnailPixels);
+    EXPECT_EQ(ImageDownloader::shared()->cachedImage(url).size(), QSize(side, side));
+}
+
 } // namespace

@@ -8,8 +8,11 @@
 #include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/kit/PictureDecoder.h"
+#include "platform/kit/ScreenProfile.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <utility>
 
@@ -58,9 +61,26 @@ void ImageDownloader::resetNetwork()
     m_waiting.clear();
 }
 
-QImage ImageDownloader::cachedImage(const QUrl& url) const
+QSize ImageDownloader::screenPixels()
 {
-    const QImage* image = m_memory.object(url);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    return (QSizeF(ScreenProfile::width, ScreenProfile::height()) * ratio).toSize();
+}
+
+QSize ImageDownloader::sizeOrScreen(const QSize& shown)
+{
+    return shown.isEmpty() ? screenPixels() : shown;
+}
+
+QString ImageDownloader::Wanted::key() const
+{
+    return QStringLiteral("%1x%2 ").arg(shown.width()).arg(shown.height()) + url.toString(QUrl::FullyEncoded);
+}
+
+QImage ImageDownloader::cachedImage(const QUrl& url, const QSize& shown) const
+{
+    const QImage* image = m_memory.object(Wanted{url, sizeOrScreen(shown)}.key());
     return image ? *image : QImage();
 }
 
@@ -69,7 +89,8 @@ void ImageDownloader::clearMemory()
     m_memory.clear();
 }
 
-void ImageDownloader::load(const QUrl& url, Options options, QObject* context, Completion completion)
+void ImageDownloader::load(const QUrl& url, Options options, QObject* context, Completion completion,
+                           const QSize& shown)
 {
     const QList<Waiter> waiter{{context, context != nullptr, std::move(completion)}};
     if (!url.isValid() || url.isEmpty() || url.isRelative()) {
@@ -84,20 +105,22 @@ void ImageDownloader::load(const QUrl& url, Options options, QObject* context, C
         MainQueue::post([waiter] { deliver(waiter, QImage(), QStringLiteral("the address failed before")); });
         return;
     }
+    const Wanted wanted{url, sizeOrScreen(shown)};
     if (!(options & RefreshCached)) {
-        const QImage cached = cachedImage(url);
+        const QImage cached = cachedImage(url, wanted.shown);
         if (!cached.isNull()) {
             MainQueue::post([waiter, cached] { deliver(waiter, cached, QString()); });
             return;
         }
     }
-    const bool alreadyLoading = m_waiting.contains(url);
-    m_waiting[url].append(waiter.first());
+    const QString key = wanted.key();
+    const bool alreadyLoading = m_waiting.contains(key);
+    m_waiting[key].append(waiter.first());
     if (!alreadyLoading)
-        start(url, url, options);
+        start(url, wanted, options);
 }
 
-void ImageDownloader::start(const QUrl& address, const QUrl& asked, Options options)
+void ImageDownloader::start(const QUrl& address, const Wanted& asked, Options options)
 {
     HttpRequest request(address);
     request.transferTimeoutMilliseconds = kTimeoutMs;
@@ -108,13 +131,12 @@ void ImageDownloader::start(const QUrl& address, const QUrl& asked, Options opti
     connect(reply, &HttpReply::finished, this, [this, reply, asked, options] { finish(reply, asked, options); });
 }
 
-void ImageDownloader::finish(HttpReply* reply, const QUrl& asked, Options options)
+void ImageDownloader::finish(HttpReply* reply, const Wanted& asked, Options options)
 {
     reply->deleteLater();
-    const QUrl& url = asked;
-    if (reply->error() == HttpReply::ConnectionRefusedError && reply->requestUrl() == asked && movedAddress()) {
-        const QUrl moved = movedAddress()(asked);
-        if (moved.isValid() && moved != asked && DownloadRules::isDownloadable(moved)) {
+    if (reply->error() == HttpReply::ConnectionRefusedError && reply->requestUrl() == asked.url && movedAddress()) {
+        const QUrl moved = movedAddress()(asked.url);
+        if (moved.isValid() && moved != asked.url && DownloadRules::isDownloadable(moved)) {
             start(moved, asked, options);
             return;
         }
@@ -127,24 +149,25 @@ void ImageDownloader::finish(HttpReply* reply, const QUrl& asked, Options option
     else if (reply->error() != HttpReply::NoError)
         error = reply->errorString();
     if (!error.isEmpty()) {
-        decoded(url, QImage(), error);
+        decoded(asked, QImage(), error);
         return;
     }
-    // Views asking for the address meanwhile join the waiters of this download.
+    // Views asking for the picture at this size meanwhile join the waiters of this download.
     PictureDecoder::decode(
-        reply->readAll(), this, [this, url](const QImage& image, const QString& why) { decoded(url, image, why); },
-        kMaxPixels);
+        reply->readAll(), this,
+        [this, asked](const QImage& image, const QString& why) { decoded(asked, image, why); }, kMaxPixels,
+        asked.shown);
 }
 
-void ImageDownloader::decoded(const QUrl& url, const QImage& image, const QString& error)
+void ImageDownloader::decoded(const Wanted& wanted, const QImage& image, const QString& error)
 {
     if (image.isNull()) {
-        m_failed.insert(url);
+        m_failed.insert(wanted.url);
     } else {
-        m_failed.remove(url);
-        m_memory.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+        m_failed.remove(wanted.url);
+        m_memory.insert(wanted.key(), new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
     }
-    deliver(m_waiting.take(url), image, error);
+    deliver(m_waiting.take(wanted.key()), image, error);
 }
 
 void ImageDownloader::deliver(const QList<Waiter>& waiters, const QImage& image, const QString& error)

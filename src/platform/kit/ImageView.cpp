@@ -181,6 +181,8 @@ void ImageView::setImageWithURL(const QUrl& url, const QImage& placeholder, Imag
     const int generation = ++m_loadGeneration;
     setImage(placeholder);
     QPointer<ImageView> self(this);
+    // A view given its frame gets the picture at that size; one not yet laid out, at the screen's.
+    const QSize shown = testAttribute(Qt::WA_Resized) ? (QSizeF(size()) * devicePixelRatioF()).toSize() : QSize();
     ImageDownloader::shared()->load(url, options, this,
                                     [self, generation, completion](const QImage& image, const QString& error) {
                                         if (!self || generation != self->m_loadGeneration)
@@ -189,7 +191,8 @@ void ImageView::setImageWithURL(const QUrl& url, const QImage& placeholder, Imag
                                             self->setImage(image);
                                         if (completion)
                                             completion(image, error);
-                                    });
+                                    },
+                                    shown);
 }
 
 bool ImageView::Composition::operator==(const Composition& o) const

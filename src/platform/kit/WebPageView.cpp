@@ -8,6 +8,7 @@
 #include "platform/kit/HeldPress.h"
 #include "platform/kit/LoadFailureView.h"
 #include "platform/kit/PictureDecoder.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/ScrollAreaDragging.h"
 #include "platform/kit/TouchCancellable.h"
@@ -306,6 +307,9 @@ void WebPageView::pictureArrived(HttpReply* reply, const QUrl& address)
     m_pictureReplies.removeAll(reply);
     if (reply->error() != HttpReply::NoError)
         return;  // a broken picture stays a gap, the page stays
+    // No picture of a page is drawn wider than the page: it is decoded no larger.
+    const int pageWidth = testAttribute(Qt::WA_Resized) ? width() : ScreenProfile::width;
+    const QSize shown = (QSizeF(pageWidth, pageWidth) * devicePixelRatioF()).toSize();
     PictureDecoder::decode(reply->readAll(), this, [this, address](const QImage& image, const QString&) {
         // A page loaded since asks for its own pictures.
         if (image.isNull() || !m_requestedPictures.contains(address))
@@ -315,7 +319,7 @@ void WebPageView::pictureArrived(HttpReply* reply, const QUrl& address)
         QTextDocument* document = m_browser->document();
         document->markContentsDirty(0, document->characterCount());
         m_browser->viewport()->update();
-    });
+    }, PictureDecoder::defaultMaximumPixels, shown);
 }
 
 void WebPageView::resizeEvent(QResizeEvent*)
