@@ -9,6 +9,9 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const ImageDownloader::Options kBannerOptions = ImageDownloader::RetryFailed | ImageDownloader::RefreshCached;
@@ -53,9 +56,8 @@ BannerCarouselView::BannerCarouselView(const QVariantList& banners, QWidget* par
     m_strip->setShowsVerticalScrollIndicator(false);
     m_strip->setPagingEnabled(true);
     m_strip->setScrollDelegate(this);
-    for (int k = 0; k < m_banners.size(); ++k)
-        addBanner(k);
     addCopies();
+    keepBannersAround();
 
     // Above the pictures, so it does not move with them.
     m_pageControl->raise();
@@ -65,7 +67,25 @@ BannerCarouselView::BannerCarouselView(const QVariantList& banners, QWidget* par
     m_timer.start();
 }
 
-void BannerCarouselView::addBanner(int index)
+void BannerCarouselView::keepBannersAround()
+{
+    // However many banners the server lists, only the one on show and two either side are built.
+    constexpr int kAround = 2;
+    const int page = int(std::floor(m_strip->contentOffset().x() / BannerCarousel::pageWidth)) - 1;
+    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
+        if (std::abs(it.key() - page) > kAround) {
+            delete it.value().data();
+            it = m_tiles.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int k = std::max(0, page - kAround); k <= std::min(int(m_banners.size()) - 1, page + kAround); ++k)
+        if (!m_tiles.contains(k))
+            m_tiles.insert(k, addBanner(k));
+}
+
+TappableView* BannerCarouselView::addBanner(int index)
 {
     const QVariantMap banner = m_banners.at(index).toMap();
     auto* tile = new TappableView(m_strip->contentView());
@@ -74,6 +94,7 @@ void BannerCarouselView::addBanner(int index)
     bannerPicture(tile, 0, QUrl(ServerValueReader::textFrom(banner, "file_url")));
     connect(tile, &TappableView::tapped, this, [this, index](const QPointF& at) { tapBanner(index, at); });
     tile->show();
+    return tile;
 }
 
 void BannerCarouselView::addCopies()
@@ -129,6 +150,7 @@ void BannerCarouselView::runStepHeldByDrag()
 
 void BannerCarouselView::scrollViewDidScroll(ScrollView* scrollView)
 {
+    keepBannersAround();
     m_pageControl->setCurrentPage(
         BannerCarousel::dotAt(scrollView->contentOffset().x(), scrollView->width(), m_banners.size()));
 }

@@ -2,11 +2,14 @@
 
 #include "platform/kit/ScrollView.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <QVariantList>
 #include <QWidget>
 
 class PageControl;
+class TappableView;
 
 // The banners at the top of the community home: a paged strip that turns to the next banner
 // every four seconds and wraps around both ways, with dots. A tap on the upper part of a banner
@@ -30,7 +33,9 @@ signals:
     void linkChosen(const QString& link);
 
 private:
-    void addBanner(int index);
+    // Builds the banners beside the one on show and lets those further away go.
+    void keepBannersAround();
+    TappableView* addBanner(int index);
     void addCopies();
     void tapBanner(int index, const QPointF& position);
     void timerFired();
@@ -41,6 +46,7 @@ private:
     void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
 
     QVariantList m_banners;
+    QHash<int, QPointer<TappableView>> m_tiles;
     ScrollView* m_strip;
     PageControl* m_pageControl;
     QTimer m_timer;

@@ -3,8 +3,16 @@
 #include "community/rules/CircleGrid.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ScrollView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 QColor CircleTiles::getCircleBackColorWithIndex(int index)
 {
@@ -29,16 +37,41 @@ Button* CircleTiles::addOneCircleButton(const QRectF& frame, const QString& titl
     return button;
 }
 
-void CircleTiles::addTiles(const QList<Circle>& circles, int tagBase, QWidget* grid,
+void CircleTiles::addTiles(const QList<Circle>& circles, int tagBase, ScrollView* grid,
                            const std::function<void(int)>& tapped)
 {
+    // However many circles the list holds, only the page on show and its neighbours have tiles.
+    auto built = std::make_shared<QHash<int, QList<QPointer<Button>>>>();
     const int count = circles.size();
-    for (int k = 0; k < count; ++k) {
-        Button* tile = addOneCircleButton(CircleGrid::tileFrame(k, count), title(circles.at(k)),
-                                          CircleGrid::colourIndex(k, count), grid);
-        tile->setTag(tagBase + k);
-        tile->setObjectName(QStringLiteral("circleTile_%1").arg(k));
-        if (tapped)
-            QObject::connect(tile, &Button::clicked, tile, [tapped, k] { tapped(k); });
-    }
+    const auto pageOf = [count](int index) { return count <= 2 ? 0 : index / 6; };
+    const auto keepAround = [circles, tagBase, grid, tapped, built, count, pageOf] {
+        const int shown = int(std::floor(grid->contentOffset().x() / CircleGrid::pageWidth));
+        for (auto it = built->begin(); it != built->end();) {
+            if (std::abs(it.key() - shown) > 1) {
+                for (const QPointer<Button>& tile : std::as_const(it.value()))
+                    delete tile.data();
+                it = built->erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const int lastPage = count > 0 ? pageOf(count - 1) : -1;
+        for (int page = std::max(0, shown - 1); page <= std::min(lastPage, shown + 1); ++page) {
+            if (built->contains(page))
+                continue;
+            QList<QPointer<Button>>& tiles = (*built)[page];
+            for (int k = count <= 2 ? 0 : page * 6; k < count && pageOf(k) == page; ++k) {
+                Button* tile = addOneCircleButton(CircleGrid::tileFrame(k, count), title(circles.at(k)),
+                                                  CircleGrid::colourIndex(k, count), grid->contentView());
+                tile->setTag(tagBase + k);
+                tile->setObjectName(QStringLiteral("circleTile_%1").arg(k));
+                if (tapped)
+                    QObject::connect(tile, &Button::clicked, tile, [tapped, k] { tapped(k); });
+                tile->show();
+                tiles.append(tile);
+            }
+        }
+    };
+    keepAround();
+    QObject::connect(grid, &ScrollView::contentOffsetChanged, grid, keepAround);
 }

@@ -11,6 +11,7 @@
 
 class Button;
 class QWidget;
+class ScrollView;
 
 // The coloured circle tiles of the circles panels (the hub's and the followed screen's).
 namespace CircleTiles {
@@ -20,8 +21,9 @@ QColor getCircleBackColorWithIndex(int index);
 // "name\n(12人)".
 QString title(const Circle& circle);
 Button* addOneCircleButton(const QRectF& frame, const QString& title, int colourIndex, QWidget* onView);
-// Every circle's tile in the grid, each tagged `tagBase` + its index; a tile's tap calls `tapped`
-// with that index.
-void addTiles(const QList<Circle>& circles, int tagBase, QWidget* grid, const std::function<void(int)>& tapped);
+// The circles' tiles in the paged grid, each tagged `tagBase` + its index; a tile's tap calls
+// `tapped` with that index. Tiles are made for the page on show and those beside it, and made
+// or let go as the grid pages.
+void addTiles(const QList<Circle>& circles, int tagBase, ScrollView* grid, const std::function<void(int)>& tapped);
 
 } // namespace CircleTiles

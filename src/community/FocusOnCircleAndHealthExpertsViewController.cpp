@@ -90,7 +90,7 @@ void FocusOnCircleAndHealthExpertsViewController::addMyCirclesView()
     grid->setContentSize(QSize(int(CircleGrid::pageWidth) * CircleGrid::contentPages(count), grid->height()));
     grid->show();
     // The tiles only show the circles here.
-    CircleTiles::addTiles(m_myCircles, kFollowedTagBase, grid->contentView(), nullptr);
+    CircleTiles::addTiles(m_myCircles, kFollowedTagBase, grid, nullptr);
     panel->show();
 }
 

@@ -362,13 +362,11 @@ void ZazAzozuvMainViewController::addMyCirclesView()
     m_myCircles.clear();
     if (m_allValueDic.value(QStringLiteral("my_club")).typeId() == QMetaType::QVariantList) {
         const QVariantList clubs = m_allValueDic.value(QStringLiteral("my_club")).toList();
-        DBCircle circles;
-        // Circles the user left go from the local table too.
-        circles.deleteCircleWithArrayCircleId(clubs);
-        for (const QVariant& club : clubs) {
+        m_myCircles.reserve(clubs.size());
+        for (const QVariant& club : clubs)
             m_myCircles << Circle(club.toMap());
-            circles.saveCircleInfo(club.toMap());
-        }
+        // Circles the user left go from the local table too; the list is kept in one transaction.
+        DBCircle().saveCircleList(m_myCircles);
     }
     const int count = m_myCircles.size();
     if (count > 2) {
@@ -405,7 +403,7 @@ void ZazAzozuvMainViewController::addMyCirclesView()
     grid->setContentSize(QSize(int(CircleGrid::pageWidth) * CircleGrid::contentPages(count), grid->height()));
     m_myCirclesBackScrollView = grid;
     grid->show();
-    CircleTiles::addTiles(m_myCircles, kCircleTagBase, grid->contentView(), [this](int index) { intoOneCircle(index); });
+    CircleTiles::addTiles(m_myCircles, kCircleTagBase, grid, [this](int index) { intoOneCircle(index); });
 
     const QPointF slot = CircleGrid::addTileSlot(count);
     Button* add = CommonHelp::createButtonWithFrameAndTitle(

@@ -42,6 +42,52 @@ QWidget* sectionNamed(ZazAzozuvMainViewController* home, const char* name)
     return TestUi::findWidget(home, QLatin1String(name));
 }
 
+
+// A home reply with lists far longer than a page (a hostile or broken server): the screen makes
+// widgets for what is in view and beside it, however long the lists, and what lies at their far
+// ends still comes into view as the user scrolls or pages there, and still opens.
+TEST_F(HomeTest, ListsOfAnyLengthMakeWidgetsOnlyForWhatIsInView)
+{
+    const int banners = 3000, circles = 3000, columns = 5000;
+    answer(kHomePath, homeData(banners, circles, columns));
+    ZazAzozuvMainViewController* home = showHome();
+    ASSERT_TRUE(waitUntil([&] { return home->banner() != nullptr && !home->isBusy(); }, 30000));
+    const auto made = [&](const char* prefix) {
+        int count = 0;
+        for (QWidget* widget : home->findChildren<QWidget*>())
+            count += widget->objectName().startsWith(QLatin1String(prefix));
+        return count;
+    };
+    EXPECT_LE(made("banner_"), 5);
+    EXPECT_LE(made("circleTile_"), 18);
+    EXPECT_LE(made("bbsRow_"), 40);
+    EXPECT_EQ(DBCircle().getAllCircles().size(), circles) << "every circle is kept all the same";
+
+    // The page scrolled to its end: the last column row is there and opens.
+    ScrollView* page = home->backScrollView();
+    page->setContentOffset(QPointF(0, page->maximumContentOffset().y()));
+    TestUi::settle();
+    const QString lastRow = QStringLiteral("bbsRow_%1").arg(columns - 1);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(home, lastRow) != nullptr; })) << "the last row comes into view";
+    EXPECT_LE(made("bbsRow_"), 40);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(home, lastRow)));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != home; }));
+    EXPECT_EQ(topScreen()->property("circle").toMap().value("club_name").toString(), QStringLiteral("专栏%1").arg(columns - 1));
+    navigation->popToRootViewController(false);
+    TestUi::settle();
+
+    // The circles paged to their last page, the banners to their last banner.
+    auto* grid = TestUi::find<ScrollView>(home, "myCirclesBackScrollView");
+    ASSERT_NE(grid, nullptr);
+    grid->setContentOffset(QPointF(grid->maximumContentOffset().x(), 0));
+    EXPECT_NE(TestUi::findWidget(home, QStringLiteral("circleTile_%1").arg(circles - 1)), nullptr);
+    EXPECT_EQ(TestUi::findWidget(home, "circleTile_0"), nullptr) << "the first page's tiles were let go";
+    EXPECT_LE(made("circleTile_"), 18);
+    strip(home)->setContentOffset(QPointF(320 * banners, 0));
+    EXPECT_NE(TestUi::findWidget(home, QStringLiteral("banner_%1").arg(banners - 1)), nullptr);
+    EXPECT_LE(made("banner_"), 5);
+}
+
 } // namespace
 
 TEST_F(HomeTest, OfflineAtStartUpWarnsWithoutTheTabBeingShown)

@@ -501,6 +501,7 @@ void ScrollView::applyOffset(const QPointF& offset)
     placeContent();
     m_indicators->contentMoved();
     contentOffsetDidChange();
+    emit contentOffsetChanged();
     if (m_scrollDelegate)
         m_scrollDelegate->scrollViewDidScroll(this);
     const QPointF min = minimumContentOffset();

@@ -131,6 +131,10 @@ public:
     // turn in notches of `notch` points, fractions of a notch included.
     static QPointF wheelDistance(const QWheelEvent& event, qreal notch = wheelNotchDistance);
 
+signals:
+    // The content moved: for views inside the content that build what comes into view.
+    void contentOffsetChanged();
+
 protected:
     // Hooks for views that build their content as it comes into view.
     virtual void contentOffsetDidChange() {}

@@ -464,9 +464,12 @@ void TableView::layoutVisible()
     if (!m_laidOut || !m_dataSource)
         return;
     measureRowsThrough(measuredReach());
-    // While rows slide, those sliding in from beyond the view or out past it are shown too.
-    const int top = qRound(contentOffset().y()) - m_slideReach;
-    const int bottom = qRound(contentOffset().y()) + height() + m_slideReach;
+    // While rows slide, those sliding in from beyond the view or out past it are shown too. A
+    // table inside a scrolling page keeps rows a page's height either side of what it shows.
+    const QRect shown = shownByEnclosingScrollers();
+    const int around = shown.height() < height() ? shown.height() : 0;
+    const int top = qRound(contentOffset().y()) + shown.top() - around - m_slideReach;
+    const int bottom = qRound(contentOffset().y()) + shown.bottom() + 1 + around + m_slideReach;
     const int w = width();
     const int viewTop = contentViewTop();
     const qreal slid = m_rowSlide && m_rowSlide->state() == QAbstractAnimation::Running
@@ -617,6 +620,28 @@ void TableView::placeTableHeaderAndFooter()
                                    m_tableFooter->height());
         m_tableFooter->show();
     }
+}
+
+QRect TableView::shownByEnclosingScrollers()
+{
+    QRect shown = rect();
+    if (isScrollEnabled())
+        return shown;
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        auto* scroller = qobject_cast<ScrollView*>(above);
+        if (!scroller)
+            continue;
+        connect(scroller, &ScrollView::contentOffsetChanged, this, &TableView::layoutVisible, Qt::UniqueConnection);
+        shown &= QRect(mapFrom(scroller, QPoint(0, 0)), scroller->size());
+    }
+    return shown.isValid() ? shown : QRect(0, 0, width(), 0);
+}
+
+void TableView::moveEvent(QMoveEvent* event)
+{
+    ScrollView::moveEvent(event);
+    if (m_laidOut && !isScrollEnabled())
+        layoutVisible();
 }
 
 void TableView::contentOffsetDidChange()

@@ -139,6 +139,7 @@ public:
 protected:
     void contentOffsetDidChange() override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool takesCustomDrag(Axis axis, const QPoint& point) const override;
     void customDragBegan(const QPoint& point, qint64 time) override;
@@ -168,6 +169,10 @@ private:
     // when any was measured.
     bool measureRowsThrough(int reach);
     void layoutVisible();
+    // The part of the view that the scroll views around it show, in its own coordinates: a table
+    // that does not scroll itself, as tall as its rows inside a page that scrolls, makes rows
+    // only for what that page shows.
+    QRect shownByEnclosingScrollers();
     void placeTableHeaderAndFooter();
     TableViewCell* buildCell(const IndexPath& indexPath);
     void recycle(TableViewCell* cell);
