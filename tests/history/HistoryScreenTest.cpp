@@ -388,6 +388,10 @@ TEST_F(HistoryYearOfDaysTest, AFailedPageListsNothingAndTheNextDragAsksAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->listedDays().size() == 20; }, 20000));
     EXPECT_EQ(screen->listedDays().mid(10), allDays.mid(10, 10));
     EXPECT_TRUE(screen->days().contains(allDays.at(19)));
+    // The cache holds the new page's days beside the first page's.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cache().contains(allDays.at(19)); }, 20000));
+    EXPECT_EQ(cache().value(allDays.at(19)).toList().value(0).toStringList().value(4), weightOf(allDays.at(19)));
+    EXPECT_TRUE(cache().contains(allDays.at(0)));
 }
 
 // The year over the timeline is that of the first day any of which shows: a timeline at rest
