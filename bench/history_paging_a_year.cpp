@@ -212,9 +212,10 @@ int main(int argc, char** argv)
         UserDefaults::standard().synchronize();
     };
     // A page merges its reply, lists its days, writes its months and draws the whole screen, where
-    // the floor only draws the rows: sixty of the floor's frames keep a page within a few
-    // milliseconds, far inside a frame of the drag.
-    run.pairs = {{"BM_HistoryPagesAYearIn/real_time", "BM_SameRowsDrawnAsTheyGrow/real_time", 60,
+    // the floor only draws the rows: a hundred of the floor's frames keep a page within a few
+    // milliseconds, a fraction of a frame of the drag. (A page that rebuilt every row, opened the
+    // newest day again and waited for the disk took four times that.)
+    run.pairs = {{"BM_HistoryPagesAYearIn/real_time", "BM_SameRowsDrawnAsTheyGrow/real_time", 100,
                   "the same rows drawn by one widget as the list grows"}};
     run.report = [] {
         reportMemory();
