@@ -787,7 +787,7 @@ void HistoryViewController::scrollViewDidEndDragging(ScrollView* scrollView, boo
     if (m_task)
         return;
     // The days join the timeline once their page is in, so that a failed page lists nothing.
-    const QStringList more = HistoryListing::nextPage(m_totalDays, int(m_listed.size()));
+    const QStringList more = HistoryListing::nextPage(m_totalDays, m_listed);
     if (more.isEmpty())
         return;
     ReData(more.first(), false, more);
