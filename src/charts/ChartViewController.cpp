@@ -642,17 +642,18 @@ void ChartViewController::downloadAllMeasurementForCurrentUser()
 
 void ChartViewController::rebuildPeriodsBehindTheWeek()
 {
-    namespace U = QuenvarUserDefault;
-    const QVariantList week = U::GetWeightDataDownloaded_week();
-    if (!ChartPeriodRebuild::lagsBehindWeek(week, U::GetWeightDataDownloaded_month())
-        && !ChartPeriodRebuild::lagsBehindWeek(week, U::GetWeightDataDownloaded_season())
-        && !ChartPeriodRebuild::lagsBehindWeek(week, U::GetWeightDataDownloaded_year()))
+    // The series as just loaded from the cache.
+    const auto* model = DrawChartSingleton::sharedDrawChartSingleton();
+    const QVariantList& week = model->weightWeekArray();
+    if (!ChartPeriodRebuild::lagsBehindWeek(week, model->weightMonthArray())
+        && !ChartPeriodRebuild::lagsBehindWeek(week, model->weightQuarterArray())
+        && !ChartPeriodRebuild::lagsBehindWeek(week, model->weightYearArray()))
         return;
     // A weighing puts its point into the week series alone: the longer periods follow from it
     // here, when the chart is looked at, and a period on show then shows them. So a weighing costs
     // no rebuild, and a run that ended before one finished leaves nothing behind.
     QPointer<ChartViewController> self(this);
-    U::getDataFromWeek().then(this, [self] {
+    QuenvarUserDefault::getDataFromWeek().then(this, [self] {
         if (self && self->m_segmentedControl && self->m_segmentedControl->selectedSegmentIndex() != 0)
             self->segmentedControlChanged();
     });
