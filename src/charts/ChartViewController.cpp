@@ -19,6 +19,7 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/SegmentedControl.h"
 #include "platform/kit/Window.h"
+#include "store/ChartPeriodRebuild.h"
 #include "store/ChartSeriesCache.h"
 #include "store/ChartSeriesMaintenance.h"
 #include "store/DBUser.h"
@@ -613,6 +614,7 @@ void ChartViewController::downloadAllMeasurementForCurrentUser()
     const QString markerKey = QStringLiteral("Default_HaveAllMeasurement") + serverIdText(QuenvarUserDefault::GetCurrentUserInfo());
     if (UserDefaults::standard().boolForKey(markerKey)) {
         ChartCacheLoad::loadModelFromCache();
+        rebuildPeriodsBehindTheWeek();
         if (m_activityIndicatorRefresh)
             m_activityIndicatorRefresh->stopAnimating();
         removeOverlay();
@@ -636,6 +638,25 @@ void ChartViewController::downloadAllMeasurementForCurrentUser()
             if (self)
                 self->downloadFinished(data, error);
         });
+}
+
+void ChartViewController::rebuildPeriodsBehindTheWeek()
+{
+    // The series as just loaded from the cache.
+    const auto* model = DrawChartSingleton::sharedDrawChartSingleton();
+    const QVariantList& week = model->weightWeekArray();
+    if (!ChartPeriodRebuild::lagsBehindWeek(week, model->weightMonthArray())
+        && !ChartPeriodRebuild::lagsBehindWeek(week, model->weightQuarterArray())
+        && !ChartPeriodRebuild::lagsBehindWeek(week, model->weightYearArray()))
+        return;
+    // A weighing puts its point into the week series alone: the longer periods follow from it
+    // here, when the chart is looked at, and a period on show then shows them. So a weighing costs
+    // no rebuild, and a run that ended before one finished leaves nothing behind.
+    QPointer<ChartViewController> self(this);
+    QuenvarUserDefault::getDataFromWeek().then(this, [self] {
+        if (self && self->m_segmentedControl && self->m_segmentedControl->selectedSegmentIndex() != 0)
+            self->segmentedControlChanged();
+    });
 }
 
 void ChartViewController::downloadFinished(const QVariant& data, const std::optional<ClientError>& error)

@@ -92,6 +92,8 @@ private:
     void addRefreshing();
     void downloadAllMeasurementForCurrentUser();
     void downloadFinished(const QVariant& data, const std::optional<ClientError>& error);
+    // The month, season and year series built again when they miss the week's newest weighing.
+    void rebuildPeriodsBehindTheWeek();
     void showRetryAlert();
     void removeOverlay();
     // What every way of leaving does: no later retry alert, no request, no overlay.

@@ -4,6 +4,8 @@
 #include "platform/foundation/NumberText.h"
 #include "store/PackedTextRows.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -119,11 +121,17 @@ QStringList firstPage(const QStringList& allDays)
     return allDays.mid(0, kPage);
 }
 
-QStringList nextPage(const QStringList& allDays, int listed)
+QStringList nextPage(const QStringList& allDays, const QStringList& listed)
 {
-    if (listed >= allDays.size())
-        return QStringList();
-    return allDays.mid(listed, kPage);
+    const QSet<QString> shown(listed.cbegin(), listed.cend());
+    QStringList next;
+    for (const QString& day : allDays) {
+        if (next.size() == kPage)
+            break;
+        if (!shown.contains(day) && !next.contains(day))
+            next.append(day);
+    }
+    return next;
 }
 
 } // namespace HistoryListing

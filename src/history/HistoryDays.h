@@ -44,6 +44,9 @@ private:
 namespace HistoryListing {
 constexpr int kPage = 10;
 QStringList firstPage(const QStringList& allDays);
-// The days appended after `listed` days; empty when every day is listed.
-QStringList nextPage(const QStringList& allDays, int listed);
+// The next ten of the person's days that are not listed yet, in their order; empty when every
+// day is listed. The listed days may be the history cache's, which need not be the first of
+// them: a day only this phone has, or one a page did not bring, neither skips a day nor lists
+// one twice.
+QStringList nextPage(const QStringList& allDays, const QStringList& listed);
 } // namespace HistoryListing

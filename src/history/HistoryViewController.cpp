@@ -9,6 +9,7 @@
 #include "history/HistoryPointLook.h"
 #include "history/HistoryReportHandOff.h"
 #include "history/HistoryRowLayout.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -37,6 +38,7 @@
 #include "ui/ThemeTable.h"
 
 #include <QLabel>
+#include <QScroller>
 #include <QTimer>
 
 #include <algorithm>
@@ -312,7 +314,7 @@ std::optional<QVariantMap> HistoryViewController::beginRequest(const QString& ke
     return params;
 }
 
-void HistoryViewController::ReData(const QString& day, bool refresh)
+void HistoryViewController::ReData(const QString& day, bool refresh, const QStringList& appended)
 {
     const std::optional<QVariantMap> params = beginRequest(QStringLiteral("current_date"), day);
     if (!params)
@@ -321,16 +323,20 @@ void HistoryViewController::ReData(const QString& day, bool refresh)
     if (m_task)
         m_task->cancel();
     m_task = QuenvarClient::sharedClient()->GetHistoryMeasurementNew(
-        *params, [self, refresh](const QVariant& data, const std::optional<ClientError>& error) {
+        *params, [self, refresh, appended](const QVariant& data, const std::optional<ClientError>& error) {
             if (!self)
                 return;
             self->m_task.reset();
             self->removeOverlay();
+            // A failed page lists nothing more: the next drag to the end asks again.
             if (error) {
                 self->failed(error);
                 return;
             }
-            self->pageArrived(data, refresh);
+            if (appended.isEmpty())
+                self->pageArrived(data, refresh);
+            else
+                self->furtherDaysArrived(appended, data);
         });
 }
 
@@ -338,25 +344,65 @@ void HistoryViewController::pageArrived(const QVariant& data, bool refresh)
 {
     UserDefaults::standard().setBool(true, QStringLiteral("historyDataHaveDownload") + m_userId);
     UserDefaults::standard().synchronize();
-    const double keptOffset = m_leftScrollView->contentOffset().y();
-    const int before = int(m_listed.size());
     const QStringList pageDays = m_days.mergePage(data.toMap(), refresh);
     if (refresh) {
         m_listed = m_days.days();
         m_layout = HistoryTimelineLayout();
         m_listFilled = true;
     }
-    // Each page opens the first listed day; a page that brought no day keeps the opened one.
+    // The first page, or a refresh, opens the first listed day; a page that brought no day keeps
+    // the opened one.
     getValidData(pageDays.isEmpty() ? std::max(0, m_layout.opened) : 0);
-    // After further days the timeline goes back to where the drag left it.
-    if (!refresh && before > 0 && m_listed.size() > before)
-        m_leftScrollView->setContentOffset(QPointF(0, keptOffset));
-    writeCache();
+    writeCache(pageDays, refresh);
 }
 
-void HistoryViewController::writeCache()
+void HistoryViewController::furtherDaysArrived(const QStringList& appended, const QVariant& reply)
 {
-    HistoryCacheFiles::setDays(m_days.toCache(), HistoryCacheFiles::keyForUser(m_userId));
+    UserDefaults::standard().setBool(true, QStringLiteral("historyDataHaveDownload") + m_userId);
+    UserDefaults::standard().synchronize();
+    const QStringList pageDays = m_days.mergePage(reply.toMap(), false);
+    // A glide still under way ends where it would have in the shorter list: the longer one would
+    // let it run on into the new days.
+    std::optional<double> glideEnd;
+    if (m_leftScrollView->isDecelerating())
+        glideEnd = std::min(m_leftScrollView->scroller()->finalPosition().y(), m_leftScrollView->maximumContentOffset().y());
+    // Only the rows of the new days are added, as they come near the view; the timeline keeps
+    // its place, and the opened day and its selected measurement stay, unless the page brought
+    // that day anew.
+    m_listed += appended;
+    m_layout.dayCount = int(m_listed.size());
+    const int opened = m_layout.opened;
+    if (opened >= 0 && opened < m_listed.size() && pageDays.contains(m_listed.at(opened))) {
+        const int selected = m_layout.selected;
+        openDay(opened, false);
+        if (selected > 0 && selected < m_entries.size())
+            selectEntry(selected);
+    } else if (opened < 0 && !m_listed.isEmpty()) {
+        openDay(0, false);
+    } else {
+        relayTimeline();
+    }
+    if (glideEnd) {
+        const double maximum = m_leftScrollView->maximumContentOffset().y();
+        m_leftScrollView->scroller()->scrollTo(QPointF(0, m_layout.restingOffset(*glideEnd, maximum)), 250);
+    }
+    writeCache(pageDays, false);
+}
+
+void HistoryViewController::writeCache(const QStringList& pageDays, bool refresh)
+{
+    // The page's months are replaced at once and kept by the flush thread: a drag waits for no
+    // disk.
+    const AtomicFile::KeptOffThisThread keptOffThisThread;
+    const QString key = HistoryCacheFiles::keyForUser(m_userId);
+    if (refresh) {
+        HistoryCacheFiles::setDays(m_days.toCache(), key);
+        return;
+    }
+    QVariantMap changes;
+    for (const QString& day : pageDays)
+        changes.insert(day, m_days.toCache().value(day));
+    HistoryCacheFiles::changeDays(changes, key);
 }
 
 void HistoryViewController::getValidData(int selectRow)
@@ -403,18 +449,19 @@ void HistoryViewController::showNoData()
 
 void HistoryViewController::addHistoryData(int selectRow)
 {
-    qDeleteAll(m_dayButtons);
-    qDeleteAll(m_dateLabels);
+    releaseAllRows();
     qDeleteAll(m_entryButtons);
-    m_dayButtons.clear();
-    m_dateLabels.clear();
     m_entryButtons.clear();
     m_entries.clear();
     m_layout = HistoryTimelineLayout();
     m_layout.dayCount = int(m_listed.size());
-    m_dayButtons.resize(m_listed.size());
-    m_dateLabels.resize(m_listed.size());
-    m_dayPointImage = tinted(QStringLiteral("history_defaultpoint.png"), themeColour());
+    const QImage point = tinted(QStringLiteral("history_defaultpoint.png"), themeColour());
+    // Rows kept from before show the new colour too.
+    if (point != m_dayPointImage) {
+        m_dayPointImage = point;
+        for (const DayRow& spare : std::as_const(m_spareDayRows))
+            spare.point->setImage(m_dayPointImage);
+    }
     relayTimeline();
     if (selectRow >= 0 && !m_listed.isEmpty())
         selectDay(std::clamp(selectRow, 0, int(m_listed.size()) - 1));
@@ -422,48 +469,98 @@ void HistoryViewController::addHistoryData(int selectRow)
 
 Button* HistoryViewController::dayButton(int row)
 {
-    if (row < 0 || row >= m_dayButtons.size())
+    if (row < 0 || row >= m_listed.size())
         return nullptr;
-    if (!m_dayButtons.at(row)) {
-        // Rows are made as they come near the view: years of days would otherwise be thousands
-        // of widgets.
+    return makeDayRow(row).point;
+}
+
+HistoryViewController::DayRow& HistoryViewController::makeDayRow(int row)
+{
+    const auto made = m_dayRows.find(row);
+    if (made != m_dayRows.end())
+        return made->second;
+    // Rows are made as they come near the view and handed on to the next ones as they go far out
+    // of it: years of days would otherwise be thousands of widgets.
+    DayRow shown;
+    if (!m_spareDayRows.isEmpty()) {
+        shown = m_spareDayRows.takeLast();
+    } else {
         QWidget* content = m_leftScrollView->contentView();
-        const QString day = m_listed.at(row);
-        Button* point = CommonHelp::createButtonWithFrameAndImageName(
-            m_layout.dayPoint(row), QString(), [this, row] { selectDay(row); }, this, content);
-        point->setObjectName(QStringLiteral("day_%1").arg(day));
+        Button* point = CommonHelp::createButtonWithFrameAndImageName(QRectF(), QString(), {}, this, content);
+        // The row a point stands for changes as it is handed on: its tag says which.
+        connect(point, &Button::clicked, this, [this, point] { selectDay(point->tag() - 10001); });
         point->setImage(m_dayPointImage);
-        point->setVisible(row != m_layout.opened);
-        m_dayButtons[row] = point;
-        const QStringList parts = day.split(QLatin1Char('-'));
-        QLabel* date = CommonHelp::createLabelWithFrame(m_layout.dateLabel(row), parts.value(1) + QLatin1Char('.') + parts.value(2),
-                                                        themeColour(), AppFont::font(20), content);
-        date->setAttribute(Qt::WA_TransparentForMouseEvents);
-        date->show();
-        m_dateLabels[row] = date;
+        shown.point = point;
+        shown.date = CommonHelp::createLabelWithFrame(QRectF(), QString(), themeColour(), AppFont::font(20), content);
+        shown.date->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    return m_dayButtons.at(row);
+    const QString day = m_listed.at(row);
+    shown.point->setTag(10001 + row);
+    shown.point->setObjectName(QStringLiteral("day_%1").arg(day));
+    shown.point->setGeometry(m_layout.dayPoint(row).toRect());
+    shown.point->setVisible(row != m_layout.opened);
+    const QStringList parts = day.split(QLatin1Char('-'));
+    shown.date->setText(parts.value(1) + QLatin1Char('.') + parts.value(2));
+    shown.date->setGeometry(m_layout.dateLabel(row).toRect());
+    shown.date->show();
+    shown.date->raise();
+    return m_dayRows.emplace(row, shown).first->second;
+}
+
+void HistoryViewController::releaseRowsFarFrom(double top, double bottom)
+{
+    for (auto row = m_dayRows.begin(); row != m_dayRows.end();) {
+        const QRectF frame = m_layout.dayPoint(row->first);
+        if (frame.bottom() >= top && frame.top() <= bottom) {
+            ++row;
+            continue;
+        }
+        row->second.point->hide();
+        row->second.date->hide();
+        m_spareDayRows.append(row->second);
+        row = m_dayRows.erase(row);
+    }
+}
+
+void HistoryViewController::releaseAllRows()
+{
+    for (auto& [i, row] : m_dayRows) {
+        row.point->hide();
+        row.date->hide();
+        m_spareDayRows.append(row);
+    }
+    m_dayRows.clear();
 }
 
 void HistoryViewController::makeRowsNearView()
 {
-    if (m_dayButtons.isEmpty())
+    if (m_listed.isEmpty())
         return;
-    const double top = m_leftScrollView->contentOffset().y() - m_leftScrollView->height();
-    const double bottom = m_leftScrollView->contentOffset().y() + 2.0 * m_leftScrollView->height();
+    const double offset = m_leftScrollView->contentOffset().y();
+    const double height = m_leftScrollView->height();
+    const double top = offset - height;
+    const double bottom = offset + 2.0 * height;
     // Rows stand in order, 40 apart, with the opened day's points between them.
     const int extra = m_layout.opened >= 0 ? m_layout.entries : 0;
     const int first = std::max(0, int(top / 40.0) - extra - 1);
-    for (int row = first; row < m_dayButtons.size(); ++row) {
+    for (int row = first; row < m_listed.size(); ++row) {
         const QRectF frame = m_layout.dayPoint(row);
         if (frame.top() > bottom)
             break;
         if (frame.bottom() >= top)
-            dayButton(row);
+            makeDayRow(row);
     }
+    // A wider reach for handing rows on than for making them: a row going to and fro at the edge
+    // is neither given up nor made each time.
+    releaseRowsFarFrom(offset - 2.0 * height, offset + 3.0 * height);
 }
 
 void HistoryViewController::selectDay(int row)
+{
+    openDay(row, true);
+}
+
+void HistoryViewController::openDay(int row, bool scroll)
 {
     if (row < 0 || row >= m_listed.size())
         return;
@@ -485,7 +582,8 @@ void HistoryViewController::selectDay(int row)
         point->setObjectName(QStringLiteral("entry_%1").arg(j));
         m_entryButtons.append(point);
     }
-    m_leftScrollView->setContentOffset(QPointF(0, 40.0 * row));
+    if (scroll)
+        m_leftScrollView->setContentOffset(QPointF(0, 40.0 * row));
     if (!m_entries.isEmpty()) {
         if (!m_panelBuilt)
             addTheHistoricalUI();
@@ -510,14 +608,12 @@ void HistoryViewController::selectEntry(int index)
 void HistoryViewController::relayTimeline()
 {
     const QString theme = themeName();
-    for (int i = 0; i < m_dayButtons.size(); ++i) {
-        if (!m_dayButtons.at(i))
-            continue;
-        m_dayButtons.at(i)->setGeometry(m_layout.dayPoint(i).toRect());
+    for (auto& [i, row] : m_dayRows) {
+        row.point->setGeometry(m_layout.dayPoint(i).toRect());
         // The opened day's own point is replaced by its measurement points.
-        m_dayButtons.at(i)->setVisible(i != m_layout.opened);
-        m_dateLabels.at(i)->setGeometry(m_layout.dateLabel(i).toRect());
-        m_dateLabels.at(i)->raise();
+        row.point->setVisible(i != m_layout.opened);
+        row.date->setGeometry(m_layout.dateLabel(i).toRect());
+        row.date->raise();
     }
     const QStringList& selected = m_entries.value(m_layout.selected);
     const bool young = !m_entries.isEmpty() && HistoryPointLook::isYoung(selected, ageOf(selected));
@@ -687,11 +783,14 @@ void HistoryViewController::scrollViewDidEndDragging(ScrollView* scrollView, boo
         CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("noNetWork")));
         return;
     }
-    const QStringList more = HistoryListing::nextPage(m_totalDays, int(m_listed.size()));
+    // One page at a time: a drag while one is asked for (under its overlay) asks for nothing more.
+    if (m_task)
+        return;
+    // The days join the timeline once their page is in, so that a failed page lists nothing.
+    const QStringList more = HistoryListing::nextPage(m_totalDays, m_listed);
     if (more.isEmpty())
         return;
-    m_listed += more;
-    ReData(more.first(), false);
+    ReData(more.first(), false, more);
 }
 
 void HistoryViewController::clickTheRefresh()
@@ -838,7 +937,12 @@ void HistoryViewController::showYearInView()
     // Rows stand in order, 40 apart, with the opened day's points between them.
     const int extra = m_layout.opened >= 0 ? m_layout.entries : 0;
     for (int row = std::max(0, int(top / 40.0) - extra - 1); row < m_listed.size(); ++row) {
-        if (m_layout.dayPoint(row).bottom() >= top) {
+        // A day counts once any of it is in view: its date or point, and for the opened day its
+        // last measurement's point. One that ends at the top edge is out of view, as a timeline
+        // at rest leaves the date it would cut in two.
+        const QRectF shown = row == m_layout.opened ? m_layout.entryPoint(std::max(0, m_layout.entries - 1))
+                                                    : m_layout.dayPoint(row);
+        if (shown.bottom() > top) {
             m_yearLabel->setText(m_listed.at(row).left(4) + QStringLiteral("年"));
             return;
         }

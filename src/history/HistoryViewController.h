@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -71,6 +72,12 @@ public:
     void scrollViewWillEndDragging(ScrollView* scrollView, const QPointF& velocity, QPointF* targetContentOffset) override;
     void scrollViewDidEndDragging(ScrollView* scrollView, bool willDecelerate) override;
 
+    // The page of further days `appended` (those a drag to the end of the timeline listed) came
+    // with the server's `reply`: the days join the timeline below the others, which stay where they
+    // are, as does the opened day. What the drag's request leads to; public so that a benchmark
+    // can time the page's own work apart from the network.
+    void furtherDaysArrived(const QStringList& appended, const QVariant& reply);
+
     // For tests and pictures.
     QStringList listedDays() const { return m_listed; }
     int openedDay() const { return m_layout.opened; }
@@ -78,6 +85,8 @@ public:
     const HistoryDays& days() const { return m_days; }
     // Made on demand when it has not come near the view yet.
     Button* dayButton(int row);
+    // How many day rows stand made, in view or near it (the rest are made as they come near).
+    int madeDayRows() const { return int(m_dayRows.size()); }
     Button* entryButton(int index) const { return m_entryButtons.value(index); }
     ScrollView* timeline() const { return m_leftScrollView; }
     bool isOwnHistory() const;
@@ -107,9 +116,13 @@ private:
     // Those with one more parameter, the overlay up; none, after the offline alert, when the
     // network is unreachable.
     std::optional<QVariantMap> beginRequest(const QString& key, const QString& value);
-    // Downloads the page of days around `day` and merges it.
-    void ReData(const QString& day, bool refresh);
+    // Downloads the page of days around `day` and merges it; `appended`: the further days a drag
+    // to the end asked for, listed once their page is in.
+    void ReData(const QString& day, bool refresh, const QStringList& appended = {});
     void pageArrived(const QVariant& data, bool refresh);
+    // Opens the day's row: its measurements as points, the first one in the panel. `scroll`
+    // brings the row to the top of the timeline.
+    void openDay(int row, bool scroll);
     void failed(const std::optional<ClientError>& error);
     void getValidData(int selectRow);
     void showNoData();
@@ -124,7 +137,18 @@ private:
     void deleteLocally(const HistoryDeletion& deletion);
     void showDeletion(const HistoryDeletion& deletion, const HistoryDeletePlan& plan, int index);
     void deleteTheDelay(const HistoryDeletion& deletion, const HistoryDeletePlan& plan, int deleted);
-    void writeCache();
+    // The days the page brought, or all of them after a refresh, into the person's cache; the
+    // flush thread keeps them, the screen waits for no disk.
+    void writeCache(const QStringList& pageDays, bool refresh);
+    struct DayRow {
+        Button* point = nullptr;
+        QLabel* date = nullptr;
+    };
+    // Shows the row's day on a row out of the spare ones, or on a new one.
+    DayRow& makeDayRow(int row);
+    // Rows far out of view go back to the spare ones.
+    void releaseRowsFarFrom(double top, double bottom);
+    void releaseAllRows();
     void showOverlay();
     void removeOverlay();
     QString today() const;
@@ -153,8 +177,10 @@ private:
     QLabel* m_testTimeLabel = nullptr;
     Button* m_analysisReportButton = nullptr;
     Button* m_deleteButton = nullptr;
-    QVector<QPointer<Button>> m_dayButtons;
-    QVector<QPointer<QLabel>> m_dateLabels;
+    // Rows in view or near it, by row index; rows that went far out of view wait in the spare
+    // ones for the next row to come near. Children of the timeline's content.
+    std::map<int, DayRow> m_dayRows;
+    QList<DayRow> m_spareDayRows;
     QImage m_dayPointImage;
     QList<Button*> m_entryButtons;
     Row m_rows[HistoryIndicatorValues::RowCount];

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -165,6 +166,25 @@ void ChartPeriodRebuild::mergeInPlace(const QVariantMap& weekPoint, int dateType
                && NumberText::intValue(point.value(QStringLiteral("value"))) != 0) {
         series[0] = point;
     }
+}
+
+bool ChartPeriodRebuild::lagsBehindWeek(const QVariantList& week, const QVariantList& period)
+{
+    const auto weighed = std::find_if(week.cbegin(), week.cend(), [](const QVariant& point) {
+        return NumberText::intValue(point.toMap().value(QStringLiteral("value"))) != 0;
+    });
+    if (weighed == week.cend())
+        return false;
+    if (period.isEmpty())
+        return true;
+    // A rebuild leaves the newest bucket's point on the newest weighed day of the bucket, or on a
+    // later day of a newer bucket without weighings.
+    const QString weighedDay = ChartSeriesPoints::dateOf(*weighed);
+    const QString periodDay = ChartSeriesPoints::dateOf(period.first());
+    if (weighedDay != periodDay)
+        return weighedDay > periodDay;
+    return NumberText::floatValue(weighed->toMap().value(QStringLiteral("value")))
+           != NumberText::floatValue(period.first().toMap().value(QStringLiteral("value")));
 }
 
 ChartPeriodRebuild::PeriodSeries ChartPeriodRebuild::build(const QVariantList& weightWeek, const QVariantList& bmiWeek,

@@ -27,6 +27,10 @@ public:
     // The period series with one week point merged in, newest first. A point of a new bucket
     // goes in front; in the same bucket a later day with a non-zero whole value replaces it.
     static QVariantList mergeIntoPeriod(const QVariantMap& weekPoint, int dateType, const QVariantList& series);
+    // Whether a period series (newest first) was built before the week series' newest weighed day
+    // (its newest point with a whole value other than 0): a run that ended before the rebuild of a
+    // weighing wrote its files leaves it so.
+    static bool lagsBehindWeek(const QVariantList& week, const QVariantList& period);
     static QString bucketKey(const QString& day, int dateType);
 
     // The nine period series (month, season, year; weight, BMI, body fat) of three week series.

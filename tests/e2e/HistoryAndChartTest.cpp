@@ -14,12 +14,15 @@
 #include "measure/MeasurementSaving.h"
 #include "measure/MeasurementUpload.h"
 #include "measure/WeighingState.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/SegmentedControl.h"
 #include "platform/kit/Window.h"
 #include "reports/AnalysisViewController.h"
+#include "store/ChartPeriodRebuild.h"
 #include "store/ChartSeriesCache.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
@@ -29,6 +32,7 @@
 #include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/ClientCompletionRecorder.h"
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -144,6 +148,8 @@ public:
         }
         return out;
     }
+
+    void checkPeriodsAfterARestart(bool killedBeforeThePeriodsWereWritten);
 
     QTemporaryDir data;
     std::unique_ptr<DevServerProcess> server;
@@ -267,4 +273,83 @@ TEST_F(HistoryAndChartTest, ADaysNewestWeighingStandsForTheDayInTheChartAndTheHi
     EXPECT_EQ(TestUi::text(TestUi::findWidget(history, "weightTitle")), "64.8kg");
     for (int entry = 0; entry < 3; ++entry)
         EXPECT_NE(TestUi::findWidget(history, QStringLiteral("entry_%1").arg(entry)), nullptr) << entry;
+}
+
+// The newest weighing shows in every period of the chart, also after the app is quit and started
+// again: the month does not keep the day before's weight. Periods a killed run left behind the
+// week (written before its last weighing) are built again too.
+void HistoryAndChartTest::checkPeriodsAfterARestart(bool killedBeforeThePeriodsWereWritten)
+{
+    // Weighings three weeks apart: the month has points of several buckets.
+    weigh(QDateTime(kLastDay.addDays(-21), QTime(8, 0)), "62.3");
+    weigh(QDateTime(kLastDay.addDays(-1), QTime(8, 0)), "61.7");
+    auto openChart = [this](AnalysisViewController* tab) -> ChartViewController* {
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(tab, "chartButton")));
+        const bool shown = QTest::qWaitFor(
+            [this] { return top<ChartViewController>() && top<ChartViewController>()->segmentedControl(); }, 10000);
+        TestUi::settle();
+        return shown ? top<ChartViewController>() : nullptr;
+    };
+    // The month as the user sees it: the week's tab and then the month's tapped, the newest
+    // point's value; "" while the month is refused.
+    auto monthShows = [](ChartViewController* chart) {
+        SegmentedControl* periods = chart->segmentedControl();
+        Finger::tapAt(periods, periods->segmentRect(0).center());
+        Finger::tapAt(periods, periods->segmentRect(1).center());
+        TestUi::settle();
+        if (TestUi::shownAlert()) {
+            TestUi::answerAlert(0);
+            return QString();
+        }
+        return TestUi::text(TestUi::findWidget(chart, "weightValueLabel"));
+    };
+
+    // The chart's first visit downloads the weighings and builds every period.
+    AnalysisViewController* tab = openAnalysisTab();
+    ChartViewController* chart = openChart(tab);
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monthShows(chart) == "61.7kg"; }, 10000));
+    chart->back();
+    TestUi::settle();
+    window.reset();
+    TestUi::settle();
+    ChartPeriodRebuild::finishRunning();
+    namespace U = QuenvarUserDefault;
+    const QString files[] = {"WeightDataDownloadMonth", "WeightDataDownloadSeason", "WeightDataDownloadYear"};
+    QVariantList before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = U::getArrayFromLocForDownload(files[i]);
+
+    // The next day's weighing, then a quit (which waits for the chart's worker) and a new start
+    // on the same home; or a kill that left the periods as they were before the weighing.
+    weigh(QDateTime(kLastDay, QTime(8, 5)), "61.4");
+    ChartPeriodRebuild::finishRunning();
+    if (killedBeforeThePeriodsWereWritten) {
+        for (int i = 0; i < 3; ++i)
+            U::saveArrayToLocForSaveDoenload(files[i], before[i]);
+    }
+    AppHome::setPath(AppHome::path());
+
+    tab = openAnalysisTab();
+    chart = openChart(tab);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(chart, "weightValueLabel")), "61.4kg") << "the week";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return monthShows(chart) == "61.4kg"; }, 10000)) << qPrintable(monthShows(chart));
+    TestUi::saveScreenshot(window.get(), "e2e_chart_month_after_restart");
+    for (const QString& file : files) {
+        const QVariantList series = U::getArrayFromLocForDownload(file);
+        ASSERT_FALSE(series.isEmpty()) << qPrintable(file);
+        EXPECT_EQ(series.first().toMap().value("value").toString(), "61.4") << qPrintable(file);
+        EXPECT_EQ(series.first().toMap().value("date").toString(), dayOf(QDateTime(kLastDay, QTime(8, 5))));
+    }
+}
+
+TEST_F(HistoryAndChartTest, EveryPeriodShowsTheNewestWeighingAfterARestart)
+{
+    checkPeriodsAfterARestart(false);
+}
+
+TEST_F(HistoryAndChartTest, PeriodsAKilledRunLeftBehindTheWeekAreBuiltAgain)
+{
+    checkPeriodsAfterARestart(true);
 }

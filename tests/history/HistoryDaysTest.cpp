@@ -126,11 +126,33 @@ TEST(HistoryDaysTest, TimelineListsTenDaysThenTenMore)
     for (int i = 0; i < 23; ++i)
         all.append(QDate(2015, 3, 31).addDays(-i).toString("yyyy-MM-dd"));
     EXPECT_EQ(HistoryListing::firstPage(all), all.mid(0, 10));
-    EXPECT_EQ(HistoryListing::nextPage(all, 10), all.mid(10, 10));
-    EXPECT_EQ(HistoryListing::nextPage(all, 20), all.mid(20));  // the three left
-    EXPECT_TRUE(HistoryListing::nextPage(all, 23).isEmpty());
+    EXPECT_EQ(HistoryListing::nextPage(all, all.mid(0, 10)), all.mid(10, 10));
+    EXPECT_EQ(HistoryListing::nextPage(all, all.mid(0, 20)), all.mid(20));  // the three left
+    EXPECT_TRUE(HistoryListing::nextPage(all, all).isEmpty());
     EXPECT_EQ(HistoryListing::firstPage(all.mid(0, 4)), all.mid(0, 4));
     EXPECT_TRUE(HistoryListing::firstPage({}).isEmpty());
     EXPECT_EQ(HistoryDays::newestFirst({"2015-03-01", "2015-03-09", "2014-12-31", "2015-03-09"}),
               (QStringList{"2015-03-09", "2015-03-09", "2015-03-01", "2014-12-31"}));
+}
+
+// The listed days may be the history cache's rather than the first of the person's days: the
+// next page is the next ten not listed yet, none skipped, none twice.
+TEST(HistoryDaysTest, TheNextPageTakesTheDaysNotListedYet)
+{
+    QStringList all;
+    for (int i = 0; i < 30; ++i)
+        all.append(QDate(2015, 3, 31).addDays(-i).toString("yyyy-MM-dd"));
+    struct Case {
+        const char* what;
+        QStringList listed;
+        QStringList next;
+    };
+    const Case cases[] = {
+        {"a day only this phone has", QStringList{"2015-04-01"} + all.mid(0, 10), all.mid(10, 10)},
+        {"a day no page brought", all.mid(0, 4) + all.mid(5, 6), QStringList{all.at(4)} + all.mid(11, 9)},
+        {"the cache ahead of the list", all.mid(0, 25), all.mid(25)},
+        {"nothing listed", QStringList{}, all.mid(0, 10)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HistoryListing::nextPage(all, c.listed), c.next) << c.what;
 }

@@ -245,6 +245,190 @@ TEST_F(HistoryScreenTest, DraggingToTheEndListsTheRestAndDownloadsTheirPage)
     EXPECT_TRUE(QTest::qWaitFor([this] { return screen->days().contains(day(22)); }, 20000));
 }
 
+// A year of days listed ten at a time. Each day has its own weight, so the panel tells which day
+// it shows.
+class HistoryYearOfDaysTest : public HistoryScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        HistoryScreenTest::SetUp();
+        // Every third day back over nine months: the listed days reach last year after six pages.
+        allDays.clear();
+        for (int i = 0; i < 90; ++i)
+            allDays << day(3 * i);
+        server.on("GET", kPagePath, [this](const RecordedRequest& request) {
+            ++pagesAsked;
+            if (failPages)
+                return ScriptedReply::envelope(40001, QVariant(), "服务器内部消息");
+            const QString from = request.field("current_date");
+            QVariantList groups;
+            for (const QString& d : allDays) {
+                if (d > from || groups.size() == 10)
+                    continue;
+                groups << QVariant(QVariantList{d, screenRecord(QString::number(300 + groups.size()), d + " 07:15:00",
+                                                                weightOf(d))});
+            }
+            return ScriptedReply::envelope(20000, QVariantMap{{"data_nums", groups.size()}, {"measurements", groups}});
+        });
+    }
+
+    static QString weightOf(const QString& d)
+    {
+        return QString::number(60.0 + QDate::fromString(d, "yyyy-MM-dd").daysTo(kToday) % 97 / 10.0, 'f', 1);
+    }
+
+    // The timeline's part a user sees: its rectangle in the content.
+    QRectF inView() const
+    {
+        ScrollView* timeline = screen->timeline();
+        return QRectF(timeline->contentOffset(), QSizeF(timeline->size()));
+    }
+
+    // The listed days whose point or date shows in the timeline, top first.
+    QStringList daysInView() const
+    {
+        QList<QPair<int, QString>> shown;
+        for (Button* point : screen->timeline()->contentView()->findChildren<Button*>()) {
+            if (!point->isVisible() || !point->objectName().startsWith("day_"))
+                continue;
+            const QRect frame = point->geometry();
+            if (frame.bottom() + 1 > inView().top() && frame.top() < inView().bottom())
+                shown << qMakePair(frame.top(), point->objectName().mid(4));
+        }
+        std::sort(shown.begin(), shown.end());
+        QStringList days;
+        for (const auto& [top, d] : shown)
+            days << d;
+        return days;
+    }
+
+    // Drags the timeline up until a drag ends at its end and asks for the next page.
+    bool dragPastTheEnd()
+    {
+        ScrollView* timeline = screen->timeline();
+        const int asked = pagesAsked;
+        for (int i = 0; i < 12 && pagesAsked == asked; ++i) {
+            TestUi::drag(timeline, QPoint(60, timeline->height() - 20), QPoint(60, 20), 10, 16);
+            QTest::qWaitFor([&] { return pagesAsked > asked || (!timeline->isDragging() && !timeline->isDecelerating()); },
+                            5000);
+        }
+        return pagesAsked > asked;
+    }
+
+    int pagesAsked = 0;
+    bool failPages = false;
+};
+
+// A drag past the listed days adds ten more below them: the timeline stays where the drag left it,
+// the day the user tapped stays open in the panel, and the year over the timeline is that of the
+// days in view, last year's once they are reached.
+TEST_F(HistoryYearOfDaysTest, FurtherDaysJoinBelowWithoutMovingTheTimelineOrTheOpenedDay)
+{
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        UserDefaults::standard().removeObjectForKey("historyDataHaveDownload5");
+        open("5", height);
+        ASSERT_TRUE(waitForPanel());
+        ASSERT_TRUE(TestUi::tap(screen->dayButton(2)));
+        const QString tapped = allDays.at(2);
+        EXPECT_EQ(shown("weightTitle"), weightOf(tapped) + "kg");
+
+        for (int page = 1; page <= 7; ++page) {
+            SCOPED_TRACE(page);
+            ASSERT_TRUE(dragPastTheEnd());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return screen->listedDays().size() == 10 * (page + 1); }, 20000));
+            ScrollView* timeline = screen->timeline();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !timeline->isDragging() && !timeline->isDecelerating(); }, 20000));
+            TestUi::settle();
+            const QStringList seen = daysInView();
+            ASSERT_FALSE(seen.isEmpty());
+            // The days the drag had reached are still there; the first day is far out of view.
+            EXPECT_TRUE(seen.contains(allDays.at(10 * page - 1))) << qPrintable(seen.join(' '));
+            if (page > 1)
+                EXPECT_FALSE(seen.contains(allDays.at(0))) << qPrintable(seen.join(' '));
+            EXPECT_EQ(screen->listedDays().value(screen->openedDay()), tapped);
+            EXPECT_EQ(shown("weightTitle"), weightOf(tapped) + "kg") << "the tapped day stays in the panel";
+            EXPECT_EQ(TestUi::text(TestUi::findWidget(screen, "yearLabel")), seen.first().left(4) + "年");
+        }
+        EXPECT_EQ(TestUi::text(TestUi::findWidget(screen, "yearLabel")), "2025年") << "last year's days are in view";
+        TestUi::saveScreenshot(window.get(), QString("history_further_days_%1").arg(height));
+
+        // The newly listed days open as any other, and a later page leaves them open.
+        const QStringList seen = daysInView();
+        const int row = int(screen->listedDays().indexOf(seen.at(seen.size() / 2)));
+        ASSERT_TRUE(TestUi::tap(screen->dayButton(row)));
+        EXPECT_EQ(shown("weightTitle"), weightOf(screen->listedDays().at(row)) + "kg");
+        ASSERT_TRUE(dragPastTheEnd());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->listedDays().size() == 90; }, 20000));
+        EXPECT_EQ(screen->openedDay(), row);
+        EXPECT_EQ(shown("weightTitle"), weightOf(screen->listedDays().at(row)) + "kg");
+        EXPECT_LT(screen->madeDayRows(), 70) << "of 90 days dragged through, rows far out of view are handed on";
+        window.reset();
+        TestUi::settle();
+    }
+}
+
+// A page that fails lists nothing more and moves nothing; the next drag asks again.
+TEST_F(HistoryYearOfDaysTest, AFailedPageListsNothingAndTheNextDragAsksAgain)
+{
+    open("5", 480);
+    ASSERT_TRUE(waitForPanel());
+    failPages = true;
+    ASSERT_TRUE(dragPastTheEnd());
+    ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 20000));
+    EXPECT_EQ(TestUi::shownAlert()->message(), Localizable::text("badNetWork"));
+    TestUi::answerAlert(0);
+    EXPECT_EQ(screen->listedDays().size(), 10);
+    EXPECT_EQ(screen->openedDay(), 0);
+    EXPECT_FALSE(daysInView().contains(allDays.at(0))) << "the timeline stays at its end";
+
+    failPages = false;
+    ASSERT_TRUE(dragPastTheEnd());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->listedDays().size() == 20; }, 20000));
+    EXPECT_EQ(screen->listedDays().mid(10), allDays.mid(10, 10));
+    EXPECT_TRUE(screen->days().contains(allDays.at(19)));
+    // The cache holds the new page's days beside the first page's.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cache().contains(allDays.at(19)); }, 20000));
+    EXPECT_EQ(cache().value(allDays.at(19)).toList().value(0).toStringList().value(4), weightOf(allDays.at(19)));
+    EXPECT_TRUE(cache().contains(allDays.at(0)));
+}
+
+// The year over the timeline is that of the first day any of which shows: a timeline at rest
+// with a new year's only day just above its top edge shows last year's.
+TEST_F(HistoryScreenTest, TheYearLeavesADayOnceItIsOutOfView)
+{
+    Clock::setFixed(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+    allDays = {"2027-01-01"};
+    for (int i = 0; i < 12; ++i)
+        allDays << QDate(2026, 12, 30).addDays(-i).toString("yyyy-MM-dd");
+    server.on("GET", kPagePath, [this](const RecordedRequest&) {
+        QVariantList groups;
+        // Four weighings a day: the opened day's points make the timeline longer than its view.
+        for (const QString& d : allDays.mid(0, 10)) {
+            QVariantList group{d};
+            for (const char* time : {" 21:00:00", " 18:00:00", " 12:00:00", " 07:00:00"})
+                group << screenRecord("5", d + time, "63.0");
+            groups << QVariant(group);
+        }
+        return ScriptedReply::envelope(20000, QVariantMap{{"data_nums", groups.size()}, {"measurements", groups}});
+    });
+    open();
+    ASSERT_TRUE(waitForPanel());
+    ASSERT_TRUE(TestUi::tap(screen->dayButton(3)));
+    ScrollView* timeline = screen->timeline();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timeline->isDecelerating(); }, 5000));
+    struct Case {
+        double offset;
+        const char* year;
+    };
+    // The new year's day stands from 10 to 40; the timeline rests with a date whole or gone.
+    for (const Case& c : {Case{0, "2027年"}, Case{39, "2027年"}, Case{40, "2026年"}, Case{80, "2026年"}, Case{0, "2027年"}}) {
+        timeline->setContentOffset(QPointF(0, c.offset));
+        EXPECT_EQ(TestUi::text(TestUi::findWidget(screen, "yearLabel")), c.year) << c.offset;
+    }
+}
+
 // A drag of the timeline that stops part way through a row leaves no date cut in two under the
 // year label: the timeline settles with the date whole or out of sight.
 TEST_F(HistoryScreenTest, TheTimelineNeverRestsWithADateCutUnderTheYearLabel)

@@ -123,6 +123,43 @@ TEST(ChartPeriodRebuildTest, MergingOnePointIntoAPeriodSeries)
     EXPECT_EQ(merged("2015-07-01=61.0", ChartPeriodRebuild::Year), (QStringList{"2015-07-01=61.0", "2015-06-07=60.0"}));
 }
 
+// Periods built from a week series are in step with it; built before the week's newest weighing
+// came (a run that ended before the rebuild), they are told apart in each period.
+TEST(ChartPeriodRebuildTest, PeriodsBuiltBeforeTheNewestWeighingLagBehindTheWeek)
+{
+    auto lags = [](const QStringList& builtFrom, const QStringList& week) {
+        const ChartPeriodRebuild::PeriodSeries built =
+            ChartPeriodRebuild::build(series(builtFrom), series(builtFrom), series(builtFrom));
+        QList<bool> each;
+        for (int period = 0; period < 3; ++period)
+            each.append(ChartPeriodRebuild::lagsBehindWeek(series(week), built.series[period][0]));
+        return each;
+    };
+    const QStringList before = days(QDate(2026, 5, 1), QDate(2026, 6, 14), [](const QDate& d) {
+        return d.day() % 3 == 0 ? QString("61.7") : QString("0");
+    });
+    struct Case {
+        const char* what;
+        QStringList builtFrom;
+        QStringList week;
+        bool lag;
+    };
+    const Case cases[] = {
+        {"built from the week itself", before, before, false},
+        {"a weighing the next day", before, QStringList{"2026-06-15=61.4"} + before, true},
+        {"a bucket's first day's place filled, then weighed", QStringList{"2026-06-16=0", "2026-06-15=0"} + before,
+         QStringList{"2026-06-16=61.4", "2026-06-15=0"} + before, true},
+        {"a second weighing on the newest day", QStringList{"2026-06-15=61.7"} + before,
+         QStringList{"2026-06-15=61.4"} + before, true},
+        {"days without weighings since", QStringList{"2026-06-20=0", "2026-06-19=0"} + before,
+         QStringList{"2026-06-20=0", "2026-06-19=0"} + before, false},
+        {"no period built yet", QStringList{}, before, true},
+        {"no weighing at all", QStringList{"2026-06-15=0"}, QStringList{"2026-06-15=0"}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lags(c.builtFrom, c.week), QList<bool>({c.lag, c.lag, c.lag})) << c.what;
+}
+
 class ChartMaintenanceTest : public ::testing::Test
 {
 protected:
