@@ -350,14 +350,6 @@ ViewController* RootScreenChoice::chooseAtStart()
         else
             ownerLostAtStart() = QuenvarUserDefault::GetCurrentUser().isEmpty();
     }
-    QuenvarDBManager* store = QuenvarDBManager::defaultDBManager();
-    if (const std::optional<int> takenBack = store->logTakeBackToTell()) {
-        // Owed until the user has answered it: a kill before then tells it at the next start.
-        showWarmAlert(*takenBack > 0
-                          ? Localizable::text(QStringLiteral("storeLastCommitsUnreadWeighingsTakenBack")).arg(*takenBack)
-                          : Localizable::text(QStringLiteral("storeLastCommitsUnread")),
-                      [name = store->name()] { QuenvarDBManager::logTakeBackTold(name); });
-    }
     if (QuenvarUserDefault::NeedToLoad())
         return signInRoot();
     return signedInRoot();
