@@ -209,9 +209,10 @@ void AppDelegate::applicationDidEnterBackground()
 {
     AppScaleLink::setInBackground(true);
     ChatClient::sharedClient()->applicationDidEnterBackground();
-    // Nobody waits for the app now: the store's commits are kept (SQLite copies its log back on
-    // the flush thread), and the files the weighings wrote.
-    StoreDurability::afterCommitsKept(nullptr);
+    // Nobody waits for the app now: the open store's commits are kept (SQLite copies its log back
+    // on the flush thread), and the files the weighings wrote.
+    if (!QuenvarDBManager::openStorePath().isEmpty())
+        StoreDurability::afterCommitsKept(nullptr);
     MeasurementSaveSteps::keepWritten();
 }
 

@@ -350,6 +350,14 @@ ViewController* RootScreenChoice::chooseAtStart()
         else
             ownerLostAtStart() = QuenvarUserDefault::GetCurrentUser().isEmpty();
     }
+    QuenvarDBManager* store = QuenvarDBManager::defaultDBManager();
+    if (const std::optional<int> takenBack = store->earlierLogAlertToTell()) {
+        // Owed by an earlier version until the user has answered it.
+        showWarmAlert(*takenBack > 0
+                          ? Localizable::text(QStringLiteral("storeLastCommitsUnreadWeighingsTakenBack")).arg(*takenBack)
+                          : Localizable::text(QStringLiteral("storeLastCommitsUnread")),
+                      [name = store->name()] { QuenvarDBManager::earlierLogAlertTold(name); });
+    }
     if (QuenvarUserDefault::NeedToLoad())
         return signInRoot();
     return signedInRoot();

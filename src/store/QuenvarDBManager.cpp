@@ -1,5 +1,6 @@
 #include "store/QuenvarDBManager.h"
 
+#include "platform/foundation/AlertOwed.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/DiskFlush.h"
 #include "store/StoreDurability.h"
@@ -51,6 +52,12 @@ Reading readingOf(SqliteDatabase& database)
 
 // A failed read is tried again on a new connection before the store is given up for the run.
 constexpr int kOpeningAttempts = 3;
+
+// Where an earlier version noted the alert it owed of a log it set aside.
+AlertOwed earlierLogAlert(const QString& storeName)
+{
+    return AlertOwed(storeName + QStringLiteral(".unreadable-log-alert"));
+}
 
 bool isNoFile(const QString& path)
 {
@@ -164,6 +171,10 @@ void QuenvarDBManager::connect()
             m_takeOverToTell = m_keptAtTakeOver = takeOver.carryInto(*m_dataBase, aside);
         else
             m_takeOverToTell = takeOver.alertOwed();
+        bool number = false;
+        const int takenBack = earlierLogAlert(m_name).owed().value_or(QString()).toInt(&number);
+        if (number)
+            m_earlierLogAlertToTell = takenBack;
     }
 }
 
@@ -175,6 +186,16 @@ std::optional<int> QuenvarDBManager::takeOverToTell()
 void QuenvarDBManager::takeOverTold(const QString& storeName)
 {
     StoreTakeOver(storeName).alertTold();
+}
+
+std::optional<int> QuenvarDBManager::earlierLogAlertToTell()
+{
+    return std::exchange(m_earlierLogAlertToTell, std::nullopt);
+}
+
+void QuenvarDBManager::earlierLogAlertTold(const QString& storeName)
+{
+    earlierLogAlert(storeName).told();
 }
 
 void QuenvarDBManager::close()

@@ -46,6 +46,13 @@ public:
     std::optional<int> takeOverToTell();
     // The user saw the alert of the take-over of the store named `storeName`: nothing is owed.
     static void takeOverTold(const QString& storeName);
+    // An earlier version of the app set aside a log of the store it found unreadable and owes the
+    // user its alert (how many weighings it took back from it), noted beside the store until
+    // told: given once, for the one alert that tells of it.
+    std::optional<int> earlierLogAlertToTell();
+    // The user saw that alert: nothing is owed.
+    static void earlierLogAlertTold(const QString& storeName);
+
     // Shared so that table objects created before a home move keep a valid (old) connection.
     std::shared_ptr<SqliteDatabase> dataBase() const { return m_dataBase; }
     const QString& name() const { return m_name; }
@@ -57,4 +64,5 @@ private:
     bool m_unreadable = false;
     std::optional<int> m_keptAtTakeOver;
     std::optional<int> m_takeOverToTell;
+    std::optional<int> m_earlierLogAlertToTell;
 };

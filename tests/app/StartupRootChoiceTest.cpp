@@ -417,6 +417,46 @@ INSTANTIATE_TEST_SUITE_P(
         LogDamage{"ItsMagicNamingTheOtherByteOrder", [](QByteArray& log, quint32) { log[3] = char(log.at(3) ^ 0x01); }}),
     [](const ::testing::TestParamInfo<LogDamage>& info) { return std::string(info.param.name); });
 
+// An earlier version set aside a store log it found unreadable and was killed before the user
+// answered its alert: this version tells it, as that version would have, until he answers.
+TEST_F(StartupTest, AnAlertAnEarlierVersionOwedOfASetAsideLogIsToldUntilAnswered)
+{
+    storeThisVersion();
+    signInAsOwner();
+    saveUnsentMeasurement();
+    const QString store = QuenvarDBManager::defaultDBManager()->name();
+    const QString owed = store + ".unreadable-log-alert";
+    const struct {
+        const char* noted;
+        QString told;
+    } cases[] = {
+        {"0", Localizable::text("storeLastCommitsUnread")},
+        {"2", Localizable::text("storeLastCommitsUnreadWeighingsTakenBack").arg(2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noted);
+        AppHome::setPath(AppHome::path());
+        ASSERT_TRUE(TestFiles::write(owed, c.noted));
+        for (int start = 0; start < 2; ++start) {
+            launch();
+            EXPECT_EQ(rootDescription(), "mainScreen");
+            ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+            EXPECT_EQ(AlertView::topAlert()->message(), c.told);
+            EXPECT_TRUE(QFileInfo::exists(owed)) << "owed while the alert is up";
+            // Killed before the user answered: the next start tells it again.
+            AppHome::setPath(AppHome::path());
+        }
+        launch();
+        ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+        while (AlertView* alert = AlertView::topAlert()) {
+            alert->pressButton(0);
+            TestUi::settle();
+        }
+        EXPECT_FALSE(QFileInfo::exists(owed)) << "told once answered";
+        EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"});
+    }
+}
+
 // The store cannot be read at the start (here its log's place is taken by a folder after a clean
 // exit; a disk error does the same): that is no account gone. The account stays signed in with
 // its files, the user is told why nothing shows, and once the store can be read everything is
