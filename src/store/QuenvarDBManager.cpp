@@ -27,7 +27,7 @@ QuenvarDBManager*& instanceSlot()
     return instance;
 }
 
-enum class Reading { Sound, Damaged, Failed };
+using Reading = SqliteVerdict::Reading;
 
 // What SQLite reads of the store and its log, checked once at opening over the whole file: a
 // page of it damaged (or no database at all), or a read that failed (a disk error, a log that
@@ -39,15 +39,10 @@ Reading readingOf(SqliteDatabase& database)
     // Until the store reads whole, closing this connection must not take in or delete the log: a
     // disk that failed its reads may have shown it less of the log than there is.
     database.setCheckpointOnClose(false);
-    SqliteResultSet check = database.executeQuery(QStringLiteral("PRAGMA quick_check(1)"));
-    const bool answered = check.next();
-    const bool fine = answered && check.stringForColumnIndex(0) == QLatin1String("ok");
-    check.close();
-    if (fine)
+    const Reading reading = database.reading();
+    if (reading == Reading::Sound)
         database.setCheckpointOnClose(true);
-    if (answered)
-        return fine ? Reading::Sound : Reading::Damaged;
-    return database.lastErrorIsDamage() ? Reading::Damaged : Reading::Failed;
+    return reading;
 }
 
 // A failed read is tried again on a new connection before the store is given up for the run.

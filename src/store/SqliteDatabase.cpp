@@ -425,10 +425,13 @@ bool SqliteDatabase::lastCallFailed() const
 
 bool SqliteDatabase::lastErrorIsDamage() const
 {
-    if (!m_handle)
-        return false;
-    const int code = sqlite3_errcode(m_handle);
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    return m_handle && SqliteVerdict::isDamage(sqlite3_errcode(m_handle));
+}
+
+SqliteVerdict::Reading SqliteDatabase::reading()
+{
+    ++m_statementsRun;
+    return SqliteVerdict::of(m_handle);
 }
 
 int SqliteDatabase::lastSystemError() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SqliteVerdict.h"
 #include "store/SqliteResultSet.h"
 
 #include <QByteArray>
@@ -81,6 +82,8 @@ public:
     bool lastCallFailed() const;
     // Whether the file is no database or its pages are damaged (what the last failure said).
     bool lastErrorIsDamage() const;
+    // SQLite's check of the file and its log, as every store of the app is opened with.
+    SqliteVerdict::Reading reading();
     // The system's error number behind the last failure (of an open that failed too).
     int lastSystemError() const;
     // Whether this connection, closed last, copies the log into the file and deletes the log, as
