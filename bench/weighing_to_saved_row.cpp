@@ -43,7 +43,6 @@
 #include "store/QuenvarUserDefault.h"
 #include "store/DBSaveSteps.h"
 #include "store/SqliteDatabase.h"
-#include "store/StoreDurability.h"
 #include "store/StoreSchema.h"
 #include "support/RatioReport.h"
 #include "support/ScratchFolder.h"
@@ -215,8 +214,6 @@ struct WeighingRig {
         AppSettings::set(QStringLiteral("cloud-upload"), benchServer().process.uploadUrl());
         account = benchServer().signUp();
         ownerId = freshOwner(account).value(QStringLiteral("id")).toString();
-        // As the program starts its store's log before a weighing comes.
-        StoreDurability::startTheLog();
         // The screen reaches the health store through what the program installs, and writes the
         // owner's samples into it as the program does.
         AppWiring::install();
@@ -276,16 +273,6 @@ struct WeighingRig {
         // The files its replacements let go of, closed: the blocks they give back are part of
         // the weighing's work on the disk.
         BackgroundClose::waitUntilClosed();
-        // The store's log, when the weighing took it past its length, goes back into the file
-        // once the app is idle: done now, its waits for the disk counted with the weighing's.
-        if (QuenvarDBManager::logCheckpointPending()) {
-            const long long before = diskWaits();
-            const long long onTheMainThreadBefore = mainThreadWaits();
-            QuenvarDBManager::checkpointLogNow();
-            ++logCopies;
-            logCopyWaits += diskWaits() - before;
-            logCopyMainThreadWaits += mainThreadWaits() - onTheMainThreadBefore;
-        }
     }
 
     // The files the weighings' steps wrote, kept as the program keeps them when it leaves the

@@ -120,8 +120,6 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
         AtomicFile::removeLeftovers(AppHome::path(), false);
         // Caches an older version kept in the preferences made every preference save slow.
         HistoryCacheFiles::moveOutOfPreferences();
-        // A weighing's commit then waits for no new log of the store.
-        StoreDurability::startTheLog();
         HealthStoreWriter health(m_healthStore.get());
         MeasurementSaveSteps(health).finishLeftOver();
     });
@@ -211,9 +209,10 @@ void AppDelegate::applicationDidEnterBackground()
 {
     AppScaleLink::setInBackground(true);
     ChatClient::sharedClient()->applicationDidEnterBackground();
-    // Nobody waits for the app now: the store's log goes back into its file, so that no
-    // weighing's commit meets a long one, and the files the weighings wrote are kept.
-    QuenvarDBManager::checkpointLogNow();
+    // Nobody waits for the app now: the open store's commits are kept (SQLite copies its log back
+    // on the flush thread), and the files the weighings wrote.
+    if (!QuenvarDBManager::openStorePath().isEmpty())
+        StoreDurability::afterCommitsKept(nullptr);
     MeasurementSaveSteps::keepWritten();
 }
 
@@ -248,7 +247,7 @@ void AppDelegate::applicationWillTerminate()
     MoodDiaryDownload::finishSaving();
     ChartPeriodRebuild::finishRunning();
     MeasurementSaveSteps::keepWrittenNow();
-    QuenvarDBManager::emptyLogAtEnd();
+    StoreDurability::keepCommitsNow();
     HealthStore::finishQueuedWork();
 }
 

@@ -351,12 +351,12 @@ ViewController* RootScreenChoice::chooseAtStart()
             ownerLostAtStart() = QuenvarUserDefault::GetCurrentUser().isEmpty();
     }
     QuenvarDBManager* store = QuenvarDBManager::defaultDBManager();
-    if (const std::optional<int> takenBack = store->logTakeBackToTell()) {
-        // Owed until the user has answered it: a kill before then tells it at the next start.
+    if (const std::optional<int> takenBack = store->earlierLogAlertToTell()) {
+        // Owed by an earlier version until the user has answered it.
         showWarmAlert(*takenBack > 0
                           ? Localizable::text(QStringLiteral("storeLastCommitsUnreadWeighingsTakenBack")).arg(*takenBack)
                           : Localizable::text(QStringLiteral("storeLastCommitsUnread")),
-                      [name = store->name()] { QuenvarDBManager::logTakeBackTold(name); });
+                      [name = store->name()] { QuenvarDBManager::earlierLogAlertTold(name); });
     }
     if (QuenvarUserDefault::NeedToLoad())
         return signInRoot();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "store/SqliteDatabase.h"
-#include "store/StoreLogCheckpoint.h"
 
 #include <QString>
 
@@ -16,6 +15,9 @@ class QuenvarDBManager
 {
 public:
     static QuenvarDBManager* defaultDBManager();
+    // The path of the store the shared instance has open; empty when there is none (none is
+    // opened for the question).
+    static QString openStorePath();
 
     QuenvarDBManager();
     ~QuenvarDBManager();
@@ -31,15 +33,6 @@ public:
     // Removes the previous generation's "quenvar.sqlite": 1 when gone, 0 when removal failed.
     int deleteDBWithName();
 
-    // Copies the open store's write-ahead log back into its file now, when anything was committed
-    // since the last copy (see StoreLogCheckpoint): for moments nobody waits for. Opens no store.
-    static bool checkpointLogNow();
-    // The same at the app's end, leaving no log for the next start to read (see
-    // StoreLogCheckpoint::atEnd).
-    static bool emptyLogAtEnd();
-    // Whether a commit left the open store's log long enough for a copy once the app is idle.
-    static bool logCheckpointPending();
-
     // Whether the store could not be read at opening, though nothing showed it damaged (a disk
     // error, a log that cannot be opened): what it holds is still there, and a read may succeed
     // later. Never taken for a store without an account.
@@ -53,12 +46,12 @@ public:
     std::optional<int> takeOverToTell();
     // The user saw the alert of the take-over of the store named `storeName`: nothing is owed.
     static void takeOverTold(const QString& storeName);
-    // Of a log of the store's that SQLite read no commit of at a start (see UnreadableStoreLog),
-    // set aside whole: how many weighings never uploaded SQLite then read of it and the store
-    // took back, given once, for the one alert that tells of it. Its note stays on the disk until
-    // logTakeBackTold() says the user saw that alert.
-    std::optional<int> logTakeBackToTell();
-    static void logTakeBackTold(const QString& storeName);
+    // An earlier version of the app set aside a log of the store it found unreadable and owes the
+    // user its alert (how many weighings it took back from it), noted beside the store until
+    // told: given once, for the one alert that tells of it.
+    std::optional<int> earlierLogAlertToTell();
+    // The user saw that alert: nothing is owed.
+    static void earlierLogAlertTold(const QString& storeName);
 
     // Shared so that table objects created before a home move keep a valid (old) connection.
     std::shared_ptr<SqliteDatabase> dataBase() const { return m_dataBase; }
@@ -66,11 +59,10 @@ public:
 
 private:
     std::shared_ptr<SqliteDatabase> m_dataBase;
-    std::unique_ptr<StoreLogCheckpoint> m_logCheckpoint;
     QString m_name;
     bool m_foundEmptied = false;
     bool m_unreadable = false;
     std::optional<int> m_keptAtTakeOver;
     std::optional<int> m_takeOverToTell;
-    std::optional<int> m_logTakeBackToTell;
+    std::optional<int> m_earlierLogAlertToTell;
 };

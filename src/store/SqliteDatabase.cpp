@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -205,28 +204,24 @@ bool SqliteDatabase::open()
     // SQLite's own lock around every call, a lock and an unlock per column read, guards nothing.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
+        m_openSystemError = handle ? sqlite3_system_errno(handle) : ENOMEM;
         sqlite3_close_v2(handle);
         return false;
     }
     m_handle = handle;
     ++m_statementsRun;
     m_statements = std::make_shared<SqliteStatementCache>();
-    installLogHook();
     return true;
 }
 
 void SqliteDatabase::close()
 {
-    // The last connection's close copies the log back, which must wait for the disk.
-    settleLogStart(true);
     // Idle statements go first; a result set still open finalizes its own statement, and
     // close_v2 defers the real close until it has.
     m_statements.reset();
     ++m_statementsRun;
-    if (m_handle) {
-        releaseLogKeeper(m_path);
+    if (m_handle)
         sqlite3_close_v2(m_handle);
-    }
     m_handle = nullptr;
 }
 
@@ -269,7 +264,6 @@ bool SqliteDatabase::executeUpdate(const QString& sql, const QVariantList& argum
 
 bool SqliteDatabase::executeUpdate(const QString& sql, const QVariant* const* arguments, qsizetype count)
 {
-    settleLogStart();
     ++m_statementsRun;
     // Run before anything else binds: the texts need no copy.
     std::optional<quint64> valued;
@@ -332,7 +326,6 @@ bool SqliteDatabase::executeUpdateOfTexts(const QString& table, const QString& s
                                           qsizetype count)
 {
     const qint64 before = m_handle ? qint64(sqlite3_total_changes64(m_handle)) : 0;
-    settleLogStart();
     ++m_statementsRun;
     quint64 kept = 0;
     sqlite3_stmt* statement = statementFor(sql, kept);
@@ -432,10 +425,18 @@ bool SqliteDatabase::lastCallFailed() const
 
 bool SqliteDatabase::lastErrorIsDamage() const
 {
-    if (!m_handle)
-        return false;
-    const int code = sqlite3_errcode(m_handle);
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    return m_handle && SqliteVerdict::isDamage(sqlite3_errcode(m_handle));
+}
+
+SqliteVerdict::Reading SqliteDatabase::reading()
+{
+    ++m_statementsRun;
+    return SqliteVerdict::of(m_handle);
+}
+
+int SqliteDatabase::lastSystemError() const
+{
+    return m_handle ? sqlite3_system_errno(m_handle) : m_openSystemError;
 }
 
 void SqliteDatabase::setCheckpointOnClose(bool checkpoint)
@@ -467,7 +468,6 @@ bool SqliteDatabase::commit()
     if (committed)
         --m_statementsRun;
     bringBackTheSetting();
-    settleLogStart();
     return committed;
 }
 
@@ -490,8 +490,6 @@ bool SqliteDatabase::beginTransactionToTheDisk()
 {
     if (!m_handle)
         return beginTransaction();
-    // Its commit waits for the disk in any case, a new log's start with it.
-    settleLogStart(true);
     // The setting cannot change within a transaction: it is set before, and read at the commit.
     const int setting = synchronousSetting();
     if (sqlite3_exec(m_handle, toTheDiskSetting(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -523,246 +521,23 @@ bool SqliteDatabase::inTransaction() const
     return m_handle && !sqlite3_get_autocommit(m_handle);
 }
 
-void SqliteDatabase::takeOverLogCheckpoints(std::function<void(int)> grown)
-{
-    m_logGrown = std::move(grown);
-    installLogHook();
-}
-
-void SqliteDatabase::installLogHook()
-{
-    if (!m_handle || (!m_logGrown && m_settingOnceLogStarted < 0))
-        return;
-    // Taking the hook is what turns SQLite's own checkpoint off.
-    sqlite3_wal_hook(
-        m_handle,
-        [](void* self, sqlite3*, const char*, int pages) {
-            auto* database = static_cast<SqliteDatabase*>(self);
-            // Called only after a commit that wrote into the log, its lock released; the setting
-            // comes back at the connection's next use.
-            if (database->m_settingOnceLogStarted >= 0 && !database->m_logHasStarted) {
-                database->m_logHasStarted = true;
-                if (const std::function<void()> started = std::exchange(database->m_logStarted, nullptr))
-                    started();
-            }
-            if (database->m_logGrown)
-                database->m_logGrown(pages);
-            return SQLITE_OK;
-        },
-        this);
-}
-
-bool SqliteDatabase::checkpointLog(const std::function<void()>& copiedBack)
+SqliteDatabase::Checkpoint SqliteDatabase::checkpoint()
 {
     if (!m_handle || inTransaction())
-        return false;
-    settleLogStart(true);
+        return Checkpoint::Failed;
     int inLog = -1;
     int copied = -1;
-    if (sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inLog, &copied) != SQLITE_OK)
-        return false;
-    if (inLog < 0 || copied != inLog)
-        return false;
-    if (inLog == 0)
-        return true;
-    if (copiedBack)
-        copiedBack();
-    return startLog();
-}
-
-bool SqliteDatabase::emptyLog()
-{
-    if (!m_handle || inTransaction())
-        return false;
-    settleLogStart(true);
-    int inLog = -1;
-    int copied = -1;
-    return sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &inLog, &copied) == SQLITE_OK;
-}
-
-void SqliteDatabase::startLogAtFirstWrite(std::function<void()> started)
-{
-    if (!m_handle || inTransaction() || m_settingOnceLogStarted >= 0)
-        return;
-    const int setting = synchronousSetting();
-    // Not set: the first commit starts the log as SQLite does, waiting for the disk.
-    if (setting < 0 || sqlite3_exec(m_handle, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return;
-    m_settingOnceLogStarted = setting;
-    m_logStarted = std::move(started);
-    m_logHasStarted = false;
-    installLogHook();
-}
-
-void SqliteDatabase::settleLogStart(bool evenUnstarted)
-{
-    if (m_settingOnceLogStarted < 0 || (!m_logHasStarted && !evenUnstarted) || !m_handle || inTransaction())
-        return;
-    const std::string back = "PRAGMA synchronous=" + std::to_string(std::exchange(m_settingOnceLogStarted, -1));
-    sqlite3_exec(m_handle, back.c_str(), nullptr, nullptr, nullptr);
-    m_logStarted = nullptr;
-    m_logHasStarted = false;
-    // The hook was taken for the start alone: SQLite's own copies back come back with it.
-    if (!m_logGrown)
-        sqlite3_wal_autocheckpoint(m_handle, 1000);
-}
-
-SqliteDatabase::Hold SqliteDatabase::holdAlone()
-{
-    if (!open())
-        return Hold::Failed;
-    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // In this mode SQLite takes the file's exclusive lock at its first read of a file with a log.
-    if (sqlite3_exec(m_handle, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Hold::Failed;
-    if (sqlite3_exec(m_handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
-        return Hold::Alone;
-    const int code = sqlite3_errcode(m_handle) & 0xff;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return Hold::InUse;
-    return lastErrorIsDamage() ? Hold::Damaged : Hold::Failed;
-}
-
-std::optional<int> SqliteDatabase::framesReadInLogOfCopy(const QString& copy)
-{
-    sqlite3* handle = nullptr;
-    std::optional<int> frames;
-    if (sqlite3_open_v2(copy.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-        == SQLITE_OK) {
-        // Closed, it would checkpoint again and delete the log by its name.
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_exec(handle, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-        // A read opens the log; the copy's own first page may be no database (an empty one).
-        sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-        int inLog = -1;
-        int copied = -1;
-        if (sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inLog, &copied) == SQLITE_OK
-            && inLog >= 0)
-            frames = inLog;
+    if (sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inLog, &copied) != SQLITE_OK) {
+        const int code = sqlite3_errcode(m_handle) & 0xff;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Checkpoint::Partly : Checkpoint::Failed;
     }
-    sqlite3_close_v2(handle);
-    return frames;
+    if (inLog < 0)
+        return Checkpoint::Whole;  // no write-ahead log
+    return copied == inLog ? Checkpoint::Whole : Checkpoint::Partly;
 }
 
-namespace {
-
-// The connection keepCommitted() keeps a store's log through, open from one keep to the next.
-// SQLite opens a connection's log as a file it may make, and syncs the log's folder at that
-// connection's first sync of it: a connection made for each keep waited for the folder at every
-// weighing. Closed before any connection of the process to its store closes (see close()), so
-// that the store's own close is the last and copies the log back.
-struct LogKeeper {
-    std::mutex mutex;
-    QString path;
-    sqlite3* handle = nullptr;
-    sqlite3_file* file = nullptr;
-    sqlite3_file* log = nullptr;
-
-    void close()
-    {
-        // SQLite closes its descriptors of a file other connections hold locks on only once those
-        // are released.
-        if (handle)
-            sqlite3_close_v2(handle);
-        handle = nullptr;
-        file = log = nullptr;
-        path.clear();
-    }
-};
-
-LogKeeper& logKeeper()
+bool SqliteDatabase::fileHasMoved() const
 {
-    static auto* keeper = new LogKeeper;
-    return *keeper;
-}
-
-} // namespace
-
-SqliteDatabase::Kept SqliteDatabase::keepCommitted(const QString& path, bool withTheFile)
-{
-    LogKeeper& keeper = logKeeper();
-    const std::lock_guard<std::mutex> lock(keeper.mutex);
     int moved = 0;
-    // Another store's, or a file since moved aside or removed (one made anew at the path is
-    // another file): its log is not this store's.
-    if (keeper.handle
-        && (keeper.path != path || sqlite3_file_control(keeper.handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK
-            || moved))
-        keeper.close();
-    if (!keeper.handle) {
-        sqlite3* handle = nullptr;
-        // The process's or the system's descriptors all taken: nothing was flushed, nor lost.
-        auto unopened = [&handle] {
-            const int error = handle ? sqlite3_system_errno(handle) : ENOMEM;
-            return error == EMFILE || error == ENFILE ? Kept::NoDescriptor : Kept::Failed;
-        };
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
-            const Kept kept = unopened();
-            sqlite3_close_v2(handle);
-            return kept;
-        }
-        keeper.handle = handle;
-        keeper.path = path;
-        sqlite3_busy_timeout(handle, 1000);
-        // Closed last, it would copy the log back and delete it by its name, which may then be
-        // another store's: the app's own connection does that at its close.
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        // A read opens the log beside the file, as every connection does; SQLite keeps it open
-        // until the connection closes.
-        if (sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const Kept kept = unopened();
-            keeper.close();
-            return kept;
-        }
-        if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &keeper.file) != SQLITE_OK || !keeper.file
-            || sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &keeper.log) != SQLITE_OK
-            || !keeper.log || !keeper.log->pMethods) {
-            keeper.close();
-            return Kept::Failed;
-        }
-    }
-    if ((!withTheFile || keeper.file->pMethods->xSync(keeper.file, SQLITE_SYNC_NORMAL) == SQLITE_OK)
-        && keeper.log->pMethods->xSync(keeper.log, SQLITE_SYNC_NORMAL) == SQLITE_OK)
-        return Kept::Yes;
-    keeper.close();
-    return Kept::Failed;
-}
-
-void SqliteDatabase::releaseLogKeeper(const QString& path)
-{
-    LogKeeper& keeper = logKeeper();
-    const std::lock_guard<std::mutex> lock(keeper.mutex);
-    if (keeper.handle && keeper.path == path)
-        keeper.close();
-}
-
-bool SqliteDatabase::startLog(bool waitingForTheDisk)
-{
-    if (!m_handle || inTransaction())
-        return false;
-    // The first commit into an empty log (a new one, or one copied back) starts it, and waits
-    // for its header to reach the disk before writing over the old pages. Rewriting a header
-    // field with the value it holds is that commit, here, changing no byte of the file.
-    std::optional<int> version;
-    sqlite3_exec(
-        m_handle, "PRAGMA user_version",
-        [](void* found, int, char** values, char**) {
-            if (values[0])
-                *static_cast<std::optional<int>*>(found) = std::atoi(values[0]);
-            return 0;
-        },
-        &version, nullptr);
-    if (!version)
-        return true;  // the log is back in the file; the next commit starts it again
-    const std::string same = "PRAGMA user_version=" + std::to_string(*version);
-    if (waitingForTheDisk)
-        return sqlite3_exec(m_handle, same.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    const int setting = synchronousSetting();
-    if (setting < 0 || sqlite3_exec(m_handle, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
-    const bool started = sqlite3_exec(m_handle, same.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    const std::string back = "PRAGMA synchronous=" + std::to_string(setting);
-    sqlite3_exec(m_handle, back.c_str(), nullptr, nullptr, nullptr);
-    return started;
+    return !m_handle || sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved;
 }

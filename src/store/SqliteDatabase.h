@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SqliteVerdict.h"
 #include "store/SqliteResultSet.h"
 
 #include <QByteArray>
@@ -81,6 +82,10 @@ public:
     bool lastCallFailed() const;
     // Whether the file is no database or its pages are damaged (what the last failure said).
     bool lastErrorIsDamage() const;
+    // SQLite's check of the file and its log, as every store of the app is opened with.
+    SqliteVerdict::Reading reading();
+    // The system's error number behind the last failure (of an open that failed too).
+    int lastSystemError() const;
     // Whether this connection, closed last, copies the log into the file and deletes the log, as
     // SQLite does by default. Off, its close leaves the file and the log as they are.
     void setCheckpointOnClose(bool checkpoint);
@@ -101,61 +106,18 @@ public:
     // True between BEGIN and its COMMIT or ROLLBACK.
     bool inTransaction() const;
 
-    // The write-ahead log. SQLite copies it back into the file by itself inside the commit that
-    // takes it past 1,000 pages, and that commit and the next then wait for the disk three more
-    // times. From this call on the connection leaves that to its owner: `grown` is told, after
-    // every commit to the log, how many pages it holds, and checkpointLog() does the copy. It
-    // must not use the connection: it is called inside the commit. Kept across a close and open.
-    void takeOverLogCheckpoints(std::function<void(int pagesInLog)> grown);
-    // Copies the log back into the file, the file and the log each flushed to the disk, and
-    // starts the log again from its beginning: the new start is written and flushed here, so the
-    // next commit writes over the old pages without a wait of its own. Outside a transaction only.
-    // False when the log could not all go back (another connection reading an older state).
-    // `copiedBack` is told once every frame of a log that held any is in the file, on the disk,
-    // and before the log starts again over them.
-    bool checkpointLog(const std::function<void()>& copiedBack = nullptr);
-    // Opens the file for this connection alone, for as long as it is open: SQLite's exclusive
-    // locking mode, which reads the file and its log and writes neither, also at its close. InUse
-    // when another connection (of this process or another) has the file open; Damaged when it is
-    // no database or a damaged one; Failed for a read that failed.
-    enum class Hold { Alone, InUse, Damaged, Failed };
-    Hold holdAlone();
-    // The frames of committed transactions SQLite reads in the write-ahead log beside `copy`, a
-    // copy of a database made for the question: SQLite's checkpoint of the copy counts them (and
-    // copies them into the copy's file, without waiting for the disk); the log stays as it is,
-    // also through the close. Nothing when SQLite could not read it.
-    static std::optional<int> framesReadInLogOfCopy(const QString& copy);
-    // Starts the write-ahead log, for a log that is empty (new, or copied back): the first commit
-    // into it waits for the log's header to reach the disk (and a new log's folder entry), which
-    // a commit that changes nothing does here, at a moment the caller chooses, instead of
-    // whatever commit comes first. Outside a transaction only. Without `waitingForTheDisk` that
-    // commit waits for nothing: its caller keeps the log's header and folder entry on the disk
-    // before anything may copy the log back into the file.
-    bool startLog(bool waitingForTheDisk = true);
-    // For an empty log: the first commit that writes into it starts it without waiting for the
-    // disk, and `started` is told once that commit is done (it must not use the connection), to
-    // keep the log's header and folder entry on the disk; a commit that writes nothing, or none
-    // at all, leaves the log empty. Until then the connection's synchronous setting is OFF, which
-    // in a write-ahead log differs only at the log's start and in copies back into the file, and
-    // each of those (and the next use after that commit) brings the setting back first. Outside a
-    // transaction only.
-    void startLogAtFirstWrite(std::function<void()> started);
-    // Copies the log back into the file, each flushed to the disk, and cuts the log to nothing, so
-    // that an opening finds no log to read. Outside a transaction only; false when the log could
-    // not all go back (another connection reading), and it is then left as it was.
-    bool emptyLog();
-
-    // Keeps on the disk what the connections of this process committed to the file at `path`:
-    // its write-ahead log, and the file itself with `withTheFile` (one written without a wait).
-    // It keeps a connection of its own for that, open from one keep to the next, and waits
-    // through the descriptors SQLite opened for it: closing a descriptor of anyone else's on the
-    // file would drop every lock SQLite holds on it for the process. For a thread that may wait
-    // for the disk.
-    enum class Kept { Yes, Failed, NoDescriptor };
-    static Kept keepCommitted(const QString& path, bool withTheFile);
-    // Closes that connection when it is the one to `path`: every close of a connection to a
-    // store does it first, so that the store's own close is the last.
-    static void releaseLogKeeper(const QString& path);
+    // Asks SQLite to copy its write-ahead log back into the file now (a passive checkpoint: it
+    // waits for no other connection, nor holds up their commits). With this connection's
+    // synchronous setting NORMAL or FULL, SQLite flushes the log before the copy and the file
+    // after it: once every frame is back, every commit any connection made to the file is on the
+    // disk. Outside a transaction only. Partly when a reader of an older state, or another
+    // checkpoint under way, kept some frames in the log; Failed when SQLite could not copy.
+    // A file not in write-ahead mode is Whole: its commits waited for the disk themselves.
+    enum class Checkpoint { Whole, Partly, Failed };
+    Checkpoint checkpoint();
+    // Whether the file this connection opened was since moved aside or removed (SQLite's own
+    // test): a file made anew at the path is another file.
+    bool fileHasMoved() const;
 
 private:
     // PRAGMA synchronous as a number; -1 when it cannot be read.
@@ -173,26 +135,19 @@ private:
     // given one now.
     bool bindArguments(sqlite3_stmt* statement, const QVariant* const* arguments, qsizetype count,
                        bool textsOutliveStep, quint64& valued);
+    // The synchronous setting beginTransactionToTheDisk() changed, back after its transaction.
+    void bringBackTheSetting();
     // Counts the statement just run, which found SQLite's total of changed rows at `before`, as a
     // write to `table` alone where it changed no more than its own rows.
-    void bringBackTheSetting();
     void countAsWriteOf(const QString& table, qint64 before);
-
-    void installLogHook();
-    // Brings the setting startLogAtFirstWrite() changed back once the log has started (or with
-    // `evenUnstarted`, also before), outside a transaction, and tells its caller.
-    void settleLogStart(bool evenUnstarted = false);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
-    std::function<void(int)> m_logGrown;
-    std::function<void()> m_logStarted;  // told once the log waiting for its first write starts
-    int m_settingOnceLogStarted = -1;     // the synchronous setting to bring back then, or -1
-    bool m_logHasStarted = false;
     int m_settingAfterTransaction = -1;  // the synchronous setting to bring back, or -1
     const quint64 m_serial;            // unique per connection object of the process
     qint64 m_statementsRun = 0;        // every update, commit, rollback, open and close
     std::shared_ptr<SqliteStatementCache> m_statements;
+    int m_openSystemError = 0;         // of the last open that failed
     QByteArray m_texts;                // the lent texts of the statement being run, back to back
     // What executeUpdateOf wrote, per table and in all; every other write counts for every table.
     struct TableWrites {

@@ -4,57 +4,110 @@
 #include "store/QuenvarDBManager.h"
 #include "store/SqliteDatabase.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <cerrno>
-#include <sys/stat.h>
+#include <memory>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcStoreDurability, "quenvar.store.durability", QtWarningMsg)
 
 namespace {
 
-QString logOf(const QString& database) { return database + QStringLiteral("-wal"); }
+enum class Flush { Kept, Failed, Again };
 
-enum class Flush { Kept, Failed, NoDescriptor };
+// The connection the flush thread asks SQLite's checkpoints on, open from one keep to the next:
+// SQLite flushes the log's folder at a connection's first flush of a log it opened, which a
+// connection made for each keep waited for at every weighing. Closed before the app's own
+// connection to its store closes (see StoreDurability::release()).
+struct Keeper {
+    std::mutex mutex;
+    std::unique_ptr<SqliteDatabase> connection;
 
-// The log, and the store's file with `withTheFile`, kept through SQLite's own descriptors (see
-// SqliteDatabase::keepCommitted); SQLite keeps the folder's entry of the log with it. No log:
-// the last connection's close copied every commit into the file, waited for the disk, and
-// removed it.
-Flush keepLogOf(const QString& database, bool withTheFile = false)
+    void close() { connection.reset(); }
+};
+
+Keeper& keeper()
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(logOf(database)).constData(), &status) != 0)
-        return errno == ENOENT ? Flush::Kept : Flush::Failed;
-    switch (SqliteDatabase::keepCommitted(database, withTheFile)) {
-    case SqliteDatabase::Kept::Yes:
-        return Flush::Kept;
-    case SqliteDatabase::Kept::NoDescriptor:
-        return Flush::NoDescriptor;
-    case SqliteDatabase::Kept::Failed:
-        break;
-    }
+    static auto* kept = new Keeper;
+    return *kept;
+}
+
+// The process's or the system's descriptors all taken: nothing was flushed, nor lost, and a
+// later checkpoint keeps it all.
+Flush failedOrAgain(const SqliteDatabase& connection)
+{
+    const int error = connection.lastSystemError();
+    if (error == EMFILE || error == ENFILE)
+        return Flush::Again;
+    qCWarning(lcStoreDurability) << "the store's commits could not be kept:" << connection.lastErrorMessage();
     return Flush::Failed;
 }
 
-// Asks the flush thread to keep the log, and again after a pause while descriptors are short,
-// each pause twice the last up to a second: the answer waits until the flush was made.
-void keepLogUntilAnswered(const QString& database, std::function<void(bool kept)> kept, int pause)
+Flush keepCommitsOf(const QString& database)
+{
+    // No log: the last connection's close copied every commit into the file, waited for the
+    // disk, and removed it; there is nothing to open a connection for.
+    if (!QFileInfo::exists(database + QStringLiteral("-wal")))
+        return Flush::Kept;
+    Keeper& kept = keeper();
+    const std::lock_guard<std::mutex> lock(kept.mutex);
+    // Another store's, or a file since moved aside or removed (one made anew at the path is
+    // another file): its log is not this store's.
+    if (kept.connection && (kept.connection->path() != database || kept.connection->fileHasMoved()))
+        kept.close();
+    if (!kept.connection) {
+        auto connection = std::make_unique<SqliteDatabase>(database);
+        if (!connection->open())
+            return failedOrAgain(*connection);
+        // Its close, were it the last, would copy the log back and remove it by its name, which
+        // may then be another store's: the app's own connection does that at its close.
+        connection->setCheckpointOnClose(false);
+        // A checkpoint flushes the log and the file at this setting, as SQLite's own copies back do.
+        connection->executeUpdate(QStringLiteral("PRAGMA synchronous=FULL"));
+        // A read opens the log beside the file, as every connection does.
+        SqliteResultSet version = connection->executeQuery(QStringLiteral("PRAGMA schema_version"));
+        const bool read = version.next();
+        version.close();
+        if (!read)
+            return failedOrAgain(*connection);
+        kept.connection = std::move(connection);
+    }
+    switch (kept.connection->checkpoint()) {
+    case SqliteDatabase::Checkpoint::Whole:
+        return Flush::Kept;
+    case SqliteDatabase::Checkpoint::Partly:
+        qCDebug(lcStoreDurability) << "the log could not all go back now; asked again";
+        return Flush::Again;
+    case SqliteDatabase::Checkpoint::Failed:
+        break;
+    }
+    const Flush failed = failedOrAgain(*kept.connection);
+    kept.close();
+    return failed;
+}
+
+// Asks the flush thread to keep the store's commits, and again after a pause while SQLite cannot
+// copy the whole log now, each pause twice the last up to a second: the answer waits until the
+// checkpoint was made.
+void keepUntilAnswered(const QString& database, std::function<void(bool kept)> kept, int pause)
 {
     auto flush = std::make_shared<std::atomic<Flush>>(Flush::Failed);
     DiskFlush::later([database, flush] {
-        flush->store(keepLogOf(database));
+        flush->store(keepCommitsOf(database));
         return flush->load() == Flush::Kept;
     }, [database, flush, kept = std::move(kept), pause](bool answer) {
-        if (flush->load() != Flush::NoDescriptor) {
+        if (flush->load() != Flush::Again) {
             if (kept)
                 kept(answer);
             return;
         }
         QTimer::singleShot(pause, [database, kept, pause] {
-            keepLogUntilAnswered(database, kept, std::min(pause * 2, 1000));
+            keepUntilAnswered(database, kept, std::min(pause * 2, 1000));
         });
     });
 }
@@ -63,32 +116,20 @@ void keepLogUntilAnswered(const QString& database, std::function<void(bool kept)
 
 void StoreDurability::afterCommitsKept(std::function<void(bool kept)> kept)
 {
-    keepLogUntilAnswered(QuenvarDBManager::defaultDBManager()->name(), std::move(kept), 20);
+    keepUntilAnswered(QuenvarDBManager::defaultDBManager()->name(), std::move(kept), 20);
 }
 
 bool StoreDurability::keepCommitsNow()
 {
     DiskFlush::finish();
-    return keepLogOf(QuenvarDBManager::defaultDBManager()->name()) == Flush::Kept;
+    const QString open = QuenvarDBManager::openStorePath();
+    return open.isEmpty() || keepCommitsOf(open) == Flush::Kept;
 }
 
-void StoreDurability::startTheLog()
+void StoreDurability::release(const QString& path)
 {
-    const QString database = QuenvarDBManager::defaultDBManager()->name();
-    const QByteArray log = QFile::encodeName(logOf(database));
-    struct stat status {};
-    // Started by an earlier run: its first weighing keeps its folder's entry with it.
-    if (::stat(log.constData(), &status) == 0 && status.st_size > 0)
-        return;
-    // SQLite would keep a new log's header and folder entry at its first commit, waiting for the
-    // disk: started without a wait, they are kept by the flush thread (and a copy of the log back
-    // into the file flushes the log first in any case, as SQLite's checkpoint does).
-    QuenvarDBManager::defaultDBManager()->dataBase()->startLogAtFirstWrite([database] {
-        DiskFlush::later([database] { return keepLogOf(database) == Flush::Kept; }, nullptr);
-    });
-}
-
-void StoreDurability::keepNewStore(const QString& database)
-{
-    DiskFlush::later([database] { return keepLogOf(database, true) == Flush::Kept; }, nullptr);
+    Keeper& kept = keeper();
+    const std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.connection && kept.connection->path() == path)
+        kept.close();
 }

@@ -29,8 +29,8 @@ struct Weighing {
 class SetAsideReading
 {
 public:
-    // `withPerson`: the rows keep the local id of their person.
-    SetAsideReading(const QString& copy, bool withPerson) : m_store(copy)
+    // The rows leave the local id of their person behind: the new store knows nobody yet.
+    explicit SetAsideReading(const QString& copy) : m_store(copy)
     {
         if (!m_store.open())
             return;
@@ -42,7 +42,7 @@ public:
         while (columns.next())
             old.append(columns.stringForColumn(QStringLiteral("name")));
         for (const StoreSchema::Column& column : StoreSchema::table(QStringLiteral("Data")).columns) {
-            if ((withPerson || column.name != QLatin1String("userid")) && old.contains(column.name))
+            if (column.name != QLatin1String("userid") && old.contains(column.name))
                 m_columns.append(column.name);
         }
     }
@@ -157,35 +157,27 @@ bool createMissingTables(SqliteDatabase& store)
     return true;
 }
 
-// Inserts the weighings the store does not hold yet; how many of them it holds then, and in
-// `added` how many were inserted. -1 on a failed write. Rows without their person's local id
-// among the columns are nobody's.
-int insertMissing(SqliteDatabase& store, const QStringList& columns, const QList<Weighing>& weighings,
-                  int* added = nullptr)
+// Inserts the weighings the store does not hold yet, as nobody's; how many of them it holds
+// then. -1 on a failed write.
+int insertMissing(SqliteDatabase& store, const QStringList& columns, const QList<Weighing>& weighings)
 {
     if (!createMissingTables(store))
         return -1;
     Held held = heldIn(store);
-    const bool nobodys = !columns.contains(QStringLiteral("userid"));
-    QStringList quoted;
-    if (nobodys)
-        quoted.append(QStringLiteral("userid"));
+    QStringList quoted{QStringLiteral("userid")};
     for (const QString& column : columns)
         quoted.append(u'"' + column + u'"');
     const QString insert = QStringLiteral("INSERT INTO Data (%1) VALUES (?%2)")
                                .arg(quoted.join(u','), QStringLiteral(", ?").repeated(quoted.size() - 1));
     QSet<QString> counted;
-    int inserted = 0;
     for (const Weighing& weighing : weighings) {
         const bool known = held.people.contains(weighing.person)
                            || (!weighing.identifier.isEmpty() && held.identifiers.contains(weighing.identifier));
         if (!known) {
             QVariantList values = weighing.values;
-            if (nobodys)
-                values.prepend(QStringLiteral("0"));
+            values.prepend(QStringLiteral("0"));
             if (!store.executeUpdate(insert, values))
                 return -1;
-            ++inserted;
             if (weighing.uploadStep.isValid()
                 && !store.executeUpdate(QStringLiteral("INSERT INTO SaveStep (data_id, step, detail) VALUES (?, ?, ?)"),
                                         {store.lastInsertRowId(), DBSaveSteps::uploadStep(), weighing.uploadStep}))
@@ -196,8 +188,6 @@ int insertMissing(SqliteDatabase& store, const QStringList& columns, const QList
         }
         counted.insert(weighing.person);
     }
-    if (added)
-        *added = inserted;
     return int(counted.size());
 }
 
@@ -227,7 +217,7 @@ int StoreTakeOver::carryInto(SqliteDatabase& store, const QString& aside) const
     QList<Weighing> weighings;
     QStringList columns;
     if (!copy.isEmpty()) {
-        SetAsideReading reading(copy, false);
+        SetAsideReading reading(copy);
         columns = reading.columns();
         weighings = reading.unsent();
     }
@@ -263,30 +253,4 @@ std::optional<int> StoreTakeOver::alertOwed() const
 void StoreTakeOver::alertTold() const
 {
     m_alert.told();
-}
-
-int StoreTakeOver::takeBackFromLog(SqliteDatabase& store, const QString& aside, const AlertOwed& alert) const
-{
-    const QString copy = SqliteReadingCopy::make(aside);
-    if (copy.isEmpty())
-        return -1;
-    QList<Weighing> weighings;
-    QStringList columns;
-    {
-        SetAsideReading reading(copy, true);
-        columns = reading.columns();
-        weighings = reading.unsent();
-    }
-    SqliteReadingCopy::remove(copy);
-    int added = 0;
-    if (!store.beginTransactionToTheDisk())
-        return -1;
-    const bool noted = insertMissing(store, columns, weighings, &added) >= 0 && alert.note(QString::number(added));
-    KillPoint::reach("store-log-take-back-carried");
-    if (!noted || !store.commit()) {
-        store.rollback();
-        alert.told();
-        return -1;
-    }
-    return added;
 }

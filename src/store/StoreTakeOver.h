@@ -40,12 +40,6 @@ public:
     std::optional<int> alertOwed() const;
     void alertTold() const;
 
-    // Takes into `store`, open at the path, the weighings never uploaded that SQLite reads of the
-    // set-aside log `aside` + "-wal" (on a copy, with an empty page for a database), each once, with
-    // their person; notes how many in `alert` before the commit. How many the store did not hold
-    // and now does; -1 when no copy could be read or nothing committed (nothing is noted then).
-    int takeBackFromLog(SqliteDatabase& store, const QString& aside, const AlertOwed& alert) const;
-
 private:
     QString m_storePath;
     OwedSetAside m_owed;

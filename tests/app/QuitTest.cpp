@@ -102,7 +102,7 @@ TEST(QuitTest, NoConnectionThreadOutlivesTheQuit)
 // The app's quit, as its run loop ends, while the HTTP client's thread is held up in a request and
 // the health store's thread still has samples to save before it closes its file: the quit waits
 // for no network thread, and yet it leaves every file as a quit must: each sample in the health
-// store's file with no log beside it, the store's log empty with the weighing in its file, and
+// store's file with no log beside it, the weighing in the store's file itself, and
 // this run's flag in the preferences. It waits for the flush asked for before it, not for the
 // flush thread's end. The held thread ends by itself afterwards.
 TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFile)
@@ -165,7 +165,6 @@ TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFil
     const QString healthFile = TestEnvironment::homePath() + u'/' + HealthStore::fileName();
     EXPECT_FALSE(QFile::exists(healthFile + QStringLiteral("-wal"))) << "the health store's log is written back";
     EXPECT_EQ(countInTheFileAlone(healthFile, QStringLiteral("SELECT count(*) FROM samples WHERE type = 'bodyMass'")), samples);
-    EXPECT_EQ(QFileInfo(store + QStringLiteral("-wal")).size(), 0) << "the store's log is emptied";
     EXPECT_EQ(countInTheFileAlone(store, QStringLiteral("SELECT count(*) FROM Data")), 1);
     QFile preferences(UserDefaults::filePath());
     ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));

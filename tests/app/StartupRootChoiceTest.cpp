@@ -9,6 +9,7 @@
 #include "store/DBData.h"
 #include "store/PasscodeRecord.h"
 #include "store/QuenvarDBManager.h"
+#include "store/StoreDurability.h"
 #include "ui/Localizable.h"
 
 #include "StartupFixture.h"
@@ -265,8 +266,7 @@ TEST_F(StartupTest, ADamagedAccountOrStoreIsToldAndKeepsWhatCanBeRead)
     // The store's pages copied back from the log, the owner's page then damaged.
     const auto ownerPageDamaged = [] {
         const QString store = QuenvarDBManager::defaultDBManager()->name();
-        DiskFlush::finish();
-        ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
+        ASSERT_TRUE(StoreDurability::keepCommitsNow());
         SqliteResultSet root = QuenvarDBManager::defaultDBManager()->dataBase()->executeQuery(
             QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'User'"));
         ASSERT_TRUE(root.next());
@@ -356,14 +356,13 @@ TEST_F(StartupTest, ADamagedAccountOrStoreIsToldAndKeepsWhatCanBeRead)
 }
 
 // The app killed after its last weighing, its store's log then damaged. SQLite reads the store
-// as it was before, which is kept with the account signed in. A log cut at its end is what a kill
-// or a power cut leaves: nothing to tell. A log SQLite reads no commit of (here its magic names the
-// other byte order) is set aside as it was, and the user is told that the last saves could not be
-// read nor anything taken back from them: told until he answers, even across a kill.
+// as it was before the commits it cannot read, which never were in its terms: the store is kept
+// with the account signed in, nothing is set aside and nobody is told of a loss, whether the log
+// is cut at its end (what a kill or a power cut leaves) or SQLite reads nothing of it (here its
+// magic names the other byte order). The weighing kept before stays.
 struct LogDamage {
     const char* name;
     std::function<void(QByteArray& log, quint32 committedFrames)> apply;
-    bool setAside;
 };
 
 void PrintTo(const LogDamage& damage, std::ostream* os)
@@ -375,16 +374,13 @@ class LogDamagedAtStart : public StartupTest, public ::testing::WithParamInterfa
 {
 };
 
-TEST_P(LogDamagedAtStart, KeepsTheAccountAndSaysWhatOfTheLastSavesWasNotRead)
+TEST_P(LogDamagedAtStart, KeepsTheAccountAndWhatSQLiteReads)
 {
     const LogDamage& damage = GetParam();
     storeThisVersion();
     signInAsOwner();
     saveUnsentMeasurement();
-    // The flush of that commit reads the store on a connection of its own, which a copy of the
-    // log into the file cannot pass.
-    DiskFlush::finish();
-    ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
+    ASSERT_TRUE(StoreDurability::keepCommitsNow());
     DBData().saveUserData({{"userid", "1"}, {"user_serverID", "1024"}, {"date", "2024-02-10 07:30:00"},
                            {"weight", "61.0"}, {"serverID", "0"}},
                           "1");
@@ -399,38 +395,16 @@ TEST_P(LogDamagedAtStart, KeepsTheAccountAndSaysWhatOfTheLastSavesWasNotRead)
     ASSERT_GE(log.size(), 32 + qsizetype(committed) * (24 + 4096));
     damage.apply(log, committed);
     ASSERT_TRUE(TestFiles::write(store, file) && TestFiles::write(store + "-wal", log) && TestFiles::write(store + "-shm", index));
-    const QString owed = store + ".unreadable-log-alert";
 
     launch();
 
     EXPECT_EQ(rootDescription(), "mainScreen");
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id"), "1");
     EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"});
-    EXPECT_EQ(TestFiles::bytes(store + ".unreadable-wal"), damage.setAside ? log : QByteArray()) << "kept as it was";
-    if (!damage.setAside) {
-        TestUi::settle();
-        EXPECT_EQ(AlertView::topAlert(), nullptr);
-        return;
-    }
-    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
-    EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("storeLastCommitsUnread"));
-    EXPECT_TRUE(QFileInfo::exists(owed)) << "owed while the alert is up";
-
-    TestUi::saveScreenshot(app()->window(), "startup_store_log_unreadable");
-
-    // Killed before the user answered: the next start (here on the shorter screen) tells it again.
-    AppHome::setPath(AppHome::path());
-    ScreenProfile::setHeight(480);
-    launch();
-    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
-    EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("storeLastCommitsUnread"));
-    TestUi::saveScreenshot(app()->window(), "startup_store_log_unreadable_480");
-    while (AlertView* alert = AlertView::topAlert()) {
-        alert->pressButton(0);
-        TestUi::settle();
-    }
-    EXPECT_FALSE(QFileInfo::exists(owed)) << "told once answered";
-    EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"});
+    EXPECT_FALSE(QFileInfo::exists(store + ".unreadable"));
+    EXPECT_FALSE(QFileInfo::exists(store + ".unreadable-wal"));
+    TestUi::settle();
+    EXPECT_EQ(AlertView::topAlert(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -439,11 +413,49 @@ INSTANTIATE_TEST_SUITE_P(
         // A power cut before the log reached the disk: the last frame the app committed (its
         // index counts them) cut short. Its commit is the last weighing.
         LogDamage{"TornAtItsEnd",
-                  [](QByteArray& log, quint32 committed) { log.truncate(32 + (qsizetype(committed) - 1) * (24 + 4096) + 100); },
-                  false},
-        LogDamage{"ItsMagicNamingTheOtherByteOrder", [](QByteArray& log, quint32) { log[3] = char(log.at(3) ^ 0x01); },
-                  true}),
+                  [](QByteArray& log, quint32 committed) { log.truncate(32 + (qsizetype(committed) - 1) * (24 + 4096) + 100); }},
+        LogDamage{"ItsMagicNamingTheOtherByteOrder", [](QByteArray& log, quint32) { log[3] = char(log.at(3) ^ 0x01); }}),
     [](const ::testing::TestParamInfo<LogDamage>& info) { return std::string(info.param.name); });
+
+// An earlier version set aside a store log it found unreadable and was killed before the user
+// answered its alert: this version tells it, as that version would have, until he answers.
+TEST_F(StartupTest, AnAlertAnEarlierVersionOwedOfASetAsideLogIsToldUntilAnswered)
+{
+    storeThisVersion();
+    signInAsOwner();
+    saveUnsentMeasurement();
+    const QString store = QuenvarDBManager::defaultDBManager()->name();
+    const QString owed = store + ".unreadable-log-alert";
+    const struct {
+        const char* noted;
+        QString told;
+    } cases[] = {
+        {"0", Localizable::text("storeLastCommitsUnread")},
+        {"2", Localizable::text("storeLastCommitsUnreadWeighingsTakenBack").arg(2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noted);
+        AppHome::setPath(AppHome::path());
+        ASSERT_TRUE(TestFiles::write(owed, c.noted));
+        for (int start = 0; start < 2; ++start) {
+            launch();
+            EXPECT_EQ(rootDescription(), "mainScreen");
+            ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+            EXPECT_EQ(AlertView::topAlert()->message(), c.told);
+            EXPECT_TRUE(QFileInfo::exists(owed)) << "owed while the alert is up";
+            // Killed before the user answered: the next start tells it again.
+            AppHome::setPath(AppHome::path());
+        }
+        launch();
+        ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+        while (AlertView* alert = AlertView::topAlert()) {
+            alert->pressButton(0);
+            TestUi::settle();
+        }
+        EXPECT_FALSE(QFileInfo::exists(owed)) << "told once answered";
+        EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"});
+    }
+}
 
 // The store cannot be read at the start (here its log's place is taken by a folder after a clean
 // exit; a disk error does the same): that is no account gone. The account stays signed in with

@@ -31,6 +31,7 @@
 #include "store/ChartSeriesFiles.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/StoreSchema.h"
 #include "ui/FirstPaint.h"
 
 #include "support/DiskWaitLog.h"
@@ -356,11 +357,12 @@ TEST_F(SignedInLaunchTest, ALaterStartOpensTheHealthStoreOnlyForWorkOfItsOwn)
     EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
 }
 
-// A start never makes the screen wait for the disk: the first paint, the measuring tab's
-// requests and their answers, the scale link's report of Bluetooth. The preferences it changes
+// A start makes the screen wait for no disk but SQLite's own for the store, whose connection
+// commits on the main thread: the first paint, the measuring tab's requests and their answers,
+// the scale link's report of Bluetooth. The preferences it changes
 // are in their file at once, the link's "Bluetooth was on" among them, and kept on the disk by
 // the flush thread.
-TEST_F(SignedInLaunchTest, AStartWaitsForTheDiskOnlyOffTheMainThread)
+TEST_F(SignedInLaunchTest, AStartWaitsForTheDiskOffTheMainThreadButForTheStore)
 {
     const DiskWaitLog log;
     ASSERT_TRUE(launchUntilTheNewestWeighingShows());
@@ -377,12 +379,13 @@ TEST_F(SignedInLaunchTest, AStartWaitsForTheDiskOnlyOffTheMainThread)
         },
         10000))
         << "the preferences were never kept on the disk";
-    EXPECT_EQ(DiskWaitLog::onTheMainThread(waits), QStringList());
+    EXPECT_EQ(DiskWaitLog::onTheMainThreadButTheStores(waits, AppHome::documentFilePath(StoreSchema::databaseFileName)),
+              QStringList());
 }
 
 // A home last opened days ago, as an earlier run left it: its chart series end then, and the
 // measuring tab's check fills them up to today from the server. The screen waits for none of the
-// files it writes: the flush thread keeps them.
+// files it writes: the flush thread keeps them (the store's are SQLite's).
 TEST_F(SignedInLaunchTest, AStartOnAHomeLastOpenedDaysAgoFillsItsChartsWithoutTheMainThreadWaiting)
 {
     const QDate lastOpened = Clock::today().addDays(-10);
@@ -392,7 +395,11 @@ TEST_F(SignedInLaunchTest, AStartOnAHomeLastOpenedDaysAgoFillsItsChartsWithoutTh
 
     const DiskWaitLog log;
     ASSERT_TRUE(launchUntilTheChartsReachToday());
-    EXPECT_EQ(DiskWaitLog::onTheMainThread(waitsUntilKept({weekFile})).join(u' ').toStdString(), "");
+    EXPECT_EQ(DiskWaitLog::onTheMainThreadButTheStores(waitsUntilKept({weekFile}),
+                                                     AppHome::documentFilePath(StoreSchema::databaseFileName))
+                  .join(u' ')
+                  .toStdString(),
+              "");
 }
 
 // Without a network the check fills the days since the last opening with zero points that only

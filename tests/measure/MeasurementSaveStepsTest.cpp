@@ -19,6 +19,7 @@
 #include "store/DBSaveSteps.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDBManager.h"
+#include "store/StoreDurability.h"
 #include "store/SqliteDatabase.h"
 #include "store/StoreTestSupport.h"
 #include "probes/DiskWaitCounter.h"
@@ -323,7 +324,7 @@ TEST_F(MeasurementSaveStepsTest, AWeighingSavedWhileNoDescriptorCanBeHadIsShownO
     ASSERT_TRUE(waitFor([&shown] { return shown == 1; }));
     Clock::setFixed(QDateTime(QDate(2015, 6, 1), QTime(13, 0)));
     // As at a run's first weighing, whose keeping opens its connection to the store.
-    SqliteDatabase::releaseLogKeeper(QuenvarDBManager::defaultDBManager()->name());
+    StoreDurability::release(QuenvarDBManager::defaultDBManager()->name());
     {
         FailingDisk noDescriptor = FailingDisk::opensOf("sqlite-wal", EMFILE);
         ASSERT_TRUE(weighing.savaMeasuremrnt(ownerReading("63.5"), std::nullopt, user("1"), false));

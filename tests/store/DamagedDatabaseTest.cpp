@@ -1,5 +1,6 @@
 // The main database as the app finds it when it opens it: what SQLite reads of the store and its
-// log is kept in place; a store SQLite finds damaged is set aside with what it held, a new one in
+// log is the store, kept in place, and a commit once kept by SQLite's checkpoint survives any
+// damage of the log; a store SQLite finds damaged is set aside with what it held, a new one in
 // its place, and the measurements never uploaded that SQLite can still read of it carried over,
 // each once, in one take-over that a kill anywhere on the way does not lose or double; a store
 // that cannot be read now is neither set aside nor taken for empty.
@@ -13,6 +14,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/StoreDurability.h"
 #include "store/StoreSchema.h"
 #include "support/DiskWaitLog.h"
 #include "support/QtPrinters.h"
@@ -58,6 +60,10 @@ QString asidePath()
 void reopenDatabase() { AppHome::setPath(AppHome::path()); }
 
 QuenvarDBManager& store() { return *QuenvarDBManager::defaultDBManager(); }
+
+// What the store committed, kept as a weighing's save keeps it: SQLite copies its log back into
+// the file, each flushed, here on this thread.
+void keepNow() { EXPECT_TRUE(StoreDurability::keepCommitsNow()); }
 
 QString integrity()
 {
@@ -151,10 +157,7 @@ KilledFiles killedIn(const std::function<KilledFiles()>& run)
     QuenvarDB().createDataBase();
     DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
     saveWeighing("2026-12-01 07:30:00", "0");
-    // The flush of that commit reads the store on a connection of its own; a copy of the log
-    // into the file cannot pass a reader, so it waits for the flush.
-    DiskFlush::finish();
-    EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+    keepNow();
     const KilledFiles files = run();
     leaveAsKilled(files);
     return files;
@@ -218,28 +221,42 @@ QString logName()
     return StoreSchema::databaseFileName + QStringLiteral("-wal");
 }
 
-// Three weighings saved into the log (the second one uploaded), then the app killed in the copy
-// of the log back into the file, as it begins its `nth` wait for the file named `name`. The copy
-// flushes the log, then the file, and then the new header of the log it starts again in place.
+// Three weighings saved into the log (the second one uploaded), then the app killed in their
+// keeping, SQLite's copy of the log back into the file, as it begins its `nth` wait for the file
+// named `name`: the copy flushes the log, then the file.
 KilledFiles killedInCopyBackAt(const QString& name, int nth)
 {
     return killedIn([&name, nth] {
         saveWeighing("2026-12-02 07:30:00", "0");
         saveWeighing("2026-12-03 07:30:00", "41");
         saveWeighing("2026-12-04 07:30:00", "0");
-        DiskFlush::finish();
         const FilesAtWait kill(name, nth);
-        EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+        keepNow();
         EXPECT_TRUE(kill.files()) << "no such wait in the copy";
         return kill.files().value_or(filesNow());
     });
 }
 
-// The copy killed in the flush of the log's new header, then the next run killed in the flush of
-// the header its first weighing writes again.
+// The three weighings kept, then the app killed in the next commit, as SQLite starts its log
+// again over the frames all copied back: in the flush of the log's new header.
+KilledFiles killedInTheNewHeadersFlush()
+{
+    return killedIn([] {
+        saveWeighing("2026-12-02 07:30:00", "0");
+        saveWeighing("2026-12-03 07:30:00", "41");
+        saveWeighing("2026-12-04 07:30:00", "0");
+        keepNow();
+        const FilesAtWait kill(logName(), 1);
+        saveWeighing("2026-12-05 07:30:00", "0");
+        EXPECT_TRUE(kill.files()) << "the commit did not start the log again";
+        return kill.files().value_or(filesNow());
+    });
+}
+
+// Killed so, then the next run killed in the flush of the header its first weighing writes again.
 KilledFiles killedInTheNewHeadersFlushTwice()
 {
-    killedInCopyBackAt(logName(), 2);
+    killedInTheNewHeadersFlush();
     QuenvarDB().createDataBase();
     std::optional<KilledFiles> files;
     {
@@ -295,7 +312,7 @@ KilledFiles killedWithCommitsInTheLog()
         saveWeighing("2026-12-03 07:30:00", "41");
         saveWeighing("2026-12-04 07:30:00", "0");
     });
-    EXPECT_EQ(commitsIn(killed.log).size(), 4) << "the log's start, then a commit a weighing";
+    EXPECT_EQ(commitsIn(killed.log).size(), 3) << "a commit a weighing";
     return killed;
 }
 
@@ -384,51 +401,19 @@ TEST(DamagedDatabase, AStoreLeftWithCommitsInItsLogOpensWithoutWaitingForTheDisk
     QuenvarDB().createDataBase();
     EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), QStringList());
     EXPECT_EQ(rowCount("Data"), 4);
-    EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(asidePath()));
     EXPECT_FALSE(QFileInfo::exists(asidePath() + QStringLiteral("-wal")));
 }
 
-// A run that saves nothing leaves what an earlier run left in the log where it is: its end copies
-// nothing back and waits for no disk. Once it saves, its end copies the whole log back.
-TEST(DamagedDatabase, ARunThatSavesNothingEndsWithoutCopyingTheLogBack)
-{
-    killedWithCommitsInTheLog();
-    QuenvarDB().createDataBase();
-    DiskFlush::finish();
-    const QByteArray file = TestFiles::bytes(databasePath());
-    {
-        const DiskWaitLog log;
-        EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
-        EXPECT_EQ(DiskWaitLog::pathsOf(DiskWaitLog::take()), QStringList());
-    }
-    EXPECT_EQ(TestFiles::bytes(databasePath()), file) << "copied back";
-    EXPECT_EQ(rowCount("Data"), 4);
-
-    saveWeighing("2026-12-05 07:30:00", "0");
-    DiskFlush::finish();
-    EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
-    const QString alone = AppHome::path() + QStringLiteral("/alone.sqlite");
-    ASSERT_TRUE(TestFiles::write(alone, TestFiles::bytes(databasePath())));
-    SqliteDatabase copy(alone);
-    ASSERT_TRUE(copy.open());
-    SqliteResultSet rows = copy.executeQuery(QStringLiteral("SELECT count(*) FROM Data"));
-    ASSERT_TRUE(rows.next());
-    EXPECT_EQ(rows.intForColumnIndex(0), 5) << "the file alone holds every weighing";
-}
-
 // SQLite reads a log up to its first frame that fails its check and drops the rest: the store it
 // reads is one that existed, and it is kept in place with its account, never set aside for a
-// damaged or torn log. A log it reads no commit of (its header garbled or naming the other byte
-// order of its checksums, garbage, its first commit damaged) would be written over by the next
-// commit: it is set aside whole, as it was, and the user told that nothing could be taken back
-// from it, as SQLite reads nothing of it on a copy either. A log that holds its header and less
-// than a frame after it, as a kill between SQLite writing a new log's header and its first commit
-// leaves it, lost nothing: it is left to SQLite, and nobody is told of a loss. So is a log SQLite
-// started again in place over frames it had all copied back into the file, killed (or torn by a
-// power cut) before its first commit: the copy marked it so. Without that mark, or once a commit
-// went into the log after it, a log SQLite cannot read is set aside as ever.
-TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotReadIsSetAsideWhole)
+// damaged or torn log, and nobody is told of a loss: what SQLite does not read was never
+// committed in its terms. A log it reads nothing of (its header garbled or naming the other byte
+// order of its checksums, garbage, its first commit damaged) leaves the store as its file holds
+// it, and the next commit writes over it. What a keeping put in the file stays whatever becomes
+// of the log: killed in the copy back at each of its waits, or in the flush of the header that
+// starts the log again in place, or that header torn by a power cut.
+TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsTheStoreKeptInPlace)
 {
     const QStringList fileOnly{"2026-12-01 07:30:00"};
     const QStringList everyWeighing{"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00",
@@ -439,67 +424,58 @@ TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotRe
     const auto flipOrder = [](QByteArray& log) { log[3] = char(log.at(3) ^ 0x01); };
     const auto garbleHeader = [](QByteArray& log) { log.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c')); };
     const auto asItWas = [](QByteArray&) {};
-    const QString markName = StoreSchema::databaseFileName + QStringLiteral(".log-copied-back");
-    const auto killedInTheNewHeadersFlush = [] { return killedInCopyBackAt(logName(), 2); };
     const struct {
         const char* name;
         std::function<void(QByteArray&)> apply;
         QStringList kept;
-        bool setAside;
         std::function<KilledFiles()> killed = killedWithCommitsInTheLog;
     } damages[] = {
-        {"its header garbled", garbleHeader, fileOnly, true},
-        {"garbage all through", [](QByteArray& log) { log.fill('\xa7'); }, fileOnly, true},
-        {"cut inside its header", [](QByteArray& log) { log.truncate(kLogHeader - 5); }, fileOnly, true},
-        {"a bit of its first commit flipped", flipInCommit(0), fileOnly, true},
-        {"the byte-order bit of its magic flipped", flipOrder, fileOnly, true},
+        {"its header garbled", garbleHeader, fileOnly},
+        {"garbage all through", [](QByteArray& log) { log.fill('\xa7'); }, fileOnly},
+        {"cut inside its header", [](QByteArray& log) { log.truncate(kLogHeader - 5); }, fileOnly},
+        {"the byte-order bit of its magic flipped", flipOrder, fileOnly},
         {"the byte-order bit of its magic flipped, and a bit of its second weighing's commit",
          [&](QByteArray& log) {
              flipOrder(log);
-             flipBitOfFrame(log, commitsIn(log).at(2).first);
+             flipBitOfFrame(log, commitsIn(log).at(1).first);
          },
-         fileOnly, true},
-        {"only its header, as a kill before its first commit leaves it",
-         [](QByteArray& log) { log.truncate(kLogHeader); }, fileOnly, false},
-        {"its header and its first frame's header, as a kill before the frame's page leaves them",
-         [](QByteArray& log) { log.truncate(kLogHeader + kFrameHeader); }, fileOnly, false},
-        {"its header and its first frame but for its last byte",
-         [](QByteArray& log) { log.truncate(frameAt(log, 1) - 1); }, fileOnly, false},
-        {"its header and its first commit, whole", [](QByteArray& log) { log.truncate(frameAt(log, 1)); }, fileOnly, false},
-        {"a bit of the first weighing's commit flipped", flipInCommit(1), fileOnly, false},
-        {"a bit of the second weighing's commit flipped", flipInCommit(2), {"2026-12-01 07:30:00", "2026-12-02 07:30:00"}, false},
-        {"a bit of its last commit flipped", flipInCommit(3),
-         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}, false},
+         fileOnly},
+        {"only its header", [](QByteArray& log) { log.truncate(kLogHeader); }, fileOnly},
+        {"its header and its first frame's header", [](QByteArray& log) { log.truncate(kLogHeader + kFrameHeader); },
+         fileOnly},
+        {"its header and its first frame but for its last byte", [](QByteArray& log) { log.truncate(frameAt(log, 1) - 1); },
+         fileOnly},
+        {"its header and its first commit, whole",
+         [](QByteArray& log) { log.truncate(frameAt(log, commitsIn(log).first().second + 1)); },
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00"}},
+        {"a bit of the first weighing's commit flipped", flipInCommit(0), fileOnly},
+        {"a bit of the second weighing's commit flipped", flipInCommit(1), {"2026-12-01 07:30:00", "2026-12-02 07:30:00"}},
+        {"a bit of its last commit flipped", flipInCommit(2),
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}},
         {"cut in its last frame", [](QByteArray& log) { log.truncate(frameAt(log, commitsIn(log).last().second) + 100); },
-         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}, false},
-        {"intact", asItWas, everyWeighing, false},
-        // The copy back into the file killed at each of its waits for the disk.
-        {"intact, the copy back killed in its flush of the log", asItWas, everyWeighing, false,
+         {"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00"}},
+        {"intact", asItWas, everyWeighing},
+        // The keeping's copy back into the file killed at each of its waits for the disk.
+        {"intact, the copy back killed in its flush of the log", asItWas, everyWeighing,
          [] { return killedInCopyBackAt(logName(), 1); }},
-        {"intact, the copy back killed in its flush of the file", asItWas, everyWeighing, false,
+        {"intact, the copy back killed in its flush of the file", asItWas, everyWeighing,
          [] { return killedInCopyBackAt(StoreSchema::databaseFileName, 1); }},
-        {"started again in place, killed in the flush of its new header", asItWas, everyWeighing, false,
+        {"its header garbled, the copy back killed in its flush of the file", garbleHeader, everyWeighing,
+         [] { return killedInCopyBackAt(StoreSchema::databaseFileName, 1); }},
+        {"started again in place, killed in the flush of its new header", asItWas, everyWeighing,
          killedInTheNewHeadersFlush},
-        {"started again in place, its new header torn in that flush by a power cut", garbleHeader, everyWeighing, false,
+        {"started again in place, its new header torn in that flush by a power cut", garbleHeader, everyWeighing,
          killedInTheNewHeadersFlush},
         {"started again in place and killed so, then the next run killed in the flush of the header its first "
          "weighing writes again",
-         asItWas, everyWeighing, false, killedInTheNewHeadersFlushTwice},
-        {"started again in place and killed so, the copy's mark taken back by a power cut", asItWas, everyWeighing, true,
-         [&markName] {
-             KilledFiles killed = killedInCopyBackAt(logName(), 2);
-             EXPECT_EQ(killed.beside.remove(markName), 1) << "the copy left no mark";
-             leaveAsKilled(killed);
-             return killed;
-         }},
-        {"started again in place, a weighing saved into it, then its header garbled", garbleHeader, everyWeighing, true,
+         asItWas, everyWeighing, killedInTheNewHeadersFlushTwice},
+        {"started again in place, a weighing saved into it, then its header garbled", garbleHeader, everyWeighing,
          [] {
              return killedAfter([] {
                  saveWeighing("2026-12-02 07:30:00", "0");
                  saveWeighing("2026-12-03 07:30:00", "41");
                  saveWeighing("2026-12-04 07:30:00", "0");
-                 DiskFlush::finish();
-                 EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
+                 keepNow();
                  saveWeighing("2026-12-05 07:30:00", "0");
              });
          }},
@@ -516,25 +492,21 @@ TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotRe
         QuenvarDB().createDataBase();
 
         EXPECT_FALSE(QFileInfo::exists(asidePath()));
+        EXPECT_FALSE(QFileInfo::exists(asidePath() + QStringLiteral("-wal")));
         EXPECT_FALSE(store().unreadable());
-        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), damage.setAside ? log : QByteArray());
         EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
+        EXPECT_EQ(store().takeOverToTell(), std::nullopt) << "nothing to tell";
         EXPECT_EQ(rowCount("User"), 1) << "still signed in";
         EXPECT_EQ(column("Data", "date"), damage.kept);
         EXPECT_EQ(column("Data", "userid"), QStringList(damage.kept.size(), QStringLiteral("1"))) << "each its person's";
-        EXPECT_EQ(store().logTakeBackToTell(), damage.setAside ? std::optional<int>(0) : std::nullopt)
-            << "what the user is told";
         EXPECT_EQ(integrity(), "ok");
 
-        // The store goes on in a log of its own; the one set aside stays as it was. Its first
-        // commit leaves no mark that would speak for the frames it writes.
+        // The store goes on in a log of its own.
         saveWeighing("2026-12-06 07:30:00", "0");
-        EXPECT_FALSE(QFileInfo::exists(AppHome::documentFilePath(markName)));
         reopenDatabase();
         QuenvarDB().createDataBase();
         EXPECT_EQ(column("Data", "date"), QStringList(damage.kept) << QStringLiteral("2026-12-06 07:30:00"));
-        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), damage.setAside ? log : QByteArray());
-        EXPECT_EQ(store().logTakeBackToTell(), damage.setAside ? std::optional<int>(0) : std::nullopt);
+        EXPECT_EQ(integrity(), "ok");
     }
 }
 
@@ -553,7 +525,7 @@ TEST(DamagedDatabase, ADamagedFrameOfACommitOverManyPagesLeavesTheStoreAsBeforeI
         db().commit();
     });
     const QList<std::pair<qsizetype, qsizetype>> commits = commitsIn(killed.log);
-    ASSERT_EQ(commits.size(), 2) << "the log's start, then the weighings' commit";
+    ASSERT_EQ(commits.size(), 1) << "the weighings' commit";
     const auto [first, last] = commits.last();
     ASSERT_GE(last - first + 1, 4) << "the commit spans several pages";
     for (qsizetype frame = first; frame <= last; ++frame) {
@@ -733,11 +705,8 @@ UnsentHome homeOfUnsentWeighings(bool copiedBack)
                            {db().lastInsertRowId(), DBSaveSteps::uploadStep(), QString::fromUtf8(Json::serialize(journal))});
     }
     EXPECT_TRUE(db().commit());
-    if (copiedBack) {
-        // The flush thread's own connection, reading the new store, would hold part of the log back.
-        DiskFlush::finish();
-        EXPECT_TRUE(QuenvarDBManager::checkpointLogNow());
-    }
+    if (copiedBack)
+        keepNow();
     UnsentHome home;
     home.indexPage = rootPageOf(QStringLiteral("Data_userid_date"));
     const KilledFiles files = filesNow();
@@ -872,30 +841,12 @@ TEST(DamagedDatabase, ATakeOverKilledAtAnyStepIsFinishedAtTheNextStartWithEachWe
 
 namespace {
 
-// The home of 1,000 weighings never uploaded, all in the store's file, and its log (the commit
-// that started it again) made one SQLite reads nothing of.
-struct UnreadableLogHome {
-    QByteArray store;
-    QByteArray log;
-};
-
-std::vector<std::pair<const char*, UnreadableLogHome>> unreadableLogHomes()
-{
-    const UnsentHome home = homeOfUnsentWeighings(true);
-    QByteArray otherOrder = home.log;
-    otherOrder[3] = char(otherOrder.at(3) ^ 0x01);
-    QByteArray garbled = home.log;
-    garbled.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c'));
-    return {{"its magic naming the other byte order", {home.store, otherOrder}},
-            {"its header garbled", {home.store, garbled}}};
-}
-
-void layHome(const UnreadableLogHome& home)
+void layHome(const UnsentHome& home, const QByteArray& log)
 {
     reopenDatabase();
     removeStoreFiles();
     EXPECT_TRUE(TestFiles::write(databasePath(), home.store));
-    EXPECT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), home.log));
+    EXPECT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
 }
 
 // The files set aside beside the store, by name.
@@ -917,216 +868,94 @@ void expectEveryWeighingOnce(const QStringList& kept)
 
 } // namespace
 
-// A log SQLite reads no commit of, crossed with a kill at every step of setting it aside and
-// taking back what SQLite reads of it: the next start finishes. The log is kept whole, as it was;
-// the store holds every weighing of its file once, with the identifier its upload goes under;
-// the account stays; and until the user answers, every start tells him that nothing could be
-// taken back from the log.
-TEST(DamagedDatabase, AnUnreadableLogSetAsideKilledAtAnyStepIsFinishedAtTheNextStart)
+// A home of 1,000 weighings kept in the store's file, its log (the frames copied back) then made
+// one SQLite reads nothing of: the store opens as its file holds it, every weighing once with
+// the identifier its upload goes under, the account kept, nothing set aside, nothing to tell.
+TEST(DamagedDatabase, ALogSQLiteReadsNothingOfLeavesEveryWeighingTheFileHolds)
 {
-    const char* steps[] = {"", "store-log-take-back-owed", "store-log-set-aside", "store-log-take-back-carried",
-                           "store-log-take-back-committed", "store-log-take-back-done"};
-    for (const auto& [shape, home] : unreadableLogHomes()) {
-        for (const char* step : steps) {
-            SCOPED_TRACE(std::string(shape) + ", killed at " + (*step ? step : "no step"));
-            layHome(home);
-            if (HasFatalFailure())
-                return;
-            if (*step) {
-                openKilledAt(step);
-                reopenDatabase();
-            }
-            // A start whose disk does not give the note of what is owed opens nothing: no second
-            // log is noted over it, and the next start finishes the work.
-            if (QFileInfo::exists(databasePath() + QStringLiteral(".unreadable-log"))) {
-                FailingDisk disk = FailingDisk::readsOf(".unreadable-log", EIO);
-                QuenvarDB().createDataBase();
-                EXPECT_TRUE(store().unreadable()) << "opened without knowing what is owed";
-                disk.heal();
-                reopenDatabase();
-            }
+    const UnsentHome home = homeOfUnsentWeighings(true);
+    QByteArray otherOrder = home.log;
+    otherOrder[3] = char(otherOrder.at(3) ^ 0x01);
+    QByteArray garbled = home.log;
+    garbled.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c'));
+    for (const auto& [shape, log] : {std::pair{"its magic naming the other byte order", otherOrder},
+                                     std::pair{"its header garbled", garbled}}) {
+        SCOPED_TRACE(shape);
+        layHome(home, log);
+        if (HasFatalFailure())
+            return;
 
-            QuenvarDB().createDataBase();
+        QuenvarDB().createDataBase();
 
-            const QStringList kept = weighingsWithIdentifiers();
-            expectEveryWeighingOnce(kept);
-            EXPECT_EQ(rowCount("User"), 1) << "still signed in";
-            EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), home.log) << "kept as it was";
-            const QStringList owingTheAlert{StoreSchema::databaseFileName + QStringLiteral(".unreadable-log-alert"),
-                                            StoreSchema::databaseFileName + QStringLiteral(".unreadable-wal")};
-            EXPECT_EQ(setAsideFiles(), owingTheAlert) << "nothing more owed but the alert";
-            EXPECT_EQ(store().logTakeBackToTell(), std::optional<int>(0)) << "nothing taken back, and said so";
-            EXPECT_EQ(integrity(), "ok");
-
-            reopenDatabase();
-            QuenvarDB().createDataBase();
-            EXPECT_EQ(store().logTakeBackToTell(), std::optional<int>(0)) << "not seen yet";
-            EXPECT_EQ(weighingsWithIdentifiers(), kept);
-            QuenvarDBManager::logTakeBackTold(store().name());
-            reopenDatabase();
-            QuenvarDB().createDataBase();
-            EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
-            EXPECT_EQ(weighingsWithIdentifiers(), kept);
-            EXPECT_EQ(setAsideFiles(), QStringList{StoreSchema::databaseFileName + QStringLiteral(".unreadable-wal")});
-        }
+        expectEveryWeighingOnce(weighingsWithIdentifiers());
+        EXPECT_FALSE(store().unreadable());
+        EXPECT_EQ(rowCount("User"), 1) << "still signed in";
+        EXPECT_EQ(setAsideFiles(), QStringList());
+        EXPECT_EQ(store().takeOverToTell(), std::nullopt);
+        EXPECT_EQ(integrity(), "ok");
     }
 }
 
-// A disk that fails at the start that finds the log: whatever step it fails, nothing is lost,
-// the log is neither written over nor half moved, and the next start finishes what is owed.
-TEST(DamagedDatabase, AnUnreadableLogMetByAFailingDiskIsSetAsideAtTheNextStart)
+// A disk that fails at the start, with every weighing still in the store's log: whatever read
+// fails, nothing is set aside nor taken for damage, the log is neither written over nor taken in
+// by a connection that saw it only in part, and the next start reads every weighing.
+TEST(DamagedDatabase, AStoreMetByAFailingDiskAtItsStartKeepsItsLog)
 {
     const struct {
         const char* name;
         std::function<FailingDisk()> fail;
         bool opened;  // the store at that start
-        bool doneThen = false;
     } failures[] = {
-        // A read that fails once is tried again, and all is done at that start.
-        {"one read of the store fails", [] { return FailingDisk::readsOf(".sqlite", EIO, 1); }, true, true},
+        // A read that fails once is tried again, and the store opens at that start.
+        {"one read of the store fails", [] { return FailingDisk::readsOf(".sqlite", EIO, 1); }, true},
         {"every read of the store fails", [] { return FailingDisk::readsOf(".sqlite", EIO); }, false},
         // SQLite takes the log for damage then; the store's own connection, given up for the run,
         // must not take in nor delete the log it saw only in part when it closes.
         {"every read of the log fails", [] { return FailingDisk::readsOf(".sqlite-wal", EIO); }, false},
-        // Before the log is set aside: the store is not opened at all, as its first commit would
-        // write over the log.
-        {"the note of what is owed cannot be written", [] { return FailingDisk::writesTo(".unreadable-log", ENOSPC); }, false},
-        {"the copy SQLite is asked on cannot be made", [] { return FailingDisk::writesTo("-logreading", ENOSPC); }, false},
-        {"SQLite's index of a log cannot be written", [] { return FailingDisk::writesTo("-shm", EIO); }, false},
-        // Once it is: the store goes on, and the take-back stays owed.
-        {"the copy the take-back reads cannot be made", [] { return FailingDisk::writesTo(".unreadable-reading", ENOSPC); },
-         true},
-        {"the alert's note cannot be written", [] { return FailingDisk::writesTo(".unreadable-log-alert", ENOSPC); }, true},
+        {"SQLite's index of the log cannot be written", [] { return FailingDisk::writesTo("-shm", EIO); }, false},
     };
-    const auto homes = unreadableLogHomes();
-    const UnreadableLogHome& home = homes.front().second;
+    const UnsentHome home = homeOfUnsentWeighings(false);
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.name);
-        layHome(home);
+        layHome(home, home.log);
         if (HasFatalFailure())
             return;
         {
             FailingDisk disk = failure.fail();
             QuenvarDB().createDataBase();
             EXPECT_EQ(store().unreadable(), !failure.opened);
-            EXPECT_EQ(store().logTakeBackToTell(), failure.doneThen ? std::optional<int>(0) : std::nullopt)
-                << "what was done to tell of";
+            EXPECT_EQ(store().takeOverToTell(), std::nullopt);
             // A weighing of this run: kept where the store could be opened, and written over nothing.
             saveWeighing("2026-12-06 07:30:00", "0");
             disk.heal();
         }
-        const QString log = databasePath() + QStringLiteral("-wal");
-        EXPECT_TRUE(TestFiles::bytes(log) == home.log || TestFiles::bytes(asidePath() + QStringLiteral("-wal")) == home.log)
-            << "the log is whole where it was or where it went";
+        if (!failure.opened)
+            EXPECT_EQ(TestFiles::bytes(databasePath() + QStringLiteral("-wal")), home.log) << "the log as it was";
+        EXPECT_EQ(setAsideFiles(), QStringList());
         reopenDatabase();
 
         QuenvarDB().createDataBase();
 
-        const QStringList rows = weighingsWithIdentifiers();
-        QStringList ofTheFile = rows;
+        EXPECT_FALSE(store().unreadable());
+        QStringList rows = weighingsWithIdentifiers();
         if (failure.opened)
-            EXPECT_EQ(ofTheFile.removeAll(QStringLiteral("2026-12-06 07:30:00 ")), 1) << "the weighing of that run";
-        expectEveryWeighingOnce(ofTheFile);
-        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), home.log);
-        EXPECT_EQ(store().logTakeBackToTell(), std::optional<int>(0));
-        EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".unreadable-log")));
-        QuenvarDBManager::logTakeBackTold(store().name());
+            EXPECT_EQ(rows.removeAll(QStringLiteral("2026-12-06 07:30:00 ")), 1) << "the weighing of that run";
+        expectEveryWeighingOnce(rows);
+        EXPECT_EQ(setAsideFiles(), QStringList());
     }
 }
 
-// Another such log on another day is set aside too, under a name of its own: neither overwrites
-// the other, and each start tells of its own.
-TEST(DamagedDatabase, ASecondUnreadableLogIsSetAsideBesideTheFirst)
-{
-    const auto homes = unreadableLogHomes();
-    layHome(homes.front().second);
-    QuenvarDB().createDataBase();
-    ASSERT_EQ(store().logTakeBackToTell(), std::optional<int>(0));
-    QuenvarDBManager::logTakeBackTold(store().name());
-
-    saveWeighing("2026-12-06 07:30:00", "0");
-    DiskFlush::finish();
-    ASSERT_TRUE(QuenvarDBManager::checkpointLogNow());
-    saveWeighing("2026-12-07 07:30:00", "0");
-    KilledFiles killed = filesNow();
-    killed.log[3] = char(killed.log.at(3) ^ 0x01);
-    reopenDatabase();
-    ASSERT_TRUE(TestFiles::write(databasePath(), killed.store));
-    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), killed.log));
-
-    QuenvarDB().createDataBase();
-
-    const QStringList aside = setAsideFiles();
-    ASSERT_EQ(aside.size(), 3) << aside.join(u' ').toStdString();
-    EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), homes.front().second.log) << "the first, untouched";
-    QStringList others = aside;
-    others.removeAll(StoreSchema::databaseFileName + QStringLiteral(".unreadable-wal"));
-    others.removeAll(StoreSchema::databaseFileName + QStringLiteral(".unreadable-log-alert"));
-    ASSERT_EQ(others.size(), 1);
-    EXPECT_TRUE(others.first().endsWith(QStringLiteral("-wal")) && UnreadableFile::isAsideName(others.first()));
-    EXPECT_EQ(TestFiles::bytes(AppHome::documentFilePath(others.first())), killed.log);
-    EXPECT_EQ(store().logTakeBackToTell(), std::optional<int>(0));
-    const QStringList dates = column("Data", "date");
-    EXPECT_EQ(dates.count(QStringLiteral("2026-12-06 07:30:00")), 1) << "copied back into the file before";
-    EXPECT_EQ(dates.count(QStringLiteral("2026-12-07 07:30:00")), 0) << "only in the log SQLite cannot read";
-    EXPECT_EQ(dates.size(), kUnsent + 1);
-}
-
-// Another run of the app on the same home has the store open: the log is that run's own, in use
-// (a log SQLite reads nothing of at that moment is one it is starting again). It is neither asked
-// of nor set aside, and this start reads the store as that run left it.
-TEST(DamagedDatabase, ALogAnotherRunHasOpenIsNeverSetAside)
-{
-    const UnsentHome home = homeOfUnsentWeighings(false);
-    reopenDatabase();
-    removeStoreFiles();
-    ASSERT_TRUE(TestFiles::write(databasePath(), home.store) && TestFiles::write(databasePath() + QStringLiteral("-wal"), home.log));
-    int opened[2];
-    int release[2];
-    ASSERT_EQ(::pipe(opened), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-        SqliteDatabase run(databasePath());
-        const bool read = run.open() && run.hasRow(QStringLiteral("SELECT 1 FROM Data"), {});
-        const char said = read ? 'y' : 'n';
-        (void)!::write(opened[1], &said, 1);
-        char done = 0;
-        (void)!::read(release[0], &done, 1);
-        ::_exit(0);
-    }
-    ASSERT_GT(other, 0);
-    char said = 0;
-    ASSERT_EQ(::read(opened[0], &said, 1), 1);
-    ASSERT_EQ(said, 'y') << "the other run reads the store";
-    QByteArray startingAgain = home.log;
-    startingAgain[3] = char(startingAgain.at(3) ^ 0x01);
-    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), startingAgain));
-
-    QuenvarDB().createDataBase();
-
-    EXPECT_EQ(setAsideFiles(), QStringList());
-    EXPECT_EQ(TestFiles::bytes(databasePath() + QStringLiteral("-wal")), startingAgain) << "where that run has it";
-    EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
-    EXPECT_FALSE(store().unreadable());
-    (void)!::write(release[1], "x", 1);
-    int status = 0;
-    EXPECT_EQ(::waitpid(other, &status, 0), other);
-    for (int fd : {opened[0], opened[1], release[0], release[1]})
-        ::close(fd);
-}
-
-// A store of many pages with the short log a quit leaves (the commit that started it again), or
-// the long one a kill leaves: SQLite reads every commit of it, so it stays where it is, the store
-// opens as it was, and there is nothing to tell.
+// A store of many pages with every weighing copied back into its file, or all of them in the long
+// log a kill leaves: SQLite reads every commit, so the log stays where it is, the store opens as
+// it was, and there is nothing to tell.
 TEST(DamagedDatabase, ALargeStoreOpensWithTheLogAnEarlierRunLeft)
 {
     for (const bool copiedBack : {true, false}) {
-        SCOPED_TRACE(copiedBack ? "the log started again" : "every weighing in the log");
+        SCOPED_TRACE(copiedBack ? "copied back" : "every weighing in the log");
         const UnsentHome home = homeOfUnsentWeighings(copiedBack);
         if (copiedBack)
-            ASSERT_GT(home.store.size(), 3 * 65536) << "far longer than a page and the one commit of a log started again";
-        layHome({home.store, home.log});
+            ASSERT_GT(home.store.size(), 3 * 65536) << "far longer than a page";
+        layHome(home, home.log);
         if (HasFatalFailure())
             return;
 
@@ -1135,33 +964,6 @@ TEST(DamagedDatabase, ALargeStoreOpensWithTheLogAnEarlierRunLeft)
         EXPECT_FALSE(store().unreadable());
         expectEveryWeighingOnce(weighingsWithIdentifiers());
         EXPECT_EQ(setAsideFiles(), QStringList());
-        EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
+        EXPECT_EQ(store().takeOverToTell(), std::nullopt);
     }
-}
-
-// A log SQLite reads nothing of, started again in place, whose mark cannot be read now: whether
-// its frames were all copied back cannot be told, so the store is not opened (its first commit
-// would write over the log) and nothing is set aside. A start that can read the mark opens the
-// store with every weighing, and tells of no loss.
-TEST(DamagedDatabase, ALogStartedAgainWhoseMarkCannotBeReadNowWaitsForAStartThatCan)
-{
-    const KilledFiles killed = killedInCopyBackAt(logName(), 2);
-    {
-        FailingDisk disk = FailingDisk::opensOf(".log-copied-back", EIO);
-        QuenvarDB().createDataBase();
-        EXPECT_TRUE(store().unreadable());
-        EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
-        disk.heal();
-    }
-    EXPECT_EQ(TestFiles::bytes(databasePath() + QStringLiteral("-wal")), killed.log) << "the log where it was";
-    EXPECT_EQ(setAsideFiles(), QStringList());
-    reopenDatabase();
-
-    QuenvarDB().createDataBase();
-
-    EXPECT_FALSE(store().unreadable());
-    EXPECT_EQ(column("Data", "date"), (QStringList{"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00",
-                                                   "2026-12-04 07:30:00"}));
-    EXPECT_EQ(store().logTakeBackToTell(), std::nullopt);
-    EXPECT_EQ(setAsideFiles(), QStringList());
 }

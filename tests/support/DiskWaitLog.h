@@ -65,6 +65,17 @@ public:
         return paths;
     }
 
+    // The same but for SQLite's own flushes of the store at `store`: its file, its log and journal,
+    // and its folder's entries of them. The store's connection commits on the main thread, and
+    // SQLite flushes there when it makes the store and when a commit starts its log again.
+    static QStringList onTheMainThreadButTheStores(const std::vector<DiskWait>& waits, const QString& store)
+    {
+        const QString folder = store.left(store.lastIndexOf(u'/'));
+        QStringList paths = onTheMainThread(waits);
+        paths.removeIf([&](const QString& path) { return path.startsWith(store) || path == folder; });
+        return paths;
+    }
+
 private:
     struct State {
         std::mutex mutex;

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr qsizetype kEmptyPage = 4096;
@@ -31,28 +29,6 @@ QString SqliteReadingCopy::make(const QString& aside)
     }
     if (QFileInfo(aside + QStringLiteral("-wal")).isFile() && !QFile::copy(aside + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
         return QString();
-    return copy;
-}
-
-QString SqliteReadingCopy::ofLog(const QString& database)
-{
-    const QString copy = database + QStringLiteral("-logreading");
-    remove(copy);
-    const QByteArray log = QFile::encodeName(database + QStringLiteral("-wal"));
-    const QByteArray linked = QFile::encodeName(copy + QStringLiteral("-wal"));
-    // As long as the database, without its bytes (a sparse file): SQLite takes a log whose
-    // commits name a database much longer than the file for damage.
-    const qint64 length = qMax(QFileInfo(database).size(), kEmptyPage);
-    // The log is linked, not copied, so a long log costs nothing; a file system without hard
-    // links gets a copy of its bytes, which SQLite reads the same way.
-    const auto logBeside = [&] {
-        return ::link(log.constData(), linked.constData()) == 0
-               || QFile::copy(database + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
-    };
-    if (!writeEmptyPage(copy) || !QFile::resize(copy, length) || !logBeside()) {
-        remove(copy);
-        return QString();
-    }
     return copy;
 }
 

@@ -10,11 +10,6 @@ namespace SqliteReadingCopy {
 
 // The copy's path; empty when it could not be made.
 QString make(const QString& aside);
-// An empty database as long as the one at `database` (a sparse file), with that database's log
-// beside it under a second name (a link: nothing of it is copied, and nothing opens it but
-// SQLite), for SQLite to read that log alone: for a log nobody has open, which SQLite only
-// reads. The copy's path; empty when it could not be made.
-QString ofLog(const QString& database);
 // Removes the copy and the logs SQLite made beside it.
 void remove(const QString& copy);
 

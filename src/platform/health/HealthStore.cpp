@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/SqliteVerdict.h"
 #include "platform/foundation/UnreadableFile.h"
 
 #include <sqlite3.h>
@@ -169,21 +170,7 @@ public:
     QString error() const { return m_error; }
 
     // The file is no database, or a page of it is damaged: no write to it can be trusted.
-    bool isDamaged()
-    {
-        if (!m_db)
-            return false;
-        QString verdict;
-        const bool answered = run("PRAGMA quick_check(1)", {}, [&verdict](sqlite3_stmt* row) {
-            if (verdict.isEmpty())
-                verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
-        });
-        if (!answered) {
-            const int code = sqlite3_errcode(m_db);
-            return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
-        }
-        return verdict != QLatin1String("ok");
-    }
+    bool isDamaged() { return m_db && SqliteVerdict::of(m_db) == SqliteVerdict::Reading::Damaged; }
 
     // Runs a statement with its values bound in order; the rows go to `row`.
     bool run(const char* sql, const QVariantList& values, const std::function<void(sqlite3_stmt*)>& row = nullptr)

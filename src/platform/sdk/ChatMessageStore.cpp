@@ -5,6 +5,7 @@
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/OwedSetAside.h"
 #include "platform/foundation/SqliteReadingCopy.h"
+#include "platform/foundation/SqliteVerdict.h"
 #include "platform/foundation/UnreadableFile.h"
 
 #include <QDir>
@@ -63,30 +64,16 @@ ChatMessage messageFromRow(sqlite3_stmt* statement)
 
 const char kMessageColumns[] = "SELECT document FROM messages ";
 
-bool isDamageCode(int code)
-{
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
-}
+using Reading = SqliteVerdict::Reading;
 
-enum class Reading { Sound, Damaged, Failed };
-
-// What SQLite reads of the file on one connection: a page of it damaged or no database at all,
-// or a read that failed for another reason (a disk error), which loses nothing.
+// What SQLite reads of the file on one connection.
 Reading readingOnce(const QString& path)
 {
     sqlite3* db = nullptr;
     Reading reading = Reading::Failed;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        == SQLITE_OK) {
-        bool damaged = false;
-        const bool read = step(db, "PRAGMA quick_check(1)", {}, [&damaged](sqlite3_stmt* row) {
-            damaged = columnText(row, 0) != QLatin1String("ok");
-        });
-        if (read)
-            reading = damaged ? Reading::Damaged : Reading::Sound;
-        else if (isDamageCode(sqlite3_errcode(db)))
-            reading = Reading::Damaged;
-    }
+        == SQLITE_OK)
+        reading = SqliteVerdict::of(db);
     sqlite3_close(db);
     return reading;
 }
