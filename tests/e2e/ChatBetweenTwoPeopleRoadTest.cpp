@@ -1411,8 +1411,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, KeptPagesOfACircleFollowWhenTheMemberIsRemo
             ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(stack->topViewController())); }));
             ASSERT_TRUE(waitUntil([&] { return !settings->isBusy() && !settings->purviewSwitches().isEmpty(); }))
                 << TestUi::alertMessage().toStdString();
-            TestUi::settle();
-            ASSERT_TRUE(TestUi::isTappable(settings->actionButton()));
+            // At rest, not sliding in.
+            ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settings->actionButton()); }));
             EXPECT_EQ(settings->actionButton()->title(), QStringLiteral("退出圈子"));
             Switch* flipped = nullptr;
             for (Switch* toggle : settings->purviewSwitches())
