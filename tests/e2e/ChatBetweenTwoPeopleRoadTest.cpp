@@ -1504,9 +1504,17 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, AMemberRemovedUnderHisHomeIsToldWhyHisTopic
     TestUi::dismissAlerts();
     EXPECT_EQ(publish->contentTextView()->text(), QStringLiteral("今晚跑五公里")) << "his text is kept";
 
-    // The home under the publish page already follows.
+    // The home under the publish page already follows, and so does the publish page: a second
+    // 发送 is told why at once and sends nothing.
     ASSERT_TRUE(waitUntil([&] { return home->navigationItem()->rightBarButtonItem() == nullptr && !feed->isBusy(); }))
         << server->log().toStdString();
+    const qsizetype sends = server->log().count(QStringLiteral("topic_save"));
+    ASSERT_GT(sends, 0) << "the first 发送 reached the server";
+    ASSERT_TRUE(TestUi::tap(publish->navigationItem()->rightBarButtonItem()->customView()));
+    EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("你还不是该圈子的成员！"));
+    TestUi::dismissAlerts();
+    EXPECT_EQ(server->log().count(QStringLiteral("topic_save")), sends);
+    EXPECT_EQ(publish->contentTextView()->text(), QStringLiteral("今晚跑五公里"));
     ASSERT_TRUE(TestUi::tap(publish->navigationItem()->leftBarButtonItem()->customView()));
     ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == home; }));
     TestUi::dismissAlerts();
