@@ -6,6 +6,7 @@
 #include "community/circles/CircleOwner.h"
 #include "community/details/NavigationTextButton.h"
 #include "community/rules/CircleChanges.h"
+#include "community/rules/CircleStates.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -121,6 +122,12 @@ void CreatedCircleHomeMember_InvisterViewController::sendInvitations()
         return;
     if (m_chosen.isEmpty()) {
         CommonHelp::alertWithMessage(QStringLiteral("请选择要邀请的人"));
+        return;
+    }
+    // Nobody is invited into a circle the phone has since learnt the user is out of, or is gone.
+    const CircleState state = CircleStates::of(m_circle.clubId());
+    if (!state.offersActions()) {
+        CommonHelp::alertWithMessage(state.words);
         return;
     }
     if (!RequestGuard::reachableOrSaySo())
