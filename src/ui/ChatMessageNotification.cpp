@@ -21,7 +21,10 @@ QString ChatMessageNotification::titleForMessage(const ChatMessage& message, con
     if (message.isGroup) {
         for (const ChatGroup& group : joinedGroups) {
             if (group.groupId == message.conversationChatter) {
-                title = QStringLiteral("%1(%2)").arg(message.groupSenderName, group.groupSubject);
+                PersonNames::Person sender;
+                sender.chatAccount = message.from;
+                sender.fallback = message.groupSenderName;
+                title = QStringLiteral("%1(%2)").arg(PersonNames::shownName(sender), group.groupSubject);
                 break;
             }
         }

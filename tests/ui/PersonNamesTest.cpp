@@ -81,6 +81,17 @@ TEST_F(PersonNamesTest, AChatAccountIsNamedAsThePhoneKnowsThePersonBehindIt)
         EXPECT_EQ(ChatMessageNotification::titleForMessage(message, {}), QString::fromUtf8(c.shown))
             << "the notice names him alike: " << c.account;
     }
+    // In a group, the sender the phone knows is named as everywhere, anyone else by the group's name.
+    const QList<ChatGroup> joined{{"g1", "晨跑团"}};
+    ChatMessage inGroup;
+    inGroup.isGroup = true;
+    inGroup.conversationChatter = "g1";
+    inGroup.from = "quenvar81";
+    inGroup.groupSenderName = "amy_in_group";
+    EXPECT_EQ(ChatMessageNotification::titleForMessage(inGroup, joined), "阿美(晨跑团)");
+    inGroup.from = "quenvar99";
+    EXPECT_EQ(ChatMessageNotification::titleForMessage(inGroup, joined), "amy_in_group(晨跑团)");
+
     // A private message's row: the server's name for the user behind it, under his remark.
     EXPECT_EQ(PersonNames::shownName(PersonNames::ofPrivateMessage(
                   {{"message_user_name", "quenvar85"}, {"user_id", 12}, {"account_name", "zhang"}})),
