@@ -98,6 +98,7 @@ void CreateMyCircleSettingController::viewDidLoad()
         m_actionButton->setTitleFont(AppFont::font(15));
         m_actionButton->move(20, kPurviewTop + 20);
     }
+    CircleStates::forAccount(CircleOwner::serverId());
     m_openedInside = isMaker() || isMember();
     // Where the way out was, once there is none: why.
     m_stateLabel = CommonHelp::createLabelWithFrame(QRectF(20, kPurviewTop + 20, 280, 40), QString(), QColor(153, 153, 153),

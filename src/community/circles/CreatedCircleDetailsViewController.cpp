@@ -80,6 +80,7 @@ void CreatedCircleDetailsViewController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     PageChrome::apply(this, PageBackground::grey);
     setTitle(QStringLiteral("圈子详情"));
+    CircleStates::forAccount(CircleOwner::serverId());
 
     m_backImageView = CommonHelp::createImageViewWithFrame(QRectF(0, 0, 320, kBackHeight), QString(), this);
     m_backImageView->setObjectName(QStringLiteral("backImageView"));

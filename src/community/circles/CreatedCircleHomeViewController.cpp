@@ -2,6 +2,7 @@
 
 #include "community/CircleRefusal.h"
 #include "community/admin/CreatedCircleHomeEntertainmentViewController.h"
+#include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
 #include "community/circles/CreatedCircleHomePostsListViewController.h"
 #include "community/rules/CircleStates.h"
@@ -56,6 +57,7 @@ void CreatedCircleHomeViewController::readCircleAgain()
 void CreatedCircleHomeViewController::viewDidLoad()
 {
     CircleHomeContainer::viewDidLoad();
+    CircleStates::forAccount(CircleOwner::serverId());
     CircleStates::listen(this, m_circle.clubId(), [this](const CircleState&) { followState(); });
 }
 

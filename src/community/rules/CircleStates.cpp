@@ -58,7 +58,17 @@ void CircleStates::listen(QObject* receiver, const QString& clubId, std::functio
     });
 }
 
+void CircleStates::forAccount(const QString& accountId)
+{
+    CircleStates& states = shared();
+    if (states.m_account == accountId)
+        return;
+    states.m_account = accountId;
+    states.m_states.clear();
+}
+
 void CircleStates::forget()
 {
     shared().m_states.clear();
+    shared().m_account.clear();
 }

@@ -43,7 +43,10 @@ public:
     static void refused(const QString& clubId, const QString& words);
     // `heard` runs with the circle's new state whenever it changes, while `receiver` lives.
     static void listen(QObject* receiver, const QString& clubId, std::function<void(const CircleState&)> heard);
-    // Forgets every state (a new session, a test).
+    // The account whose pages ask: a page of another account than the last forgets what was
+    // heard before, as a circle's standing is one account's.
+    static void forAccount(const QString& accountId);
+    // Forgets every state (a test).
     static void forget();
 
 signals:
@@ -57,4 +60,5 @@ private:
         bool fromServer = false;
     };
     QHash<QString, Entry> m_states;
+    QString m_account;
 };

@@ -15,6 +15,8 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/SegmentedControl.h"
+#include "community/rules/CircleStates.h"
+#include "store/DBUser.h"
 #include "store/PostsCache.h"
 #include "support/Finger.h"
 #include "ui/Destinations.h"
@@ -288,6 +290,23 @@ TEST_F(CircleHomesTest, EveryOpenHomeOfACircleFollowsWhatTheServerLastSaidOfIt)
     TestUi::settle();
     EXPECT_TRUE(feedOf(third)->releaseTopicButton()->isVisible());
     EXPECT_FALSE(feedOf(kept)->releaseTopicButton()->isHidden());
+}
+
+// What one account's pages heard of a circle is that account's: a page of another account
+// signed in on the phone starts from nothing heard.
+TEST_F(CircleHomesTest, AnotherAccountsStandingInACircleIsNotTakenForThisOnes)
+{
+    refuse(kFeedPath, QStringLiteral("你还不是该圈子的成员！"));
+    auto* refused = new CreatedCircleHomeViewController;
+    refused->setCircle(circleOf(7, 0));
+    pushOnOpener(refused);
+    ASSERT_TRUE(waitUntil([&] { return CircleStates::of("7").standing == CircleState::Standing::Gone; }));
+    TestUi::dismissAlerts();
+    CircleStates::forAccount(DBUser().getUserServerID());
+    EXPECT_FALSE(CircleStates::of("7").offersActions()) << "the same account keeps what it heard";
+    CircleStates::forAccount("2048");
+    EXPECT_TRUE(CircleStates::of("7").offersActions());
+    EXPECT_TRUE(CircleStates::of("7").words.isEmpty());
 }
 
 TEST_F(CircleHomesTest, PicturesOfBothHomes)
