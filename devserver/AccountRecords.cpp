@@ -124,6 +124,20 @@ QString AccountRecords::chatAccountOfUser(qint64 userId)
     return QStringLiteral("quenvar%1").arg(userId);
 }
 
+qint64 AccountRecords::userOfChatAccount(const QString& chatAccount)
+{
+    static const QLatin1String prefix("quenvar");
+    if (!chatAccount.startsWith(prefix))
+        return 0;
+    const QStringView digits = QStringView(chatAccount).mid(prefix.size());
+    if (digits.isEmpty() || digits.size() > 18)
+        return 0;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return 0;
+    return digits.toLongLong();
+}
+
 QString AccountRecords::chatAccountOfExpert(qint64 expertId)
 {
     // Experts are numbered apart from accounts: their names must never meet.

@@ -20,6 +20,8 @@ public:
     // The chat account of an account, of a health expert: every one has it from its creation,
     // as it is named by the id; the account's chat password comes with its sign-in reply.
     static QString chatAccountOfUser(qint64 userId);
+    // The account a chat account belongs to; 0 for an expert's, the service's or any other.
+    static qint64 userOfChatAccount(const QString& chatAccount);
     static QString chatAccountOfExpert(qint64 expertId);
 
     QVariantMap userRow(qint64 userId) const;

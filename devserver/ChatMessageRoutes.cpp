@@ -246,21 +246,42 @@ ApiReply ChatMessageRoutes::messageList(const ApiRequest& request)
         // Whom the chat service passed one-to-one messages from, the last of each, newest first.
         const QList<ChatPrivateMessageLog::Entry> heard = ChatPrivateMessageLog(m_context.chatServiceFolder)
                                                               .lastFromEachSender(AccountRecords::chatAccountOfUser(asked.accountId));
-        for (int i = slice.first(); i < heard.size() && i < slice.end(); ++i)
-            list.append(QJsonObject{
+        for (int i = slice.first(); i < heard.size() && i < slice.end(); ++i) {
+            QJsonObject entry{
                 {QStringLiteral("message_user_name"), heard.at(i).sender},
                 {QStringLiteral("created_at"), heard.at(i).at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                {QStringLiteral("private_last"), heard.at(i).text}});
+                {QStringLiteral("private_last"), heard.at(i).text}};
+            addWriter(entry, heard.at(i).sender);
+            list.append(entry);
+        }
         return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("question_list"), list}});
     }
     const QList<QVariantMap> rows = m_context.database.rows(
         QStringLiteral("SELECT * FROM private_messages WHERE to_id = ? ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
         {asked.accountId, slice.size(), slice.first()});
-    for (const QVariantMap& row : rows)
-        list.append(QJsonObject{{QStringLiteral("message_user_name"), row.value(QStringLiteral("from_name")).toString()},
-                                {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()},
-                                {QStringLiteral("private_last"), row.value(QStringLiteral("last_text")).toString()}});
+    for (const QVariantMap& row : rows) {
+        QJsonObject entry{{QStringLiteral("message_user_name"), row.value(QStringLiteral("from_name")).toString()},
+                          {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()},
+                          {QStringLiteral("private_last"), row.value(QStringLiteral("last_text")).toString()}};
+        addWriter(entry, row.value(QStringLiteral("from_name")).toString());
+        list.append(entry);
+    }
     return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("question_list"), list}});
+}
+
+void ChatMessageRoutes::addWriter(QJsonObject& entry, const QString& chatAccount) const
+{
+    // Beside his chat account, who the writer is: the phone names him as it names him elsewhere
+    // (by the remark it keeps for that user, else his own name) and shows his head.
+    const qint64 writer = AccountRecords::userOfChatAccount(chatAccount);
+    const QVariantMap user = writer ? AccountRecords(m_context).userRow(writer) : QVariantMap();
+    if (user.isEmpty())
+        return;
+    const QVariantMap profile = m_context.database.row(QStringLiteral("SELECT * FROM profiles WHERE user_id = ?"), {writer});
+    entry.insert(QStringLiteral("user_id"), writer);
+    entry.insert(QStringLiteral("account_name"), nameOf(profile, user));
+    entry.insert(QStringLiteral("avatar"), m_context.addressOf(profile.value(QStringLiteral("avatar")).toString()));
+    entry.insert(QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toInt());
 }
 
 ApiReply ChatMessageRoutes::invitationView(const ApiRequest& request, qint64 accountId)

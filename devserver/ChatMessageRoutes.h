@@ -2,6 +2,8 @@
 
 #include "EndpointGroup.h"
 
+#include <QJsonObject>
+
 class CircleRoutes;
 
 // The system and private messages of an account: the notice list (the relation requests, the
@@ -30,6 +32,8 @@ public:
 private:
     // The circle an invitation asks the account into.
     ApiReply invitationView(const ApiRequest& request, qint64 accountId);
+    // The writer of a private message, told by his chat account, as the list names him.
+    void addWriter(QJsonObject& entry, const QString& chatAccount) const;
 
     CircleRoutes& m_circles;
 };

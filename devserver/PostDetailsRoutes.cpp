@@ -143,7 +143,7 @@ ApiReply PostDetailsRoutes::saveTopic(const ApiRequest& request)
         && m_context.database.row(QStringLiteral("SELECT club_id FROM community_club_members WHERE club_id = ? AND user_id = ?"),
                                   {clubId, asked.accountId})
                .isEmpty())
-        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
     for (const QString& id : request.value(QStringLiteral("user_list")).split(u',', Qt::SkipEmptyParts)) {
         if (!isIdText(id))
             return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);

@@ -6,6 +6,8 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/StyleTokens.h"
 
+#include "ui/PersonNames.h"
+
 #include <QLabel>
 
 namespace {
@@ -51,7 +53,11 @@ void ChatMessageCell::setMessageModel(const ChatRow& model)
 {
     KtChatViewBaseCell::setMessageModel(model);
     if (model.message.isGroup) {
-        nameLabel()->setText(model.message.groupSenderName.isEmpty() ? model.message.from : model.message.groupSenderName);
+        // The sender as the phone knows him, else the name the group gave.
+        PersonNames::Person sender;
+        sender.chatAccount = model.message.from;
+        sender.fallback = model.message.groupSenderName;
+        nameLabel()->setText(PersonNames::shownName(sender));
         nameLabel()->setVisible(!model.isSender);
     }
     m_bubble->setModel(model);

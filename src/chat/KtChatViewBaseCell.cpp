@@ -7,6 +7,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PersonNames.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -89,9 +90,19 @@ void KtChatViewBaseCell::setMessageModel(const ChatRow& model)
     if (model.isSender) {
         m_shownHeadImageName = m_placeholderName;
         m_headImageView->setImageWithURL(QUrl(avatar), ImageLibrary::imageNamed(m_placeholderName));
-    } else {
+    } else if (model.message.from == QLatin1String("admin")) {
+        // The service's own account writes as the app.
+        m_headImageUrl.clear();
         m_shownHeadImageName = QStringLiteral("1024.png");
         m_headImageView->setImageWithURL(QUrl(), ImageLibrary::imageNamed(m_shownHeadImageName));
+    } else {
+        // The partner's head as every list shows him: his picture, else the head of his gender.
+        PersonNames::Person partner;
+        partner.chatAccount = model.message.from;
+        const PersonNames::Head head = PersonNames::head(partner);
+        m_headImageUrl = head.picture.toString();
+        m_shownHeadImageName = head.placeholder;
+        m_headImageView->setImageWithURL(head.picture, ImageLibrary::imageNamed(m_shownHeadImageName));
     }
     layoutSubviews();
 }

@@ -10,7 +10,9 @@ class QLabel;
 
 // The base of every message row: the head image beside the bubble and the sender's name under
 // it. Sent rows show the owner's avatar (a placeholder by the current user's gender until it
-// loads); received rows always show the app's picture. The bubble belongs to the subclass.
+// loads); received rows show the partner's head as every list does (PersonNames): his picture,
+// else the head of his gender; the service's own account shows the app's picture. The bubble
+// belongs to the subclass.
 class KtChatViewBaseCell : public TableViewCell
 {
     Q_OBJECT
@@ -29,7 +31,8 @@ public:
     const ChatRow& messageModel() const { return m_model; }
     ImageView* headImageView() const { return m_headImageView; }
     QLabel* nameLabel() const { return m_nameLabel; }
-    // The head-image URL last set, and the placeholder chosen for it.
+    // The head-image URL last set (the owner's on a sent row, the partner's on a received one),
+    // and the placeholder chosen for it.
     QString headImageUrl() const { return m_headImageUrl; }
     QString placeholderImageName() const { return m_placeholderName; }
     QString shownHeadImageName() const { return m_shownHeadImageName; }

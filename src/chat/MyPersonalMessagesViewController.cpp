@@ -11,6 +11,7 @@
 #include "ui/PageChrome.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
+#include "ui/PersonNames.h"
 
 namespace {
 
@@ -127,7 +128,10 @@ TableViewCell* MyPersonalMessagesViewController::cellForRow(TableView* table, co
 
 void MyPersonalMessagesViewController::didSelectRow(TableView*, const IndexPath& indexPath)
 {
-    const QString partner = m_dataArray.value(indexPath.row).toMap().value(QStringLiteral("message_user_name")).toString();
+    // The chat is with the writer's chat account, titled and pictured as the row shows him.
+    const PersonNames::Person writer = PersonNames::ofPrivateMessage(m_dataArray.value(indexPath.row).toMap());
+    PersonNames::remember(writer);
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(Destinations::chat.make(partner, partner, QStringLiteral("0")), true);
+        navigation->pushViewController(
+            Destinations::chat.make(writer.chatAccount, PersonNames::shownName(writer), QStringLiteral("0")), true);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/PersonNames.h"
 #include "ui/ThemeColor.h"
 #include "ui/ZazAzozuvTool.h"
 
@@ -29,7 +30,7 @@ void PersonalMessagesCell::setOneMessage(const QVariantMap& message)
     auto elided = [](QLabel* label, const QString& text) {
         label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, label->width()));
     };
-    elided(m_name, message.value(QStringLiteral("message_user_name")).toString());
+    elided(m_name, PersonNames::shownName(PersonNames::ofPrivateMessage(message)));
     m_time->setText(ZazAzozuvTool::getTimeWithCreatedAt(message.value(QStringLiteral("created_at")).toString()));
     elided(m_content, message.value(QStringLiteral("private_last")).toString());
 }

@@ -23,7 +23,7 @@
 #include "store/DBUser.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/QuenvarUserDefault.h"
-#include "store/RelationRemarks.h"
+#include "ui/PersonNames.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
@@ -913,7 +913,7 @@ void HistoryViewController::checkAnalysisReport()
         return;
     }
     const QVariantMap profile = m_userInfo.isEmpty() ? QuenvarUserDefault::GetCurrentUserInfo() : m_userInfo;
-    const QString name = RelationRemarks::getRemarkWithUserId(m_userId, profile.value(QStringLiteral("account_name")).toString());
+    const QString name = PersonNames::shownName(m_userId, profile.value(QStringLiteral("account_name")).toString());
     ViewController* report = Destinations::measurementReport.make(
         HistoryReportHandOff::reportData(m), HistoryReportHandOff::reportUserInfo(m, profile, name, m_userId),
         HistoryReportHandOff::reportScore(m));

@@ -9,7 +9,7 @@
 #include "platform/kit/TopLayer.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
-#include "store/RelationRemarks.h"
+#include "ui/PersonNames.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/Localizable.h"
@@ -115,7 +115,7 @@ void WvTableAlert::AllUserDicToArray(const QStringList& ids)
         const int type = NumberText::intValue(user.value(QStringLiteral("usertype")));
         const QString name = type != 0 && type != 2
                                  ? user.value(QStringLiteral("remark")).toString()
-                                 : RelationRemarks::getRemarkWithUserId(user.value(QStringLiteral("serverID")),
+                                 : PersonNames::shownName(user.value(QStringLiteral("serverID")),
                                                                       user.value(QStringLiteral("account_name")).toString());
         // The row id goes with the entry: the person is found by it, not by the name shown.
         m_dataSource.append(QVariantMap{{QStringLiteral("id"), user.value(QStringLiteral("id"))},

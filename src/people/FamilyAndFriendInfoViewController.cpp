@@ -31,6 +31,7 @@
 #include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PersonNames.h"
 #include "ui/RequestFailure.h"
 #include "ui/TabContainer.h"
 #include "ui/ThemeColor.h"
@@ -272,6 +273,9 @@ void FamilyAndFriendInfoViewController::initUserInfo()
     m_userInfo = m_type == QLatin1String("2") ? ProfilePageRules::userInfoFromFriend(m_friendInfo) : m_familyInfo;
     m_userId = ProfilePageRules::shownUserId(m_type, m_goType, m_userInfo);
     m_shownRemark = CommonHelp::getNickName(m_userInfo);
+    // One asking to be let in is named as the account holder knows him, as in every list.
+    if ((m_goType == 1 || m_goType == 2) && !m_userId.isEmpty())
+        m_shownRemark = PersonNames::shownName(m_userId, m_shownRemark);
     m_nickNameTextField->setText(m_shownRemark);
     changeNickNameTextFieldWidth();
     const int gender = NumberText::intValue(m_userInfo.value(QStringLiteral("gender")));

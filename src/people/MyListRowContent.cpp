@@ -5,7 +5,7 @@
 #include "people/rules/CommonHelpProfile.h"
 #include "people/rules/Friend.h"
 #include "platform/foundation/NumberText.h"
-#include "store/RelationRemarks.h"
+#include "ui/PersonNames.h"
 #include "ui/Localizable.h"
 
 namespace {
@@ -78,7 +78,7 @@ MyListRow MyListRowContent::familyRow(const QVariantMap& record, int row, const 
 
     const QString avatar = value(record, "avatar");
     const QString portrait = genderPortrait(NumberText::intValue(record.value(QStringLiteral("gender"))));
-    const QString ownName = RelationRemarks::getRemarkWithUserId(record.value(QStringLiteral("serverID")),
+    const QString ownName = PersonNames::shownName(record.value(QStringLiteral("serverID")),
                                                                value(record, "account_name"));
     const int usertype = row == 0 ? 0 : NumberText::intValue(record.value(QStringLiteral("usertype")));
     switch (usertype) {

@@ -3,7 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
-#include "ui/ChatPartnerNames.h"
+#include "ui/PersonNames.h"
 
 #include <QStringList>
 
@@ -17,11 +17,14 @@ QString ChatMessageNotification::textForMessage(const ChatMessage& message)
 QString ChatMessageNotification::titleForMessage(const ChatMessage& message, const QList<ChatGroup>& joinedGroups)
 {
     QString title = message.from == QLatin1String("admin") ? QStringLiteral("[Telvoria]")
-                                                            : ChatPartnerNames::shownName(message.from);
+                                                            : PersonNames::shownNameOfChatAccount(message.from);
     if (message.isGroup) {
         for (const ChatGroup& group : joinedGroups) {
             if (group.groupId == message.conversationChatter) {
-                title = QStringLiteral("%1(%2)").arg(message.groupSenderName, group.groupSubject);
+                PersonNames::Person sender;
+                sender.chatAccount = message.from;
+                sender.fallback = message.groupSenderName;
+                title = QStringLiteral("%1(%2)").arg(PersonNames::shownName(sender), group.groupSubject);
                 break;
             }
         }

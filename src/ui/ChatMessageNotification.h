@@ -15,7 +15,7 @@ class ChatMessageNotification
 public:
     // The text, or "[图片]", "[视频]", "[位置]", "[音频]"; empty for other kinds.
     static QString textForMessage(const ChatMessage& message);
-    // The sender by the name the user knows him by (ChatPartnerNames); "[Telvoria]" for the
+    // The sender by the name the user knows him by (PersonNames); "[Telvoria]" for the
     // service account "admin"; "<nickname>(<subject>)" for a message of a group found among the
     // joined groups.
     static QString titleForMessage(const ChatMessage& message, const QList<ChatGroup>& joinedGroups);

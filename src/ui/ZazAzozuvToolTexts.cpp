@@ -4,6 +4,7 @@
 #include "community/rules/RelativeTimeText.h"
 #include "store/DBUser.h"
 #include "store/RelationRemarks.h"
+#include "ui/PersonNames.h"
 
 QString ZazAzozuvTool::countStringWithCount(int count, const QString& placeholder)
 {
@@ -22,7 +23,7 @@ QString ZazAzozuvTool::getRemarksPath()
 
 QString ZazAzozuvTool::getRemarkWithUserId(const QVariant& userId, const QString& name)
 {
-    return RelationRemarks::getRemarkWithUserId(userId, name);
+    return PersonNames::shownName(userId, name);
 }
 
 void ZazAzozuvTool::updateRemarkWithUserId(const QVariant& userId, const QString& remark)

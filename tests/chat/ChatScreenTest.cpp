@@ -33,6 +33,8 @@
 #include "platform/sdk/ChatClientService.h"
 #include "platform/sdk/ChatMailbox.h"
 #include "platform/sdk/LocationManager.h"
+#include "store/DBFriend.h"
+#include "ui/PersonNames.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -1114,7 +1116,7 @@ class ChatHeadImageTest : public ChatFixture
 {
 };
 
-TEST_F(ChatHeadImageTest, SentRowsShowTheOwnersAvatarOrAPlaceholderByTheCurrentUsersGenderReceivedRowsTheAppsPicture)
+TEST_F(ChatHeadImageTest, SentRowsShowTheOwnersAvatarOrAPlaceholderByTheCurrentUsersGender)
 {
     struct Case {
         const char* avatar;
@@ -1146,10 +1148,48 @@ TEST_F(ChatHeadImageTest, SentRowsShowTheOwnersAvatarOrAPlaceholderByTheCurrentU
         EXPECT_FALSE(cell.nameLabel()->isVisibleTo(&cell)) << "one-to-one rows show no name";
 
         cell.setMessageModel(received);
-        EXPECT_EQ(cell.shownHeadImageName(), "1024.png");
         EXPECT_EQ(cell.headImageView()->x(), KtChatViewBaseCell::headSide);
     }
     EXPECT_EQ(KtChatViewBaseCell::heightForMessageModel(sent), 48);
+}
+
+// A received row shows its writer's head as the lists show him: his picture, else his gender's
+// head, whoever the phone knows him as; the service's own account writes as the app.
+TEST_F(ChatHeadImageTest, ReceivedRowsShowTheWritersHead)
+{
+    DBUser().saveUserInfo({{"serverID", "77"}, {"avatar", "http://127.0.0.1:9/a/owner.jpg"}, {"gender", "1"}}, 0);
+    DBFriend().saveFriendInfo(QVariantMap{{"user_id", "81"}, {"account_name", "amy"}, {"gender", 0},
+                                          {"avatar", "http://127.0.0.1:9/a/amy.jpg"}, {"username_im", "quenvar81"}});
+    DBFriend().saveFriendInfo(QVariantMap{{"user_id", "82"}, {"account_name", "bo"}, {"gender", 1}, {"avatar", ""},
+                                          {"username_im", "quenvar82"}});
+    PersonNames::Person member;
+    member.userId = 83;
+    member.chatAccount = "quenvar83";
+    member.nickname = "xiaomei";
+    member.gender = 1;
+    PersonNames::remember(member);
+    const struct {
+        const char* from;
+        const char* head;
+        const char* picture;
+    } cases[] = {
+        {"quenvar81", "common_headPortrait_female.png", "http://127.0.0.1:9/a/amy.jpg"},  // a friend with a picture
+        {"quenvar82", "common_headPortrait_male.png", ""},                               // a friend without one
+        {"quenvar83", "common_headPortrait_male.png", ""},                               // a member a list showed
+        {"quenvar99", "common_headPortrait_female.png", ""},                             // nobody the phone knows
+        {"admin", "1024.png", ""},                                                        // the service itself
+    };
+    for (const auto& c : cases) {
+        ChatRow received;
+        received.isSender = false;
+        received.message.from = c.from;
+        received.message.messageBodies = {ChatMessageBody::textBody("hi")};
+        ChatMessageCell cell(received, KtChatViewBaseCell::cellIdentifierForMessageModel(received));
+        cell.resize(320, 60);
+        cell.setMessageModel(received);
+        EXPECT_EQ(cell.shownHeadImageName(), c.head) << c.from;
+        EXPECT_EQ(cell.headImageUrl(), c.picture) << c.from;
+    }
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using Member = DevServerMember;
@@ -226,4 +229,56 @@ TEST_F(ChatMessageRoutesTest, PrivateMessagesAreWhomTheChatServicePassedMessages
     EXPECT_EQ(rows.at(1).toMap().value("message_user_name").toString(), "quenvarC");
     EXPECT_TRUE(listed(a, "2").value("question_list").toList().isEmpty());
     EXPECT_EQ(listed(c, "1").value("question_list").toList().size(), 0) << "each account hears of its own only";
+}
+
+// Beside a writer's chat account, a row names the user behind it, so the phone can call him what
+// it calls him elsewhere; an account that is nobody's (an expert's, the service's, a user's that
+// is gone, a name that only looks like one) gives the chat account alone.
+TEST_F(ChatMessageRoutesTest, APrivateMessageRowNamesTheUserBehindItsChatAccount)
+{
+    QTemporaryDir service;
+    ASSERT_TRUE(service.isValid());
+    server->context().chatServiceFolder = service.path();
+    ASSERT_TRUE(side().execute(QStringLiteral("UPDATE profiles SET account_name = ?, gender = '1' WHERE user_id = ?"),
+                               {QStringLiteral("小北"), b.id}));
+    const struct {
+        QString writer;
+        qint64 user;  // 0: nobody behind it
+        const char* name;
+    } cases[] = {
+        {AccountRecords::chatAccountOfUser(b.id), b.id, "小北"},
+        {AccountRecords::chatAccountOfExpert(b.id), 0, ""},
+        {QStringLiteral("admin"), 0, ""},
+        {AccountRecords::chatAccountOfUser(987654), 0, ""},
+        {QStringLiteral("quenvar%1x").arg(b.id), 0, ""},
+        {QStringLiteral("quenvar99999999999999999999"), 0, ""},
+    };
+    ChatPrivateMessageLog log(service.path());
+    int minute = 0;
+    for (const auto& c : cases) {
+        ChatMessage message;
+        message.from = c.writer;
+        message.messageBodies = {ChatMessageBody::textBody(QStringLiteral("你好"))};
+        message.timestamp = QDateTime(QDate(2026, 12, 14), QTime(8, minute++));
+        log.note(AccountRecords::chatAccountOfUser(a.id), message);
+    }
+    const QVariantList rows = data(get(QStringLiteral("v5/healths/message_list.json"),
+                                       {{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)}, {"page", "1"}}))
+                                  .value("question_list")
+                                  .toList();
+    ASSERT_EQ(rows.size(), int(std::size(cases)));
+    for (const QVariant& entry : rows) {
+        const QVariantMap row = entry.toMap();
+        const QString writer = row.value("message_user_name").toString();
+        const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const auto& k) { return k.writer == writer; });
+        ASSERT_NE(c, std::end(cases)) << writer.toStdString();
+        SCOPED_TRACE(writer.toStdString());
+        if (!c->user) {
+            EXPECT_FALSE(row.contains("user_id"));
+            continue;
+        }
+        EXPECT_EQ(row.value("user_id").toLongLong(), c->user);
+        EXPECT_EQ(row.value("account_name").toString(), QString::fromUtf8(c->name));
+        EXPECT_EQ(row.value("gender").toInt(), 1);
+    }
 }

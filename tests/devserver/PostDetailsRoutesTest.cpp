@@ -135,7 +135,10 @@ TEST_F(PostDetailsRoutesTest, OnlyMembersPostInACircleAndEveryonePostsOnAColumnB
                                  {"account_name", who.login}, {"club_id", clubId}} + fields);
     };
     const auto save = [&](const DevServerMember& who, const RemindFields& fields) { return saveIn("9001", who, fields); };
-    EXPECT_EQ(save(author, {{"content", "我来了"}}).code(), ApiReply::Forbidden);
+    // One who is not in the circle is told so, not that he may not act on some user.
+    const ApiReply outside = save(author, {{"content", "我来了"}});
+    EXPECT_EQ(outside.code(), ApiReply::Forbidden);
+    EXPECT_EQ(envelope(outside).refusalText(), QStringLiteral("你还不是该圈子的成员！"));
     // A circle that is no more says so, to a member as to anyone.
     const ApiReply gone = saveIn("9999", author, {{"content", "还在吗"}});
     EXPECT_EQ(gone.code(), ApiReply::Forbidden);

@@ -22,6 +22,7 @@
 #include "app/AppDelegate.h"
 #include "chat/ChatToolBar.h"
 #include "chat/ChatViewController.h"
+#include "chat/KtChatViewBaseCell.h"
 #include "chat/MyPersonalMessagesViewController.h"
 #include "chat/SystemMessagesCell.h"
 #include "community/ZazAzozuvMainViewController.h"
@@ -38,6 +39,7 @@
 #include "community/circles/CircleTopicFeed.h"
 #include "community/circles/CreateMyCircleSettingController.h"
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
+#include "community/circles/CreatedCircleHomeMember_InvisterViewController.h"
 #include "community/circles/CreatedCircleHomePostsListViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
@@ -75,6 +77,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/Switch.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/Transition.h"
@@ -103,6 +106,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -132,6 +136,28 @@ int rowOf(PostListScreen* screen, const QString& topicId)
         if (rows.at(i)->posts()->topicId() == topicId)
             return i;
     return -1;
+}
+
+// The user behind a chat account of the dev server.
+qint64 serverIdOfChatAccount(const QString& chatAccount)
+{
+    return chatAccount.mid(QStringLiteral("quenvar").size()).toLongLong();
+}
+
+// The heads the received rows of a chat show, top to bottom.
+QStringList receivedHeads(ChatViewController* chat)
+{
+    QList<KtChatViewBaseCell*> rows;
+    for (KtChatViewBaseCell* row : chat->tableView()->findChildren<KtChatViewBaseCell*>())
+        if (row->isVisible() && !row->messageModel().isSender)
+            rows << row;
+    std::sort(rows.begin(), rows.end(), [chat](KtChatViewBaseCell* a, KtChatViewBaseCell* b) {
+        return a->mapTo(chat, QPoint()).y() < b->mapTo(chat, QPoint()).y();
+    });
+    QStringList heads;
+    for (KtChatViewBaseCell* row : rows)
+        heads << row->shownHeadImageName();
+    return heads;
 }
 
 class ChatBetweenTwoPeopleRoadTest : public ::testing::Test
@@ -462,6 +488,14 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, AManagerTheKeeperMadeAndAMemberWriteToEachO
         settleRows(aChat);
         return messageLines(aChat) == QStringList({"> 周六早上七点集合", "< 好的，准时到"});
     }));
+    // B's answer shows B's head, as the member list does: he has no picture, so his gender's.
+    DevServerDatabase database(data.path());
+    ASSERT_TRUE(database.openToRead(nullptr));
+    const QString genderHeadB = GenderHead::imageName(
+        database.row(QStringLiteral("SELECT gender FROM profiles WHERE user_id = ?"), {serverIdOfChatAccount(chatB)})
+            .value("gender")
+            .toInt());
+    EXPECT_EQ(receivedHeads(aChat), QStringList{genderHeadB}) << "not the app's picture";
     savePicture("chat_manager_answer_568");
 
     // ---- 会员私信 names B with his last message; A answers from there ----
@@ -472,10 +506,16 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, AManagerTheKeeperMadeAndAMemberWriteToEachO
     const QVariantMap heard = personal->dataArray().first().toMap();
     EXPECT_EQ(heard.value("message_user_name").toString(), chatB);
     EXPECT_EQ(heard.value("private_last").toString(), "好的，准时到");
+    // The writer by his name, as the member list names him, not by his chat account.
+    TestUi::settle();
+    QWidget* heardRow = personal->tableView()->cellForRow({0, 0});
+    ASSERT_NE(heardRow, nullptr);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(heardRow, "name")), QStringLiteral("xiaomei"));
     savePicture("chat_manager_personal_messages_568");
-    ASSERT_TRUE(TestUi::tap(personal->tableView()->cellForRow({0, 0})));
+    ASSERT_TRUE(TestUi::tap(heardRow));
     ASSERT_TRUE(waitUntil([&] { return (aChat = qobject_cast<ChatViewController*>(aStack->topViewController())); }));
     EXPECT_EQ(aChat->chatter(), chatB);
+    EXPECT_EQ(aChat->title(), QStringLiteral("xiaomei"));
     ASSERT_TRUE(waitUntil([&] { settleRows(aChat); return messageLines(aChat).size() == 2; }));
     typeAndSend(aChat, "明天见");
     ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
@@ -714,16 +754,38 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ARemarkNamesTheFriendInCircleMembersReminde
     ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(aStack->topViewController())); }))
         << TestUi::alertMessage().toStdString() << server->log().toStdString();
     const QString clubId = home->circle().clubId();
-    serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
-                   {clubId.toLongLong(), serverIdB.toLongLong()});
-    ASSERT_FALSE(HasFatalFailure());
 
-    // ---- 成员: B by his remark, in the list and in the question that removes him ----
+    // ---- 邀请好友加入: B by his remark, as among the members ----
     SegmentedControl* segments = home->segmentControl();
     ASSERT_NE(segments, nullptr);
     Finger::tapAt(segments, segments->segmentRect(1).center());
     auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
     ASSERT_NE(members, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return members->members().size() == 1 && !members->isBusy(); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(members->inviteButton()); }));
+    ASSERT_TRUE(TestUi::tap(members->inviteButton()));
+    CreatedCircleHomeMember_InvisterViewController* invite = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (invite = qobject_cast<CreatedCircleHomeMember_InvisterViewController*>(aStack->topViewController()));
+    })) << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    QWidget* invited = TestUi::findWidget(invite, "person_0_0");
+    ASSERT_NE(invited, nullptr);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(invited, "nameLabel")), QStringLiteral("阿北"));
+    savePicture(QStringLiteral("remark_in_invite_list_568"));
+    ASSERT_NE(invite->navigationItem()->leftBarButtonItem(), nullptr);
+    ASSERT_TRUE(TestUi::tap(invite->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return aStack->topViewController() == home; }));
+
+    serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                   {clubId.toLongLong(), serverIdB.toLongLong()});
+    ASSERT_FALSE(HasFatalFailure());
+
+    // ---- 成员: B by his remark, in the list and in the question that removes him ----
+    Finger::tapAt(segments, segments->segmentRect(0).center());
+    Finger::tapAt(segments, segments->segmentRect(1).center());
     ASSERT_TRUE(waitUntil([&] { return members->members().size() == 2 && !members->isBusy(); }))
         << TestUi::alertMessage().toStdString();
     TestUi::settle();
@@ -1249,7 +1311,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, ACircleDeletedUnderItsMemberShowsTheServers
 
 // The maker removes a member from another phone while the member has the circle's 成员 open:
 // its next showing tells him the server's words on the failure panel over the list he had, and
-// the circle, still there and public, keeps its feed and settings for him.
+// the circle, still there and public, keeps its feed for him to read, but no longer offers him
+// its settings or publishing.
 TEST_F(ChatBetweenTwoPeopleRoadTest, AMemberRemovedWhileOnTheMembersTabReadsWhyOverTheListHeHad)
 {
     ASSERT_NO_FATAL_FAILURE(aMakerAndAMember());
@@ -1291,14 +1354,174 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, AMemberRemovedWhileOnTheMembersTabReadsWhyO
     if (QWidget* row = TestUi::findWidget(members, "member_0"))
         EXPECT_FALSE(TestUi::isTappable(row)) << "the list he had shows as if he still belonged";
     EXPECT_FALSE(TestUi::isTappable(members->inviteButton()));
-    EXPECT_NE(home->navigationItem()->rightBarButtonItem(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return home->navigationItem()->rightBarButtonItem() == nullptr; }))
+        << "the settings of a circle he is no longer in";
     EXPECT_FALSE(feed->requestFailView()->isVisible());
+    EXPECT_FALSE(feed->releaseTopicButton()->isVisible());
 
-    // "重新加载" asks again and hears the same.
+    // "重新加载" reads the circle again on 圈子: he is still out of it.
+    const qsizetype feedReads = server->log().count(QStringLiteral("club_expert_index"));
     ASSERT_TRUE(TestUi::tap(panel->reloadButton()));
-    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("你还不是该圈子的成员！"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return home->currentSelectedController() == feed && !feed->isBusy()
+            && server->log().count(QStringLiteral("club_expert_index")) > feedReads;
+    })) << server->log().toStdString();
+    TestUi::settle();
+    EXPECT_FALSE(feed->requestFailView()->isVisible());
+    EXPECT_FALSE(feed->releaseTopicButton()->isVisible());
+    EXPECT_EQ(home->navigationItem()->rightBarButtonItem(), nullptr);
+}
+
+// The maker removes a member, or deletes the circle, from another phone while the member has the
+// circle's settings open over its home. The next switch he flips is refused and flips back, and
+// every page of the circle his phone kept follows at once: the settings offer no switch and no
+// way out, the home no settings, publishing or inviting, at both heights.
+TEST_F(ChatBetweenTwoPeopleRoadTest, KeptPagesOfACircleFollowWhenTheMemberIsRemovedOrTheCircleDeleted)
+{
+    ASSERT_NO_FATAL_FAILURE(aMakerAndAMember());
+    const auto settingsButton = [](CreatedCircleHomeViewController* home) -> QWidget* {
+        BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
+        return item ? item->customView() : nullptr;
+    };
+    const struct {
+        const char* name;
+        bool deleted;  // else the member is removed
+        const char* refusal;
+    } ways[] = {{"removed", false, "你还不是该圈子的成员！"}, {"deleted", true, "该圈子不存在！"}};
+    int made = 0;
+    for (const auto& way : ways) {
+        for (const int height : {568, 480}) {
+            SCOPED_TRACE(std::string(way.name) + " " + std::to_string(height));
+            ScreenProfile::setHeight(height);
+            const QString clubId = circles->makePublicCircle(QStringLiteral("晨练团%1").arg(++made));
+            ASSERT_FALSE(clubId.isEmpty());
+
+            // ---- B has the circle's home open, then its settings over it ----
+            startOn(phoneB);
+            NavigationController* stack = showRoot(new QuenvarBaseViewController);
+            const CircleOfTwo::Home opened = CircleOfTwo::openHome(stack, clubId);
+            CreatedCircleHomeViewController* home = opened.home;
+            CreatedCircleHomePostsListViewController* feed = opened.feed;
+            ASSERT_NE(home, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settingsButton(home)); }));
+            TestUi::settle();
+            ASSERT_TRUE(TestUi::isTappable(feed->releaseTopicButton()));
+            ASSERT_TRUE(TestUi::tap(settingsButton(home)));
+            CreateMyCircleSettingController* settings = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(stack->topViewController())); }));
+            ASSERT_TRUE(waitUntil([&] { return !settings->isBusy() && !settings->purviewSwitches().isEmpty(); }))
+                << TestUi::alertMessage().toStdString();
+            // At rest, not sliding in.
+            ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(settings->actionButton()); }));
+            EXPECT_EQ(settings->actionButton()->title(), QStringLiteral("退出圈子"));
+            Switch* flipped = nullptr;
+            for (Switch* toggle : settings->purviewSwitches())
+                if (!flipped && toggle->isEnabled())
+                    flipped = toggle;
+            ASSERT_NE(flipped, nullptr);
+            const bool wasOn = flipped->isOn();
+
+            // ---- The maker removes him, or deletes the circle, from his phone ----
+            QUrlQuery which;
+            which.addQueryItem(QStringLiteral("club_id"), clubId);
+            if (!way.deleted)
+                which.addQueryItem(QStringLiteral("view_id"), circles->member.id);
+            const QString path = way.deleted ? QStringLiteral("v5/healths/user_club_del.json")
+                                             : QStringLiteral("v5/healths/user_club_member_del.json");
+            ASSERT_EQ(circles->makerSends(path, which).value("status").toMap().value("code").toInt(), 20000);
+
+            // ---- B flips a switch: refused, and shown as not made ----
+            ASSERT_TRUE(TestUi::tap(flipped));
+            ASSERT_TRUE(waitUntil([&] { return TestUi::alertMessage() == QString::fromUtf8(way.refusal); }))
+                << TestUi::alertMessage().toStdString() << server->log().toStdString();
+            EXPECT_EQ(flipped->isOn(), wasOn) << "the refused change shows as made";
+            TestUi::dismissAlerts();
+
+            // ---- Every kept page of the circle follows ----
+            ASSERT_TRUE(waitUntil([&] {
+                TestUi::dismissAlerts();
+                bool anySwitch = false;
+                for (Switch* toggle : settings->purviewSwitches())
+                    anySwitch = anySwitch || toggle->isEnabled();
+                return !anySwitch && !settings->actionButton()->isVisible();
+            })) << "the settings still offer switches or 退出圈子: " << server->log().toStdString();
+            EXPECT_EQ(flipped->isOn(), wasOn);
+            EXPECT_TRUE(settings->stateLabel()->isVisible());
+            EXPECT_EQ(settings->stateLabel()->text(), QString::fromUtf8(way.refusal)) << "why nothing is offered";
+            TestUi::settle();
+            TestUi::saveScreenshot(window.get(), QStringLiteral("circle_settings_kept_%1_%2").arg(way.name).arg(height));
+            EXPECT_EQ(home->navigationItem()->rightBarButtonItem(), nullptr) << "the home under it still offers settings";
+            EXPECT_FALSE(feed->releaseTopicButton()->isVisible());
+            auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+            ASSERT_NE(members, nullptr);
+            EXPECT_FALSE(members->isInvitingOffered());
+
+            // ---- Back on the home: nothing that acts on the circle ----
+            ASSERT_TRUE(TestUi::tap(settings->navigationItem()->leftBarButtonItem()->customView()));
+            ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == home && !feed->isBusy(); }));
+            TestUi::dismissAlerts();
+            TestUi::settle();
+            EXPECT_FALSE(TestUi::isTappable(settingsButton(home)));
+            EXPECT_FALSE(feed->releaseTopicButton()->isVisible());
+            TestUi::saveScreenshot(window.get(), QStringLiteral("circle_home_kept_%1_%2").arg(way.name).arg(height));
+            TestUi::dismissAlerts();
+        }
+    }
+}
+
+// The maker removes a member from another phone while the member has the circle's home open:
+// publishing there is refused in words that say why, his text stays, and back on the home
+// neither publishing nor the settings are offered any more.
+TEST_F(ChatBetweenTwoPeopleRoadTest, AMemberRemovedUnderHisHomeIsToldWhyHisTopicIsRefusedAndOfferedNoMore)
+{
+    ASSERT_NO_FATAL_FAILURE(aMakerAndAMember());
+    const QString clubId = circles->makePublicCircle(QStringLiteral("夜跑团"));
+    ASSERT_FALSE(clubId.isEmpty());
+    startOn(phoneB);
+    NavigationController* stack = showRoot(new QuenvarBaseViewController);
+    const CircleOfTwo::Home opened = CircleOfTwo::openHome(stack, clubId);
+    CreatedCircleHomeViewController* home = opened.home;
+    CreatedCircleHomePostsListViewController* feed = opened.feed;
+    ASSERT_NE(home, nullptr);
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(feed->releaseTopicButton()); }));
+
+    QUrlQuery removal;
+    removal.addQueryItem(QStringLiteral("club_id"), clubId);
+    removal.addQueryItem(QStringLiteral("view_id"), circles->member.id);
+    ASSERT_EQ(circles->makerSends(QStringLiteral("v5/healths/user_club_member_del.json"), removal).value("status").toMap().value("code").toInt(),
+              20000);
+
+    ASSERT_TRUE(TestUi::tap(feed->releaseTopicButton()));
+    ReleaseTopicViewController* publish = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (publish = qobject_cast<ReleaseTopicViewController*>(stack->topViewController())); }));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(publish->contentTextView()));
+    TestUi::type(publish->contentTextView(), QStringLiteral("今晚跑五公里"));
+    ASSERT_TRUE(TestUi::tap(publish->navigationItem()->rightBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("你还不是该圈子的成员！"); }))
+        << TestUi::alertMessage().toStdString();
     TestUi::dismissAlerts();
-    ASSERT_TRUE(waitUntil([&] { return !members->isBusy() && panel->isVisible(); }));
+    EXPECT_EQ(publish->contentTextView()->text(), QStringLiteral("今晚跑五公里")) << "his text is kept";
+
+    // The home under the publish page already follows, and so does the publish page: a second
+    // 发送 is told why at once and sends nothing.
+    ASSERT_TRUE(waitUntil([&] { return home->navigationItem()->rightBarButtonItem() == nullptr && !feed->isBusy(); }))
+        << server->log().toStdString();
+    const qsizetype sends = server->log().count(QStringLiteral("topic_save"));
+    ASSERT_GT(sends, 0) << "the first 发送 reached the server";
+    ASSERT_TRUE(TestUi::tap(publish->navigationItem()->rightBarButtonItem()->customView()));
+    EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("你还不是该圈子的成员！"));
+    TestUi::dismissAlerts();
+    EXPECT_EQ(server->log().count(QStringLiteral("topic_save")), sends);
+    EXPECT_EQ(publish->contentTextView()->text(), QStringLiteral("今晚跑五公里"));
+    ASSERT_TRUE(TestUi::tap(publish->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return stack->topViewController() == home; }));
+    TestUi::dismissAlerts();
+    TestUi::settle();
+    EXPECT_FALSE(feed->releaseTopicButton()->isVisible()) << "publishing in a circle he is no longer in";
+    EXPECT_EQ(home->navigationItem()->rightBarButtonItem(), nullptr) << "the settings of a circle he is no longer in";
+    savePicture(QStringLiteral("removed_member_home_after_publishing_568"));
 }
 
 // A circle in the week ranking its maker deletes from another phone: whichever of its row's

@@ -187,6 +187,23 @@ TEST_F(ProfilePageTest, AFriendAStrangerAndAnAnsweringPageByTheirTypes)
     TestUi::saveScreenshot(window.get(), "profile_answering_480");
 }
 
+// One asking to be let in (as a friend, into a circle) is named on the answering page as the
+// account holder named him elsewhere: his remark, else the name he gave himself.
+TEST_F(ProfilePageTest, AnAnsweringPageNamesTheSenderByHisRemark)
+{
+    showOpener();
+    RelationRemarks::updateRemarkWithUserId("66", "老王");
+    for (int goType : {1, 2}) {
+        open("3", goType);
+        EXPECT_EQ(page->nickNameTextField()->text(), "老王") << goType;
+        navigation->popViewController(false);
+        TestUi::settle();
+    }
+    RelationRemarks::updateRemarkWithUserId("66", QString());
+    open("3", 2);
+    EXPECT_EQ(page->nickNameTextField()->text(), "爸爸") << "without a remark, the name he gave himself";
+}
+
 // A family member's or friend's page opens the chat with him from the navigation bar, under
 // the name it shows; the bar's place goes to "编辑完成" while the remark is edited.
 TEST_F(ProfilePageTest, AFamilyMembersAndAFriendsPageOpenTheChatWithHim)

@@ -2,6 +2,7 @@
 
 #include "api/HttpSession.h"
 #include "app/AppWiring.h"
+#include "community/rules/CircleStates.h"
 #include "community/rules/GonePosts.h"
 #include "community/rules/TopicChanges.h"
 #include "measure/MeasurementBacklog.h"
@@ -31,6 +32,7 @@
 #include "scale/rules/ScaleLinkServices.h"
 #include "store/ChartPeriodRebuild.h"
 #include "support/ScreenCheck.h"
+#include "ui/PersonNames.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -148,6 +150,8 @@ void PerTestReset::resetStandIns()
     TopicChanges::forget();
     // Each test starts without posts told gone: the program wiring installs a new one.
     delete GonePosts::installed();
+    CircleStates::forget();
+    PersonNames::forgetRemembered();
     MeasurementBacklog::forgetRuns();
     UploadRetry::shared().reset();
     HttpSession::setTimeoutMilliseconds(HttpSession::defaultTimeoutMilliseconds);

@@ -11,6 +11,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Switch.h"
 #include "store/DBUser.h"
+#include "ui/PersonNames.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
@@ -245,7 +246,7 @@ TableViewCell* CreatedCircleEntertainmentCompareViewController::cellForRow(Table
     const QVariantMap row = m_lists[shownList()].value(indexPath.row).toMap();
     cell->setObjectName(QStringLiteral("rankRow_%1").arg(indexPath.row));
     cell->setRankingCellDelegate(this);
-    cell->nameLabel()->setText(ServerValueReader::textFrom(row, "account_name"));
+    cell->nameLabel()->setText(PersonNames::shownName(PersonNames::fromServerRow(row)));
     cell->setRank(ServerValueReader::intFrom(row, "ranking"));
     cell->rankContentLabel()->setText(row.value(QStringLiteral("content")).toString());
     cell->setUserId(ServerValueReader::textFrom(row, "user_id"));

@@ -14,6 +14,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ChatOpener.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PersonNames.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
 
@@ -40,6 +41,22 @@ CollapsibleSectionHeader::Look groupHeaderLook()
     look.titleFrame = QRect(29, 5, 190, 30);
     look.titleFont = AppFont::font(13);
     return look;
+}
+
+} // namespace
+
+namespace {
+
+// A member as his row of the list holds him.
+PersonNames::Person memberPersonOf(const QVariantMap& row)
+{
+    PersonNames::Person person;
+    if (!row.value(QStringLiteral("userid")).toString().isEmpty())
+        person.userId = row.value(QStringLiteral("userid"));
+    person.chatAccount = row.value(QStringLiteral("username_im")).toString();
+    person.nickname = row.value(QStringLiteral("name")).toString();
+    person.avatar = row.value(QStringLiteral("userhead")).toString();
+    return person;
 }
 
 } // namespace
@@ -138,7 +155,7 @@ TableViewCell* ManagerCategoryPersonViewController::cellForRow(TableView* tableV
     cell->headerphoto()->setImageWithURL(QUrl(row.value(QStringLiteral("userhead")).toString()),
                                          ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_headPortrait_default_65")),
                                          ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);
-    cell->nameLabel()->setText(row.value(QStringLiteral("name")).toString());
+    cell->nameLabel()->setText(PersonNames::shownName(memberPersonOf(row)));
     cell->imageLine()->setImage(ImageLibrary::imageNamed(QStringLiteral("line")));
     const qint64 userId = row.value(QStringLiteral("userid")).toString().toLongLong();
     Button* talkButton = CommonHelp::createButtonWithFrameAndTitle(
@@ -199,9 +216,11 @@ void ManagerCategoryPersonViewController::talk(qint64 userId)
     const std::optional<QVariantMap> row = m_groups.rowWithUserId(userId);
     if (!row)
         return;
-    // The member is reached at his chat account; his name is the title.
-    ChatOpener::openWithPartner(navigationController(), row->value(QStringLiteral("username_im")).toString(),
-                                row->value(QStringLiteral("name")).toString());
+    // The member is reached at his chat account; his name is the title, and the chat pictures
+    // him as this list does.
+    const PersonNames::Person member = memberPersonOf(*row);
+    PersonNames::remember(member);
+    ChatOpener::openWithPartner(navigationController(), member.chatAccount, PersonNames::shownName(member));
 }
 
 // ---- Member menu ----

@@ -6,6 +6,7 @@
 #include "community/circles/CircleOwner.h"
 #include "community/details/CommentBar.h"
 #include "community/posts/PostListCommentBar.h"
+#include "community/rules/CircleStates.h"
 #include "community/rules/GonePosts.h"
 #include "community/rules/ServerValueReader.h"
 #include "platform/kit/Button.h"
@@ -42,6 +43,7 @@ void CircleTopicFeed::viewDidLoad()
 {
     PostListScreen::viewDidLoad();
     addReleaseTopicButton();
+    CircleStates::listen(this, m_circle.clubId(), [this](const CircleState&) { followState(); });
     getFirstPageCircleHome();
     connect(SoftKeyboard::shared(), &SoftKeyboard::willChangeFrame, this, [this](const QRectF& endFrame) {
         keyBoardWillChangeFrame(endFrame.height());
@@ -103,6 +105,7 @@ void CircleTopicFeed::failed(PostList::Load load, const QString& failure)
         return;
     // Over the failure's words nothing can be published: a topic needs the circle the server
     // would not show.
+    m_pageShown = false;
     m_releaseTopicButton->hide();
     firstPageRefused(failure);
 }
@@ -117,17 +120,24 @@ void CircleTopicFeed::finishRequest()
     getFirstPageCircleHome(showKept);
 }
 
-void CircleTopicFeed::firstPageArrived(const QVariantMap& page)
+void CircleTopicFeed::firstPageArrived(const QVariantMap& page, bool kept)
 {
     if (page.isEmpty())
         return;
-    if (m_releaseTopicButton)
-        m_releaseTopicButton->show();
     m_headCircle = Circle(page);
     m_countedTopics.clear();
     for (const QVariant& topic : ServerValueReader::listFrom(page, "topic_list"))
         m_countedTopics.insert(ServerValueReader::textFrom(topic.toMap(), "topic_id", QString()));
-    firstPageHandled(*m_headCircle);
+    m_pageShown = true;
+    firstPageHandled(*m_headCircle, kept);
+    followState();
+}
+
+void CircleTopicFeed::followState()
+{
+    // Publishing needs a first page of the circle and a user still in it.
+    if (m_releaseTopicButton)
+        m_releaseTopicButton->setVisible(m_pageShown && CircleStates::of(m_circle.clubId()).offersActions());
 }
 
 void CircleTopicFeed::rowsChanged()
@@ -236,7 +246,7 @@ void CircleTopicFeed::openCircleDetails(const Circle& details)
 void CircleTopicFeed::releaseTopic()
 {
     NavigationController* navigation = navigationController();
-    if (!navigation)
+    if (!navigation || !CircleStates::of(m_circle.clubId()).offersActions())
         return;
     auto* publish = new ReleaseTopicViewController;
     publish->setCircle(m_circle);

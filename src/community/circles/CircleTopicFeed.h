@@ -54,6 +54,8 @@ public:
     // the screen's bottom (0: going down).
     void keyBoardWillChangeFrame(double keyboardHeight);
     void checkUserInfoWithUser(const User& user) override;
+    // Shows the publish button while the circle's state lets the user publish (CircleStates).
+    void followState();
 
     // The table's scrolling moves the publish button.
     void scrollViewDidScroll(ScrollView*) override;
@@ -67,7 +69,8 @@ protected:
     // The cache entry of this feed's first page.
     virtual QString cacheKey() const = 0;
     // A first page, cached or fresh, was handled; its head circle is `head`.
-    virtual void firstPageHandled(const Circle& head) { Q_UNUSED(head); }
+    // `kept`: the page kept from an earlier answer, shown until the server's comes.
+    virtual void firstPageHandled(const Circle& head, bool kept) { Q_UNUSED(head); Q_UNUSED(kept); }
     // The server gave no first page (the circle is gone, or not to be seen), for `failure` (its
     // words, or the network's): nothing may be done in it until one comes.
     virtual void firstPageRefused(const QString& failure) { Q_UNUSED(failure); }
@@ -79,7 +82,7 @@ protected:
     void setNavigationbarItem() override {}
     void showEmptyPage(PostList::Load) override {}
     int tableRowOfListRow(int listRow) const override { return listRow + (m_headCircle ? 1 : 0); }
-    void firstPageArrived(const QVariantMap& page) override;
+    void firstPageArrived(const QVariantMap& page, bool kept) override;
     void rowsChanged() override;
     void requestEnded(PostList::Load load) override;
     void failed(PostList::Load load, const QString& failure) override;
@@ -102,6 +105,8 @@ private:
 
     Circle m_circle;
     std::optional<Circle> m_headCircle;
+    // A first page is shown (the failure panel is not).
+    bool m_pageShown = false;
     // Every post the head's count counted that this feed has seen: those on the head's page and
     // on the pages loaded after it.
     QSet<QString> m_countedTopics;

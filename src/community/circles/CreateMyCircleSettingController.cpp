@@ -11,6 +11,7 @@
 #include "community/experts/CircleAndHealthExpertsSearchViewController.h"
 #include "community/rules/CircleChanges.h"
 #include "community/rules/CircleRowRules.h"
+#include "community/rules/CircleStates.h"
 #include "community/rules/GoneCircles.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NumberText.h"
@@ -28,6 +29,7 @@
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -96,9 +98,34 @@ void CreateMyCircleSettingController::viewDidLoad()
         m_actionButton->setTitleFont(AppFont::font(15));
         m_actionButton->move(20, kPurviewTop + 20);
     }
+    CircleStates::forAccount(CircleOwner::serverId());
+    m_openedInside = isMaker() || isMember();
+    // Where the way out was, once there is none: why.
+    m_stateLabel = CommonHelp::createLabelWithFrame(QRectF(20, kPurviewTop + 20, 280, 40), QString(), QColor(153, 153, 153),
+                                                    AppFont::font(14), this);
+    m_stateLabel->setObjectName(QStringLiteral("circleStateLabel"));
+    m_stateLabel->setAlignment(Qt::AlignCenter);
+    m_stateLabel->setTextFormat(Qt::PlainText);
+    m_stateLabel->hide();
+    CircleStates::listen(this, m_circle.clubId(), [this](const CircleState&) { followState(); });
+    followState();
     // The maker opens everything to his own circle: he has no permissions to set.
     if (!isMaker())
         loadPurviews();
+}
+
+void CreateMyCircleSettingController::followState()
+{
+    const CircleState state = CircleStates::of(m_circle.clubId());
+    // One who may join still chooses what to open, unless the circle is gone.
+    const bool offered = m_openedInside ? state.offersActions() : state.standing != CircleState::Standing::Gone;
+    for (int i = 0; i < m_switches.size() && i < m_entries.size(); ++i)
+        m_switches.at(i)->setEnabled(offered && m_entries.at(i).toMap().value(QStringLiteral("select_flag")).toInt() != 1);
+    if (m_actionButton)
+        m_actionButton->setVisible(offered);
+    // The server's words, or the outsider's text, for a page whose actions are gone.
+    m_stateLabel->setText(state.words);
+    m_stateLabel->setVisible(!offered && m_openedInside && !state.words.isEmpty());
 }
 
 // ---- What the user opens to the circle ----
@@ -159,6 +186,7 @@ void CreateMyCircleSettingController::showPurviews(const QVariantList& entries, 
         toggle->setObjectName(QStringLiteral("purview_") + flagOf(entry));
         toggle->move(255, (kPurviewRow - toggle->height()) / 2);
         toggle->setOn(value == QLatin1String("1") || value == QLatin1String("2"));
+        m_acceptedPurviews.insert(flagOf(entry), toggle->isOn());
         // A permission the circle requires stays open.
         toggle->setEnabled(item.value(QStringLiteral("select_flag")).toInt() != 1);
         toggle->show();
@@ -171,6 +199,19 @@ void CreateMyCircleSettingController::showPurviews(const QVariantList& entries, 
     m_purviewBox->resize(320, y);
     if (m_actionButton)
         m_actionButton->move(20, kPurviewTop + y + 20);
+    m_stateLabel->move(20, kPurviewTop + y + 20);
+    followState();
+}
+
+void CreateMyCircleSettingController::showAcceptedPurviews()
+{
+    for (int i = 0; i < m_entries.size() && i < m_switches.size(); ++i) {
+        const QString flag = flagOf(m_entries.at(i));
+        if (!m_acceptedPurviews.contains(flag))
+            continue;
+        const QSignalBlocker quiet(m_switches.at(i));
+        m_switches.at(i)->setOn(m_acceptedPurviews.value(flag).toBool());
+    }
 }
 
 QVariantMap CreateMyCircleSettingController::chosenPurviews() const
@@ -186,19 +227,30 @@ QVariantMap CreateMyCircleSettingController::chosenPurviews() const
 
 void CreateMyCircleSettingController::changePurview()
 {
-    if (!RequestGuard::reachableOrSaySo())
+    if (!RequestGuard::reachableOrSaySo()) {
+        showAcceptedPurviews();
         return;
-    QVariantMap parameters = chosenPurviews();
+    }
+    const QVariantMap chosen = chosenPurviews();
+    QVariantMap parameters = chosen;
     parameters.insert(QStringLiteral("request_flag"), QStringLiteral("club"));
     parameters.insert(QStringLiteral("user_id"), CircleOwner::serverId());
     parameters.insert(QStringLiteral("club_id"), m_circle.clubId());
     parameters.insert(QStringLiteral("role_type"), NumberText::integer(CircleOwner::roleType()));
     QPointer<CreateMyCircleSettingController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_purview_change(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
+        parameters, [self, chosen](const QVariant&, const std::optional<ClientError>& error) {
             CircleRefusal::heard(error);
-            if (self && error)
-                RequestFailure::handle(self, error);
+            if (!self)
+                return;
+            if (!error) {
+                for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
+                    self->m_acceptedPurviews.insert(it.key(), it.value().toString() == QLatin1String("1"));
+                return;
+            }
+            // The server did not take it: the switches show what it keeps.
+            self->showAcceptedPurviews();
+            RequestFailure::handle(self, error);
         });
 }
 

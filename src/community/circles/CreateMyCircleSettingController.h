@@ -13,7 +13,8 @@ class Switch;
 
 // The settings of a circle a user made: its details (where its maker edits it), what the user
 // opens to the circle, and the way in or out: a newcomer joins with the permissions he chose, a
-// member leaves, the maker deletes the circle.
+// member leaves, the maker deletes the circle. A member's page follows the circle's state
+// (CircleStates): once he is out of it, or it is gone, nothing on it changes or leaves the circle.
 class CreateMyCircleSettingController : public QuenvarBaseViewController
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     void viewDidLoad() override;
 
     Button* actionButton() const { return m_actionButton; }
+    // Why nothing on the page acts on the circle any more; hidden while something does.
+    QLabel* stateLabel() const { return m_stateLabel; }
     QList<Switch*> purviewSwitches() const { return m_switches; }
     bool isBusy() const { return m_request.isBusy(); }
 
@@ -38,6 +41,9 @@ private:
     void showPurviews(const QVariantList& entries, const QVariantList& values);
     void changePurview();
     QVariantMap chosenPurviews() const;
+    // Puts the switches back to what the server last took.
+    void showAcceptedPurviews();
+    void followState();
     void openDetails();
     void showTitle();
     void takeInEdit();
@@ -52,6 +58,11 @@ private:
     RequestGuard m_request{this};
     QVariantList m_entries;
     QList<Switch*> m_switches;
+    // What the server last took of the switches, by flag: a refused change shows as not made.
+    QVariantMap m_acceptedPurviews;
+    // Opened by one in the circle (its maker or a member), as against one who may join it.
+    bool m_openedInside = false;
     QWidget* m_purviewBox = nullptr;
     Button* m_actionButton = nullptr;
+    QLabel* m_stateLabel = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "community/rules/CircleChanges.h"
 #include "community/rules/CircleCreationRules.h"
 #include "community/rules/CircleRowRules.h"
+#include "community/rules/CircleStates.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
@@ -20,6 +21,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
+#include "ui/PersonNames.h"
 #include "ui/AnsweredRequestReturn.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -78,6 +80,7 @@ void CreatedCircleDetailsViewController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     PageChrome::apply(this, PageBackground::grey);
     setTitle(QStringLiteral("圈子详情"));
+    CircleStates::forAccount(CircleOwner::serverId());
 
     m_backImageView = CommonHelp::createImageViewWithFrame(QRectF(0, 0, 320, kBackHeight), QString(), this);
     m_backImageView->setObjectName(QStringLiteral("backImageView"));
@@ -106,6 +109,15 @@ void CreatedCircleDetailsViewController::viewDidLoad()
         addActions(actions);
     }
     showCircle();
+    CircleStates::listen(this, m_circle.clubId(), [this](const CircleState&) { followState(); });
+    followState();
+}
+
+void CreatedCircleDetailsViewController::followState()
+{
+    // One no longer in the circle, or in a circle that is gone, has no way out of it to offer.
+    if (m_actionButton && m_actionButton->objectName() == QLatin1String("exitCircleButton"))
+        m_actionButton->setVisible(CircleStates::of(m_circle.clubId()).offersActions());
 }
 
 void CreatedCircleDetailsViewController::showCircle()
@@ -128,7 +140,8 @@ void CreatedCircleDetailsViewController::showCircle()
     m_nameLabel->setText(name);
     QString members = QStringLiteral("成员 ") + NumberText::integer(m_circle.memberCount());
     if (m_circle.creator() && !m_circle.creator()->accountName().isEmpty())
-        members += QStringLiteral("    圈主：") + m_circle.creator()->accountName();
+        members += QStringLiteral("    圈主：")
+            + PersonNames::shownName(m_circle.creator()->userId(), m_circle.creator()->accountName());
     m_memberLabel->setText(members);
     if (m_declarationLabel)
         m_declarationLabel->setText(m_circle.circleDescription());

@@ -57,6 +57,8 @@ private:
     void showCircle();
     void addMakerForm(int top);
     void addActions(int top);
+    // Follows the circle's state (CircleStates).
+    void followState();
     void chooseBackground();
     void backgroundTaken(const QImage& picture);
     void save();

@@ -13,11 +13,10 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
-#include "ui/GenderHead.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PersonNames.h"
 #include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
-#include "ui/ZazAzozuvTool.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -38,10 +37,9 @@ QString text(const QVariantMap& row, const char* key)
     return row.value(QLatin1String(key)).toString();
 }
 
-// The member as the account holder named him, where he is family or a friend.
 QString shownName(const QVariantMap& member)
 {
-    return ZazAzozuvTool::getRemarkWithUserId(member.value(QStringLiteral("user_id")), text(member, "account_name"));
+    return PersonNames::shownName(PersonNames::fromServerRow(member));
 }
 
 } // namespace
@@ -175,9 +173,8 @@ TableViewCell* CreatedCircleHomeMemberViewController::cellForRow(TableView* tabl
         cell = new MainCell;
     const QVariantMap member = m_members.value(indexPath.row).toMap();
     cell->setObjectName(QStringLiteral("member_%1").arg(indexPath.row));
-    cell->headerphoto()->setImageWithURL(
-        QUrl(text(member, "avatar")),
-        ImageLibrary::imageNamed(GenderHead::imageName(member.value(QStringLiteral("gender")).toInt())));
+    const PersonNames::Head head = PersonNames::head(PersonNames::fromServerRow(member));
+    cell->headerphoto()->setImageWithURL(head.picture, ImageLibrary::imageNamed(head.placeholder));
     const bool maker = member.value(QStringLiteral("manage_flag")).toInt() == 1;
     cell->nameLabel()->setText(maker ? shownName(member) + QStringLiteral("（圈主）") : shownName(member));
     cell->imageLine()->setImage(ImageLibrary::imageNamed(QStringLiteral("line.png")));

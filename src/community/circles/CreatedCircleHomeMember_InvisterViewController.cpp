@@ -6,14 +6,15 @@
 #include "community/circles/CircleOwner.h"
 #include "community/details/NavigationTextButton.h"
 #include "community/rules/CircleChanges.h"
+#include "community/rules/CircleStates.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
-#include "ui/GenderHead.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PersonNames.h"
 #include "ui/PageBackground.h"
 #include "ui/PageChrome.h"
 #include "ui/ThemeColor.h"
@@ -79,11 +80,11 @@ TableViewCell* CreatedCircleHomeMember_InvisterViewController::cellForRow(TableV
         cell = new MainCell;
     const QVariantMap person = m_people.value(indexPath.section).value(indexPath.row).toMap();
     cell->setObjectName(QStringLiteral("person_%1_%2").arg(indexPath.section).arg(indexPath.row));
-    // Like the circle's member list: someone without a head picture shows the head of his gender.
-    cell->headerphoto()->setImageWithURL(
-        QUrl(person.value(QStringLiteral("avatar")).toString()),
-        ImageLibrary::imageNamed(GenderHead::imageName(person.value(QStringLiteral("gender")).toInt())));
-    cell->nameLabel()->setText(person.value(QStringLiteral("account_name")).toString());
+    // Named and pictured as in the circle's member list.
+    const PersonNames::Person shown = PersonNames::fromServerRow(person);
+    const PersonNames::Head head = PersonNames::head(shown);
+    cell->headerphoto()->setImageWithURL(head.picture, ImageLibrary::imageNamed(head.placeholder));
+    cell->nameLabel()->setText(PersonNames::shownName(shown));
     cell->imageLine()->setImage(ImageLibrary::imageNamed(QStringLiteral("line.png")));
     // The chosen show a tick at the row's end (the row's content covers a cell accessory).
     Button* tick = nullptr;
@@ -121,6 +122,12 @@ void CreatedCircleHomeMember_InvisterViewController::sendInvitations()
         return;
     if (m_chosen.isEmpty()) {
         CommonHelp::alertWithMessage(QStringLiteral("请选择要邀请的人"));
+        return;
+    }
+    // Nobody is invited into a circle the phone has since learnt the user is out of, or is gone.
+    const CircleState state = CircleStates::of(m_circle.clubId());
+    if (!state.offersActions()) {
+        CommonHelp::alertWithMessage(state.words);
         return;
     }
     if (!RequestGuard::reachableOrSaySo())

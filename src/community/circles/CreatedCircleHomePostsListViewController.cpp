@@ -18,7 +18,7 @@ QString CreatedCircleHomePostsListViewController::cacheKey() const
     return QStringLiteral("CreatedCircleHomePostsCache_") + circle().clubId();
 }
 
-void CreatedCircleHomePostsListViewController::firstPageHandled(const Circle& head)
+void CreatedCircleHomePostsListViewController::firstPageHandled(const Circle& head, bool kept)
 {
     Circle latest = head;
     // The feed stays with its circle even when a reply leaves the id out.
@@ -27,7 +27,7 @@ void CreatedCircleHomePostsListViewController::firstPageHandled(const Circle& he
     setCircle(latest);
     if (auto* home = qobject_cast<CreatedCircleHomeViewController*>(parentViewController())) {
         home->setCircle(latest);
-        home->getCircleSuccess();
+        home->getCircleSuccess(kept);
     }
 }
 

@@ -17,7 +17,7 @@ public:
 
 protected:
     QString cacheKey() const override;
-    void firstPageHandled(const Circle& head) override;
+    void firstPageHandled(const Circle& head, bool kept) override;
     void firstPageRefused(const QString& failure) override;
     void openCircleDetails(const Circle& details) override;
 };

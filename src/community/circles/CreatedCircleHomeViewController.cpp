@@ -2,8 +2,10 @@
 
 #include "community/CircleRefusal.h"
 #include "community/admin/CreatedCircleHomeEntertainmentViewController.h"
+#include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
 #include "community/circles/CreatedCircleHomePostsListViewController.h"
+#include "community/rules/CircleStates.h"
 #include "community/rules/GoneCircles.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -52,28 +54,52 @@ void CreatedCircleHomeViewController::readCircleAgain()
         feed->requestAgain();
 }
 
-void CreatedCircleHomeViewController::getCircleSuccess()
+void CreatedCircleHomeViewController::viewDidLoad()
 {
-    navigationItem()->setRightBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
-        QStringLiteral("zazAzozuv_common_set.png"), this, [this] { set(); }));
+    CircleHomeContainer::viewDidLoad();
+    CircleStates::forAccount(CircleOwner::serverId());
+    CircleStates::listen(this, m_circle.clubId(), [this](const CircleState&) { followState(); });
+}
+
+void CreatedCircleHomeViewController::getCircleSuccess(bool kept)
+{
     // The pages of the other segments take the circle the feed read.
     const QVariant circle = m_circle.toDic();
     for (ViewController* child : {m_member.data(), m_entertainment.data()})
         if (child)
             child->setProperty("circle", circle);
-    offerCircleActions(true);
+    m_circleShown = true;
+    CircleStates::shown(m_circle, kept);
+    followState();
 }
 
 void CreatedCircleHomeViewController::getCircleRefused(const QString& failure)
 {
-    // A page kept from an earlier visit may show under the server's words: nothing on it may act
-    // on the circle, its settings neither.
-    navigationItem()->setRightBarButtonItem(nullptr);
-    offerCircleActions(false, failure);
     if (CircleRefusal::isInWords(failure)) {
         DBCircle().deleteCircleWithCircleId(m_circle.clubId());
         GoneCircles::tell(m_circle.clubId());
+        CircleStates::refused(m_circle.clubId(), failure);
+        followState();
+        return;
     }
+    // No answer: a page kept from an earlier visit may show under the network's words, and
+    // nothing on it may act on the circle until the server shows it again.
+    navigationItem()->setRightBarButtonItem(nullptr);
+    offerCircleActions(false, failure);
+}
+
+void CreatedCircleHomeViewController::followState()
+{
+    const CircleState state = CircleStates::of(m_circle.clubId());
+    const bool offered = state.offersActions() && m_circleShown;
+    if (offered && !navigationItem()->rightBarButtonItem())
+        navigationItem()->setRightBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+            QStringLiteral("zazAzozuv_common_set.png"), this, [this] { set(); }));
+    else if (!offered)
+        navigationItem()->setRightBarButtonItem(nullptr);
+    if (state.offersActions() && !m_circleShown)
+        return;
+    offerCircleActions(state.offersActions(), state.words);
 }
 
 void CreatedCircleHomeViewController::offerCircleActions(bool offered, const QString& failure)

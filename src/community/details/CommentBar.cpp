@@ -17,6 +17,7 @@
 #include "platform/kit/TextView.h"
 #include "platform/kit/ViewController.h"
 #include "store/DBUser.h"
+#include "ui/PersonNames.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
@@ -128,7 +129,7 @@ void CommentBar::open(const CommentBarTarget& target)
         if (offer->picture.canConvert<QImage>() && !offer->picture.value<QImage>().isNull())
             addCommentImage(offer->picture.value<QImage>());
     } else if (target.isReply()) {
-        m_textView->setPlaceholder(QStringLiteral("@") + target.answered->value(QStringLiteral("account_name")).toString(),
+        m_textView->setPlaceholder(QStringLiteral("@") + PersonNames::shownName(PersonNames::fromServerRow(*target.answered)),
                                    grey(204));
     }
     fitToText();

@@ -7,6 +7,7 @@
 #include "community/details/NavigationTextButton.h"
 #include "community/details/ShowRemindUsersCell.h"
 #include "community/rules/CircleChanges.h"
+#include "community/rules/CircleStates.h"
 #include "community/rules/CommentText.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
@@ -415,6 +416,13 @@ void ReleaseTopicViewController::upLoadImageBeforeRelease()
     }
     if (m_publication.isRunning())
         return;
+    // A circle the phone has since learnt the user is out of, or that is gone, takes no topic:
+    // he is told why, and his text stays.
+    const CircleState state = CircleStates::of(m_circle.clubId());
+    if (!state.offersActions()) {
+        CommonHelp::alertWithMessage(state.words);
+        return;
+    }
     m_overlay = LoadAnimationView::startOnPage(this, m_overlay, QRectF(130, height() / 2 - 120, 60, 60));
     if (!QuenvarClientForZazAzozuv::isReachable()) {
         CommonHelp::alertWithMessage(RequestFailure::offlineText());

@@ -3,6 +3,7 @@
 #include "community/experts/ExpertText.h"
 #include "community/rules/ServerValueReader.h"
 #include "platform/kit/ScoreBarView.h"
+#include "ui/PersonNames.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 
@@ -30,7 +31,7 @@ AddTheUserEvaluationTableViewCell::AddTheUserEvaluationTableViewCell(QWidget* pa
 
 void AddTheUserEvaluationTableViewCell::setReview(const QVariantMap& review)
 {
-    m_nameLabel->setText(ServerValueReader::textFrom(review, "account_name"));
+    m_nameLabel->setText(PersonNames::shownName(PersonNames::fromServerRow(review)));
     m_star->setScore(ExpertText::tenthsOf(review, "star_ratings"), true);
     m_contentLabel->setText(ServerValueReader::textFrom(review, "content"));
 }

@@ -6,6 +6,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
+#include "ui/PersonNames.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
@@ -78,7 +79,9 @@ void ProductExperienceAreaCell::setPosts(const Posts& posts)
 {
     m_posts = posts;
     m_content->setText(posts.content());
-    m_userName->setTitle(posts.user().value_or(User()).accountName());
+    const User author = posts.user().value_or(User());
+    m_userName->setTitle(PersonNames::shownName(author.userId().isEmpty() ? QVariant() : QVariant(author.userId()),
+                                                author.accountName()));
     m_reviewButton->setTitle(CountText::countStringWithCount(posts.reviewCount(), QStringLiteral("0")));
     m_time->setText(posts.updatedAt());
     layoutSubviews();

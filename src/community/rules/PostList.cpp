@@ -140,7 +140,7 @@ void PostList::handleReply(Load load, const QVariant& data, const std::optional<
 
 void PostList::handleFirstPage(Load load, const QVariantMap& data, bool fromCache)
 {
-    tell([&data](Observer& o) { o.firstPageArrived(data); });
+    tell([&data, fromCache](Observer& o) { o.firstPageArrived(data, fromCache); });
     m_rows.clear();
     const QVariantList topics = ServerValueReader::listFrom(data, "topic_list");
     if (!topics.isEmpty()) {

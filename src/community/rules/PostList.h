@@ -25,8 +25,8 @@ public:
     {
     public:
         virtual ~Observer() = default;
-        // A first page, the kept one or the server's, is about to replace the rows.
-        virtual void firstPageArrived(const QVariantMap& /*page*/) {}
+        // A first page, the kept one (`kept`) or the server's, is about to replace the rows.
+        virtual void firstPageArrived(const QVariantMap& /*page*/, bool /*kept*/) {}
         // The rows were replaced, appended to or one was changed.
         virtual void rowsChanged() {}
         // Only the row at `index` was laid out anew; the others are as they were.

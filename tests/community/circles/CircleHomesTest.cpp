@@ -15,6 +15,8 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/SegmentedControl.h"
+#include "community/rules/CircleStates.h"
+#include "store/DBUser.h"
 #include "store/PostsCache.h"
 #include "support/Finger.h"
 #include "ui/Destinations.h"
@@ -226,6 +228,85 @@ TEST_F(CircleHomesTest, ACircleTheServerNoLongerHasOffersNothingToDoInIt)
     EXPECT_TRUE(TestUi::isTappable(members->inviteButton()));
     tapSegment(home->segmentControl(), 2);
     EXPECT_TRUE(games->compareButton()->isVisible());
+}
+
+// A circle's homes follow one state: once a first page from the server says the user is no longer
+// in it, every home of it that is open stops offering settings, publishing and inviting at once,
+// and a page kept from an earlier visit does not bring them back before the server answers.
+TEST_F(CircleHomesTest, EveryOpenHomeOfACircleFollowsWhatTheServerLastSaidOfIt)
+{
+    const auto settingsOffered = [](CreatedCircleHomeViewController* home) {
+        BarButtonItem* item = home->navigationItem()->rightBarButtonItem();
+        return item && TestUi::isTappable(item->customView());
+    };
+    const auto feedOf = [](CreatedCircleHomeViewController* home) {
+        return qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+    };
+    answer(kFeedPath, feedReply(7, "夜跑团"));
+    auto* kept = new CreatedCircleHomeViewController;
+    kept->setCircle(circleOf(7, 0));
+    pushOnOpener(kept);
+    ASSERT_TRUE(waitUntil([&] { return settingsOffered(kept) && !feedOf(kept)->isBusy(); }));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::isTappable(feedOf(kept)->releaseTopicButton()));
+
+    // Another home of it hears that the user is out of it.
+    QVariantMap outside = feedReply(7, "夜跑团");
+    outside.insert("club_status", 1);
+    answer(kFeedPath, outside);
+    auto* fresh = new CreatedCircleHomeViewController;
+    fresh->setCircle(circleOf(7, 0));
+    // Pushed over the first, which stays open under it.
+    navigation->pushViewController(fresh, false);
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([&] { return !feedOf(fresh)->isBusy() && fresh->circle().circleStatus() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !kept->navigationItem()->rightBarButtonItem(); }))
+        << "the home kept under it still offers the settings";
+    EXPECT_TRUE(feedOf(kept)->releaseTopicButton()->isHidden());
+    EXPECT_FALSE(qobject_cast<CreatedCircleHomeMemberViewController*>(kept->member())->isInvitingOffered());
+    TestUi::settle();
+    EXPECT_FALSE(settingsOffered(fresh));
+    EXPECT_FALSE(feedOf(fresh)->releaseTopicButton()->isVisible());
+
+    // A third opening shows a page kept from an earlier visit at once: it offers nothing.
+    PostsCache::shareCache().setDic(feedReply(7, "夜跑团"), "CreatedCircleHomePostsCache_7");
+    setReachable(false);
+    auto* third = new CreatedCircleHomeViewController;
+    third->setCircle(circleOf(7, 0));
+    navigation->pushViewController(third, false);
+    TestUi::settle();
+    TestUi::dismissAlerts();
+    TestUi::settle();
+    EXPECT_FALSE(settingsOffered(third));
+    EXPECT_FALSE(feedOf(third)->releaseTopicButton()->isVisible());
+    setReachable(true);
+
+    // Taken in again: every home offers them again.
+    answer(kFeedPath, feedReply(7, "夜跑团"));
+    feedOf(fresh)->requestAgain();
+    ASSERT_TRUE(waitUntil([&] {
+        return settingsOffered(third) && kept->navigationItem()->rightBarButtonItem() && !feedOf(fresh)->isBusy();
+    }));
+    TestUi::settle();
+    EXPECT_TRUE(feedOf(third)->releaseTopicButton()->isVisible());
+    EXPECT_FALSE(feedOf(kept)->releaseTopicButton()->isHidden());
+}
+
+// What one account's pages heard of a circle is that account's: a page of another account
+// signed in on the phone starts from nothing heard.
+TEST_F(CircleHomesTest, AnotherAccountsStandingInACircleIsNotTakenForThisOnes)
+{
+    refuse(kFeedPath, QStringLiteral("你还不是该圈子的成员！"));
+    auto* refused = new CreatedCircleHomeViewController;
+    refused->setCircle(circleOf(7, 0));
+    pushOnOpener(refused);
+    ASSERT_TRUE(waitUntil([&] { return CircleStates::of("7").standing == CircleState::Standing::Gone; }));
+    TestUi::dismissAlerts();
+    CircleStates::forAccount(DBUser().getUserServerID());
+    EXPECT_FALSE(CircleStates::of("7").offersActions()) << "the same account keeps what it heard";
+    CircleStates::forAccount("2048");
+    EXPECT_TRUE(CircleStates::of("7").offersActions());
+    EXPECT_TRUE(CircleStates::of("7").words.isEmpty());
 }
 
 TEST_F(CircleHomesTest, PicturesOfBothHomes)

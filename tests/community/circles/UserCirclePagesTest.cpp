@@ -16,6 +16,7 @@
 #include "community/circles/CreatedCircleHomeMember_InvisterViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
+#include "community/rules/CircleStates.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
@@ -246,6 +247,15 @@ TEST_F(UserCirclePagesTest, AMemberInvitesThePeopleHeChooses)
     EXPECT_EQ(invite->chosenIds(), QStringList{"32"});
     EXPECT_NE(TestUi::findWidget(invite->tableView()->cellForRow({0, 1}), "chosenMark"), nullptr);
     EXPECT_EQ(TestUi::findWidget(invite->tableView()->cellForRow({0, 0}), "chosenMark"), nullptr);
+
+    // Once the phone hears the circle is gone (another page's refusal), nobody is invited into it.
+    CircleStates::refused("7", "该圈子不存在！");
+    ASSERT_TRUE(TestUi::tap(send));
+    EXPECT_EQ(TestUi::alertMessage(), "该圈子不存在！");
+    TestUi::dismissAlerts();
+    EXPECT_TRUE(requestsTo(kInviteSavePath).isEmpty());
+    EXPECT_EQ(topScreen(), invite);
+    CircleStates::shown(Circle(QVariantMap{{"club_id", 7}, {"club_status", 4}}));
 
     answerPost(kInviteSavePath);
     ASSERT_TRUE(TestUi::tap(send));
