@@ -142,8 +142,10 @@ quint16 DevServer::start(quint16 port, QString* error, const HttpListener::Limit
 {
     if (!openData(QString(), error))
         return 0;
-    // Nothing is being stored before the listener: files no row lists can go.
+    // Nothing is being stored before the listener: files no row lists can go, and uploads no row
+    // names that were never used.
     m_files.removeUnlisted();
+    m_files.removeUnnamedUploads(0, CloudFileRoutes::unnamedUploadSeconds);
     m_listener = new HttpListener(
         limits,
         [this](const HttpListener::Request& request, const HttpListener::Deliver& deliver) { answerOverHttp(request, deliver); },
