@@ -323,6 +323,10 @@ void DevServer::answerNow(const HttpListener::Request& request, const HttpListen
             m_log.line(QStringLiteral("%1 %2: not read, its client left").arg(QString::fromLatin1(request.verb), path));
             return;
         }
+        if (done.turnedAway) {
+            deliver(busy(QStringLiteral("its place in the line of long reads went to another address's")));
+            return;
+        }
         if (const auto& file = done.reply.answerFile()) {
             if (m_listener && !m_listener->answerFileFits(request.client, file->size())) {
                 deliver(busy(QStringLiteral("%1 bytes past the disk of answers not yet taken").arg(file->size())));
