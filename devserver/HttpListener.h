@@ -51,8 +51,9 @@ struct HttpAnswer
 // within `windowMs` of its arrival, a later one within `idleTimeoutMs` of the answer before it,
 // a body at `minBytesPerSecond` over every `windowMs`; while every place is taken the head's time
 // is `pressedWindowMs` and the body's pace is judged over that too. A connection's first request
-// is whole within `firstRequestMs` of its arrival, whatever its pace, and a connection that has
-// not completed one gives its place to a newcomer of its address as an idle one does. A connection that falls
+// is whole within `firstRequestMs` of its arrival, whatever its pace; while an address's places
+// are all taken and none of them is idle long enough to give way, its oldest connection that has
+// not completed a first request gives its place to the address's newcomer (told 408). A connection that falls
 // behind is answered 408 and closed, when its bytes show it or at the next look when it sends
 // none (written past the engine, which answers only before a body or after it). A client gone in the middle of a request is let go at
 // the next look, also where the engine missed its end.
@@ -100,9 +101,7 @@ public:
         int idleBeforeGivingWayMs = 1000;
         int idleTimeoutMs = 30000;
         // A connection's first request must be whole within this of its arrival, whatever its
-        // pace, or it is answered 408 and closed; and while its address's places are all taken,
-        // one that has not completed its first request within `idleBeforeGivingWayMs` gives its
-        // place to a newcomer of that address.
+        // pace, or it is answered 408 and closed.
         int firstRequestMs = 30000;
         qint64 minBytesPerSecond = 1024;
         int windowMs = 10000;
