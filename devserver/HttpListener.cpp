@@ -382,10 +382,11 @@ bool HttpListener::admit(const std::string& address)
     // One idle a moment only, as a crowd's answered connections are, is not given away: a crowd
     // that connects again at once would otherwise take its own places in turn, thousands of
     // times a second, each newcomer read and answered at everyone else's cost.
-    // Else it takes the place of the oldest that has not completed its first request, however
-    // young: a crowd that never completes one then churns through its own places, while a newcomer
-    // that completes its request at once has it answered before the churn reaches it.
-    return cutOldestIdle(&address, m_limits.idleBeforeGivingWayMs) || cutOldestUnfinished(address, 0);
+    // Else it takes the place of the oldest that has not completed its first request within as
+    // long: a crowd that never completes one gives its places up in turn, at most one each such
+    // while, without every reconnect of its own being taken in at everyone else's cost.
+    return cutOldestIdle(&address, m_limits.idleBeforeGivingWayMs)
+           || cutOldestUnfinished(address, m_limits.idleBeforeGivingWayMs);
 }
 
 bool HttpListener::cutOldestUnfinished(const std::string& address, qint64 openAtLeastMs)

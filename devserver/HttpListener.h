@@ -53,7 +53,8 @@ struct HttpAnswer
 // is `pressedWindowMs` and the body's pace is judged over that too. A connection's first request
 // is whole within `firstRequestMs` of its arrival, whatever its pace; while an address's places
 // are all taken and none of them is idle long enough to give way, its oldest connection that has
-// not completed a first request gives its place to the address's newcomer (told 408). A connection that falls
+// not completed a first request within `idleBeforeGivingWayMs` gives its place to the address's
+// newcomer (told 408). A connection that falls
 // behind is answered 408 and closed, when its bytes show it or at the next look when it sends
 // none (written past the engine, which answers only before a body or after it). A client gone in the middle of a request is let go at
 // the next look, also where the engine missed its end.

@@ -423,6 +423,7 @@ TEST_F(HttpListenerTest, ConnectionsThatNeverCompleteAFirstRequestGiveWayAndAreC
 {
     HttpListener::Limits limits;
     limits.maxConnectionsPerAddress = 3;
+    limits.idleBeforeGivingWayMs = 300;
     limits.firstRequestMs = 4000;
     limits.windowMs = 600000;  // their pace is not what closes them here
     limits.minBytesPerSecond = 1;
