@@ -79,6 +79,19 @@ ApiReply AccountRoutes::signedIn(qint64 accountId, const std::function<QString()
     return ApiReply::success(QJsonObject{{QStringLiteral("user"), user}});
 }
 
+std::optional<ApiReply> AccountRoutes::headImagePastQuota(const ApiRequest& request, qint64 accountId) const
+{
+    // Head images count in the account's files with its uploads.
+    const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
+    if (!avatar || avatar->content.isEmpty())
+        return std::nullopt;
+    const qint64 held = m_context.files.bytesOf(accountId);
+    if (held >= 0 && held + avatar->content.size() <= m_context.bounds.fileBytesPerAccount)
+        return std::nullopt;
+    m_context.log.line(QStringLiteral("  refused: account %1 holds %2 bytes of files").arg(accountId).arg(held));
+    return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::filesFull);
+}
+
 bool AccountRoutes::keepAvatar(qint64 userId, qint64 accountId, const ApiRequest& request, QStringList* replaced)
 {
     const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
@@ -93,6 +106,7 @@ bool AccountRoutes::keepAvatar(qint64 userId, qint64 accountId, const ApiRequest
     if (given) {
         // "2" without a picture: the user removed the head image on the form.
         const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
+
         key = m_context.files.store(avatar->content, type, QStringLiteral("avatars/"), accountId);
         if (key.isNull())
             return false;
@@ -352,6 +366,8 @@ ApiReply AccountRoutes::memberSignUp(const ApiRequest& request)
     // A member who has a login already keeps it: his password changes only with his own proof.
     if (memberId > 0 && !m_records.userRow(memberId).value(kLogin).toString().isEmpty())
         return ApiReply::forbidden();
+    if (auto refusal = headImagePastQuota(request, session.accountId))
+        return *refusal;
     if (auto refusal = signUpRefused(request))
         return *refusal;
 
@@ -386,6 +402,10 @@ ApiReply AccountRoutes::deleteMember(const ApiRequest& request)
     // His profile, sessions, scales and diet diary go with his row; what names him elsewhere
     // goes in the same transaction.
     DevServerDatabase& db = m_context.database;
+    // His head image goes with him, unless another row still shows it.
+    const QString avatar =
+        db.row(QStringLiteral("SELECT avatar FROM profiles WHERE user_id = ?"), {memberId}).value(QStringLiteral("avatar")).toString();
+    QStringList forgotten;
     const bool deleted = db.transaction([&] {
         for (const char* statement :
              {"DELETE FROM measurements WHERE user_id = ?1", "DELETE FROM rankings WHERE user_id = ?1",
@@ -400,9 +420,17 @@ ApiReply AccountRoutes::deleteMember(const ApiRequest& request)
               "DELETE FROM purviews WHERE user_id = ?1 OR other_id = ?1", "DELETE FROM users WHERE id = ?1"})
             if (!db.execute(QString::fromLatin1(statement), {memberId}))
                 return false;
-        return true;
+        if (avatar.isEmpty() || avatar.contains(QLatin1String("://")))
+            return true;
+        const std::optional<QStringList> unnamed = FileStore::forgetUnnamed(db, {avatar});
+        if (unnamed)
+            forgotten = *unnamed;
+        return unnamed.has_value();
     });
-    return deleted ? ApiReply::success() : failed();
+    if (!deleted)
+        return failed();
+    m_context.files.removeForgotten(forgotten);
+    return ApiReply::success();
 }
 
 ApiReply AccountRoutes::saveProfile(const ApiRequest& request)
@@ -417,6 +445,8 @@ ApiReply AccountRoutes::saveProfile(const ApiRequest& request)
     qint64 userId = request.value(kUserId).toLongLong();
     if (userId > 0 && !m_records.belongsToAccount(session.accountId, userId))
         return ApiReply::forbidden();
+    if (auto refusal = headImagePastQuota(request, session.accountId))
+        return *refusal;
     QStringList replaced;
     const bool saved = m_context.database.transaction([&] {
         if (userId == 0)

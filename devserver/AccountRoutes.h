@@ -49,6 +49,8 @@ private:
     ApiReply signedIn(qint64 accountId, const std::function<QString()>& deviceToken = {});
     // The refusal of a password check the throttle holds back.
     std::optional<ApiReply> mustWait(const SignInThrottle::Attempt& attempt, const SignInThrottle::Standing& standing) const;
+    // The refusal of a head image that would take `accountId`'s files past their quota.
+    std::optional<ApiReply> headImagePastQuota(const ApiRequest& request, qint64 accountId) const;
     // Stores the request's "avatar" file part as the user's head image, counted against
     // `accountId`'s files, or removes it ("avatar_have_flag" 2); true when there is neither. The
     // picture it replaced, when no row shows it any more, is no longer listed: its key goes to

@@ -37,11 +37,13 @@ public:
         ASSERT_TRUE(server->context().database.execute(QStringLiteral("UPDATE files SET created_at = ?"),
                                                        {QDateTime::currentDateTime().addSecs(-seconds).toString(Qt::ISODate)}));
     }
-    // Saves the member's own profile with `picture` as its head image, or with none and `flag`.
-    QString saveHeadImage(const DevServerMember& who, const QByteArray& picture, const QByteArray& flag = "1")
+    // Saves a profile of the account's, `userId`'s (0: a new family member's), with `picture` as
+    // its head image, or with none and `flag`; the reply.
+    ApiReply saveProfile(const DevServerMember& who, qint64 userId, const QByteArray& picture, const QByteArray& flag = "1")
     {
         QByteArray body = "--b\r\nContent-Disposition: form-data; name=\"terminal_user_session_key\"\r\n\r\n" + who.key.toUtf8()
-                          + "\r\n--b\r\nContent-Disposition: form-data; name=\"user_id\"\r\n\r\n" + QByteArray::number(who.id)
+                          + "\r\n--b\r\nContent-Disposition: form-data; name=\"user_id\"\r\n\r\n"
+                          + (userId > 0 ? QByteArray::number(userId) : QByteArray())
                           + "\r\n--b\r\nContent-Disposition: form-data; name=\"gender\"\r\n\r\n1"
                           + "\r\n--b\r\nContent-Disposition: form-data; name=\"height\"\r\n\r\n172"
                           + "\r\n--b\r\nContent-Disposition: form-data; name=\"birthday\"\r\n\r\n1990-05-06"
@@ -50,7 +52,12 @@ public:
             body += "\r\n--b\r\nContent-Disposition: form-data; name=\"avatar\"; filename=\"a.jpg\"\r\n"
                     "Content-Type: image/jpeg\r\n\r\n" + picture;
         body += "\r\n--b--\r\n";
-        const ApiReply saved = server->answer("POST", "/api/v5/user_profiles/save.json", "multipart/form-data; boundary=b", body);
+        return server->answer("POST", "/api/v5/user_profiles/save.json", "multipart/form-data; boundary=b", body);
+    }
+    // Saves the member's own profile so; the key of the head image it then shows.
+    QString saveHeadImage(const DevServerMember& who, const QByteArray& picture, const QByteArray& flag = "1")
+    {
+        const ApiReply saved = saveProfile(who, who.id, picture, flag);
         EXPECT_TRUE(envelope(saved).isSuccess()) << saved.body().toStdString();
         const QString address = data(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", who.key}}))
                                     .value(QStringLiteral("user")).toMap().value(QStringLiteral("user_profile")).toMap()
@@ -135,4 +142,31 @@ TEST_F(StoredFilesDiskTest, UploadsNoRowNamesGoAtTheNextStart)
     EXPECT_TRUE(isKept(used));
     EXPECT_FALSE(isKept(unused));
     EXPECT_TRUE(isKept(recent)) << "one that may still be waiting for its post stays";
+}
+
+TEST_F(StoredFilesDiskTest, HeadImagesCountInTheQuotaAndADeletedMembersGoesWithHim)
+{
+    server->context().bounds.fileBytesPerAccount = 100;
+    const DevServerMember owner = member(QStringLiteral("13800000001"));
+    const QByteArray sixty = QByteArray("\xff\xd8\xff", 3) + QByteArray(57, 'j');
+    const ApiReply first = saveProfile(owner, 0, sixty);
+    ASSERT_TRUE(envelope(first).isSuccess()) << first.body().toStdString();
+    const qint64 memberId = data(first).value(QStringLiteral("user")).toMap().value(QStringLiteral("id")).toLongLong();
+    const QString memberPicture =
+        server->context().database.row(QStringLiteral("SELECT avatar FROM profiles WHERE user_id = ?"), {memberId}).value("avatar").toString();
+    ASSERT_TRUE(isKept(memberPicture));
+
+    // Another member with another head image would pass the account's quota.
+    const int before = server->context().database.row(QStringLiteral("SELECT COUNT(*) AS n FROM users")).value("n").toInt();
+    const ApiReply second = saveProfile(owner, 0, sixty);
+    EXPECT_EQ(second.code(), ApiReply::TooManyRequests);
+    EXPECT_EQ(envelope(second).refusalText(), RefusalText::filesFull);
+    EXPECT_EQ(server->context().database.row(QStringLiteral("SELECT COUNT(*) AS n FROM users")).value("n").toInt(), before);
+
+    // The member deleted, his head image goes, and its room is the account's again.
+    ASSERT_TRUE(envelope(put(QStringLiteral("v5/users/delete_second_level_users.json"),
+                             {{"terminal_user_session_key", owner.key}, {"user_id", QString::number(memberId)}}))
+                    .isSuccess());
+    EXPECT_FALSE(isServed(memberPicture) || isKept(memberPicture));
+    EXPECT_TRUE(envelope(saveProfile(owner, 0, sixty)).isSuccess());
 }
