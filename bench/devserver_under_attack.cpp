@@ -6,9 +6,11 @@
 // hundred that pipeline requests and never read, two thousand heads announcing 16 MB bodies that
 // never come beside four that trickle theirs, a hundred and twenty that ask for a 16 MB picture
 // twice and never read, bodies of 340,000 tiny parts, five hundred that ask for a long history and
-// leave 1.6 s later, and sixty-four that ask for one and never read it (the honest history of one
-// row beside these two, each round of them in turn with one of the server otherwise idle, their
-// ratio printed). Each attacker connects again whenever
+// leave 1.6 s later, sixty-four that ask for one and never read it, and sixteen addresses with
+// sixteen each that fill the line of long reads (the honest history of one row, from an address
+// of its own, beside these three, each round of them in turn with one of the server otherwise
+// idle, their ratio printed); and sixty-four from the honest clients' own address that never
+// complete a request. Each attacker connects again whenever
 // the server closes it. The floor
 // is the same honest clients with the server otherwise idle; the goal is their p99 under 100 ms
 // with not one request refused, and an upload over a link of 64 kB/s that completes beside the
@@ -591,29 +593,30 @@ BENCHMARK(BM_HonestClientsWhileBodiesOfTinyPartsCome)->Iterations(kRounds)->UseR
 // Each round runs the same clients with the server otherwise idle in turn with it, the order
 // switched every round, so that a slow spell of the shared machine falls on both.
 std::map<std::string, RoundRatios> historyTurns;
-void recordHistoryCrowd(benchmark::State& state, const char* name, int connections,
-                        const std::function<void(Crowd::Behaviour&)>& shape)
+void recordHistoryCrowds(benchmark::State& state, const char* name, const std::function<Crowds(AttackRun&)>& attack)
 {
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             Outcome attacked;
             Outcome idle;
             inRoundOrder(
-                round,
-                [&] {
-                    attacked = measure([connections, &shape](AttackRun& run) {
-                        Crowd::Behaviour crowd;
-                        crowd.connections = connections;
-                        crowd.burst = historyRequest(attackerWithHistory(run, 40000));
-                        shape(crowd);
-                        return together(std::make_unique<Crowd>(run.run.server.port, crowd));
-                    }, false, true);
-                },
-                [&] { idle = measure(noAttack, false, true); });
+                round, [&] { attacked = measure(attack, false, true); }, [&] { idle = measure(noAttack, false, true); });
             record(state, name, attacked);
             historyTurns[name].add(worstP99(attacked), worstP99(idle));
         }
     }
+}
+
+void recordHistoryCrowd(benchmark::State& state, const char* name, int connections,
+                        const std::function<void(Crowd::Behaviour&)>& shape)
+{
+    recordHistoryCrowds(state, name, [connections, &shape](AttackRun& run) {
+        Crowd::Behaviour crowd;
+        crowd.connections = connections;
+        crowd.burst = historyRequest(attackerWithHistory(run, 40000));
+        shape(crowd);
+        return together(std::make_unique<Crowd>(run.run.server.port, crowd));
+    });
 }
 
 // Five hundred connections that leave 1.6 s after asking.
@@ -629,6 +632,54 @@ void BM_HonestClientsWhile64NeverReadTheirHistories(benchmark::State& state)
     recordHistoryCrowd(state, "64 never read histories", 64, [](Crowd::Behaviour& crowd) { crowd.reads = false; });
 }
 BENCHMARK(BM_HonestClientsWhile64NeverReadTheirHistories)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Sixteen addresses with sixteen history readers each, which fill the line of long reads, beside
+// the honest one-row history of a newcomer address (127.0.0.1).
+void BM_HonestHistoryWhileSixteenAddressesFillTheLineOfLongReads(benchmark::State& state)
+{
+    recordHistoryCrowds(state, "16 addresses x 16 histories", [](AttackRun& run) {
+        const QByteArray request = historyRequest(attackerWithHistory(run, 40000));
+        Crowds crowds;
+        for (quint32 address = 0; address < 16; ++address) {
+            Crowd::Behaviour crowd;
+            crowd.connections = 16;
+            crowd.burst = request;
+            crowd.source = kAttackerAddress + address;
+            crowds.push_back(std::make_unique<Crowd>(run.run.server.port, crowd));
+        }
+        return crowds;
+    });
+}
+BENCHMARK(BM_HonestHistoryWhileSixteenAddressesFillTheLineOfLongReads)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Sixty-four connections from the honest clients' own address (every local program has it) that
+// never complete a request: silent, dripping their heads, or their bodies at 1 kB/s.
+void BM_HonestClientsWhile64LocalConnectionsNeverCompleteARequest(benchmark::State& state)
+{
+    for (auto _ : state) {
+        record(state, "64 local never complete", measure([](AttackRun& run) {
+            const auto [head, body] = uploadRequest(run.uploadToken, 1024 * 1024);
+            Crowd::Behaviour silent;
+            silent.connections = 22;
+            silent.source = INADDR_LOOPBACK;
+            Crowd::Behaviour headDrips;
+            headDrips.connections = 21;
+            headDrips.trickle = "POST /api/v5/users/sign_in.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(8000, 'p');
+            headDrips.source = INADDR_LOOPBACK;
+            Crowd::Behaviour bodyDrips;
+            bodyDrips.connections = 21;
+            bodyDrips.burst = head;
+            bodyDrips.trickle = body;
+            bodyDrips.trickleEveryMs = 1;
+            bodyDrips.source = INADDR_LOOPBACK;
+            Crowds crowds;
+            for (const Crowd::Behaviour& crowd : {silent, headDrips, bodyDrips})
+                crowds.push_back(std::make_unique<Crowd>(run.run.server.port, crowd));
+            return crowds;
+        }, false));
+    }
+}
+BENCHMARK(BM_HonestClientsWhile64LocalConnectionsNeverCompleteARequest)->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Thirty pipelined answers of a 4 MB file, read as fast as they come, against the same bytes
 // written to a plain loopback connection and read.

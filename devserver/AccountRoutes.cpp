@@ -5,6 +5,8 @@
 #include "SignInThrottle.h"
 #include "ValueForms.h"
 
+#include "platform/sdk/QQAccessToken.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 
@@ -14,6 +16,8 @@ const QString kLogin = QStringLiteral("login");
 const QString kPassword = QStringLiteral("password");
 const QString kOpenId = QStringLiteral("qq_openid");
 const QString kUserId = QStringLiteral("user_id");
+// QQ's access token for the open id, beside it.
+const QString kQQToken = QStringLiteral("qq_access_token");
 
 qint64 idOf(const QVariantMap& row)
 {
@@ -75,18 +79,48 @@ ApiReply AccountRoutes::signedIn(qint64 accountId, const std::function<QString()
     return ApiReply::success(QJsonObject{{QStringLiteral("user"), user}});
 }
 
-bool AccountRoutes::keepAvatar(qint64 userId, const ApiRequest& request)
+std::optional<ApiReply> AccountRoutes::headImagePastQuota(const ApiRequest& request, qint64 accountId) const
+{
+    // Head images count in the account's files with its uploads.
+    const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
+    if (!avatar || avatar->content.isEmpty())
+        return std::nullopt;
+    const qint64 held = m_context.files.bytesOf(accountId);
+    if (held >= 0 && held + avatar->content.size() <= m_context.bounds.fileBytesPerAccount)
+        return std::nullopt;
+    m_context.log.line(QStringLiteral("  refused: account %1 holds %2 bytes of files").arg(accountId).arg(held));
+    return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::filesFull);
+}
+
+bool AccountRoutes::keepAvatar(qint64 userId, qint64 accountId, const ApiRequest& request, QStringList* replaced)
 {
     const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
-    if (!avatar || avatar->content.isEmpty()) {
-        // "2": the user removed the head image on the form.
-        if (request.value(QStringLiteral("avatar_have_flag")) == QLatin1String("2"))
-            return m_records.setAvatar(userId, QStringLiteral(""));
+    const bool removed = request.value(QStringLiteral("avatar_have_flag")) == QLatin1String("2");
+    const bool given = avatar && !avatar->content.isEmpty();
+    if (!given && !removed)
         return true;
+    const QString before = m_context.database.row(QStringLiteral("SELECT avatar FROM profiles WHERE user_id = ?"), {userId})
+                               .value(QStringLiteral("avatar"))
+                               .toString();
+    QString key = QStringLiteral("");
+    if (given) {
+        // "2" without a picture: the user removed the head image on the form.
+        const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
+
+        key = m_context.files.store(avatar->content, type, QStringLiteral("avatars/"), accountId);
+        if (key.isNull())
+            return false;
     }
-    const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
-    const QString key = m_context.files.store(avatar->content, type, QStringLiteral("avatars/"));
-    return !key.isNull() && m_records.setAvatar(userId, key);
+    if (!m_records.setAvatar(userId, key))
+        return false;
+    // The picture it replaced goes once nothing else shows it.
+    if (before.isEmpty() || before == key || before.contains(QLatin1String("://")))
+        return true;
+    const std::optional<QStringList> forgotten = FileStore::forgetUnnamed(m_context.database, {before});
+    if (!forgotten)
+        return false;
+    replaced->append(*forgotten);
+    return true;
 }
 
 ApiReply AccountRoutes::signUp(const ApiRequest& request)
@@ -98,15 +132,13 @@ ApiReply AccountRoutes::signUp(const ApiRequest& request)
     const QString login = request.value(kLogin);
     if (!m_records.userByLogin(login).isEmpty())
         return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
-    // An address makes a few accounts an hour (a request answered directly has none).
-    if (!request.client.isEmpty() && !m_signUps.record(request.client, m_context.bounds.signUpsPerHour)) {
-        m_context.log.line(QStringLiteral("  refused: too many sign-ups from %1").arg(request.client));
-        return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManySignUps);
-    }
+    if (auto refusal = signUpRefused(request))
+        return *refusal;
     qint64 accountId = 0;
+    QStringList replaced;
     const bool created = m_context.database.transaction([&] {
         accountId = m_records.createUser(login, request.value(kPassword), QString(), 0, request);
-        return accountId > 0 && keepAvatar(accountId, request);
+        return accountId > 0 && keepAvatar(accountId, accountId, request, &replaced);
     });
     if (!created)
         return failed();
@@ -119,6 +151,42 @@ ApiReply AccountRoutes::signUp(const ApiRequest& request)
     });
 }
 
+std::optional<ApiReply> AccountRoutes::qqUnproven(const ApiRequest& request)
+{
+    const QString openId = request.value(kOpenId);
+    // A valid token cannot be guessed: it is never held back, whoever guessed before.
+    if (QQAccessToken::isValid(m_context.qqKey, openId, request.value(kQQToken), QDateTime::currentDateTimeUtc()))
+        return std::nullopt;
+    // The rest are slowed as wrong passwords are, counted under the identity and the address.
+    SignInThrottle& throttle = m_context.throttle;
+    const SignInThrottle::Attempt attempt{QStringLiteral("qq:") + openId, request.client, QString()};
+    const SignInThrottle::Standing standing = throttle.standing(attempt);
+    if (auto refusal = mustWait(attempt, standing))
+        return refusal;
+    throttle.recordFailure(attempt, standing);
+    m_context.log.line(m_context.qqKey.isEmpty()
+                           ? QStringLiteral("  refused: a QQ identity, and this server has no QQ key (--qq-key-file)")
+                           : QStringLiteral("  refused: a QQ identity without QQ's token for it"));
+    return signInRefusal(RefusalText::qqUnproven);
+}
+
+std::optional<ApiReply> AccountRoutes::signUpRefused(const ApiRequest& request)
+{
+    // Every door that makes an account with a login or a QQ identity counts here: an address
+    // makes a few accounts an hour, and all addresses together a bounded number (a request
+    // answered directly has no address and no bound).
+    if (request.client.isEmpty())
+        return std::nullopt;
+    const DevServerContext::Bounds& bounds = m_context.bounds;
+    if (m_signUps.fits(request.client, bounds.signUpsPerHour) && m_allSignUps.fits(QString(), bounds.signUpsPerHourOverall)) {
+        m_signUps.record(request.client, bounds.signUpsPerHour);
+        m_allSignUps.record(QString(), bounds.signUpsPerHourOverall);
+        return std::nullopt;
+    }
+    m_context.log.line(QStringLiteral("  refused: too many sign-ups from %1 or from everywhere").arg(request.client));
+    return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManySignUps);
+}
+
 ApiReply AccountRoutes::signIn(const ApiRequest& request)
 {
     const QString login = request.value(kLogin);
@@ -126,6 +194,8 @@ ApiReply AccountRoutes::signIn(const ApiRequest& request)
     if (login.isEmpty()) {
         if (openId.isEmpty())
             return *missing(request, {kLogin});
+        if (auto refusal = qqUnproven(request))
+            return *refusal;
         const QVariantMap user = m_records.userByOpenId(openId);
         // An identity no account holds: the phone goes on to bind one or to make one.
         if (user.isEmpty())
@@ -142,17 +212,19 @@ ApiReply AccountRoutes::signIn(const ApiRequest& request)
     const QVariantMap user = m_records.userByLogin(login);
     if (user.isEmpty()) {
         throttle.recordFailure(attempt, standing);
-        return signInRefusal(RefusalText::unknownAccount);
+        return signInRefusal(RefusalText::wrongLoginOrPassword);
     }
     if (!Credentials::verifyPassword(request.value(kPassword), user.value(QStringLiteral("password_hash")).toString())) {
         throttle.recordFailure(attempt, standing);
-        return signInRefusal(RefusalText::wrongPassword);
+        return signInRefusal(RefusalText::wrongLoginOrPassword);
     }
     if (!throttle.recordSuccess(attempt, standing))
         return failed();
 
     // Binding a QQ identity to an existing account signs in with both.
     if (!openId.isEmpty() && request.value(QStringLiteral("openid_flag")) == QLatin1String("-1")) {
+        if (auto refusal = qqUnproven(request))
+            return *refusal;
         const QVariantMap holder = m_records.userByOpenId(openId);
         if (!holder.isEmpty() && idOf(holder) != idOf(user))
             return signInRefusal(RefusalText::qqTaken);
@@ -219,44 +291,58 @@ ApiReply AccountRoutes::resetPassword(const ApiRequest& request)
     const QString code = QStringLiteral("code");
     if (auto refusal = missing(request, {kLogin, kPassword, code}))
         return *refusal;
-    const QVariantMap user = m_records.userByLogin(request.value(kLogin));
-    if (user.isEmpty())
-        return ApiReply::refusal(ApiReply::UnknownAccount, RefusalText::unknownAccount);
-    const QVariantList codeKey{request.value(kLogin)};
+    const QString login = request.value(kLogin);
+    const QVariantMap user = m_records.userByLogin(login);
+    DevServerDatabase& database = m_context.database;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    m_context.database.execute(QStringLiteral("DELETE FROM sms_wrong_tries WHERE tried_at <= ?"), {now - 24 * 3600});
-    if (m_context.database.row(QStringLiteral("SELECT COUNT(*) AS tries FROM sms_wrong_tries WHERE login = ?"), codeKey)
+    database.execute(QStringLiteral("DELETE FROM sms_wrong_tries WHERE tried_at <= ?"), {now - 24 * 3600});
+    // The owner's phone tries the code it asked for, on its own road; the others' tries count by
+    // number, by address and over all.
+    const qint64 device =
+        user.isEmpty() ? 0 : m_context.throttle.deviceOf(login, request.value(QLatin1String(SignInThrottle::deviceTokenField)));
+    const auto wrongTries = [&](const QString& condition, const QVariantList& values) {
+        return database
+            .row(QStringLiteral("SELECT COUNT(*) AS tries FROM sms_wrong_tries WHERE device_id = ? %1").arg(condition),
+                 QVariantList{device} + values)
             .value(QStringLiteral("tries"))
-            .toLongLong()
-        >= wrongCodesPerDay)
+            .toLongLong();
+    };
+    if (wrongTries(QStringLiteral("AND login = ?"), {login}) >= wrongCodesPerDay
+        || (device == 0 && !request.client.isEmpty()
+            && wrongTries(QStringLiteral("AND client = ?"), {request.client}) >= wrongCodesPerAddressPerDay)
+        || (device == 0 && wrongTries(QStringLiteral("AND tried_at > ?"), {now - 3600}) >= wrongCodesPerHourOverall))
         return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManyWrongCodes);
-    const QVariantMap sent = m_context.database.row(
-        QStringLiteral("SELECT code, created_at FROM sms_codes WHERE login = ? AND send_type = '0'"), codeKey);
+    const QVariantList codeKey{login, device};
+    const QVariantMap sent = user.isEmpty() ? QVariantMap()
+                                            : database.row(QStringLiteral("SELECT code, created_at FROM sms_codes"
+                                                                          " WHERE login = ? AND device_id = ? AND send_type = '0'"),
+                                                           codeKey);
     const qint64 age = now - sent.value(QStringLiteral("created_at")).toLongLong();
-    if (sent.isEmpty() || age > codeLifetimeSeconds)
-        return ApiReply::refusal(ApiReply::WrongCode, RefusalText::wrongCode);
-    if (sent.value(code).toString() != request.value(code)) {
+    // A number no account holds is answered as a wrong code is, and its tries count the same.
+    if (sent.isEmpty() || age > codeLifetimeSeconds || sent.value(code).toString() != request.value(code)) {
+        if (sent.isEmpty() || age > codeLifetimeSeconds)
+            database.execute(QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND device_id = ? AND send_type = '0'"), codeKey);
         // Four digits are guessed quickly: a code dies after a few wrong tries, and a number
         // takes a few a day.
-        m_context.database.execute(QStringLiteral("INSERT INTO sms_wrong_tries (login, tried_at) VALUES (?, ?)"),
-                                   {request.value(kLogin), now});
-        m_context.database.execute(
-            QStringLiteral("UPDATE sms_codes SET wrong_tries = wrong_tries + 1 WHERE login = ? AND send_type = '0'"), codeKey);
-        m_context.database.execute(
-            QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0' AND wrong_tries >= ?"),
-            {request.value(kLogin), codeTries});
+        database.execute(QStringLiteral("INSERT INTO sms_wrong_tries (login, tried_at, client, device_id) VALUES (?, ?, ?, ?)"),
+                         {login, now, request.client, device});
+        database.execute(QStringLiteral("UPDATE sms_codes SET wrong_tries = wrong_tries + 1"
+                                        " WHERE login = ? AND device_id = ? AND send_type = '0'"),
+                         codeKey);
+        database.execute(QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND device_id = ? AND send_type = '0'"
+                                        " AND wrong_tries >= ?"),
+                         {login, device, codeTries});
         return ApiReply::refusal(ApiReply::WrongCode, RefusalText::wrongCode);
     }
-    const bool reset = m_context.database.transaction([&] {
-        return m_context.database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
-                                          {Credentials::hashPassword(request.value(kPassword)), idOf(user)})
-               && m_context.database.execute(
-                   QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0'"), {request.value(kLogin)})
-               && m_context.database.execute(QStringLiteral("DELETE FROM sms_wrong_tries WHERE login = ?"), codeKey)
+    const bool reset = database.transaction([&] {
+        return database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                                {Credentials::hashPassword(request.value(kPassword)), idOf(user)})
+               && database.execute(QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0'"), {login})
+               && database.execute(QStringLiteral("DELETE FROM sms_wrong_tries WHERE login = ?"), {login})
                && m_context.sessions.endSessions(idOf(user))
                // The guesses were at the old password: a phone signs in with the new one at once,
                // and every phone proves the new one before it holds a token again.
-               && m_context.throttle.forgetLoginFailures(request.value(kLogin))
+               && m_context.throttle.forgetLoginFailures(login)
                && m_context.throttle.endDeviceTokens(idOf(user));
     });
     return reset ? ApiReply::success() : failed();
@@ -280,8 +366,13 @@ ApiReply AccountRoutes::memberSignUp(const ApiRequest& request)
     // A member who has a login already keeps it: his password changes only with his own proof.
     if (memberId > 0 && !m_records.userRow(memberId).value(kLogin).toString().isEmpty())
         return ApiReply::forbidden();
+    if (auto refusal = headImagePastQuota(request, session.accountId))
+        return *refusal;
+    if (auto refusal = signUpRefused(request))
+        return *refusal;
 
     qint64 userId = memberId;
+    QStringList replaced;
     const bool done = m_context.database.transaction([&] {
         if (userId == 0)
             userId = m_records.createUser(login, request.value(kPassword), QString(), session.accountId, request);
@@ -289,10 +380,11 @@ ApiReply AccountRoutes::memberSignUp(const ApiRequest& request)
                                              {login, Credentials::hashPassword(request.value(kPassword)), userId})
                  || !m_records.updateProfile(userId, request))
             return false;
-        return userId > 0 && keepAvatar(userId, request);
+        return userId > 0 && keepAvatar(userId, session.accountId, request, &replaced);
     });
     if (!done)
         return failed();
+    m_context.files.removeForgotten(replaced);
     m_context.log.line(QStringLiteral("  family member %1 is now the account %2").arg(userId).arg(login));
     return ApiReply::success(QJsonObject{{QStringLiteral("user"), m_records.userJson(userId)}});
 }
@@ -310,6 +402,10 @@ ApiReply AccountRoutes::deleteMember(const ApiRequest& request)
     // His profile, sessions, scales and diet diary go with his row; what names him elsewhere
     // goes in the same transaction.
     DevServerDatabase& db = m_context.database;
+    // His head image goes with him, unless another row still shows it.
+    const QString avatar =
+        db.row(QStringLiteral("SELECT avatar FROM profiles WHERE user_id = ?"), {memberId}).value(QStringLiteral("avatar")).toString();
+    QStringList forgotten;
     const bool deleted = db.transaction([&] {
         for (const char* statement :
              {"DELETE FROM measurements WHERE user_id = ?1", "DELETE FROM rankings WHERE user_id = ?1",
@@ -324,9 +420,17 @@ ApiReply AccountRoutes::deleteMember(const ApiRequest& request)
               "DELETE FROM purviews WHERE user_id = ?1 OR other_id = ?1", "DELETE FROM users WHERE id = ?1"})
             if (!db.execute(QString::fromLatin1(statement), {memberId}))
                 return false;
-        return true;
+        if (avatar.isEmpty() || avatar.contains(QLatin1String("://")))
+            return true;
+        const std::optional<QStringList> unnamed = FileStore::forgetUnnamed(db, {avatar});
+        if (unnamed)
+            forgotten = *unnamed;
+        return unnamed.has_value();
     });
-    return deleted ? ApiReply::success() : failed();
+    if (!deleted)
+        return failed();
+    m_context.files.removeForgotten(forgotten);
+    return ApiReply::success();
 }
 
 ApiReply AccountRoutes::saveProfile(const ApiRequest& request)
@@ -341,15 +445,19 @@ ApiReply AccountRoutes::saveProfile(const ApiRequest& request)
     qint64 userId = request.value(kUserId).toLongLong();
     if (userId > 0 && !m_records.belongsToAccount(session.accountId, userId))
         return ApiReply::forbidden();
+    if (auto refusal = headImagePastQuota(request, session.accountId))
+        return *refusal;
+    QStringList replaced;
     const bool saved = m_context.database.transaction([&] {
         if (userId == 0)
             userId = m_records.createUser(QString(), QString(), QString(), session.accountId, request);
         else if (!m_records.updateProfile(userId, request))
             return false;
-        return userId > 0 && keepAvatar(userId, request);
+        return userId > 0 && keepAvatar(userId, session.accountId, request, &replaced);
     });
     if (!saved)
         return failed();
+    m_context.files.removeForgotten(replaced);
     QJsonObject data = m_records.userJson(userId, userId == session.accountId ? session.key : QString());
     data.insert(QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), userId},
                                                     {QStringLiteral("user_name"), data.value(QStringLiteral("user_name"))}});
@@ -398,16 +506,21 @@ ApiReply AccountRoutes::qqSignUp(const ApiRequest& request)
         return *refusal;
     if (auto refusal = misfit(request))
         return *refusal;
+    if (auto refusal = qqUnproven(request))
+        return *refusal;
     const QString openId = request.value(kOpenId);
     const QString login = request.value(kLogin);
     if (!m_records.userByOpenId(openId).isEmpty())
         return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::qqTaken);
     if (!login.isEmpty() && !m_records.userByLogin(login).isEmpty())
         return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
+    if (auto refusal = signUpRefused(request))
+        return *refusal;
     qint64 accountId = 0;
+    QStringList replaced;
     const bool created = m_context.database.transaction([&] {
         accountId = m_records.createUser(login, request.value(kPassword), openId, 0, request);
-        return accountId > 0 && keepAvatar(accountId, request);
+        return accountId > 0 && keepAvatar(accountId, accountId, request, &replaced);
     });
     if (!created)
         return failed();
@@ -425,6 +538,8 @@ ApiReply AccountRoutes::bindQQ(const ApiRequest& request)
                    ? ApiReply::success() : failed();
     }
     if (auto refusal = missing(request, {kOpenId}))
+        return *refusal;
+    if (auto refusal = qqUnproven(request))
         return *refusal;
     const QVariantMap holder = m_records.userByOpenId(request.value(kOpenId));
     if (!holder.isEmpty() && idOf(holder) != session.accountId)

@@ -123,6 +123,10 @@ inline const QString sessionKicked = QStringLiteral("您的账号已在另外一
 inline const QString forbidden = QStringLiteral("无权操作该用户！");
 inline const QString unknownAccount = QStringLiteral("该账号不存在！");
 inline const QString wrongPassword = QStringLiteral("密码错误！");
+// A sign-in's answer to a login no account holds and to a wrong password alike.
+inline const QString wrongLoginOrPassword = QStringLiteral("账号或密码错误！");
+inline const QString qqUnproven = QStringLiteral("QQ授权已失效，请重新授权！");
+inline const QString filesFull = QStringLiteral("存储空间已满，请删除不用的图片后再试！");
 inline const QString wrongOldPassword = QStringLiteral("原密码错误！");
 inline const QString wrongCode = QStringLiteral("验证码错误！");
 inline const QString tooManyCodes = QStringLiteral("验证码发送太频繁，请一小时后再试！");

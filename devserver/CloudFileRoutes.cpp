@@ -30,9 +30,10 @@ std::variant<QString, ApiReply> CloudFileRoutes::issueToken(const ApiRequest& re
     if (session.refusal)
         return *session.refusal;
     const QString token = Credentials::newToken();
-    if (!m_context.database.execute(QStringLiteral("INSERT INTO upload_tokens (token_hash, user_id, expires_at) VALUES (?, ?, ?)"),
-                                    {Credentials::digest(token), session.accountId,
-                                     QDateTime::currentSecsSinceEpoch() + tokenLifetimeSeconds}))
+    if (!m_context.database.execute(
+            QStringLiteral("INSERT INTO upload_tokens (token_hash, user_id, expires_at, uses_left) VALUES (?, ?, ?, ?)"),
+            {Credentials::digest(token), session.accountId, QDateTime::currentSecsSinceEpoch() + tokenLifetimeSeconds,
+             usesPerToken}))
         return failed();
     return token;
 }
@@ -56,16 +57,32 @@ ApiReply CloudFileRoutes::submissionToken(const ApiRequest& request)
 
 ApiReply CloudFileRoutes::upload(const ApiRequest& request)
 {
-    const QVariantMap token = m_context.database.row(
-        QStringLiteral("SELECT user_id, expires_at FROM upload_tokens WHERE token_hash = ?"),
-        {Credentials::digest(request.text(QStringLiteral("token")))});
-    if (token.isEmpty() || token.value(QStringLiteral("expires_at")).toLongLong() < QDateTime::currentSecsSinceEpoch())
+    const QString tokenHash = Credentials::digest(request.text(QStringLiteral("token")));
+    DevServerDatabase& database = m_context.database;
+    const QVariantMap token = database.row(
+        QStringLiteral("SELECT user_id, expires_at, uses_left FROM upload_tokens WHERE token_hash = ?"), {tokenHash});
+    if (token.isEmpty() || token.value(QStringLiteral("expires_at")).toLongLong() < QDateTime::currentSecsSinceEpoch()
+        || token.value(QStringLiteral("uses_left")).toLongLong() <= 0)
         return storeError(401, QStringLiteral("invalid upload token"));
     const UploadedFile* file = request.file(QStringLiteral("file"));
     if (!file || file->content.isEmpty())
         return storeError(400, QStringLiteral("no file"));
+    const qint64 owner = token.value(QStringLiteral("user_id")).toLongLong();
+    // What the account stored and never used is not held against it.
+    m_context.files.removeUnnamedUploads(owner, unnamedUploadSeconds);
+    const qint64 held = m_context.files.bytesOf(owner);
+    if (held < 0)
+        return storeError(500, QStringLiteral("cannot store the file"));
+    if (held + file->content.size() > m_context.bounds.fileBytesPerAccount) {
+        m_context.log.line(QStringLiteral("  refused: account %1 holds %2 bytes of files").arg(owner).arg(held));
+        return storeError(403, QStringLiteral("storage quota exceeded"));
+    }
+    // A token is spent with its uses, whether or not the file is then stored.
+    if (!database.execute(QStringLiteral("UPDATE upload_tokens SET uses_left = uses_left - 1 WHERE token_hash = ?"), {tokenHash})
+        || !database.execute(QStringLiteral("DELETE FROM upload_tokens WHERE token_hash = ? AND uses_left <= 0"), {tokenHash}))
+        return storeError(500, QStringLiteral("cannot store the file"));
     // The phone asks for no key of its own; the store names every object.
-    const QString key = m_context.files.store(file->content, file->contentType, QStringLiteral("uploads/"));
+    const QString key = m_context.files.store(file->content, file->contentType, QStringLiteral("uploads/"), owner);
     if (key.isNull())
         return storeError(500, QStringLiteral("cannot store the file"));
     m_context.log.line(QStringLiteral("  stored %1 (%2 bytes)").arg(key).arg(file->content.size()));

@@ -142,8 +142,10 @@ quint16 DevServer::start(quint16 port, QString* error, const HttpListener::Limit
 {
     if (!openData(QString(), error))
         return 0;
-    // Nothing is being stored before the listener: files no row lists can go.
+    // Nothing is being stored before the listener: files no row lists can go, and uploads no row
+    // names that were never used.
     m_files.removeUnlisted();
+    m_files.removeUnnamedUploads(0, CloudFileRoutes::unnamedUploadSeconds);
     m_listener = new HttpListener(
         limits,
         [this](const HttpListener::Request& request, const HttpListener::Deliver& deliver) { answerOverHttp(request, deliver); },
@@ -319,6 +321,10 @@ void DevServer::answerNow(const HttpListener::Request& request, const HttpListen
                                          [this, request, path, deliver, busy](const LongReads::Done& done) {
         if (done.dropped) {
             m_log.line(QStringLiteral("%1 %2: not read, its client left").arg(QString::fromLatin1(request.verb), path));
+            return;
+        }
+        if (done.turnedAway) {
+            deliver(busy(QStringLiteral("its place in the line of long reads went to another address's")));
             return;
         }
         if (const auto& file = done.reply.answerFile()) {

@@ -25,6 +25,9 @@ struct DevServerContext
     // The chat service's folder the app's clients share (--chat-service), whose note of one-to-one
     // messages the private-message list reads; none when empty.
     QString chatServiceFolder = QString();
+    // QQ's key (--qq-key-file), which the QQ access tokens the app sends beside an open id are
+    // checked with; empty: no QQ identity is taken.
+    QByteArray qqKey = QByteArray();
 
     // What one request may store or send; server options.
     struct Bounds
@@ -32,6 +35,8 @@ struct DevServerContext
         int maxUploadRows = 100;
         int feedbacksPerHour = 10;
         int signUpsPerHour = 30;  // of one address
+        int signUpsPerHourOverall = 1000;  // of all addresses together
+        qint64 fileBytesPerAccount = qint64(256) * 1024 * 1024;  // the cloud store's files of one account
     };
     Bounds bounds;
 

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -119,6 +120,33 @@ bool addCirclePostCountColumns(DevServerDatabase& database)
             return false;
     }
     return true;
+}
+
+// Adds each column its table lacks; the names come from the callers' lists, never from outside.
+bool addMissingColumns(DevServerDatabase& database, std::initializer_list<std::array<const char*, 3>> columns)
+{
+    for (const auto& [table, column, form] : columns) {
+        if (hasColumn(database, table, column))
+            continue;
+        if (!database.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                  .arg(QLatin1String(table), QLatin1String(column), QLatin1String(form))))
+            return false;
+    }
+    return true;
+}
+
+bool addResetCodeRoadColumns(DevServerDatabase& database)
+{
+    return addMissingColumns(database, {{"sms_sends", "client", "TEXT NOT NULL DEFAULT ''"},
+                                        {"sms_sends", "device_id", "INTEGER NOT NULL DEFAULT 0"},
+                                        {"sms_wrong_tries", "client", "TEXT NOT NULL DEFAULT ''"},
+                                        {"sms_wrong_tries", "device_id", "INTEGER NOT NULL DEFAULT 0"}});
+}
+
+bool addStoredFileOwnerColumns(DevServerDatabase& database)
+{
+    return addMissingColumns(database, {{"files", "owner_id", "INTEGER NOT NULL DEFAULT 0"},
+                                        {"upload_tokens", "uses_left", "INTEGER NOT NULL DEFAULT 9"}});
 }
 
 bool countCircleWeekPosts(DevServerDatabase& database)
@@ -732,6 +760,32 @@ const std::vector<Step>& steps()
              " ON community_topics BEGIN " QUENVAR_COUNT_CIRCLE_POST("OLD", "-") " " QUENVAR_COUNT_CIRCLE_POST("NEW", "+") " END",
          },
          countCircleWeekPosts, addCirclePostCountColumns},
+        // Reset codes, their sends and their wrong tries by road: a phone holding the account's
+        // device token has codes and counts of its own, which others' asks and guesses never use
+        // up; the rest are counted by address and over all addresses too.
+        {"reset codes by road and address",
+         {
+             // A code is kept per road: the table's key takes the phone's token in.
+             "CREATE TABLE IF NOT EXISTS sms_codes_by_road (login TEXT NOT NULL, send_type TEXT NOT NULL,"
+             " device_id INTEGER NOT NULL DEFAULT 0, code TEXT NOT NULL, created_at INTEGER NOT NULL,"
+             " wrong_tries INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (login, send_type, device_id))",
+             "INSERT OR IGNORE INTO sms_codes_by_road (login, send_type, code, created_at, wrong_tries)"
+             " SELECT login, send_type, code, created_at, wrong_tries FROM sms_codes",
+             "DROP TABLE sms_codes",
+             "ALTER TABLE sms_codes_by_road RENAME TO sms_codes",
+             "CREATE INDEX IF NOT EXISTS sms_sends_by_client ON sms_sends (device_id, client, sent_at)",
+             "CREATE INDEX IF NOT EXISTS sms_sends_by_time ON sms_sends (device_id, sent_at)",
+             "CREATE INDEX IF NOT EXISTS sms_wrong_tries_by_client ON sms_wrong_tries (device_id, client, tried_at)",
+             "CREATE INDEX IF NOT EXISTS sms_wrong_tries_by_time ON sms_wrong_tries (device_id, tried_at)",
+         },
+         nullptr, addResetCodeRoadColumns},
+        // Stored files count against the account that stored them, and an upload token is good
+        // for a few files (a post's pictures), not for any number.
+        {"stored files by owner and upload tokens' uses",
+         {
+             "CREATE INDEX IF NOT EXISTS files_by_owner ON files (owner_id, created_at)",
+         },
+         nullptr, addStoredFileOwnerColumns},
     };
     return kSteps;
 }

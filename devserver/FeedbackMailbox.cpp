@@ -77,7 +77,7 @@ int FeedbackMailbox::takeIn()
     };
     ChatMailbox(chatAccount(), m_context.chatServiceFolder).takeAll(keep, maxMessageBytes, &dropped);
     if (dropped > 0)
-        m_context.log.line(QStringLiteral("%1 message(s) past %2 bytes in the feedback mailbox went unread")
+        m_context.log.line(QStringLiteral("%1 message(s) past %2 bytes, or no regular files, in the feedback mailbox went unread")
                                .arg(dropped)
                                .arg(maxMessageBytes));
     return taken;

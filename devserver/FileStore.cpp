@@ -43,7 +43,7 @@ QString FileStore::pathOf(const QString& key) const
     return QDir(m_folder).filePath(key);
 }
 
-QString FileStore::store(const QByteArray& content, const QByteArray& declaredType, const QString& keyPrefix)
+QString FileStore::store(const QByteArray& content, const QByteArray& declaredType, const QString& keyPrefix, qint64 ownerId)
 {
     // Served back as a picture or as plain bytes, never as a page a browser would run.
     static const QList<QByteArray> pictures = {"image/jpeg", "image/png", "image/gif", "image/bmp"};
@@ -59,9 +59,10 @@ QString FileStore::store(const QByteArray& content, const QByteArray& declaredTy
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
         || file.write(content) != content.size() || !file.commit())
         return QString();
-    if (!m_database.execute(QStringLiteral("INSERT INTO files (key, content_type, size, created_at) VALUES (?, ?, ?, ?)"),
-                            {key, QString::fromLatin1(contentType), qint64(content.size()),
-                             QDateTime::currentDateTime().toString(Qt::ISODate)})) {
+    if (!m_database.execute(
+            QStringLiteral("INSERT INTO files (key, content_type, size, created_at, owner_id) VALUES (?, ?, ?, ?, ?)"),
+            {key, QString::fromLatin1(contentType), qint64(content.size()), QDateTime::currentDateTime().toString(Qt::ISODate),
+             ownerId})) {
         QFile::remove(path);
         return QString();
     }
@@ -95,6 +96,35 @@ std::optional<QStringList> FileStore::forgetUnnamed(DevServerDatabase& database,
             forgotten.append(key);
     }
     return forgotten;
+}
+
+qint64 FileStore::bytesOf(qint64 ownerId) const
+{
+    const QVariantMap row =
+        m_database.row(QStringLiteral("SELECT COALESCE(SUM(size), 0) AS bytes FROM files WHERE owner_id = ?"), {ownerId});
+    return row.isEmpty() ? -1 : row.value(QStringLiteral("bytes")).toLongLong();
+}
+
+void FileStore::removeUnnamedUploads(qint64 ownerId, qint64 olderThanSeconds) const
+{
+    // Kept as local ISO times, which sort as they are written.
+    const QString before = QDateTime::currentDateTime().addSecs(-olderThanSeconds).toString(Qt::ISODate);
+    QStringList forgotten;
+    const bool done = m_database.transaction([&] {
+        QStringList keys;
+        for (const QVariantMap& row :
+             m_database.rows(QStringLiteral("SELECT key FROM files WHERE key LIKE 'uploads/%' AND created_at < ?1"
+                                            " AND (?2 = 0 OR owner_id = ?2)"),
+                             {before, ownerId}))
+            keys.append(row.value(QStringLiteral("key")).toString());
+        const std::optional<QStringList> unnamed = forgetUnnamed(m_database, keys);
+        if (!unnamed)
+            return false;
+        forgotten = *unnamed;
+        return true;
+    });
+    if (done)
+        removeForgotten(forgotten);
 }
 
 std::optional<bool> FileStore::isListed(const QString& key) const

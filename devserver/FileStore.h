@@ -17,7 +17,13 @@ public:
 
     // The key of the stored object; a null QString when it could not be written. A type other
     // than a picture's is kept as "application/octet-stream".
-    QString store(const QByteArray& content, const QByteArray& declaredType, const QString& keyPrefix);
+    // The object counts against `ownerId`'s files (0: nobody's).
+    QString store(const QByteArray& content, const QByteArray& declaredType, const QString& keyPrefix, qint64 ownerId = 0);
+    // What the objects `ownerId` stored hold, in bytes; -1 when the database did not answer.
+    qint64 bytesOf(qint64 ownerId) const;
+    // Uploads ("uploads/" keys) stored more than `olderThanSeconds` ago that no row names (a post
+    // never sent, a picture sent twice) are removed: of `ownerId`, or of everyone when 0.
+    void removeUnnamedUploads(qint64 ownerId, qint64 olderThanSeconds) const;
 
     struct Object
     {

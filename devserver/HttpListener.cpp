@@ -86,6 +86,7 @@ struct HttpListener::Peer
     Stage stage = Stage::Head;
     bool answeredBefore = false;
     qint64 headSince = 0;  // since when the head being read may come
+    qint64 arrivedAt = 0;
     // The order in which connections became idle after an answer: milliseconds rank two that
     // did in the same one by chance.
     quint64 idleOrder = 0;
@@ -102,6 +103,8 @@ struct HttpListener::Exchange
     Request request;
     bool headSeen = false;
     bool refused = false;
+    // Answered past the engine before its head was read: nothing more is done for it.
+    bool answeredUnread = false;
     // A refusal that waits for the rest of the body, read and dropped: the engine answers only
     // before a body or after it.
     int refusalDue = 0;
@@ -120,12 +123,21 @@ struct HttpListener::Exchange
 // The engine's callbacks, in its own signatures.
 struct EngineCallbacks
 {
-    static void* uri(void* self, const char* uri, MHD_Connection*)
+    static void* uri(void* self, const char* uri, MHD_Connection* connection)
     {
-        Q_UNUSED(self);
+        auto* listener = static_cast<HttpListener*>(self);
         auto* exchange = new HttpListener::Exchange;
         exchange->request.target = QByteArray(uri);
         exchange->request.left = std::make_shared<std::atomic<bool>>(false);
+        // The engine keeps each argument of the query in the connection's memory, and with more
+        // than it holds it answers nothing at all: such a request is answered here, before the
+        // engine reads its arguments.
+        const qsizetype query = exchange->request.target.indexOf('?');
+        if (query >= 0 && exchange->request.target.count('&') + 1 > HttpListener::mostQueryArguments) {
+            if (HttpListener::Peer* peer = peerOf(connection))
+                listener->refuseUnread(peer, 414);
+            exchange->answeredUnread = true;
+        }
         return exchange;
     }
 
@@ -145,7 +157,7 @@ struct EngineCallbacks
             *context = exchange;
         }
         HttpListener::Peer* peer = peerOf(connection);
-        if (!peer)
+        if (!peer || exchange->answeredUnread)
             return MHD_NO;
         if (!exchange->headSeen)
             return MHD_Result(listener->headRead(connection, peer, exchange, method));
@@ -219,6 +231,7 @@ struct EngineCallbacks
             peer->fd = fd ? fd->connect_fd : -1;
             peer->address = addressOf(connection);
             peer->headSince = nowMs();
+            peer->arrivedAt = peer->headSince;
             peer->pace.begin(peer->headSince);
             *context = peer;
             std::lock_guard<std::mutex> lock(listener->m_lock);
@@ -274,7 +287,7 @@ HttpListener::HttpListener(const Limits& limits, Answer answer, const Refusal& r
       m_answer(std::move(answer)),
       m_sweepInterval(std::clamp(std::min(limits.windowMs, limits.pressedWindowMs) / 4, 20, 250))
 {
-    for (const int status : {400, 411, 413, 503})
+    for (const int status : {400, 411, 413, 414, 503})
         m_refusals.insert(status, refuse(status));
     const HttpAnswer late = refuse(408);
     m_lateAnswer = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Type: " + late.contentType
@@ -369,7 +382,30 @@ bool HttpListener::admit(const std::string& address)
     // One idle a moment only, as a crowd's answered connections are, is not given away: a crowd
     // that connects again at once would otherwise take its own places in turn, thousands of
     // times a second, each newcomer read and answered at everyone else's cost.
-    return cutOldestIdle(&address, m_limits.idleBeforeGivingWayMs);
+    // Else it takes the place of the oldest that has not completed its first request within as
+    // long: a crowd that never completes one gives its places up in turn, at most one each such
+    // while, without every reconnect of its own being taken in at everyone else's cost.
+    return cutOldestIdle(&address, m_limits.idleBeforeGivingWayMs)
+           || cutOldestUnfinished(address, m_limits.idleBeforeGivingWayMs);
+}
+
+bool HttpListener::cutOldestUnfinished(const std::string& address, qint64 openAtLeastMs)
+{
+    const qint64 openSince = nowMs() - openAtLeastMs;
+    Peer* oldest = nullptr;
+    for (Peer* peer : m_peers) {
+        if (peer->cut || peer->fd < 0 || peer->answeredBefore || peer->stage == Peer::Stage::Answer
+            || peer->arrivedAt > openSince || peer->address != address)
+            continue;
+        if (!oldest || peer->arrivedAt < oldest->arrivedAt)
+            oldest = peer;
+    }
+    if (!oldest)
+        return false;
+    tellLate(oldest->fd);
+    ::shutdown(oldest->fd, SHUT_RDWR);
+    oldest->cut = true;
+    return true;
 }
 
 bool HttpListener::cutOldestIdle(const std::string* address, qint64 idleAtLeastMs)
@@ -576,6 +612,23 @@ int HttpListener::refuse(MHD_Connection* connection, Exchange* exchange, int sta
     return send(connection, m_refusals.value(status), exchange);
 }
 
+void HttpListener::refuseUnread(Peer* peer, int status)
+{
+    const HttpAnswer refusal = m_refusals.value(status);
+    const QByteArray written = "HTTP/1.1 " + QByteArray::number(status) + " Refused\r\nConnection: close\r\nContent-Type: "
+                               + refusal.contentType + "\r\nContent-Length: " + QByteArray::number(refusal.body.size())
+                               + "\r\n\r\n" + refusal.body;
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (peer->cut || peer->fd < 0)
+        return;
+    // Written past the engine, which has written nothing of this request and writes nothing more:
+    // the connection is closed next.
+    ::send(peer->fd, written.constData(), size_t(written.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(peer->fd, SHUT_RDWR);
+    peer->cut = true;
+    QMetaObject::invokeMethod(this, [this, status] { emit refused(status, false); }, Qt::QueuedConnection);
+}
+
 void HttpListener::tellLate(int fd) const
 {
     // Written past the engine, which has written nothing on the connection since the last answer
@@ -650,6 +703,9 @@ void HttpListener::sweep()
             char byte = 0;
             gone = ::recv(peer->fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
         }
+        // A first request has a bound of its own, whatever its pace.
+        if (!late && !peer->answeredBefore && now - peer->arrivedAt > m_limits.firstRequestMs)
+            late = true;
         // A client that sent part of a request and is still there is told why it is cut off.
         if (late && (peer->stage == Peer::Stage::Body || !peer->answeredBefore)) {
             tellLate(peer->fd);

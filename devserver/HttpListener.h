@@ -50,7 +50,11 @@ struct HttpAnswer
 // Ours on top: a request comes at an honest pace (RequestPace): a connection's first head whole
 // within `windowMs` of its arrival, a later one within `idleTimeoutMs` of the answer before it,
 // a body at `minBytesPerSecond` over every `windowMs`; while every place is taken the head's time
-// is `pressedWindowMs` and the body's pace is judged over that too. A connection that falls
+// is `pressedWindowMs` and the body's pace is judged over that too. A connection's first request
+// is whole within `firstRequestMs` of its arrival, whatever its pace; while an address's places
+// are all taken and none of them is idle long enough to give way, its oldest connection that has
+// not completed a first request within `idleBeforeGivingWayMs` gives its place to the address's
+// newcomer (told 408). A connection that falls
 // behind is answered 408 and closed, when its bytes show it or at the next look when it sends
 // none (written past the engine, which answers only before a body or after it). A client gone in the middle of a request is let go at
 // the next look, also where the engine missed its end.
@@ -86,6 +90,9 @@ public:
         std::shared_ptr<std::atomic<bool>> left;
     };
 
+    // A query of more arguments than this is refused (414) before the engine reads them.
+    static constexpr int mostQueryArguments = 200;
+
     struct Limits
     {
         int maxConnections = 2048;
@@ -94,6 +101,9 @@ public:
         // before a newcomer of that address takes its place.
         int idleBeforeGivingWayMs = 1000;
         int idleTimeoutMs = 30000;
+        // A connection's first request must be whole within this of its arrival, whatever its
+        // pace, or it is answered 408 and closed.
+        int firstRequestMs = 30000;
         qint64 minBytesPerSecond = 1024;
         int windowMs = 10000;
         int pressedWindowMs = 2000;
@@ -123,7 +133,7 @@ public:
     // be called later.
     using Deliver = std::function<void(const HttpAnswer& answer)>;
     using Answer = std::function<void(const Request& request, const Deliver& deliver)>;
-    // The answer to a request refused unread: its status (400, 408, 411, 413 or 503).
+    // The answer to a request refused unread: its status (400, 408, 411, 413, 414 or 503).
     // Asked once for each, when the listener is made.
     using Refusal = std::function<HttpAnswer(int status)>;
     // A smaller body limit for a request, from its verb and target; a negative one keeps the
@@ -175,6 +185,8 @@ private:
     int send(MHD_Connection* connection, const HttpAnswer& answer, Exchange* exchange);
     // Writes a 408 on a connection about to be closed for its slowness, in the middle of a request.
     void tellLate(int fd) const;
+    // Answers the request being read with the refusal of `status` and closes its connection.
+    void refuseUnread(Peer* peer, int status);
     // On the listener's thread.
     void hand(Exchange* exchange, MHD_Connection* connection);
     // A few times within the shortest time a request has, on a thread of its own: the thread that
@@ -187,6 +199,9 @@ private:
     // Closes the idle connection (between requests) that waited longest, of `address` or of any,
     // idle for `idleAtLeastMs` at least; whether there was one. Under m_lock.
     bool cutOldestIdle(const std::string* address, qint64 idleAtLeastMs);
+    // Closes, with a 408, the oldest connection of `address` that has been open `openAtLeastMs`
+    // or more without completing its first request; whether there was one. Under m_lock.
+    bool cutOldestUnfinished(const std::string& address, qint64 openAtLeastMs);
     bool pressed() const { return m_open.load() >= m_limits.maxConnections; }
 
     Limits m_limits;

@@ -1,5 +1,6 @@
 #include "LongReads.h"
 
+#include <algorithm>
 #include <exception>
 
 struct LongReads::Job
@@ -35,17 +36,45 @@ void LongReads::stop()
 
 bool LongReads::read(const ApiReply& reply, const QString& client, Left left, std::function<void(const Done& done)> done)
 {
+    std::shared_ptr<Job> turnedAway;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_stopped || m_waitingCount >= m_limits.waiting)
+        if (m_stopped)
             return false;
+        const auto own = m_waiting.constFind(client);
+        const int holds = own == m_waiting.cend() ? 0 : int(own->size());
+        if (holds >= m_limits.waitingPerClient)
+            return false;
+        if (m_waitingCount >= m_limits.waiting) {
+            // The client holding the most places gives its newest up, when it holds more than
+            // this one would.
+            auto most = m_waiting.end();
+            for (auto line = m_waiting.begin(); line != m_waiting.end(); ++line) {
+                if (most == m_waiting.end() || line->size() > most->size())
+                    most = line;
+            }
+            if (most == m_waiting.end() || int(most->size()) <= holds + 1)
+                return false;
+            turnedAway = most->back();
+            most->pop_back();
+            --m_waitingCount;
+            if (most->empty()) {
+                m_turns.erase(std::find(m_turns.begin(), m_turns.end(), most.key()));
+                m_waiting.erase(most);
+            }
+        }
         std::deque<std::shared_ptr<Job>>& line = m_waiting[client];
-        if (int(line.size()) >= m_limits.waitingPerClient)
-            return false;
         if (line.empty())
             m_turns.push_back(client);
         line.push_back(std::make_shared<Job>(Job{reply, std::move(left), std::move(done)}));
         ++m_waitingCount;
+    }
+    if (turnedAway) {
+        // Its run already started takes whichever read's turn it is: the line is one shorter.
+        Done made;
+        made.turnedAway = true;
+        turnedAway->done(made);
+        return true;
     }
     // One run for each read queued: each takes whichever read's turn it is.
     m_threads.start([this] { runNext(); });

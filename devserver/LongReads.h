@@ -21,7 +21,10 @@
 //
 // The reads wait in a line of bounded length, where each client (an address) holds a bounded
 // share and the clients take turns: a crowd of one client's reads waits behind one read of each
-// other client. A read whose client left before its turn is never made.
+// other client. A full line still takes a read of a client that holds fewer places than another:
+// the newest read of the client holding the most gives its place up (turned away), so that a
+// few crowds filling the line never keep a newcomer out. A read whose client left before its
+// turn is never made.
 //
 // What a read made is handed on from its reading thread, not posted back to the thread that
 // answers the others: a read that takes long finds that thread asleep, and waking it for each
@@ -35,6 +38,9 @@ public:
         QByteArray body;  // written by read(), not by readWith(), nor for a reply written to its file
         QString fault;  // why a read failed (the reply is then the server-fault envelope), or empty
         bool dropped = false;  // its client left before its turn: nothing was read
+        // Its place in a full line went to another client's read: nothing was read, and its
+        // client is to be told the server is busy.
+        bool turnedAway = false;
     };
 
     struct Limits
@@ -56,7 +62,8 @@ public:
 
     // Queues `reply` for `client`, and hands what its reading made to `done` on the reading
     // thread (`done` touches only what is safe from there). False, and nothing queued, when the
-    // line or the client's share of it is full, or the reads were stopped.
+    // client's share of the line is full, or the line is and no client holds more of it, or the
+    // reads were stopped. A read turned away for it is handed to its `done` on this thread.
     bool read(const ApiReply& reply, const QString& client, Left left, std::function<void(const Done& done)> done);
 
     // Drops the reads still waiting, unmade and unhanded, refuses new ones, and waits for those

@@ -6,6 +6,8 @@
 #include "DevServerContext.h"
 #include "SignInThrottle.h"
 
+#include "platform/sdk/QQAccessToken.h"
+
 #include <QDateTime>
 
 namespace {
@@ -73,12 +75,17 @@ bool newPasswordDue(NewPassword when, const ApiRequest& request, DevServerContex
     case NewPassword::FreeQqIdentity: {
         const QString openId = request.value(QStringLiteral("qq_openid"));
         return !openId.isEmpty()
+               && QQAccessToken::isValid(context.qqKey, openId, request.value(QStringLiteral("qq_access_token")),
+                                         QDateTime::currentDateTimeUtc())
                && database.row(QStringLiteral("SELECT id FROM users WHERE qq_openid = ?"), {openId}).isEmpty()
                && (login.isEmpty() || loginIsFree(login, context));
     }
     case NewPassword::RightCode: {
+        const qint64 device =
+            context.throttle.deviceOf(login, request.value(QLatin1String(SignInThrottle::deviceTokenField)));
         const QVariantMap sent = database.row(
-            QStringLiteral("SELECT code, created_at FROM sms_codes WHERE login = ? AND send_type = '0'"), {login});
+            QStringLiteral("SELECT code, created_at FROM sms_codes WHERE login = ? AND device_id = ? AND send_type = '0'"),
+            {login, device});
         return !login.isEmpty() && !loginIsFree(login, context) && !sent.isEmpty()
                && QDateTime::currentSecsSinceEpoch() - sent.value(QStringLiteral("created_at")).toLongLong()
                       <= AccountRoutes::codeLifetimeSeconds

@@ -80,11 +80,7 @@ SignInThrottle::Standing SignInThrottle::standing(const Attempt& attempt)
                                  .value(QStringLiteral("id"))
                                  .toLongLong();
     if (standing.accountId != 0 && !attempt.deviceToken.isEmpty())
-        standing.deviceId = m_database
-                                .row(QStringLiteral("SELECT id FROM device_tokens WHERE digest = ? AND account_id = ?"),
-                                     {Credentials::digest(attempt.deviceToken), standing.accountId})
-                                .value(QStringLiteral("id"))
-                                .toLongLong();
+        standing.deviceId = deviceOfAccount(standing.accountId, attempt.deviceToken);
     const qint64 at = now();
     const qint64 since = at - memorySeconds;
     if (standing.deviceId != 0) {
@@ -99,6 +95,24 @@ SignInThrottle::Standing SignInThrottle::standing(const Attempt& attempt)
     if (!attempt.client.isEmpty() && standing.accountId == 0)
         standing.wait = std::max(standing.wait, waitFor(count(kAddressRoad, attempt.client, since), freeFailuresPerAddress, at));
     return standing;
+}
+
+qint64 SignInThrottle::deviceOfAccount(qint64 accountId, const QString& token)
+{
+    return m_database
+        .row(QStringLiteral("SELECT id FROM device_tokens WHERE digest = ? AND account_id = ?"),
+             {Credentials::digest(token), accountId})
+        .value(QStringLiteral("id"))
+        .toLongLong();
+}
+
+qint64 SignInThrottle::deviceOf(const QString& login, const QString& token)
+{
+    if (login.isEmpty() || token.isEmpty())
+        return 0;
+    const qint64 accountId =
+        m_database.row(QStringLiteral("SELECT id FROM users WHERE login = ?"), {login}).value(QStringLiteral("id")).toLongLong();
+    return accountId == 0 ? 0 : deviceOfAccount(accountId, token);
 }
 
 bool SignInThrottle::recordFailure(const Attempt& attempt, const Standing& standing)

@@ -66,6 +66,8 @@ public:
         qint64 wait = 0;       // seconds before a password may be checked; 0 now
     };
     Standing standing(const Attempt& attempt);
+    // The id of `token` when it is a device token of the account of `login`; 0 when not.
+    qint64 deviceOf(const QString& login, const QString& token);
 
     // A wrong password checked on the attempt's road. False when the database refused.
     bool recordFailure(const Attempt& attempt, const Standing& standing);
@@ -89,6 +91,7 @@ private:
     };
     Count count(const QString& condition, const QVariant& value, qint64 since);
     qint64 waitFor(const Count& count, int free, qint64 at) const;
+    qint64 deviceOfAccount(qint64 accountId, const QString& token);
 
     DevServerDatabase& m_database;
     std::function<qint64()> m_clock;

@@ -174,6 +174,12 @@ ApiReply UserCircleRoutes::editCircle(const ApiRequest& request)
     const bool removeAvatar = request.text(QStringLiteral("avatar")) == QLatin1String("del");
     DevServerDatabase& db = m_context.database;
     const QVariantList club{asked.clubId};
+    // The pictures a change replaced go once nothing else shows them.
+    QStringList replaced;
+    const QString backBefore = QStringLiteral("SELECT back_images AS key FROM admin_circles WHERE club_id = ?");
+    const QString avatarBefore = QStringLiteral("SELECT avatar AS key FROM community_clubs WHERE id = ?");
+    const QString oldBack = db.row(backBefore, club).value(QStringLiteral("key")).toString();
+    const QString oldAvatar = db.row(avatarBefore, club).value(QStringLiteral("key")).toString();
     const bool saved = db.transaction([&] {
         if (!db.execute(QStringLiteral("UPDATE community_clubs SET name = ?, description = ? WHERE id = ?"),
                         {name, declaration, asked.clubId})
@@ -188,13 +194,24 @@ ApiReply UserCircleRoutes::editCircle(const ApiRequest& request)
                  && db.execute(QStringLiteral("UPDATE circle_profiles SET back_images = ? WHERE club_id = ?"),
                                {removeBack ? QString() : backKey, asked.clubId})))
             return false;
-        if (!avatarKey.isEmpty() || removeAvatar)
-            return db.execute(QStringLiteral("UPDATE community_clubs SET avatar = ? WHERE id = ?"),
-                              {removeAvatar ? QString() : avatarKey, asked.clubId});
+        if ((!avatarKey.isEmpty() || removeAvatar)
+            && !db.execute(QStringLiteral("UPDATE community_clubs SET avatar = ? WHERE id = ?"),
+                           {removeAvatar ? QString() : avatarKey, asked.clubId}))
+            return false;
+        replaced.clear();
+        for (const QString& key : {oldBack, oldAvatar}) {
+            if (key.isEmpty() || key.contains(QLatin1String("://")))
+                continue;
+            const std::optional<QStringList> forgotten = FileStore::forgetUnnamed(db, {key});
+            if (!forgotten)
+                return false;
+            replaced += *forgotten;
+        }
         return true;
     });
     if (!saved)
         return failed();
+    m_context.files.removeForgotten(replaced);
     return ApiReply::success(m_circles.circleJson(asked.clubId, asked.accountId));
 }
 

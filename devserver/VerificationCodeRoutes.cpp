@@ -35,27 +35,47 @@ std::optional<ApiReply> VerificationCodeRoutes::refusalFor(const QString& login,
     return std::nullopt;
 }
 
-ApiReply VerificationCodeRoutes::issueResetCode(const QString& login)
+ApiReply VerificationCodeRoutes::issueResetCode(const QString& login, const ApiRequest& request)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    m_context.database.execute(QStringLiteral("DELETE FROM sms_sends WHERE sent_at <= ?"), {now - kDay});
-    const QVariantMap sent = m_context.database.row(
+    DevServerDatabase& database = m_context.database;
+    database.execute(QStringLiteral("DELETE FROM sms_sends WHERE sent_at <= ?"), {now - kDay});
+    // The owner's phone asks on its own road.
+    const qint64 device =
+        m_context.throttle.deviceOf(login, request.value(QLatin1String(SignInThrottle::deviceTokenField)));
+    const QVariantMap sent = database.row(
         QStringLiteral("SELECT COUNT(*) AS today, COUNT(CASE WHEN sent_at > ? THEN 1 END) AS this_hour FROM sms_sends"
-                       " WHERE login = ?"),
-        {now - kHour, login});
+                       " WHERE login = ? AND device_id = ?"),
+        {now - kHour, login, device});
     if (sent.value(QStringLiteral("today")).toLongLong() >= sendsPerDay)
         return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManyCodesToday);
     if (sent.value(QStringLiteral("this_hour")).toLongLong() >= sendsPerHour)
         return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManyCodes);
+    if (device == 0) {
+        const auto sendsWithin = [&](const QString& condition, const QVariantList& values) {
+            return database
+                .row(QStringLiteral("SELECT COUNT(*) AS n FROM sms_sends WHERE device_id = 0 AND sent_at > ? %1").arg(condition),
+                     QVariantList{now - kHour} + values)
+                .value(QStringLiteral("n"))
+                .toLongLong();
+        };
+        if ((!request.client.isEmpty() && sendsWithin(QStringLiteral("AND client = ?"), {request.client}) >= sendsPerAddressPerHour)
+            || sendsWithin(QString(), {}) >= sendsPerHourOverall) {
+            m_context.log.line(QStringLiteral("  refused: too many codes asked from %1 or from everywhere")
+                                   .arg(request.client.isEmpty() ? QStringLiteral("here") : request.client));
+            return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManyCodes);
+        }
+    }
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10, QLatin1Char('0'));
-    // A new code replaces the one before, with a fresh count of wrong tries.
-    const bool recorded = m_context.database.transaction([&] {
-        return m_context.database.execute(
-                   QStringLiteral("INSERT OR REPLACE INTO sms_codes (login, send_type, code, created_at, wrong_tries) "
-                                  "VALUES (?, ?, ?, ?, 0)"),
-                   {login, kResetType, code, now})
-               && m_context.database.execute(QStringLiteral("INSERT INTO sms_sends (login, sent_at) VALUES (?, ?)"),
-                                             {login, now});
+    // A new code replaces the one before on its road, with a fresh count of wrong tries.
+    const bool recorded = database.transaction([&] {
+        return database.execute(
+                   QStringLiteral("INSERT OR REPLACE INTO sms_codes (login, send_type, device_id, code, created_at, wrong_tries) "
+                                  "VALUES (?, ?, ?, ?, ?, 0)"),
+                   {login, kResetType, device, code, now})
+               && database.execute(
+                   QStringLiteral("INSERT INTO sms_sends (login, sent_at, client, device_id) VALUES (?, ?, ?, ?)"),
+                   {login, now, request.client, device});
     });
     if (!recorded)
         return failed();
@@ -73,7 +93,7 @@ ApiReply VerificationCodeRoutes::identifyingCode(const ApiRequest& request)
         return *refusal;
     // Whatever code the phone sent along: a reset gets one made here.
     if (sendType == kResetType)
-        return issueResetCode(login);
+        return issueResetCode(login, request);
     if (request.value(kSmsCode).isEmpty()) {
         // Approval before the phone's SMS client texts a code of its own.
         m_context.log.line(QStringLiteral("  SMS client may text %1").arg(login));

@@ -4,10 +4,12 @@
 #include "FeedbackMailbox.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/sdk/QQAccessToken.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -125,13 +127,23 @@ int main(int argc, char** argv)
     const QCommandLineOption signUpsPerHour(QStringLiteral("sign-ups-per-hour"),
                                             QStringLiteral("Accounts one address may make in an hour (30)."),
                                             QStringLiteral("N"));
+    const QCommandLineOption qqKeyFile(
+        QStringLiteral("qq-key-file"),
+        QStringLiteral("QQ's key, shared with the app's QQ stand-in (its --qq-key-file), made there when absent: the QQ"
+                       " access tokens sent beside an open id are checked with it. Without it no QQ identity is taken."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption signUpsPerHourOverall(
+        QStringLiteral("sign-ups-per-hour-overall"),
+        QStringLiteral("Accounts all addresses together may make in an hour (1000, and never fewer than one address may)."),
+        QStringLiteral("N"));
     parser.addOption(data);
     parser.addOption(port);
     parser.addOption(chatService);
+    parser.addOption(qqKeyFile);
     parser.addOption(sessionLifetime);
     for (const QCommandLineOption& option :
          {maxConnections, perAddress, idleTimeout, minRate, requestWindow, pressedWindow, bodyMemory,
-          bodyMemoryPerAddress, maxUploadRows, feedbacksPerHour, signUpsPerHour})
+          bodyMemoryPerAddress, maxUploadRows, feedbacksPerHour, signUpsPerHour, signUpsPerHourOverall})
         parser.addOption(option);
     for (const QCommandLineOption& option : {makeManager, makeExpert, accept, refuse, reason, answerFeedback, answer})
         parser.addOption(option);
@@ -149,6 +161,14 @@ int main(int argc, char** argv)
 
     DevServer server(parser.value(data));
     server.context().chatServiceFolder = parser.value(chatService);
+    if (parser.isSet(qqKeyFile)) {
+        QString keyError;
+        server.context().qqKey = QQAccessToken::keyFrom(parser.value(qqKeyFile), &keyError);
+        if (server.context().qqKey.isEmpty()) {
+            std::fprintf(stderr, "quenvar-devserver: %s\n", keyError.toLocal8Bit().constData());
+            return 1;
+        }
+    }
     server.context().sessions.setLifetimeSeconds(lifetime);
     QString error;
     if (parser.isSet(makeManager) || parser.isSet(makeExpert) || parser.isSet(accept) || parser.isSet(refuse)
@@ -182,7 +202,8 @@ int main(int argc, char** argv)
            idleMs = limits.idleTimeoutMs, rate = limits.minBytesPerSecond, windowMs = limits.windowMs,
            pressedMs = limits.pressedWindowMs, memory = limits.bodyMemoryBytes,
            addressMemory = limits.bodyMemoryPerAddress, rows = server.context().bounds.maxUploadRows,
-           feedbacks = server.context().bounds.feedbacksPerHour, signUps = server.context().bounds.signUpsPerHour;
+           feedbacks = server.context().bounds.feedbacksPerHour, signUps = server.context().bounds.signUpsPerHour,
+           allSignUps = server.context().bounds.signUpsPerHourOverall;
     const qint64 day = 24 * 3600 * 1000;
     if (!readNumber(parser, maxConnections, 1, 100000, &connections)
         || !readNumber(parser, perAddress, 1, 100000, &addressConnections)
@@ -192,7 +213,8 @@ int main(int argc, char** argv)
         || !readNumber(parser, bodyMemoryPerAddress, limits.maxBodyBytes, qint64(1) << 40, &addressMemory)
         || !readNumber(parser, maxUploadRows, 1, 1000000, &rows)
         || !readNumber(parser, feedbacksPerHour, 0, 1000000, &feedbacks)
-        || !readNumber(parser, signUpsPerHour, 0, 1000000, &signUps))
+        || !readNumber(parser, signUpsPerHour, 0, 1000000, &signUps)
+        || !readNumber(parser, signUpsPerHourOverall, 0, 1000000, &allSignUps))
         return 2;
     limits.maxConnections = int(connections);
     limits.maxConnectionsPerAddress = int(addressConnections);
@@ -205,6 +227,7 @@ int main(int argc, char** argv)
     server.context().bounds.maxUploadRows = int(rows);
     server.context().bounds.feedbacksPerHour = int(feedbacks);
     server.context().bounds.signUpsPerHour = int(signUps);
+    server.context().bounds.signUpsPerHourOverall = int(std::max(allSignUps, signUps));
     raiseOpenFileLimit();
     const quint16 chosen = server.start(quint16(requested), &error, limits);
     if (chosen == 0) {

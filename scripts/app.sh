@@ -35,6 +35,9 @@ for arg in "$@"; do
   esac
 done
 mkdir -p "$CHAT_SERVICE"
+# QQ's stand-ins share QQ's key: the app's grants QQ access tokens with it, the dev server checks
+# the token the app sends beside an open id. Made with fresh random bytes on first use.
+QQ_KEY="${QUENVAR_QQ_KEY_FILE:-$BUILD_DIR/qq.key}"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
@@ -46,7 +49,7 @@ CONTROL="${QUENVAR_SIM_CONTROL:-$BUILD_DIR/sim-scale.control}"
 EXTRA=(--sim-control "$CONTROL")
 [ "$OWN_SCALE" -eq 1 ] || EXTRA+=(--simulated-scale KM86S)
 [ "$OWN_CAMERA" -eq 1 ] || EXTRA+=(--sim-camera rear)
-EXTRA+=(--chat-service "$CHAT_SERVICE")
+EXTRA+=(--chat-service "$CHAT_SERVICE" --qq-key-file "$QQ_KEY")
 
 # The simulated scale weighs by itself only for a new data folder's first account; on kept data
 # every run would add a weighing for whoever is shown.
@@ -57,7 +60,7 @@ if [ "$OWN_API" -eq 0 ]; then
   [ -e "$DATA" ] || NEW_DATA=1
   PORT_FILE="$(mktemp)"
   "$BUILD_DIR/devserver/quenvar-devserver" --data "$DATA" --port "${QUENVAR_DEVSERVER_PORT:-0}" \
-    --chat-service "$CHAT_SERVICE" > "$PORT_FILE" &
+    --chat-service "$CHAT_SERVICE" --qq-key-file "$QQ_KEY" > "$PORT_FILE" &
   SERVER_PID=$!
   trap 'kill "$SERVER_PID" 2>/dev/null || true; rm -f "$PORT_FILE" "$BUILD_DIR/devserver.port"' EXIT
   for _ in $(seq 1 100); do

@@ -4,8 +4,9 @@
 #include <QVariantMap>
 
 // The device tokens the server gave this phone when it proved an account's password, one per
-// login. Sent with that login's later sign-ins and password changes, a token tells the server
-// that the check comes from a phone it knows, which guesses from elsewhere never hold back. A
+// login. Sent with that login's later sign-ins, password changes and reset codes' asks and
+// tries, a token tells the server that the check comes from a phone it knows, which guesses and
+// asks from elsewhere never hold back. A
 // token is a secret: its file is the user's alone, in the app's home, and outlives sign-outs.
 class DeviceTokens
 {

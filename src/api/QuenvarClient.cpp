@@ -1,5 +1,7 @@
 #include "api/QuenvarClient.h"
 
+#include "api/QQIdentityProof.h"
+
 #include "api/DeviceIdentity.h"
 #include "api/DeviceTokens.h"
 #include "api/FormWriter.h"
@@ -292,6 +294,7 @@ void QuenvarClient::deliverEnvelope(const JsonReplyReader::Reply& reply, Success
 QVariantMap& QuenvarClient::AddPublicParamsForDictionary(QVariantMap& parameters)
 {
     PublicParameters::addTo(parameters);
+    QQIdentityProof::addTo(parameters);
     return parameters;
 }
 

@@ -71,6 +71,9 @@ void QuenvarClient::GetNewPassword(const QVariantMap& params, ClientCompletionBl
 
 void QuenvarClient::ForgetPassword(QVariantMap& params, ClientCompletionBlock block)
 {
+    // The owner's phone tries the code it was sent on a road of its own, which others' guesses
+    // never use up.
+    DeviceTokens::addTo(params, params.value(QStringLiteral("login")).toString());
     putWithUrl(QStringLiteral("v5/users/reset_password.json"), params, std::move(block));
 }
 

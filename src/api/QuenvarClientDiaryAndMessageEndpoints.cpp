@@ -1,6 +1,8 @@
 // Mood-diary, feedback, version, SMS-code and holiday-picture endpoints of the shared client.
 #include "api/QuenvarClient.h"
 
+#include "api/DeviceTokens.h"
+
 #include "api/EndpointRefusal.h"
 #include "api/HolidaySplashDownload.h"
 #include "api/RequestParameters.h"
@@ -70,6 +72,9 @@ void QuenvarClient::GetNewVersion(const QVariantMap&, ClientCompletionBlock bloc
 void QuenvarClient::SendMessage(const QVariantMap& params, ClientCompletionBlock block)
 {
     QVariantMap request = params;
+    // A reset code asked by the owner's phone is counted against its token alone.
+    if (request.value(QStringLiteral("send_type")).toString() == QLatin1String("0"))
+        DeviceTokens::addTo(request, request.value(QStringLiteral("login")).toString());
     getWithUrl(QStringLiteral("v5/users/identifying_code.json"), request, std::move(block));
 }
 

@@ -9,7 +9,8 @@ namespace {
 const QStringList credentialKeys = {QStringLiteral("terminal_user_session_key"), QStringLiteral("password"),
                                     QStringLiteral("old_password"), QStringLiteral("code"),
                                     QStringLiteral("qq_openid"), QStringLiteral("openid"),
-                                    QStringLiteral("access_token"), QStringLiteral("accesstoken")};
+                                    QStringLiteral("access_token"), QStringLiteral("accesstoken"),
+                                    QStringLiteral("qq_access_token")};
 } // namespace
 
 bool TransportSecurity::carriesCredentials(const QVariantMap& parameters)

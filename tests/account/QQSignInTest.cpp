@@ -55,6 +55,7 @@ TEST_F(QQSignInTest, QQUserWithoutAccountIsSentToTheBindingPage)
 
     const RecordedRequest request = server->lastRequest();
     EXPECT_EQ(request.field("qq_openid"), "OPENID-9");
+    EXPECT_EQ(request.field("qq_access_token"), "T0KEN") << "QQ's token goes beside the identity it was granted for";
     EXPECT_FALSE(request.hasField("login"));
     EXPECT_FALSE(request.hasField("password"));
     EXPECT_EQ(ThirdPartyLogin::getQQLoginInformation(),

@@ -5,7 +5,9 @@
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/sdk/QQClient.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -134,4 +136,31 @@ TEST_F(EndpointTest, QQSignUpWithAHeadImageGoesMultipartWithItsFlag)
     for (const RecordedPart& part : request.parts)
         EXPECT_FALSE(part.isFile());  // no head-image file was written
     EXPECT_EQ(params.value(QStringLiteral("app_id")), QStringLiteral("Quenvar_Bodyfat"));
+}
+
+// An open id goes with QQ's token only when it is the identity QQ signed in on this phone: the
+// token of one identity is never handed out beside another.
+TEST_F(EndpointTest, AQQIdentityCarriesQQsTokenOnlyForTheIdentityQQSignedIn)
+{
+    server->on("POST", QStringLiteral("/api/v5/users/sign_up_for_qq.json"),
+               ScriptedReply::envelope(20000, QVariantMap{{QStringLiteral("user"), QVariantMap()}}));
+    QQClient::shared()->completeAuthorization(QStringLiteral("QQ-T0KEN"), QStringLiteral("signed-in-id"),
+                                              QDateTime::currentDateTime().addDays(1));
+    const struct
+    {
+        const char* openId;
+        const char* token;  // sent beside it, or none
+    } cases[] = {{"signed-in-id", "QQ-T0KEN"}, {"another-id", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.openId);
+        QVariantMap params{{QStringLiteral("qq_openid"), QString::fromLatin1(c.openId)},
+                           {QStringLiteral("account_name"), QStringLiteral("小明")}};
+        ClientCompletionRecorder recorder;
+        QuenvarClient::sharedClient()->QQRegister(params, recorder.block());
+        ASSERT_TRUE(recorder.wait());
+        const RecordedRequest request = server->lastRequest();
+        EXPECT_EQ(request.hasField(QStringLiteral("qq_access_token")), c.token != nullptr);
+        if (c.token)
+            EXPECT_EQ(request.field(QStringLiteral("qq_access_token")), QString::fromLatin1(c.token));
+    }
 }

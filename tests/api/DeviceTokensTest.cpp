@@ -1,6 +1,6 @@
 // The device token the server gives a phone that proves an account's password: kept per login in
-// a file of the user's alone, through sign-outs, and sent with that login's later sign-ins and
-// password changes only.
+// a file of the user's alone, through sign-outs, and sent with that login's later sign-ins,
+// password changes and reset codes' asks and tries only.
 #include "ClientTestFixture.h"
 
 #include "api/DeviceTokens.h"
@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -109,6 +110,54 @@ TEST_F(DeviceTokensTest, ARegistrationKeepsItsTokenAndThePasswordChangeSendsTheO
         {{QStringLiteral("old_password"), QStringLiteral("pw")}, {QStringLiteral("password"), QStringLiteral("pw2")}}, changed.block());
     ASSERT_TRUE(changed.wait());
     EXPECT_EQ(server->lastRequest().field(QStringLiteral("device_token")), QStringLiteral("made-here"));
+}
+
+// A reset code is asked for and tried with the token kept for its number, so that the code sent
+// to the owner's phone is its own; a registration code's ask, for a number with no account yet,
+// carries none, nor does any ask for another number.
+TEST_F(DeviceTokensTest, AResetCodesAskAndTryCarryTheNumbersToken)
+{
+    signIn(kOwner, QStringLiteral("token-a"));
+    server->on("GET", QStringLiteral("/api/v5/users/identifying_code.json"), ScriptedReply::envelope(20000, QVariant()));
+    server->on("PUT", QStringLiteral("/api/v5/users/reset_password.json"), ScriptedReply::envelope(20000, QVariant()));
+    const struct
+    {
+        const char* name;
+        std::function<void(ClientCompletionBlock)> send;
+        const char* token;  // the one sent, or none
+    } cases[] = {
+        {"the reset code's ask",
+         [](ClientCompletionBlock block) {
+             QuenvarClient::sharedClient()->SendMessage({{"login", kOwner}, {"send_type", "0"}}, std::move(block));
+         },
+         "token-a"},
+        {"a registration code's ask",
+         [](ClientCompletionBlock block) {
+             QuenvarClient::sharedClient()->SendMessage({{"login", kOwner}, {"send_type", "1"}}, std::move(block));
+         },
+         nullptr},
+        {"another number's reset code",
+         [](ClientCompletionBlock block) {
+             QuenvarClient::sharedClient()->SendMessage({{"login", kOther}, {"send_type", "0"}}, std::move(block));
+         },
+         nullptr},
+        {"the reset",
+         [](ClientCompletionBlock block) {
+             QVariantMap params{{"login", kOwner}, {"password", "new-pw"}, {"code", "1234"}};
+             QuenvarClient::sharedClient()->ForgetPassword(params, std::move(block));
+         },
+         "token-a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientCompletionRecorder recorder;
+        c.send(recorder.block());
+        ASSERT_TRUE(recorder.wait());
+        const RecordedRequest request = server->lastRequest();
+        EXPECT_EQ(request.hasField(QStringLiteral("device_token")), c.token != nullptr);
+        if (c.token)
+            EXPECT_EQ(request.field(QStringLiteral("device_token")), QString::fromLatin1(c.token));
+    }
 }
 
 TEST_F(DeviceTokensTest, ADamagedFileReadsAsNoTokensAndTheNextOneReplacesIt)

@@ -40,9 +40,9 @@ TEST_F(DevServerTest, SignInRefusalsCarryCode50000AndTheReason)
 {
     signUp(QStringLiteral("13800000001"));
     const struct { const char* name; QString login; QString password; QString message; } cases[] = {
-        {"unknown account", QStringLiteral("13900000000"), QStringLiteral("secret1"), RefusalText::unknownAccount},
-        {"wrong password", QStringLiteral("13800000001"), QStringLiteral("secret2"), RefusalText::wrongPassword},
-        {"password differing in case", QStringLiteral("13800000001"), QStringLiteral("SECRET1"), RefusalText::wrongPassword},
+        {"unknown account", QStringLiteral("13900000000"), QStringLiteral("secret1"), RefusalText::wrongLoginOrPassword},
+        {"wrong password", QStringLiteral("13800000001"), QStringLiteral("secret2"), RefusalText::wrongLoginOrPassword},
+        {"password differing in case", QStringLiteral("13800000001"), QStringLiteral("SECRET1"), RefusalText::wrongLoginOrPassword},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,19 +321,20 @@ TEST_F(DevServerTest, FamilyMembersBelongToTheirAccountAndCanBecomeAccounts)
 TEST_F(DevServerTest, QQIdentityUnknownThenBoundBySigningInWithBoth)
 {
     signUp(QStringLiteral("13800000001"));
-    const ApiReply unknown = post(QStringLiteral("v5/users/sign_in.json"), {{"qq_openid", "OPENID42"}});
+    const QString token = qqToken(QStringLiteral("OPENID42"));
+    const ApiReply unknown = post(QStringLiteral("v5/users/sign_in.json"), {{"qq_openid", "OPENID42"}, {"qq_access_token", token}});
     ASSERT_TRUE(envelope(unknown).isSuccess());
     EXPECT_EQ(data(unknown).value(QStringLiteral("user")).toMap().value(QStringLiteral("openid_flag")).toInt(), -1);
 
-    EXPECT_EQ(post(QStringLiteral("v5/users/sign_in.json"),
-                   {{"login", "13800000001"}, {"password", "bad"}, {"qq_openid", "OPENID42"}, {"openid_flag", "-1"}})
+    EXPECT_EQ(post(QStringLiteral("v5/users/sign_in.json"), {{"login", "13800000001"}, {"password", "bad"}, {"qq_openid", "OPENID42"},
+                                                             {"qq_access_token", token}, {"openid_flag", "-1"}})
                   .code(),
               ApiReply::SignInRefused);
     const ApiReply bound = post(QStringLiteral("v5/users/sign_in.json"),
                                 {{"login", "13800000001"}, {"password", "secret1"}, {"qq_openid", "OPENID42"},
-                                 {"openid_flag", "-1"}});
+                                 {"qq_access_token", token}, {"openid_flag", "-1"}});
     ASSERT_TRUE(envelope(bound).isSuccess());
-    const ApiReply viaQQ = post(QStringLiteral("v5/users/sign_in.json"), {{"qq_openid", "OPENID42"}});
+    const ApiReply viaQQ = post(QStringLiteral("v5/users/sign_in.json"), {{"qq_openid", "OPENID42"}, {"qq_access_token", token}});
     EXPECT_EQ(userIdOf(viaQQ), userIdOf(bound));
     EXPECT_EQ(data(viaQQ).value(QStringLiteral("user")).toMap().value(QStringLiteral("openid_flag")).toInt(), 1);
 }

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The schema steps a data folder had run before the one that counts each circle's posts of the week.
+constexpr int kStepsBeforeWeekCounts = 21;
+
 using Fields = QList<QPair<QString, QString>>;
 
 // A circle as a list shows it: its id and the counts on its row.
@@ -298,15 +301,15 @@ TEST(CircleRankingsMigrationTest, AFolderOfTheServerBeforeTheWeekCountsRanksAsCo
         DevServerDatabase previous(folder.path());
         QString error;
         ASSERT_TRUE(previous.open(&error)) << error.toStdString();
-        // Back to the schema one step before: the last step's table, index, triggers and column
-        // were all it added.
+        // Back to the schema one step before: the step's table, index, triggers and column were
+        // all it added (the steps after it change nothing of these).
         for (const char* statement :
              {"DROP TRIGGER circle_posts_kept_in", "DROP TRIGGER circle_posts_kept_out", "DROP TRIGGER circle_posts_kept_moved",
               "DROP INDEX community_clubs_by_week_posts", "DROP TABLE circle_week",
               "ALTER TABLE community_clubs DROP COLUMN week_posts", "ALTER TABLE community_clubs DROP COLUMN post_count"})
             ASSERT_TRUE(previous.execute(QString::fromLatin1(statement))) << statement << ": "
                                                                           << previous.lastError().toStdString();
-        ASSERT_TRUE(previous.execute(QStringLiteral("PRAGMA user_version = %1").arg(DevServerMigrations::latestVersion() - 1)));
+        ASSERT_TRUE(previous.execute(QStringLiteral("PRAGMA user_version = %1").arg(kStepsBeforeWeekCounts)));
         for (const char* statement :
              {"INSERT INTO users (id, login, created_at) VALUES (501, 'a', '2026-01-01 00:00:00'),"
               " (502, 'b', '2026-01-01 00:00:00'), (503, 'c', '2026-01-01 00:00:00')",

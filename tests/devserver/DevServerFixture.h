@@ -5,7 +5,9 @@
 #include "api/ReplyEnvelope.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NullMarker.h"
+#include "platform/sdk/QQAccessToken.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QFile>
 #include <QJsonObject>
@@ -41,6 +43,14 @@ public:
         server->log().setSink([this](const QString& line) { logLines << line; });
         QString error;
         ASSERT_TRUE(server->openData(QStringLiteral("http://127.0.0.1:9/"), &error)) << error.toStdString();
+        server->context().qqKey = qqKey();
+    }
+
+    // QQ's key in these tests, and the token QQ grants for an open id with it, good for a day.
+    static QByteArray qqKey() { return QByteArray(32, 'q'); }
+    static QString qqToken(const QString& openId)
+    {
+        return QQAccessToken::make(qqKey(), openId, QDateTime::currentDateTimeUtc().addDays(1));
     }
 
     // Drops the server and opens the same folder again, as a restarted process would.

@@ -416,6 +416,88 @@ TEST_F(HttpListenerTest, ANewcomerTakesThePlaceOfItsAddresssOldestIdleConnection
     }
 }
 
+// The app's own address filled with connections that never complete a first request, each in
+// its own way, within every pace: a newcomer of that address takes the place of the oldest, and
+// each of them is closed once its first request has had its time.
+TEST_F(HttpListenerTest, ConnectionsThatNeverCompleteAFirstRequestGiveWayAndAreClosed)
+{
+    HttpListener::Limits limits;
+    limits.maxConnectionsPerAddress = 3;
+    limits.idleBeforeGivingWayMs = 300;
+    limits.firstRequestMs = 4000;
+    limits.windowMs = 600000;  // their pace is not what closes them here
+    limits.minBytesPerSecond = 1;
+    start(limits);
+    const struct {
+        const char* name;
+        QByteArray sent;
+    } shapes[] = {
+        {"silent", QByteArray()},
+        {"a head that stops", "GET /api/v5/nothing.json HTTP/1.1\r\nHost: 127."},
+        {"a body that stops", postHead("/api/v5/users/sign_in.json", 1000) + "login=1380"},
+    };
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    for (const auto& shape : shapes) {
+        stalled.push_back(std::make_unique<RawClient>(port));
+        stalled.back()->send(shape.sent);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->listener()->openConnections() == 3; }, 30000));
+
+    // The app's next request gets in, in place of the oldest of them.
+    std::unique_ptr<RawClient> app;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        app = std::make_unique<RawClient>(port);
+        app->send(versionCheck());
+        return answerOf(*app, 2000);
+    }, 30000));
+    EXPECT_EQ(codeOf(app->status()), "404");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stalled.front()->receive(); }, 30000)) << "the oldest gave way";
+    EXPECT_EQ(codeOf(stalled.front()->status()), "408");
+
+    // The others are closed once their first request has had its time, each told why.
+    for (size_t i = 1; i < stalled.size(); ++i) {
+        SCOPED_TRACE(shapes[i].name);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stalled[i]->receive(); }, 30000));
+        EXPECT_EQ(codeOf(stalled[i]->status()), "408");
+    }
+    // The app's connection, answered, is not held to it.
+    app->send(versionCheck());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        app->receive();
+        return app->answers().size() == 2;
+    }, 30000));
+}
+
+// The engine keeps a query's arguments in the connection's memory and answers nothing when they
+// do not fit: a query of too many is refused at once, in the app's envelope.
+TEST_F(HttpListenerTest, AQueryOfTooManyArgumentsIsRefusedAtOnce)
+{
+    start(HttpListener::Limits());
+    const auto query = [](int arguments) {
+        QByteArray target = "/api/v5/nothing.json?";
+        for (int i = 0; i < arguments; ++i)
+            target += (i > 0 ? "&a" : "a") + QByteArray::number(i) + "=1";
+        return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    };
+    const struct {
+        int arguments;
+        QByteArray status;
+    } cases[] = {
+        {HttpListener::mostQueryArguments, "404"},
+        {HttpListener::mostQueryArguments + 1, "414"},
+        {500, "414"},
+        {2000, "414"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        RawClient client(port);
+        client.send(query(c.arguments));
+        ASSERT_TRUE(answerOf(client));
+        EXPECT_EQ(codeOf(client.status()), c.status);
+        EXPECT_EQ(envelopeCode(client.answers().first().second), c.status == "404" ? 40004 : 40002);
+    }
+}
+
 TEST_F(HttpListenerTest, ClientsThatLeaveInTheMiddleOfARequestGiveTheirPlacesBackAtOnce)
 {
     HttpListener::Limits limits;

@@ -30,7 +30,7 @@ protected:
         });
         return reads.read(reply, client, std::move(left), [this, name](const LongReads::Done& done) {
             std::lock_guard<std::mutex> lock(handedLock);
-            (done.dropped ? dropped : delivered) << name;
+            (done.dropped ? dropped : done.turnedAway ? turnedAway : delivered) << name;
         });
     }
 
@@ -49,6 +49,7 @@ protected:
     std::mutex handedLock;
     QStringList delivered;  // under handedLock, from the reading threads
     QStringList dropped;    // under handedLock
+    QStringList turnedAway;  // under handedLock, from the queuing thread
 };
 
 } // namespace
@@ -68,12 +69,55 @@ TEST_F(LongReadsTest, EachClientHoldsItsShareOfABoundedLineAndTheClientsTakeTurn
     EXPECT_TRUE(queue(reads, QStringLiteral("A"), QStringLiteral("A2")));
     EXPECT_FALSE(queue(reads, QStringLiteral("A"), QStringLiteral("A3"))) << "past A's share";
     EXPECT_TRUE(queue(reads, QStringLiteral("B"), QStringLiteral("B1"))) << "B's share is its own";
-    EXPECT_FALSE(queue(reads, QStringLiteral("C"), QStringLiteral("C1"))) << "the line is full";
     gate.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return deliveredNow().size() == 4; }, 10000));
     EXPECT_EQ(deliveredNow(), (QStringList{"A0", "A1", "B1", "A2"})) << "B's read comes before A's second";
-    EXPECT_TRUE(queue(reads, QStringLiteral("C"), QStringLiteral("C1"))) << "room again";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return deliveredNow().size() == 5; }, 10000));
+    EXPECT_TRUE(turnedAway.isEmpty());
+}
+
+// A full line still takes a newcomer: the client holding the most places gives its newest up,
+// until every client holds as many as the newcomer would.
+TEST_F(LongReadsTest, AFullLineGivesANewcomerThePlaceOfTheLargestCrowdsNewestRead)
+{
+    LongReads::Limits limits;
+    limits.threads = 1;
+    limits.waiting = 4;
+    limits.waitingPerClient = 3;
+    LongReads reads(folder.path(), limits);
+    QSemaphore gate;
+    ASSERT_TRUE(queue(reads, QStringLiteral("crowd"), QStringLiteral("held"), &gate));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.waitingNow() == 0; }, 10000));
+    for (const char* name : {"crowd1", "crowd2", "crowd3"})
+        ASSERT_TRUE(queue(reads, QStringLiteral("crowd"), QString::fromLatin1(name)));
+    ASSERT_TRUE(queue(reads, QStringLiteral("mob"), QStringLiteral("mob1")));
+    ASSERT_EQ(reads.waitingNow(), 4);
+
+    const struct
+    {
+        const char* client;
+        const char* read;
+        bool taken;
+        const char* givesWay;  // the read turned away for it, or none
+    } steps[] = {
+        {"newcomer", "new1", true, "crowd3"},
+        {"mob", "mob2", false, nullptr},  // the crowd holds no more than the mob would
+        {"late", "late1", true, "crowd2"},
+        {"newcomer", "new2", false, nullptr},  // every client holds one
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.read);
+        const qsizetype before = turnedAway.size();
+        EXPECT_EQ(queue(reads, QString::fromLatin1(step.client), QString::fromLatin1(step.read)), step.taken);
+        EXPECT_EQ(reads.waitingNow(), 4);
+        if (step.givesWay)
+            EXPECT_EQ(turnedAway.value(before), QString::fromLatin1(step.givesWay));
+        else
+            EXPECT_EQ(turnedAway.size(), before);
+    }
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveredNow().size() == 5; }, 10000));
+    EXPECT_EQ(deliveredNow(), (QStringList{"held", "crowd1", "mob1", "new1", "late1"}));
+    EXPECT_FALSE(made.contains(QStringLiteral("crowd2")) || made.contains(QStringLiteral("crowd3")));
 }
 
 TEST_F(LongReadsTest, AReadWhoseClientLeftBeforeItsTurnIsNeverMade)

@@ -4,10 +4,15 @@
 #include "ApiReply.h"
 #include "Credentials.h"
 #include "DevServer.h"
+
+#include "platform/sdk/QQAccessToken.h"
 #include "DevServerDatabase.h"
 #include "PasswordWork.h"
 #include "RawHttpClient.h"
 
+#include "platform/sdk/QQAccessToken.h"
+
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -33,6 +38,7 @@ public:
         QString error;
         port = server->start(0, &error);
         ASSERT_NE(port, 0) << error.toStdString();
+        server->context().qqKey = QByteArray(32, 'q');
         side = std::make_unique<DevServerDatabase>(folder.path());
         ASSERT_TRUE(side->open(&error)) << error.toStdString();
     }
@@ -63,6 +69,13 @@ public:
         for (const auto& answer : client.answers())
             envelopes.push_back(QJsonDocument::fromJson(answer.second).object());
         return envelopes;
+    }
+
+    // QQ's token for an open id, as the app sends it beside the id.
+    QPair<QString, QString> qqProof(const QString& openId) const
+    {
+        return {QStringLiteral("qq_access_token"),
+                QQAccessToken::make(server->context().qqKey, openId, QDateTime::currentDateTimeUtc().addDays(1))};
     }
 
     static int codeOf(const QJsonObject& envelope)
@@ -133,7 +146,7 @@ TEST_F(PasswordHashingTest, EveryPasswordRoadAnswersAsBeforeWithoutDerivingOnThe
          [&] { return request("POST", "v5/users/sign_in.json", {{"login", "13800000002"}, {"password", "member-pass"}}); }, 20000,
          false},
         {"a QQ sign-up without a phone",
-         [&] { return request("POST", "v5/users/sign_up_for_qq.json", {{"qq_openid", "OPENID0"}}); }, 20000, true},
+         [&] { return request("POST", "v5/users/sign_up_for_qq.json", {{"qq_openid", "OPENID0"}, qqProof("OPENID0")}); }, 20000, true},
         {"a phone bound with a password",
          [&] {
              return request("POST", "v5/users/bind_phone.json",
@@ -158,7 +171,7 @@ TEST_F(PasswordHashingTest, EveryPasswordRoadAnswersAsBeforeWithoutDerivingOnThe
         {"a QQ sign-up with a password",
          [&] {
              return request("POST", "v5/users/sign_up_for_qq.json",
-                            {{"qq_openid", "OPENID1"}, {"login", "13800000004"}, {"password", "qq-pass"}});
+                            {{"qq_openid", "OPENID1"}, qqProof("OPENID1"), {"login", "13800000004"}, {"password", "qq-pass"}});
          },
          20000, false},
         {"the QQ account signs in with its password",
@@ -229,7 +242,14 @@ TEST_F(PasswordHashingTest, ARequestRefusedBeforeItStoresAPasswordCostsNoHash)
     } cases[] = {
         {"a sign-up with a taken login", "sign_up.json", {{"login", owner}, {"password", "p"}}, false},
         {"a sign-up", "sign_up.json", {{"login", "13800000002"}, {"password", "p"}}, true},
-        {"a QQ sign-up with a taken login", "sign_up_for_qq.json", {{"qq_openid", "Q1"}, {"login", owner}, {"password", "p"}}, false},
+        {"a QQ sign-up with a taken login", "sign_up_for_qq.json",
+         {{"qq_openid", "Q1"}, qqProof("Q1"), {"login", owner}, {"password", "p"}}, false},
+        {"a QQ sign-up without QQ's token", "sign_up_for_qq.json",
+         {{"qq_openid", "Q2"}, {"login", "13800000005"}, {"password", "p"}}, false},
+        {"a QQ sign-up with QQ's token for another identity", "sign_up_for_qq.json",
+         {{"qq_openid", "Q2"}, qqProof("Q1"), {"login", "13800000005"}, {"password", "p"}}, false},
+        {"a QQ sign-up", "sign_up_for_qq.json", {{"qq_openid", "Q2"}, qqProof("Q2"), {"login", "13800000005"}, {"password", "p"}},
+         true},
         {"a reset with a wrong code", "reset_password.json", {{"login", owner}, {"password", "p"}, {"code", wrongCode}}, false},
         {"a reset of a login nobody holds", "reset_password.json", {{"login", "13800000009"}, {"password", "p"}, {"code", code}},
          false},

@@ -177,7 +177,8 @@ TEST_F(SessionLifetimeTest, AKeyAloneNeverReplacesTheLoginOrThePassword)
 
     // An account made from a QQ sign-in gets a phone and a password once, with its QQ identity.
     const ApiReply made = post(QStringLiteral("v5/users/sign_up_for_qq.json"),
-                               {{"qq_openid", "QQ-1"}, {"account_name", "小Q"}, {"gender", "1"}, {"height", "170"},
+                               {{"qq_openid", "QQ-1"}, {"qq_access_token", qqToken("QQ-1")}, {"account_name", "小Q"},
+                                {"gender", "1"}, {"height", "170"},
                                 {"birthday", "1990-01-01"}});
     ASSERT_TRUE(envelope(made).isSuccess()) << made.body().toStdString();
     const QString qqKey = sessionKeyOf(made);

@@ -90,8 +90,10 @@ public:
             fields.append({"user_id", route.name == QLatin1String("NewMember") ? QString() : QString::number(owner.id)});
         if (route.path.contains(QLatin1String("sign_up")) && !route.path.contains(QLatin1String("qq")))
             fields += Fields{{"login", fresh}, {"password", "secret1"}};
-        if (route.path.contains(QLatin1String("qq")))
+        if (route.path.contains(QLatin1String("qq"))) {
             fields.append({"qq_openid", QStringLiteral("QQ-") + fresh});
+            fields.append({"qq_access_token", qqToken(QStringLiteral("QQ-") + fresh)});
+        }
         if (route.path.contains(QLatin1String("second_user")) || !route.path.contains(QLatin1String("sign_up")))
             fields.append({"terminal_user_session_key", owner.key});
         for (auto& pair : fields) {

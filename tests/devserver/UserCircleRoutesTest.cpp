@@ -226,6 +226,28 @@ TEST_F(UserCircleRoutesTest, ARemovedMemberIsInvitedAgainAndAgreesFromHisSystemM
     EXPECT_TRUE(pendingNotices(runner).isEmpty());
 }
 
+// A circle's background the maker replaces leaves the data folder, unless another row still
+// shows it; the one it shows stays.
+TEST_F(UserCircleRoutesTest, AReplacedBackgroundLeavesTheDataFolder)
+{
+    const qint64 clubId = createCircle("1");
+    const QString first = storedPicture();
+    const QString second = storedPicture();
+    const auto editWith = [&](const QString& back) {
+        const Fields fields{{"terminal_user_session_key", maker.key}, {"club_id", QString::number(clubId)},
+                            {"club_name", "晨跑小分队"}, {"description", "早上跑"}, {"club_purview", "1"}, {"back_images", back}};
+        const ApiReply edited = post(QStringLiteral("v5/healths/user_club_edit.json"), fields);
+        EXPECT_EQ(edited.code(), ApiReply::Success) << edited.body().toStdString();
+    };
+    editWith(first);
+    ASSERT_TRUE(isKept(first));
+    editWith(second);
+    EXPECT_FALSE(isServed(first) || isKept(first));
+    EXPECT_TRUE(isServed(second) && isKept(second));
+    editWith(second);
+    EXPECT_TRUE(isServed(second) && isKept(second)) << "a background kept as it was stays";
+}
+
 TEST_F(UserCircleRoutesTest, OnlyTheMakerEditsAndDeletesTheCircle)
 {
     const qint64 clubId = createCircle("1");

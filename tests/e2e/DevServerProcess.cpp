@@ -32,7 +32,8 @@ void DevServerProcess::setOpenFileLimit(int count)
 bool DevServerProcess::start(quint16 port)
 {
     m_process.setProgram(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM));
-    m_process.setArguments(QStringList{QStringLiteral("--data"), m_dataFolder, QStringLiteral("--port"), QString::number(port)}
+    m_process.setArguments(QStringList{QStringLiteral("--data"), m_dataFolder, QStringLiteral("--port"), QString::number(port),
+                                       QStringLiteral("--qq-key-file"), qqKeyFile()}
                            + m_options);
     m_process.start();
     if (!m_process.waitForStarted(10000))
@@ -74,7 +75,13 @@ bool DevServerProcess::startForTheApp()
     if (!start())
         return false;
     AppSettings::set(QStringLiteral("api"), apiBase());
+    AppSettings::set(QStringLiteral("qq-key-file"), qqKeyFile());
     return true;
+}
+
+QString DevServerProcess::qqKeyFile() const
+{
+    return m_dataFolder + QStringLiteral("/qq.key");
 }
 
 QString DevServerProcess::apiBase() const

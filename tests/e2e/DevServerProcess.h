@@ -24,7 +24,8 @@ public:
 
     // Starts the program (`port` 0: a free one) and waits for the port it prints. False on failure.
     bool start(quint16 port = 0);
-    // Starts it on a free port and points the app's API setting at it.
+    // Starts it on a free port and points the app's API setting at it, and the QQ stand-in's key
+    // setting at the key it checks QQ tokens with.
     bool startForTheApp();
     // Kills it at once: nothing gets a chance to be flushed.
     void kill();
@@ -36,6 +37,8 @@ public:
     qint64 processId() const { return m_process.processId(); }
     QString apiBase() const;    // "http://127.0.0.1:N/api/"
     QString uploadUrl() const;  // "http://127.0.0.1:N/upload"
+    // QQ's key, shared by the QQ stand-in and the server, in the data folder.
+    QString qqKeyFile() const;
     // What it logged so far.
     QString log();
 

@@ -63,7 +63,7 @@ TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
     // QQ answers the sign-in with a token and, later, the QQ profile.
     QQClient::shared()->setUserInfo({{"nickname", QStringLiteral("小周")}, {"gender", QStringLiteral("男")}});
     TestUi::tap(TestUi::find<Button>(choice, "QQLoginBtn"));
-    QQClient::shared()->completeAuthorization("e2e-token", "qq-new-user", QDateTime::currentDateTime().addDays(30));
+    QQClient::shared()->grant("qq-new-user", QDateTime::currentDateTime().addDays(30));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return navigation->topViewController()->objectName() == "BindAccountToQQViewController"; }, 10000))
         << server.log().toStdString();

@@ -207,7 +207,7 @@ TEST_F(SignUpToContainerTest, WrongPasswordShowsTheServersReason)
     ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
     signInOnScreen(QStringLiteral("not-the-password"));
     ASSERT_TRUE(waitUntil([] { return !alertMessage().isEmpty(); }));
-    EXPECT_EQ(alertMessage(), QStringLiteral("密码错误！"));
+    EXPECT_EQ(alertMessage(), QStringLiteral("账号或密码错误！"));
     TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), "e2e_wrong_password");
     EXPECT_FALSE(rootIsContainer());
 }

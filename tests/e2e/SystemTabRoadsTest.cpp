@@ -19,6 +19,7 @@
 #include "platform/kit/TableView.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/QQAuthorizationPage.h"
+#include "platform/sdk/QQClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "ui/Localizable.h"
@@ -127,6 +128,8 @@ TEST_F(SystemTabRoadsTest, QQHealthBindsSynchronisesAndUnbinds)
     DBUser owner;
     ASSERT_FALSE(owner.getUserSession().isEmpty());
 
+    // QQ signed the user in on this phone: its token goes beside the open id.
+    QQClient::shared()->grant("qq-e2e", QDateTime::currentDateTime().addDays(30));
     ClientCompletionRecorder bind;
     QVariantMap params{{"user_id", owner.getUserServerID()}, {"bind_flag", "1"}, {"qq_openid", "qq-e2e"},
                        {"terminal_user_session_key", owner.getUserSession()}};

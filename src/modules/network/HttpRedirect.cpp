@@ -25,6 +25,14 @@ bool sameOrigin(const QUrl& one, const QUrl& other)
 
 } // namespace
 
+int HttpRedirect::waitBeforeHopMs(int hop)
+{
+    // The first two at once (an address moved, then to https), then 250 ms doubling.
+    if (hop <= 2)
+        return 0;
+    return 250 << std::min(hop - 3, 4);
+}
+
 bool HttpRedirect::moves(int httpStatus)
 {
     return httpStatus == 301 || httpStatus == 302 || httpStatus == 303 || httpStatus == 307 || httpStatus == 308;
@@ -62,7 +70,14 @@ HttpRedirect::Step HttpRedirect::follow(const HttpRequest& sent, int httpStatus,
         step.next.multipart = false;
         removeHeaders(step.next, {"Content-Type", "Content-Length"});
     }
-    if (!sameOrigin(sent.url, target))
+    if (!sameOrigin(sent.url, target)) {
+        // What the body holds (a session key, a form's values) was meant for this origin alone.
+        if (!step.next.body.isEmpty() || !step.next.formParts.isEmpty()) {
+            step.refusal = Refusal::BodyToOtherOrigin;
+            step.next = HttpRequest();
+            return step;
+        }
         removeHeaders(step.next, {"Authorization", "Cookie", "Proxy-Authorization"});
+    }
     return step;
 }

@@ -7,7 +7,8 @@
 // keeps for its "no less safe" policy: http and https only, never from https to http, a bounded
 // number of hops; 307 and 308 send the same request again, body and all; 301, 302 and 303 ask
 // for the new address with a bodyless GET (a HEAD stays a HEAD). Credentials stay on their own
-// host.
+// origin: another origin is sent no body (a 307 or 308 that would carry one there is refused)
+// and no credential header.
 namespace HttpRedirect {
 
 enum class Refusal {
@@ -16,6 +17,7 @@ enum class Refusal {
     NotHttp,      // to no http or https address of a host
     LessSafe,     // from https to http
     TooManyHops,
+    BodyToOtherOrigin,  // a 307 or 308 that would carry the body to another origin
 };
 
 struct Step
@@ -25,7 +27,13 @@ struct Step
     HttpRequest next;
 };
 
-constexpr int mostHops = 20;
+// A chain of redirects is short: a loop ends after a few hops, and the later ones wait before
+// they are followed (waitBeforeHopMs), so that a server sending the app round and round gets a
+// few requests a second from it at most.
+constexpr int mostHops = 5;
+
+// How long the `hop`th redirect (1 for the first) waits before it is followed.
+int waitBeforeHopMs(int hop);
 
 // 301, 302, 303, 307 and 308; a 300 or 305 is an answer of its own.
 bool moves(int httpStatus);

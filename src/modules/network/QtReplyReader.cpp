@@ -4,6 +4,7 @@
 
 #include <QNetworkReply>
 #include <QThread>
+#include <QTimer>
 
 #include <limits>
 
@@ -150,10 +151,28 @@ void QtReplyReader::follow(const HttpRequest& next)
 {
     QNetworkReply* moved = m_reply;
     moved->disconnect(this);
-    moved->deleteLater();
     ++m_hops;
-    send(next);
-    holdUpFor(m_holdUps.afterRedirectMilliseconds);
+    const int wait = HttpRedirect::waitBeforeHopMs(m_hops);
+    if (wait <= 0) {
+        moved->deleteLater();
+        send(next);
+        holdUpFor(m_holdUps.afterRedirectMilliseconds);
+        return;
+    }
+    // The moving answer stays the current one meanwhile: an abort ends the request from it.
+    QTimer::singleShot(wait, this, [this, moved, next] {
+        moved->deleteLater();
+        if (m_aborted) {
+            QtReplyState cancelled = state();
+            cancelled.error = QNetworkReply::OperationCanceledError;
+            cancelled.errorString = QStringLiteral("Operation canceled");
+            cancelled.contentLength = QVariant();
+            emit ended(cancelled);
+            return;
+        }
+        send(next);
+        holdUpFor(m_holdUps.afterRedirectMilliseconds);
+    });
 }
 
 bool QtReplyReader::handOnPastTheBound()
@@ -201,6 +220,10 @@ QtReplyState QtReplyReader::refused(HttpRedirect::Refusal refusal) const
     case HttpRedirect::Refusal::TooManyHops:
         state.error = QNetworkReply::TooManyRedirectsError;
         state.errorString = QStringLiteral("Too many redirects");
+        break;
+    case HttpRedirect::Refusal::BodyToOtherOrigin:
+        state.error = QNetworkReply::InsecureRedirectError;
+        state.errorString = QStringLiteral("Redirect of a request with a body to another origin");
         break;
     case HttpRedirect::Refusal::LessSafe:
         state.error = QNetworkReply::InsecureRedirectError;

@@ -10,7 +10,12 @@
 #include <QUuid>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +50,44 @@ bool ChatMailbox::deliver(const ChatMessage& message) const
     return AtomicFile::write(QDir(m_folder).filePath(name), bytes.constData(), bytes.size());
 }
 
+namespace {
+
+enum class Read { Whole, NotAMessageFile, TooLarge, Failed };
+
+// A message file's bytes: only a regular file's, itself and not a link's, and no more than
+// `maxBytes` of them. Opened without waiting, so that a pipe put there holds nobody up.
+Read readMessageFile(const QString& path, qint64 maxBytes, QByteArray* bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP || errno == ENXIO ? Read::NotAMessageFile : Read::Failed;
+    struct stat status{};
+    if (::fstat(fd, &status) != 0) {
+        ::close(fd);
+        return Read::Failed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return Read::NotAMessageFile;
+    }
+    if (qint64(status.st_size) > maxBytes) {
+        ::close(fd);
+        return Read::TooLarge;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Read::Failed;
+    }
+    // One that grew since its size was read is still read no further than the bound.
+    *bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Read::Failed;
+    return bytes->size() > maxBytes ? Read::TooLarge : Read::Whole;
+}
+
+} // namespace
+
 QList<ChatMessage> ChatMailbox::takeAll(const std::function<bool(const ChatMessage&)>& keep, qint64 maxMessageBytes,
                                         int* dropped) const
 {
@@ -55,22 +98,20 @@ QList<ChatMessage> ChatMailbox::takeAll(const std::function<bool(const ChatMessa
     if (!lock.tryLock(kMailboxLockWaitMs))
         return {};
     QList<ChatMessage> messages;
-    const QStringList names = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    const QStringList names = dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System, QDir::Name);
     for (const QString& name : names) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        const Read read = readMessageFile(dir.filePath(name), maxMessageBytes, &bytes);
+        // A message the disk failed to give now stays for the next look.
+        if (read == Read::Failed)
             continue;
-        if (maxMessageBytes >= 0 && file.size() > maxMessageBytes) {
-            file.close();
+        if (read != Read::Whole) {
+            // A special file (a link, a device, a pipe) or one too large is no message: it goes
+            // unread, the link itself and not what it points at.
             if (QFile::remove(dir.filePath(name)) && dropped)
                 ++*dropped;
             continue;
         }
-        const QByteArray bytes = file.readAll();
-        // A message the disk failed to give now stays for the next look.
-        if (file.error() != QFileDevice::NoError)
-            continue;
-        file.close();
         const QVariantMap map = Json::parse(bytes).toMap();
         // A file that is no message never becomes one: it goes.
         if (!map.isEmpty()) {

@@ -6,7 +6,6 @@
 #include "platform/sdk/QQClient.h"
 
 #include <QPointer>
-#include <QUuid>
 
 namespace {
 
@@ -27,8 +26,7 @@ void answer(int buttonIndex)
     }
     client->setUserInfo({{QStringLiteral("nickname"), QQAuthorizationPage::nickname()},
                          {QStringLiteral("gender"), QStringLiteral("男")}});
-    client->completeAuthorization(QUuid::createUuid().toString(QUuid::WithoutBraces), QQAuthorizationPage::openId(),
-                                  Clock::now().addDays(90));
+    client->grant(QQAuthorizationPage::openId(), Clock::now().addDays(90));
 }
 
 void ask()

@@ -1,7 +1,14 @@
 #include "platform/sdk/QQClient.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AppSettings.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/sdk/QQAccessToken.h"
+
+#include <QLoggingCategory>
+#include <QUuid>
+
+Q_LOGGING_CATEGORY(lcQQClient, "quenvar.sdk.qq", QtWarningMsg)
 
 QQClient::QQClient()
 {
@@ -53,6 +60,19 @@ void QQClient::completeAuthorization(const QString& accessToken, const QString& 
     m_openId = openId;
     m_expirationDate = expirationDate;
     deliver([](QQSessionDelegate* delegate) { delegate->tencentDidLogin(); });
+}
+
+void QQClient::grant(const QString& openId, const QDateTime& expirationDate)
+{
+    const QString keyFile = AppSettings::value(QStringLiteral("qq-key-file"), QStringLiteral("QUENVAR_QQ_KEY_FILE"));
+    QString error;
+    const QByteArray key = keyFile.isEmpty() ? QByteArray() : QQAccessToken::keyFrom(keyFile, &error);
+    if (key.isEmpty())
+        qCInfo(lcQQClient) << "QQ grants a token no server can check:"
+                           << (keyFile.isEmpty() ? QStringLiteral("no qq-key-file is set") : error);
+    completeAuthorization(key.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                        : QQAccessToken::make(key, openId, expirationDate),
+                          openId, expirationDate);
 }
 
 void QQClient::refuseAuthorization(bool cancelled)

@@ -42,6 +42,10 @@ public:
 
     // QQ reports.
     void completeAuthorization(const QString& accessToken, const QString& openId, const QDateTime& expirationDate);
+    // QQ grants the app a token for `openId` until `expirationDate`: one an app server can check
+    // with QQ's key (the "qq-key-file" setting, QUENVAR_QQ_KEY_FILE); without a key, one no
+    // server accepts.
+    void grant(const QString& openId, const QDateTime& expirationDate);
     void refuseAuthorization(bool cancelled);
     void reportNoNetwork();
     // The profile the next profile requests are answered with.

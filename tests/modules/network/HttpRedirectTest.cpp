@@ -75,8 +75,8 @@ TEST(HttpRedirectTest, TheNextRequestGoesWhereAndHowTheStatusSays)
         {"a HEAD moved", "http://a.example/x", "HEAD", 302, "/y", "http://a.example/y", "HEAD", false, true},
         {"a POST sent again", "http://a.example/x", "POST", 307, "/y", "http://a.example/y", "POST", true, true},
         {"a PUT sent again for good", "http://a.example/x", "PUT", 308, "/y", "http://a.example/y", "PUT", true, true},
-        {"a POST sent again to another host", "http://a.example/x", "POST", 308, "http://b.example/y",
-         "http://b.example/y", "POST", true, false},
+        {"a POST seen at another host", "http://a.example/x", "POST", 303, "http://b.example/y", "http://b.example/y",
+         "GET", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +95,36 @@ TEST(HttpRedirectTest, TheNextRequestGoesWhereAndHowTheStatusSays)
         }
         EXPECT_EQ(hasHeader(step.next, "Authorization"), c.credentialsKept);
         EXPECT_EQ(hasHeader(step.next, "Cookie"), c.credentialsKept);
+    }
+}
+
+// A body was written for the origin it was sent to (a session key, a profile's values): a
+// redirect that would carry it to another origin goes nowhere, whatever the verb or the body's
+// form.
+TEST(HttpRedirectTest, ABodyIsNeverCarriedToAnotherOrigin)
+{
+    HttpRequest multipart{QUrl(QStringLiteral("http://127.0.0.1:8080/upload"))};
+    multipart.verb = "POST";
+    multipart.multipart = true;
+    multipart.formParts.append({{{"Content-Disposition", "form-data; name=\"terminal_user_session_key\""}}, "k3y"});
+    const struct {
+        const char* name;
+        HttpRequest sent;
+        int status;
+        QByteArray location;
+    } cases[] = {
+        {"a POST to another host", sentTo("http://127.0.0.1:8080/api/x", "POST"), 307, "http://attacker.example/x"},
+        {"a PUT to another host for good", sentTo("http://127.0.0.1:8080/api/x", "PUT"), 308, "http://attacker.example/x"},
+        {"a POST to another port", sentTo("http://127.0.0.1:8080/api/x", "POST"), 307, "http://127.0.0.1:9/x"},
+        {"a POST up to https", sentTo("http://a.example/x", "POST"), 307, "https://a.example/x"},
+        {"a multipart upload to another host", multipart, 307, "http://attacker.example/upload"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpRedirect::Step step = HttpRedirect::follow(c.sent, c.status, c.location, 0);
+        EXPECT_EQ(int(step.refusal), int(Refusal::BodyToOtherOrigin));
+        EXPECT_TRUE(step.next.body.isEmpty());
+        EXPECT_TRUE(step.next.formParts.isEmpty());
     }
 }
 

@@ -968,6 +968,49 @@ TEST(HttpTransportTest, ARequestMovedElsewhereArrivesThereAsTheStatusSays)
     }
 }
 
+// A body was written for the server it was sent to: a 307 or 308 that would carry it (a session
+// key, a profile's values) to another origin sends nothing there and ends the request.
+TEST(HttpTransportTest, ABodyIsNeverCarriedToAnotherOrigin)
+{
+    for (const int status : {307, 308}) {
+        SCOPED_TRACE(status);
+        TestHttpServer elsewhere;
+        elsewhere.on("POST", QStringLiteral("/taken"), ScriptedReply::raw(200, "text/plain", "thanks"));
+        TestHttpServer server;
+        server.on("POST", QStringLiteral("/from"),
+                  ScriptedReply::raw(status, "text/plain", "go there")
+                      .withHeader("Location", elsewhere.url(QStringLiteral("/taken")).toUtf8()));
+        HttpTransport transport;
+        HttpRequest request(QUrl(server.url(QStringLiteral("/from"))));
+        request.verb = "POST";
+        request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+        request.body = "terminal_user_session_key=s3cret&weight=61.5";
+        HttpReply* reply = transport.send(request);
+        QSignalSpy finished(reply, &HttpReply::finished);
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_NE(reply->error(), HttpReply::NoError);
+        EXPECT_EQ(server.requests().size(), 1);
+        EXPECT_TRUE(elsewhere.requests().isEmpty()) << "the other origin heard nothing";
+    }
+}
+
+// A request given up while a late hop of a loop waits its turn ends then, as given up.
+TEST(HttpTransportTest, ARequestGivenUpBetweenHopsEndsThereAndGoesNoFurther)
+{
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/from"),
+              ScriptedReply::raw(302, "text/plain", "moved along").withHeader("Location", "/from"));
+    HttpTransport transport;
+    HttpReply* reply = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/from")))));
+    QSignalSpy finished(reply, &HttpReply::finished);
+    // The third answer moves it on only after a wait.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() >= 3; }, 10000));
+    reply->abort();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_EQ(reply->error(), HttpReply::OperationCanceledError) << reply->errorString().toStdString();
+    EXPECT_LE(server.requests().size(), 4);
+}
+
 // A redirect the transport will not follow ends the request with an error of the network library
 // and hands the caller none of the moving answer's body: one that names no address, one to
 // another scheme, which would read a file of the phone, and a chain that goes on and on.
@@ -983,7 +1026,8 @@ TEST(HttpTransportTest, ARedirectNotToBeFollowedEndsTheRequestSayingWhy)
         {"an address that is none", {{"Location", "http://[::1"}}, QNetworkReply::ProtocolUnknownError, 1},
         {"to a file", {{"Location", "file:///etc/hostname"}}, QNetworkReply::ProtocolUnknownError, 1},
         {"to another protocol", {{"Location", "ftp://127.0.0.1/from"}}, QNetworkReply::ProtocolUnknownError, 1},
-        {"round and round", {{"Location", "/from"}}, QNetworkReply::TooManyRedirectsError, 21},
+        // The first request and five hops.
+        {"round and round", {{"Location", "/from"}}, QNetworkReply::TooManyRedirectsError, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,9 +20,12 @@
 #include <QTest>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +289,50 @@ TEST_F(ChatClientTest, AMessageTheDiskFailsToGiveNowWaitsInTheMailbox)
     const QList<ChatMessage> taken = mailbox.takeAll();
     ASSERT_EQ(taken.size(), 1);
     EXPECT_EQ(taken.first().messageBodies.value(0).text, "读不出来也别删");
+}
+
+// Only a regular file in a mailbox is a message, read no further than its bound: whatever else a
+// local program puts there goes unread, and the take never waits on it.
+TEST_F(ChatClientTest, AMailboxReadsOnlyRegularFilesWithinTheirBound)
+{
+    const ChatMailbox mailbox("bob");
+    QDir().mkpath(mailbox.folder());
+    ASSERT_TRUE(mailbox.deliver(textMessage("alice", "bob", "只有我是信")));
+    const QDir box(mailbox.folder());
+    // A real message elsewhere, which a link in the mailbox points at: the link goes, not it.
+    const QString elsewhere = box.filePath("../elsewhere.message");
+    {
+        QFile file(elsewhere);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Json::serialize(textMessage("mallory", "bob", "借来的").toMap()));
+    }
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+    } strangers[] = {
+        {"a link to an endless device", [](const QString& path) { return QFile::link("/dev/zero", path); }},
+        {"a pipe nobody writes", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"a link to a message elsewhere", [&](const QString& path) { return QFile::link(elsewhere, path); }},
+        {"a file past the bound",
+         [](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly)
+                    && file.write(QByteArray(int(ChatMailbox::defaultMaxMessageBytes) + 1, ' ')) > 0;
+         }},
+    };
+    int made = 0;
+    for (const auto& stranger : strangers) {
+        SCOPED_TRACE(stranger.name);
+        ASSERT_TRUE(stranger.make(box.filePath(QStringLiteral("0000-%1.json").arg(made++))));
+    }
+    int dropped = 0;
+    const QList<ChatMessage> taken = mailbox.takeAll({}, ChatMailbox::defaultMaxMessageBytes, &dropped);
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_EQ(taken.first().messageBodies.value(0).text, "只有我是信");
+    EXPECT_EQ(dropped, made);
+    EXPECT_TRUE(box.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty()) << "nothing is left to trip on";
+    EXPECT_TRUE(QFile::exists(elsewhere)) << "what a link pointed at stays";
 }
 
 TEST_F(ChatClientTest, LocalDataNeedsASignedInAccount)

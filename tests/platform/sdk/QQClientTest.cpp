@@ -7,10 +7,14 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Window.h"
+#include "platform/sdk/QQAccessToken.h"
 #include "platform/sdk/QQAuthorizationPage.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,47 @@ TEST(QQClientTest, QQsQuestionEndsEachAuthorisation)
         client->setSessionDelegate(nullptr);
     }
     ScreenProfile::setHeight(568);
+}
+
+// QQ's key lives in a file both stand-ins read, made by the first, the owner's alone; the tokens
+// QQ grants with it hold for their own identity until their expiry, and one that does not read
+// as a key is never replaced by a new one.
+TEST(QQClientTest, GrantedTokensHoldForTheirIdentityUnderTheSharedKey)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString keyFile = folder.filePath("qq.key");
+    QString error;
+    const QByteArray key = QQAccessToken::keyFrom(keyFile, &error);
+    ASSERT_EQ(key.size(), 32) << error.toStdString();
+    EXPECT_EQ(QFile::permissions(keyFile) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    EXPECT_EQ(QQAccessToken::keyFrom(keyFile), key) << "the second reader reads the same key";
+
+    AppSettings::set("qq-key-file", keyFile);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QQClient* client = QQClient::shared();
+    client->grant("QQ-PHONE-2", now.addDays(90));
+    const QString token = client->accessToken();
+    EXPECT_TRUE(QQAccessToken::isValid(key, "QQ-PHONE-2", token, now));
+    EXPECT_FALSE(QQAccessToken::isValid(key, "QQ-PHONE-3", token, now)) << "another identity";
+    EXPECT_FALSE(QQAccessToken::isValid(key, "QQ-PHONE-2", token, now.addDays(91))) << "past its expiry";
+    EXPECT_FALSE(QQAccessToken::isValid(QByteArray(32, 'k'), "QQ-PHONE-2", token, now)) << "another key";
+    EXPECT_FALSE(QQAccessToken::isValid(QByteArray(), "QQ-PHONE-2", token, now)) << "no key";
+
+    // A damaged key file is reported, and kept as it is.
+    const QString damaged = folder.filePath("damaged.key");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a key\n");
+    }
+    error.clear();
+    EXPECT_TRUE(QQAccessToken::keyFrom(damaged, &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    QFile kept(damaged);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("not a key\n"));
+    AppSettings::set("qq-key-file", QString());
 }
 
 } // namespace
