@@ -154,6 +154,8 @@ void QtReplyReader::follow(const HttpRequest& next)
     ++m_hops;
     send(next);
     holdUpFor(m_holdUps.afterRedirectMilliseconds);
+    if (m_holdUps.afterRedirect)
+        m_holdUps.afterRedirect();
 }
 
 bool QtReplyReader::handOnPastTheBound()
