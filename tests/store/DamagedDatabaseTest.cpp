@@ -30,13 +30,16 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -417,18 +420,30 @@ TEST(DamagedDatabase, ARunThatSavesNothingEndsWithoutCopyingTheLogBack)
     EXPECT_EQ(rows.intForColumnIndex(0), 5) << "the file alone holds every weighing";
 }
 
-// SQLite reads a log up to its first frame that fails its check and drops the rest: the store it
-// reads is one that existed, and it is kept in place with its account, never set aside for a
-// damaged or torn log. A log it reads no commit of (its header garbled or naming the other byte
-// order of its checksums, garbage, its first commit damaged) would be written over by the next
-// commit: it is set aside whole, as it was, and the user told that nothing could be taken back
-// from it, as SQLite reads nothing of it on a copy either. A log that holds its header and less
-// than a frame after it, as a kill between SQLite writing a new log's header and its first commit
-// leaves it, lost nothing: it is left to SQLite, and nobody is told of a loss. So is a log SQLite
-// started again in place over frames it had all copied back into the file, killed (or torn by a
-// power cut) before its first commit: the copy marked it so. Without that mark, or once a commit
-// went into the log after it, a log SQLite cannot read is set aside as ever.
-TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotReadIsSetAsideWhole)
+namespace {
+
+// A damage done to the store's log after a run was killed with it, and what the next start makes
+// of it.
+struct LogDamage {
+    const char* name;
+    std::function<void(QByteArray&)> apply;
+    QStringList kept;  // the weighings' dates the store holds afterwards
+    bool setAside;     // the log set aside whole, and the user told
+    std::function<KilledFiles()> killed = killedWithCommitsInTheLog;
+};
+
+void PrintTo(const LogDamage& damage, std::ostream* os)
+{
+    *os << damage.name;
+}
+
+// The mark SQLite's copy of the log into the file leaves when it has copied it all back.
+QString copiedBackMarkName()
+{
+    return StoreSchema::databaseFileName + QStringLiteral(".log-copied-back");
+}
+
+std::vector<LogDamage> logDamages()
 {
     const QStringList fileOnly{"2026-12-01 07:30:00"};
     const QStringList everyWeighing{"2026-12-01 07:30:00", "2026-12-02 07:30:00", "2026-12-03 07:30:00",
@@ -439,22 +454,15 @@ TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotRe
     const auto flipOrder = [](QByteArray& log) { log[3] = char(log.at(3) ^ 0x01); };
     const auto garbleHeader = [](QByteArray& log) { log.replace(0, kLogHeader, QByteArray(kLogHeader, '\x5c')); };
     const auto asItWas = [](QByteArray&) {};
-    const QString markName = StoreSchema::databaseFileName + QStringLiteral(".log-copied-back");
     const auto killedInTheNewHeadersFlush = [] { return killedInCopyBackAt(logName(), 2); };
-    const struct {
-        const char* name;
-        std::function<void(QByteArray&)> apply;
-        QStringList kept;
-        bool setAside;
-        std::function<KilledFiles()> killed = killedWithCommitsInTheLog;
-    } damages[] = {
+    return {
         {"its header garbled", garbleHeader, fileOnly, true},
         {"garbage all through", [](QByteArray& log) { log.fill('\xa7'); }, fileOnly, true},
         {"cut inside its header", [](QByteArray& log) { log.truncate(kLogHeader - 5); }, fileOnly, true},
         {"a bit of its first commit flipped", flipInCommit(0), fileOnly, true},
         {"the byte-order bit of its magic flipped", flipOrder, fileOnly, true},
         {"the byte-order bit of its magic flipped, and a bit of its second weighing's commit",
-         [&](QByteArray& log) {
+         [flipOrder](QByteArray& log) {
              flipOrder(log);
              flipBitOfFrame(log, commitsIn(log).at(2).first);
          },
@@ -486,9 +494,9 @@ TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotRe
          "weighing writes again",
          asItWas, everyWeighing, false, killedInTheNewHeadersFlushTwice},
         {"started again in place and killed so, the copy's mark taken back by a power cut", asItWas, everyWeighing, true,
-         [&markName] {
+         [] {
              KilledFiles killed = killedInCopyBackAt(logName(), 2);
-             EXPECT_EQ(killed.beside.remove(markName), 1) << "the copy left no mark";
+             EXPECT_EQ(killed.beside.remove(copiedBackMarkName()), 1) << "the copy left no mark";
              leaveAsKilled(killed);
              return killed;
          }},
@@ -504,39 +512,67 @@ TEST(DamagedDatabase, WhatSQLiteReadsOfADamagedLogIsKeptInPlaceAndALogItCannotRe
              });
          }},
     };
-    for (const auto& damage : damages) {
-        SCOPED_TRACE(damage.name);
-        const KilledFiles killed = damage.killed();
-        if (HasFatalFailure())
-            return;
-        QByteArray log = killed.log;
-        damage.apply(log);
-        ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
-
-        QuenvarDB().createDataBase();
-
-        EXPECT_FALSE(QFileInfo::exists(asidePath()));
-        EXPECT_FALSE(store().unreadable());
-        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), damage.setAside ? log : QByteArray());
-        EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
-        EXPECT_EQ(rowCount("User"), 1) << "still signed in";
-        EXPECT_EQ(column("Data", "date"), damage.kept);
-        EXPECT_EQ(column("Data", "userid"), QStringList(damage.kept.size(), QStringLiteral("1"))) << "each its person's";
-        EXPECT_EQ(store().logTakeBackToTell(), damage.setAside ? std::optional<int>(0) : std::nullopt)
-            << "what the user is told";
-        EXPECT_EQ(integrity(), "ok");
-
-        // The store goes on in a log of its own; the one set aside stays as it was. Its first
-        // commit leaves no mark that would speak for the frames it writes.
-        saveWeighing("2026-12-06 07:30:00", "0");
-        EXPECT_FALSE(QFileInfo::exists(AppHome::documentFilePath(markName)));
-        reopenDatabase();
-        QuenvarDB().createDataBase();
-        EXPECT_EQ(column("Data", "date"), QStringList(damage.kept) << QStringLiteral("2026-12-06 07:30:00"));
-        EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), damage.setAside ? log : QByteArray());
-        EXPECT_EQ(store().logTakeBackToTell(), damage.setAside ? std::optional<int>(0) : std::nullopt);
-    }
 }
+
+} // namespace
+
+class DamagedDatabaseLog : public ::testing::TestWithParam<LogDamage>
+{
+};
+
+// SQLite reads a log up to its first frame that fails its check and drops the rest: the store it
+// reads is one that existed, and it is kept in place with its account, never set aside for a
+// damaged or torn log. A log it reads no commit of (its header garbled or naming the other byte
+// order of its checksums, garbage, its first commit damaged) would be written over by the next
+// commit: it is set aside whole, as it was, and the user told that nothing could be taken back
+// from it, as SQLite reads nothing of it on a copy either. A log that holds its header and less
+// than a frame after it, as a kill between SQLite writing a new log's header and its first commit
+// leaves it, lost nothing: it is left to SQLite, and nobody is told of a loss. So is a log SQLite
+// started again in place over frames it had all copied back into the file, killed (or torn by a
+// power cut) before its first commit: the copy marked it so. Without that mark, or once a commit
+// went into the log after it, a log SQLite cannot read is set aside as ever.
+TEST_P(DamagedDatabaseLog, WhatSQLiteReadsOfItIsKeptInPlaceAndALogItCannotReadIsSetAsideWhole)
+{
+    const LogDamage& damage = GetParam();
+    const QString markName = copiedBackMarkName();
+    const KilledFiles killed = damage.killed();
+    if (HasFatalFailure())
+        return;
+    QByteArray log = killed.log;
+    damage.apply(log);
+    ASSERT_TRUE(TestFiles::write(databasePath() + QStringLiteral("-wal"), log));
+
+    QuenvarDB().createDataBase();
+
+    EXPECT_FALSE(QFileInfo::exists(asidePath()));
+    EXPECT_FALSE(store().unreadable());
+    EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), damage.setAside ? log : QByteArray());
+    EXPECT_EQ(store().keptAtTakeOver(), std::nullopt);
+    EXPECT_EQ(rowCount("User"), 1) << "still signed in";
+    EXPECT_EQ(column("Data", "date"), damage.kept);
+    EXPECT_EQ(column("Data", "userid"), QStringList(damage.kept.size(), QStringLiteral("1"))) << "each its person's";
+    EXPECT_EQ(store().logTakeBackToTell(), damage.setAside ? std::optional<int>(0) : std::nullopt)
+        << "what the user is told";
+    EXPECT_EQ(integrity(), "ok");
+
+    // The store goes on in a log of its own; the one set aside stays as it was. Its first
+    // commit leaves no mark that would speak for the frames it writes.
+    saveWeighing("2026-12-06 07:30:00", "0");
+    EXPECT_FALSE(QFileInfo::exists(AppHome::documentFilePath(markName)));
+    reopenDatabase();
+    QuenvarDB().createDataBase();
+    EXPECT_EQ(column("Data", "date"), QStringList(damage.kept) << QStringLiteral("2026-12-06 07:30:00"));
+    EXPECT_EQ(TestFiles::bytes(asidePath() + QStringLiteral("-wal")), damage.setAside ? log : QByteArray());
+    EXPECT_EQ(store().logTakeBackToTell(), damage.setAside ? std::optional<int>(0) : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedDatabaseLog, ::testing::ValuesIn(logDamages()),
+                         [](const ::testing::TestParamInfo<LogDamage>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 // One commit that splits the table's pages, one bit flipped in any one of its frames: the store
 // is as it was before that commit, every row of it once, never older pages of the table beside
