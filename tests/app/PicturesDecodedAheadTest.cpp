@@ -10,6 +10,7 @@
 #include "ui/StartUpPixelFile.h"
 
 #include "support/PaintCounter.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ TEST(PicturesDecodedAheadTest, OnlyWhatTheFirstWindowShowsIsDecodedAhead)
     };
     const QString own = AppHome::path();
     for (const auto& c : cases) {
-        QTemporaryDir home;
+        TestEnvironment::SpareHome home;
         AppHome::setPath(home.path());
         if (c.preferences) {
             QFile file(UserDefaults::filePath());
@@ -81,7 +82,7 @@ TEST(PicturesDecodedAheadTest, AFirstScreenReplacedBeforeTheQuitLeavesNoListForT
     };
     for (const auto& c : cases) {
         const bool replaced = c.replaced;
-        QTemporaryDir home;
+        TestEnvironment::SpareHome home;
         AppHome::setPath(home.path());
         QFile preferences(UserDefaults::filePath());
         ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
@@ -187,7 +188,7 @@ TEST(PicturesDecodedAheadTest, AScreenThatReplacedTheFirstLeavesItsPicturesForTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.run);
-        QTemporaryDir home;
+        TestEnvironment::SpareHome home;
         AppHome::setPath(home.path());
         if (c.passcode)
             QuenvarUserDefault::SaveServerInfo(QVariantMap{{QStringLiteral("password"), QStringLiteral("1234")}});

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -107,7 +108,12 @@ TEST(QuitTest, NoConnectionThreadOutlivesTheQuit)
 // flush thread's end. The held thread ends by itself afterwards.
 TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFile)
 {
-    constexpr int kClientThreadHeldUp = 5000;
+    // The client thread is held until the quit is over, or at the latest once a quit waiting for
+    // it would have given up.
+    constexpr int kClientThreadHeldUp = 60000;
+    QSemaphore letGo;
+    HttpHoldUps holdUps;
+    holdUps.afterRedirect = [&letGo] { letGo.tryAcquire(1, kClientThreadHeldUp); };
     HealthStore health;
     bool allowed = false;
     health.requestAuthorizationToShareTypes({HealthQuantityType::BodyMass}, {}, [&](bool ok, const QString&) { allowed = ok; });
@@ -127,7 +133,7 @@ TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFil
     server.on("GET", QStringLiteral("/from"), ScriptedReply::raw(302, "text/plain", "moved along").withHeader("Location", "/to"));
     server.on("GET", QStringLiteral("/to"), ScriptedReply::raw(200, "text/plain", "arrived"));
     HttpTransport transport;
-    transport.setHoldUps({kClientThreadHeldUp});
+    transport.setHoldUps(holdUps);
     NetworkThreads::track(&transport);
     transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/from")))));
     // The redirect's next request has gone out: the client thread is held up now.
@@ -159,6 +165,7 @@ TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFil
     ASSERT_TRUE(runUntilQuit());
     // No event is handled from here on, as after the program's run loop; the process would end now.
     EXPECT_EQ(threadsNamed("HTTP client"), 1) << "the quit waited for the busy client thread to end";
+    letGo.release();
     EXPECT_TRUE(flushed) << "the quit did not wait for the flush asked before it";
     EXPECT_EQ(threadsNamed("quenvar.diskflu"), 1) << "the quit waited for the flush thread to end";
 
@@ -170,7 +177,7 @@ TEST(QuitTest, AQuitWhileARequestAndTheHealthStoresCloseAreInFlightKeepsEveryFil
     ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
     EXPECT_EQ(PreferencesText::read(preferences.readAll()).values.value("quitTestFlag").toString(), QStringLiteral("true"));
 
-    EXPECT_TRUE(QTest::qWaitFor([] { return networkThreads() == 0; }, kClientThreadHeldUp + 20000)) << networkThreads() << " left";
+    EXPECT_TRUE(QTest::qWaitFor([] { return networkThreads() == 0; }, 30000)) << networkThreads() << " left";
     DiskFlush::finish();
 }
 

@@ -22,9 +22,11 @@
 
 namespace {
 
-// The quiet spell that ends a start, and the cap that ends one that never goes quiet.
+// The quiet spell that ends a start, and the cap that ends one that never goes quiet: here far
+// past what the start takes on a busy machine, so that a start ended at the cap is told from one
+// ended by its quiet spell whatever the machine's pace.
 constexpr int kQuietMilliseconds = 150;
-constexpr int kCapMilliseconds = 10000;
+constexpr int kCapMilliseconds = 60000;
 
 // A sign that draws its turn at every frame, as the waiting sign does.
 class TurningSign : public QWidget
@@ -109,8 +111,8 @@ TEST_P(StartWorkQuitTest, AStartEndsOnceItsWorkIsDoneWhateverTurnsBesideIt)
 
     QElapsedTimer sinceStart;
     sinceStart.start();
-    StartWorkQuit::install();
-    const bool ended = runUntilQuit();
+    StartWorkQuit::install(kCapMilliseconds);
+    const bool ended = runUntilQuit(kCapMilliseconds + 60000);
     const qint64 took = sinceStart.elapsed();
     timeLine.stop();
     animation.stop();

@@ -32,6 +32,7 @@
 #include "ui/SignInScreenRoute.h"
 
 #include "support/Finger.h"
+#include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,9 @@ void undoTheAppPreparation()
 {
     VerificationCodeFlow::setTimings({});
     AppScreens::install();
+    // The phones' homes go with the test's fixture, before the test's own home: what the app
+    // still owes the phone it ran last is written there first.
+    TestEnvironment::returnToTheTestsHome();
 }
 
 void startThePhone(std::unique_ptr<Window>& window, const QString& home)

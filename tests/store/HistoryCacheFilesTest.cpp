@@ -18,7 +18,10 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -276,85 +279,118 @@ ino_t inodeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-// Changing a few days stores what setting the whole cache with them changed stores, and writes
-// only the months that changed: whether the days were set in this process or a new process read
-// them from the parsed months' copy (where they stay packed until used).
-TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStores)
+// The cache every case starts from: two months of days and a day that is no date.
+QVariantMap baseCache()
 {
     QVariantMap base = cacheOf("2024-03-01", "61.0");
     base.insert(cacheOf("2024-03-05", "61.2"));
     base.insert(cacheOf("2024-04-02", "61.5"));
     base.insert("someday", QVariantList{QVariant(QStringList{"0", "someday"})});
-    struct Case {
-        const char* what;
-        QVariantMap changes;
-        QStringList monthsWritten;
-    };
-    const std::vector<Case> cases{
-        {"a day of a new month", cacheOf("2024-05-01", "60.0"), {"2024-05"}},
-        {"a day's rows replaced", cacheOf("2024-03-05", "59.0"), {"2024-03"}},
-        {"a day removed", {{"2024-03-01", QVariant()}}, {"2024-03"}},
-        {"the only day of a month removed", {{"2024-04-02", QVariant()}}, {"2024-04"}},
-        {"a day never stored removed", {{"2024-06-01", QVariant()}}, {}},
-        {"the same rows again", cacheOf("2024-04-02", "61.5"), {}},
-        {"rows as read from a file", {{"2024-04-02", QVariantList{QVariant(QVariantList{"0", "2024-04-02 08:00:00"})}}}, {"2024-04"}},
-        {"a day that is no date", {{"someday", QVariantList{}}}, {"other"}},
-        {"days of two months", {{"2024-03-05", QVariant()}, {"2024-04-03", base.value("2024-04-02")}}, {"2024-03", "2024-04"}},
-    };
-    int user = 500;
-    for (const bool fromCopy : {false, true})
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (fromCopy ? ", read from the copy" : ""));
-        const QString whole = QStringLiteral("Default_HaveHistoryMeasurement%1").arg(++user);
-        const QString changed = QStringLiteral("Default_HaveHistoryMeasurement%1").arg(++user);
-        ASSERT_TRUE(HistoryCacheFiles::setDays(base, whole));
-        ASSERT_TRUE(HistoryCacheFiles::setDays(base, changed));
-        if (fromCopy) {
-            // One process parses the months and leaves the copy, the next reads it.
-            restart();
-            ASSERT_EQ(storedDays(whole), base);
-            ASSERT_EQ(storedDays(changed), base);
-            restart();
-            ASSERT_TRUE(PackedTextRows::in(HistoryCacheFiles::days(whole).value("2024-03-01")));
-            ASSERT_TRUE(PackedTextRows::in(HistoryCacheFiles::days(changed).value("2024-03-01")));
-        }
-        const QDir wholeFolder(HistoryCacheFiles::folderPath() + u'/' + whole);
-        const QDir changedFolder(HistoryCacheFiles::folderPath() + u'/' + changed);
-        QMap<QString, ino_t> inodes, wholeInodes;
-        for (const QString& file : changedFolder.entryList(QDir::Files))
-            inodes.insert(file, inodeOf(changedFolder.filePath(file)));
-        for (const QString& file : wholeFolder.entryList(QDir::Files))
-            wholeInodes.insert(file, inodeOf(wholeFolder.filePath(file)));
-
-        QVariantMap days = base;
-        for (auto change = c.changes.cbegin(); change != c.changes.cend(); ++change) {
-            if (change->isValid())
-                days.insert(change.key(), *change);
-            else
-                days.remove(change.key());
-        }
-        ASSERT_TRUE(HistoryCacheFiles::setDays(days, whole));
-        ASSERT_TRUE(HistoryCacheFiles::changeDays(c.changes, changed));
-
-        EXPECT_EQ(storedDays(changed), storedDays(whole));
-        const QStringList files = wholeFolder.entryList(QDir::Files);
-        ASSERT_EQ(changedFolder.entryList(QDir::Files), files);
-        for (const QString& file : files) {
-            QFile a(wholeFolder.filePath(file));
-            QFile b(changedFolder.filePath(file));
-            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-            EXPECT_EQ(b.readAll(), a.readAll()) << file.toStdString();
-            if (inodes.contains(file))
-                EXPECT_EQ(inodeOf(changedFolder.filePath(file)) != inodes.value(file), c.monthsWritten.contains(file))
-                    << file.toStdString();
-            if (wholeInodes.contains(file))
-                EXPECT_EQ(inodeOf(wholeFolder.filePath(file)) != wholeInodes.value(file), c.monthsWritten.contains(file))
-                    << file.toStdString() << " (the whole cache set)";
-        }
-        restart();
-        EXPECT_EQ(storedDays(changed), storedDays(whole));
-    }
+    return base;
 }
+
+struct DaysChange {
+    const char* what;
+    QVariantMap changes;
+    QStringList monthsWritten;
+    bool fromCopy;  // the days read by a new process from the parsed months' copy
+};
+
+void PrintTo(const DaysChange& change, std::ostream* os)
+{
+    *os << change.what << (change.fromCopy ? ", read from the copy" : "");
+}
+
+std::vector<DaysChange> daysChanges()
+{
+    const QVariantMap base = baseCache();
+    const std::vector<DaysChange> changes{
+        {"a day of a new month", cacheOf("2024-05-01", "60.0"), {"2024-05"}, false},
+        {"a day's rows replaced", cacheOf("2024-03-05", "59.0"), {"2024-03"}, false},
+        {"a day removed", {{"2024-03-01", QVariant()}}, {"2024-03"}, false},
+        {"the only day of a month removed", {{"2024-04-02", QVariant()}}, {"2024-04"}, false},
+        {"a day never stored removed", {{"2024-06-01", QVariant()}}, {}, false},
+        {"the same rows again", cacheOf("2024-04-02", "61.5"), {}, false},
+        {"rows as read from a file", {{"2024-04-02", QVariantList{QVariant(QVariantList{"0", "2024-04-02 08:00:00"})}}}, {"2024-04"}, false},
+        {"a day that is no date", {{"someday", QVariantList{}}}, {"other"}, false},
+        {"days of two months", {{"2024-03-05", QVariant()}, {"2024-04-03", base.value("2024-04-02")}}, {"2024-03", "2024-04"}, false},
+    };
+    std::vector<DaysChange> all = changes;
+    for (DaysChange change : changes) {
+        change.fromCopy = true;
+        all.push_back(change);
+    }
+    return all;
+}
+
+class HistoryCacheFilesChangeTest : public HistoryCacheFilesTest, public ::testing::WithParamInterface<DaysChange>
+{
+};
+
+// Changing a few days stores what setting the whole cache with them changed stores, and writes
+// only the months that changed: whether the days were set in this process or a new process read
+// them from the parsed months' copy (where they stay packed until used).
+TEST_P(HistoryCacheFilesChangeTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStores)
+{
+    const DaysChange& c = GetParam();
+    const QVariantMap base = baseCache();
+    const QString whole = QStringLiteral("Default_HaveHistoryMeasurement501");
+    const QString changed = QStringLiteral("Default_HaveHistoryMeasurement502");
+    ASSERT_TRUE(HistoryCacheFiles::setDays(base, whole));
+    ASSERT_TRUE(HistoryCacheFiles::setDays(base, changed));
+    if (c.fromCopy) {
+        // One process parses the months and leaves the copy, the next reads it.
+        restart();
+        ASSERT_EQ(storedDays(whole), base);
+        ASSERT_EQ(storedDays(changed), base);
+        restart();
+        ASSERT_TRUE(PackedTextRows::in(HistoryCacheFiles::days(whole).value("2024-03-01")));
+        ASSERT_TRUE(PackedTextRows::in(HistoryCacheFiles::days(changed).value("2024-03-01")));
+    }
+    const QDir wholeFolder(HistoryCacheFiles::folderPath() + u'/' + whole);
+    const QDir changedFolder(HistoryCacheFiles::folderPath() + u'/' + changed);
+    QMap<QString, ino_t> inodes, wholeInodes;
+    for (const QString& file : changedFolder.entryList(QDir::Files))
+        inodes.insert(file, inodeOf(changedFolder.filePath(file)));
+    for (const QString& file : wholeFolder.entryList(QDir::Files))
+        wholeInodes.insert(file, inodeOf(wholeFolder.filePath(file)));
+
+    QVariantMap days = base;
+    for (auto change = c.changes.cbegin(); change != c.changes.cend(); ++change) {
+        if (change->isValid())
+            days.insert(change.key(), *change);
+        else
+            days.remove(change.key());
+    }
+    ASSERT_TRUE(HistoryCacheFiles::setDays(days, whole));
+    ASSERT_TRUE(HistoryCacheFiles::changeDays(c.changes, changed));
+
+    EXPECT_EQ(storedDays(changed), storedDays(whole));
+    const QStringList files = wholeFolder.entryList(QDir::Files);
+    ASSERT_EQ(changedFolder.entryList(QDir::Files), files);
+    for (const QString& file : files) {
+        QFile a(wholeFolder.filePath(file));
+        QFile b(changedFolder.filePath(file));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(b.readAll(), a.readAll()) << file.toStdString();
+        if (inodes.contains(file))
+            EXPECT_EQ(inodeOf(changedFolder.filePath(file)) != inodes.value(file), c.monthsWritten.contains(file))
+                << file.toStdString();
+        if (wholeInodes.contains(file))
+            EXPECT_EQ(inodeOf(wholeFolder.filePath(file)) != wholeInodes.value(file), c.monthsWritten.contains(file))
+                << file.toStdString() << " (the whole cache set)";
+    }
+    restart();
+    EXPECT_EQ(storedDays(changed), storedDays(whole));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, HistoryCacheFilesChangeTest, ::testing::ValuesIn(daysChanges()),
+                         [](const ::testing::TestParamInfo<DaysChange>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name + (info.param.fromCopy ? "_fromTheCopy" : "");
+                         });
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/NumberText.h"
@@ -36,6 +37,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QEvent>
 #include <QWidget>
 
@@ -163,6 +169,66 @@ void PerTestReset::resetStandIns()
     ImagePickerController::resetDeviceCapabilities();
 }
 
+// A home between tests, for the app to move to as a test's home goes: what it places in its home
+// as it moves (the clients' disk caches, made on the HTTP client's thread) goes there, not into
+// the folder being removed.
+QString betweenTestsHome()
+{
+    static QTemporaryDir* home = new QTemporaryDir;
+    return home->path();
+}
+
+// The app moves out of the test's home first: every reset handler runs, as a move to the next
+// test's home would, and writes what is still owed to the home left (preferences changed since
+// the last write, the store closed), while that home is still there; then the flushes asked for
+// are waited for. A write owed to a home removed under it would fail at the next test's start and
+// say so, and such messages in a green run would hide the one that means a fault. The home is
+// then removed, again and again until nothing made in it late (a thread that had not yet run
+// what it was asked before the move) is left.
+void PerTestReset::leaveHome()
+{
+    if (!m_home)
+        return;
+    AppHome::setPath(betweenTestsHome());
+    DiskFlush::finish();
+    QCoreApplication::processEvents();
+    const QString path = m_home->path();
+    m_home->setAutoRemove(false);
+    m_home.reset();
+    removeHome(path);
+}
+
+bool removeHome(const QString& path)
+{
+    const bool removed = QTest::qWaitFor(
+        [&path] {
+            makeRemovable(path);
+            return QDir(path).removeRecursively() && !QFileInfo::exists(path);
+        },
+        10000);
+    if (!removed)
+        qWarning("the home %s could not be removed", qPrintable(path));
+    return removed;
+}
+
+void returnToTheTestsHome()
+{
+    if (currentHome().isEmpty() || AppHome::path() == currentHome())
+        return;
+    AppHome::setPath(currentHome());
+    DiskFlush::finish();
+    QCoreApplication::processEvents();
+}
+
+void makeRemovable(const QString& folder)
+{
+    QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QFileInfoList inside =
+        QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : inside)
+        makeRemovable(entry.filePath());
+}
+
 void PerTestReset::OnTestEnd(const ::testing::TestInfo&)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -179,7 +245,7 @@ void PerTestReset::OnTestEnd(const ::testing::TestInfo&)
     BLEAPI::resetDefaultBLEAPI();
     ScaleLinkServices::installed() = ScaleLinkServices();
     Clock::reset();
-    m_home.reset();
+    leaveHome();
     currentHome().clear();
 }
 

@@ -101,10 +101,12 @@ TEST(ImageDownloaderTest, LaterLoadOfAViewWinsAndBadDataIsAFailure)
     view.setImageWithURL(QUrl(server.url("/slow.png")));
     view.setImageWithURL(QUrl(server.url("/fast.png")));
     ASSERT_TRUE(server.waitForRequests(2));
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 600)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Both pictures loaded (each is handed to its views as it is kept), in whichever order they
+    // came: the view shows the one it asked for last.
+    ASSERT_TRUE(waitUntil([&] {
+        return !ImageDownloader::shared()->cachedImage(QUrl(server.url("/slow.png"))).isNull()
+               && !ImageDownloader::shared()->cachedImage(QUrl(server.url("/fast.png"))).isNull();
+    }));
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::green));
 
     QString error;

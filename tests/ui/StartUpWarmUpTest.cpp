@@ -7,6 +7,7 @@
 #include "ui/StartUpPictures.h"
 #include "ui/StartUpWarmUp.h"
 
+#include "support/FreshProcess.h"
 #include "support/ProcessThreads.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
@@ -40,9 +41,12 @@ TEST(StartUpWarmUpTest, StartsOnceAndLeavesFontsAndPicturesReady)
 
 // The worker, done, becomes the HTTP client's thread: the first request of a start makes Qt's own
 // thread only, not one of the client's as well. Ended with the connections and started again by a
-// later request, it runs the client's loop alone, under the client's name.
+// later request, it runs the client's loop alone, under the client's name. It runs in a process of
+// its own, as a start does: there no earlier case has started the client's thread.
 TEST(StartUpWorkerTest, BecomesTheHttpClientsThread)
 {
+    if (!FreshProcess::runsHere())
+        return;
     TestHttpServer server;
     server.on("GET", QStringLiteral("/notices"), ScriptedReply::raw(200, "text/plain", "none"));
     StartUpWarmUp::start({}, {NetworkModule::fileName()});

@@ -156,7 +156,7 @@ void QtReplyReader::follow(const HttpRequest& next)
     if (wait <= 0) {
         moved->deleteLater();
         send(next);
-        holdUpFor(m_holdUps.afterRedirectMilliseconds);
+        heldUpAfterRedirect();
         return;
     }
     // The moving answer stays the current one meanwhile: an abort ends the request from it.
@@ -171,8 +171,15 @@ void QtReplyReader::follow(const HttpRequest& next)
             return;
         }
         send(next);
-        holdUpFor(m_holdUps.afterRedirectMilliseconds);
+        heldUpAfterRedirect();
     });
+}
+
+void QtReplyReader::heldUpAfterRedirect()
+{
+    holdUpFor(m_holdUps.afterRedirectMilliseconds);
+    if (m_holdUps.afterRedirect)
+        m_holdUps.afterRedirect();
 }
 
 bool QtReplyReader::handOnPastTheBound()

@@ -75,6 +75,8 @@ private:
     void read();
     void end();
     void follow(const HttpRequest& next);
+    // The test hold-ups a redirect's next hop runs through.
+    void heldUpAfterRedirect();
     // Whether Qt holds more than the answer's bound allows; if so the bound is handed on.
     bool handOnPastTheBound();
     // What Qt holds of the answer, `most` bytes at most. Qt's own reads make room for all that is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Where tests hold the HTTP client's own thread up for a moment, as a loaded machine can at any
 // time; the app holds nothing up.
 struct HttpHoldUps
@@ -8,4 +10,7 @@ struct HttpHoldUps
     int afterRedirectMilliseconds = 0;
     // Just after Qt started a request, before that thread gives it its read-buffer size.
     int beforeReadBufferMilliseconds = 0;
+    // Run on that thread after the redirect's hold-up above, for as long as it takes: a test holds
+    // the thread until it has seen what the hold-up must not stop.
+    std::function<void()> afterRedirect;
 };

@@ -6,6 +6,7 @@
 #include "platform/ble/UnavailableBleCentral.h"
 #include "platform/foundation/AppSettings.h"
 
+#include "support/FreshProcess.h"
 #include "support/MappedFiles.h"
 #include "support/QtPrinters.h"
 
@@ -32,11 +33,12 @@ bool isQtBluetooth(const BleCentral* central)
 } // namespace
 
 // Qt Bluetooth costs start-up time; it comes with the module when the first central is made.
-// A suite of its own: ctest runs each suite in a fresh process, where no central was made yet.
+// It runs in a process of its own, where no central was made yet.
 TEST(BluetoothModuleTest, QtBluetoothLoadsWithTheFirstCentral)
 {
-    if (isMappedIntoThisProcess("quenvar_bluetooth.so"))
-        GTEST_SKIP() << "an earlier test in this process made a central";
+    if (!FreshProcess::runsHere())
+        return;
+    ASSERT_FALSE(isMappedIntoThisProcess("quenvar_bluetooth.so")) << "loaded before any central was made";
     EXPECT_FALSE(isMappedIntoThisProcess("libQt6Bluetooth"));
     ASSERT_TRUE(BleBackend::installFromSettings());
     std::unique_ptr<BleCentral> central(BleBackend::createCentral(nullptr));

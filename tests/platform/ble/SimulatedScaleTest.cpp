@@ -135,6 +135,7 @@ TEST(SimulatedScaleTest, WritesNeedTheCharacteristicsWriteProperty)
     ConnectedScale s("KM72P");
     BleCharacteristic* stored = s.service->characteristic(SimulatedScale::storedCommandUuid());
     s.peripheral->writeValue(QByteArray::fromHex("2204153b"), stored, BleWriteType::WithoutResponse);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.peripheral->refusedWrites() >= 1; }, 20000));
     QTest::qWait(10);
     EXPECT_EQ(s.peripheral->refusedWrites(), 1);
     EXPECT_TRUE(s.scale->writes().isEmpty());

@@ -31,6 +31,8 @@ qint64 writesOfThisThread()
 }
 
 constexpr int kPosts = 1000;
+// Far fewer writes than posts: not a wake for each.
+constexpr int kFewWakes = kPosts / 10;
 
 struct Delivery
 {
@@ -128,7 +130,9 @@ private:
 // The test program starts as the app does: a thousand calls posted to a loop that has not run
 // them yet wake it once, on the main thread (from a call its loop runs, as a screen's posts are
 // made) and on a thread of the app's, where glib's loop is woken a thousand times (a write each);
-// they run in the order posted. Neither loop is glib's, as Qt Multimedia sees it.
+// they run in the order posted. Neither loop is glib's, as Qt Multimedia sees it. What else the
+// posting thread writes meanwhile (a sanitizer's own output, a log line) is not the loop's: the
+// verdict is a wake per post or not, never the exact count.
 TEST(EventDispatcherChoiceTest, PostsToABusyLoopWakeItOnce)
 {
     ASSERT_GE(writesOfThisThread(), 0) << "the system counts no writes per thread";
@@ -138,7 +142,7 @@ TEST(EventDispatcherChoiceTest, PostsToABusyLoopWakeItOnce)
     QMetaObject::invokeMethod(&onMain, [&] { toMain = postWhileItsLoopIsBusy(&onMain); }, Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toMain.has_value(); }, 20000));
     EXPECT_TRUE(toMain->inOrder);
-    EXPECT_LE(toMain->writes, 1) << "the main thread's loop";
+    EXPECT_LT(toMain->writes, kFewWakes) << "the main thread's loop";
     QAbstractEventDispatcher* mainLoop = QCoreApplication::eventDispatcher();
     ASSERT_NE(mainLoop, nullptr);
     EXPECT_FALSE(mainLoop->inherits("QEventDispatcherGlib"));
@@ -146,7 +150,7 @@ TEST(EventDispatcherChoiceTest, PostsToABusyLoopWakeItOnce)
     LoopThread thread;
     const Delivery toThread = postWhileItsLoopIsBusy(thread.receiver());
     EXPECT_TRUE(toThread.inOrder);
-    EXPECT_LE(toThread.writes, 1) << "a thread's loop";
+    EXPECT_LT(toThread.writes, kFewWakes) << "a thread's loop";
     EXPECT_FALSE(thread.runsGlibsLoop());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/foundation/NetworkModule.h"
 
 #include "support/EndlessHttpServer.h"
+#include "support/FreshProcess.h"
 #include "support/MappedFiles.h"
 #include "support/ProcessThreads.h"
 #include "support/QtPrinters.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,12 +64,13 @@ TEST(LoopbackAddressTest, OnlyThisMachinesAddressesAreLoopback)
 }
 
 // Qt Network costs start-up time; it comes with the module at a transport's first request.
-// A suite of its own: ctest runs each suite in a fresh process, where nothing was sent yet.
+// It runs in a process of its own, where nothing was sent yet.
 // (The test program itself links Qt Network for its server, so the module is what is looked for.)
 TEST(NetworkModuleLoadingTest, TheModuleLoadsWithTheFirstRequestNotWithTheTransport)
 {
-    if (isMappedIntoThisProcess(NetworkModule::fileName().toLatin1()))
-        GTEST_SKIP() << "an earlier test in this process sent a request";
+    if (!FreshProcess::runsHere())
+        return;
+    ASSERT_FALSE(isMappedIntoThisProcess(NetworkModule::fileName().toLatin1())) << "loaded before any request";
     TestHttpServer server;
     server.on("GET", QStringLiteral("/hello"), ScriptedReply::raw(200, "text/plain", "hi"));
     HttpTransport transport;
@@ -465,7 +468,7 @@ TEST(QtHttpThreadCallsTest, EachRequestIsGivenItsReadBufferSizeOnce)
 // screen that asked goes on. The request sent next still goes out under the new setting.
 TEST(HttpTransportTest, ASettingChangedWhileTheClientThreadIsBusyHoldsUpNoCallerAndRulesTheNextRequest)
 {
-    constexpr int kClientThreadHeldUp = 3000;
+    constexpr int kClientThreadHeldUp = 60000;
     QTemporaryDir cache;
     const struct {
         const char* name;
@@ -491,21 +494,29 @@ TEST(HttpTransportTest, ASettingChangedWhileTheClientThreadIsBusyHoldsUpNoCaller
         server.on("GET", QStringLiteral("/slow"), ScriptedReply::raw(200, "text/plain", "late").after(3000));
         server.on("GET", QStringLiteral("/kept"),
                   ScriptedReply::raw(200, "text/plain", "kept").withHeader("Cache-Control", "max-age=600"));
+        // The client thread is held after the redirect until this test lets it go, or at the
+        // latest once a caller waiting for it would have given up.
+        QSemaphore letGo;
+        std::atomic<bool> heldToTheEnd{false};
+        HttpHoldUps holdUps;
+        holdUps.afterRedirect = [&letGo, &heldToTheEnd] {
+            if (!letGo.tryAcquire(1, kClientThreadHeldUp))
+                heldToTheEnd = true;
+        };
         HttpTransport transport;
-        transport.setHoldUps({kClientThreadHeldUp});
+        transport.setHoldUps(holdUps);
         HttpReply* first = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/from")))));
         QSignalSpy firstEnded(first, &HttpReply::finished);
         // The redirect's next request has gone out: the client thread is held up now.
         ASSERT_TRUE(server.waitForRequests(2));
 
-        QElapsedTimer held;
-        held.start();
         c.change(transport);
         HttpReply* next = transport.send(HttpRequest(QUrl(server.url(QString::fromLatin1(c.path)))));
-        EXPECT_LT(held.elapsed(), kClientThreadHeldUp / 2) << "the caller waited for the busy client thread";
+        letGo.release();
+        EXPECT_FALSE(heldToTheEnd) << "the caller waited for the busy client thread";
 
         QSignalSpy nextEnded(next, &HttpReply::finished);
-        ASSERT_TRUE(nextEnded.wait(kClientThreadHeldUp + 5000));
+        ASSERT_TRUE(nextEnded.count() == 1 || nextEnded.wait(kClientThreadHeldUp + 30000));
         c.check(next);
         ASSERT_TRUE(firstEnded.count() == 1 || firstEnded.wait(5000));
         EXPECT_EQ(first->readAll(), QByteArray("arrived"));
@@ -555,22 +566,33 @@ TEST(HttpTransportTest, EndedConnectionsStartAgainWithTheirCacheAndTimeOut)
 // answered on the thread started again.
 TEST(HttpTransportTest, EndingTheConnectionsWaitsForNoBusyThreadAndARequestSentMeanwhileIsAnswered)
 {
-    constexpr int kClientThreadHeldUp = 5000;
+    // Held until this test lets it go, or at the latest once a caller waiting for it would have
+    // given up.
+    constexpr int kClientThreadHeldUp = 60000;
+    QSemaphore letGo;
+    std::atomic<bool> heldToTheEnd{false};
+    HttpHoldUps holdUps;
+    holdUps.afterRedirect = [&letGo, &heldToTheEnd] {
+        if (!letGo.tryAcquire(1, kClientThreadHeldUp))
+            heldToTheEnd = true;
+    };
     TestHttpServer server;
     server.on("GET", QStringLiteral("/from"), ScriptedReply::raw(302, "text/plain", "moved along").withHeader("Location", "/to"));
     server.on("GET", QStringLiteral("/to"), ScriptedReply::raw(200, "text/plain", "arrived"));
     HttpTransport transport;
-    transport.setHoldUps({kClientThreadHeldUp});
+    transport.setHoldUps(holdUps);
     transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/from")))));
     // The redirect's next request has gone out: the client thread is held up now.
     ASSERT_TRUE(server.waitForRequests(2));
 
     transport.endConnections();
     EXPECT_EQ(threadsNamed("HTTP client"), 1) << "the call waited for the busy client thread to end";
+    EXPECT_FALSE(heldToTheEnd) << "the call waited for the busy client thread to end";
+    letGo.release();
 
     HttpReply* next = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/to")))));
     QSignalSpy nextEnded(next, &HttpReply::finished);
-    ASSERT_TRUE(nextEnded.wait(kClientThreadHeldUp + 15000));
+    ASSERT_TRUE(nextEnded.wait(30000));
     EXPECT_EQ(next->error(), HttpReply::NoError);
     EXPECT_EQ(next->readAll(), QByteArray("arrived"));
 

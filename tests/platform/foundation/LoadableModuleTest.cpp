@@ -3,6 +3,8 @@
 #include "platform/foundation/LoadableModule.h"
 #include "platform/foundation/NetworkModule.h"
 
+#include "support/FreshProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -37,8 +39,10 @@ TEST(LoadableModuleTest, AModuleMappedAheadOnAWorkerIsTheOneItsLoadFinds)
 {
     const QString path = pathOf(NetworkModule::fileName());
     ASSERT_FALSE(path.isEmpty());
-    if (mapped(path))
-        GTEST_SKIP() << "an earlier test of this program loaded it (run the suite alone, as ctest does)";
+    // In a process of its own, where no case loaded it before.
+    if (!FreshProcess::runsHere())
+        return;
+    ASSERT_FALSE(mapped(path)) << "loaded before any case asked for it";
 
     bool preloaded = false;
     std::thread worker([&preloaded] { preloaded = LoadableModule::preload(NetworkModule::fileName()); });

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,9 +25,11 @@ struct Answer {
     QString error;
 };
 
+// The bytes are made when the case runs, not as the program lists its cases: encoding a picture
+// loads Qt's image-format plugins, which a case of another suite must find unloaded.
 struct DecodeCase {
     const char* name;
-    QByteArray bytes;
+    std::function<QByteArray()> bytes;
     qint64 maximumPixels;
     QColor colour;  // invalid: no picture, an error instead
 };
@@ -40,7 +43,7 @@ TEST_P(PictureDecoderTest, AnswersOnTheMainThreadAfterTheCallerReturned)
     const DecodeCase& c = GetParam();
     QObject screen;
     std::optional<Answer> answer;
-    PictureDecoder::decode(c.bytes, &screen, [&](const QImage& image, const QString& error) {
+    PictureDecoder::decode(c.bytes(), &screen, [&](const QImage& image, const QString& error) {
         EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
         answer = Answer{image, error};
     }, c.maximumPixels);
@@ -57,11 +60,11 @@ TEST_P(PictureDecoderTest, AnswersOnTheMainThreadAfterTheCallerReturned)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureDecoderTest,
-    ::testing::Values(DecodeCase{"APicture", pngOf(Qt::green, 40), 1600, QColor(Qt::green)},
-                      DecodeCase{"OnePixelOverTheLimit", pngOf(Qt::green, 40), 1599, QColor()},
-                      DecodeCase{"NotAPicture", QByteArray("<html>not found</html>"), 1 << 20, QColor()},
-                      DecodeCase{"CutShort", pngOf(Qt::green, 40).left(60), 1 << 20, QColor()},
-                      DecodeCase{"Nothing", QByteArray(), 1 << 20, QColor()}),
+    ::testing::Values(DecodeCase{"APicture", [] { return pngOf(Qt::green, 40); }, 1600, QColor(Qt::green)},
+                      DecodeCase{"OnePixelOverTheLimit", [] { return pngOf(Qt::green, 40); }, 1599, QColor()},
+                      DecodeCase{"NotAPicture", [] { return QByteArray("<html>not found</html>"); }, 1 << 20, QColor()},
+                      DecodeCase{"CutShort", [] { return pngOf(Qt::green, 40).left(60); }, 1 << 20, QColor()},
+                      DecodeCase{"Nothing", [] { return QByteArray(); }, 1 << 20, QColor()}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(PictureDecoderGoneTest, AScreenClosedWhileItsPictureWasDecodingIsNeverCalled)

@@ -5,6 +5,7 @@
 #include "platform/kit/WavFileInfo.h"
 
 #include "support/DownloadTestHelpers.h"
+#include "support/FreshProcess.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/TestEnvironment.h"
 
@@ -94,11 +95,11 @@ bool mapped(const char* library)
 
 // Qt Multimedia and the sound server's libraries cost start-up time; they come with the module at
 // the first sound, and the sound still plays (or completes silently where there is no device).
-// A suite of its own: ctest runs each suite in a fresh process, where no sound has played yet.
+// It runs in a process of its own, where no sound has played yet.
 TEST(QtSoundModuleTest, TheSoundModuleLoadsAtTheFirstSound)
 {
-    if (mapped("libQt6Multimedia"))
-        GTEST_SKIP() << "an earlier test in this process played a sound";
+    if (!FreshProcess::runsHere())
+        return;
     QtSoundPlayer player;
     const QString path = writeFile(QStringLiteral("tick.wav"), wav(8000, 1, 100));
     EXPECT_FALSE(mapped("quenvar_sound.so"));
@@ -115,8 +116,9 @@ TEST(QtSoundModuleTest, TheSoundModuleLoadsAtTheFirstSound)
 // Readying loads the module from the event loop, never inside the call, as the first sound would.
 TEST(QtSoundPrepareTest, ReadyingLoadsTheModuleAfterTheCallReturns)
 {
-    if (mapped("libQt6Multimedia"))
-        GTEST_SKIP() << "an earlier test in this process played a sound";
+    if (!FreshProcess::runsHere())
+        return;
+    ASSERT_FALSE(mapped("libQt6Multimedia")) << "loaded before any sound";
     QtSoundPlayer player;
     player.prepare();
     EXPECT_FALSE(mapped("quenvar_sound.so"));

@@ -3,6 +3,7 @@
 #include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
 
+#include "support/FreshProcess.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -265,8 +266,9 @@ TEST(TextFieldTest, ShowingTheClearButtonLoadsNoImageFormatPlugin)
             return false;
         return maps.readAll().contains("/imageformats/");
     };
-    if (pluginsLoaded())
-        GTEST_SKIP() << "an earlier test in this process loaded them";
+    if (!FreshProcess::runsHere())
+        return;
+    ASSERT_FALSE(pluginsLoaded()) << "loaded before any field was shown";
     SignInForm form;
     TestUi::tap(form.account);
     TestUi::type(form.account, QStringLiteral("alice"));

@@ -140,6 +140,7 @@ TEST_P(WebPageViewTest, OnlyWebLinksAreFollowed)
 
     for (const QString& words : {QStringLiteral("本地文件"), QStringLiteral("应用链接"), QStringLiteral("脚本")})
         Finger::tapAt(view.browser()->viewport(), linkPoint(words));
+    ASSERT_TRUE(waitUntil([&] { return recorder.refused.size() >= 3; })) << recorder.refused.size() << " refused";
     QTest::qWait(50);
     ASSERT_EQ(recorder.refused.size(), 3);
     EXPECT_EQ(recorder.refused.at(0), QUrl(QStringLiteral("file:///etc/passwd")));

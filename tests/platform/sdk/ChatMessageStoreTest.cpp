@@ -20,11 +20,14 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,77 +128,100 @@ void openKilledAt(const QString& path, const char* step)
 
 } // namespace
 
-TEST(ChatMessageStore, ADamagedStoreIsSetAsideAndWhatCanStillBeReadIsCarriedOver)
+namespace {
+
+// A damage done to the store's file, and what opening it again carries over.
+struct StoreDamage {
+    const char* name;
+    std::function<void(const QString& path, QByteArray& bytes)> damage;
+    bool keptAside;   // the damaged file is kept beside the new one as it was
+    enum { None, Some, All } kept;  // of the messages carried over
+};
+
+void PrintTo(const StoreDamage& damage, std::ostream* os)
 {
+    *os << damage.name;
+}
+
+const StoreDamage storeDamages[] = {
+    {"garbage bytes", [](const QString&, QByteArray& bytes) { bytes.fill('\xa7'); }, true, StoreDamage::None},
+    {"cut in half", [](const QString&, QByteArray& bytes) { bytes.truncate(bytes.size() / 2); }, true, StoreDamage::Some},
+    // Every page of the messages is whole, but SQLite reaches none of them from the table.
+    {"the table's first page garbled",
+     [](const QString&, QByteArray& bytes) { bytes = withPageGarbled(bytes, rootPageOfMessages(bytes)); }, true,
+     StoreDamage::All},
+    {"a folder in its place",
+     [](const QString& path, QByteArray& bytes) {
+         bytes.clear();
+         ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+     },
+     false, StoreDamage::None},
+};
+
+class DamagedChatMessageStore : public ::testing::TestWithParam<StoreDamage>
+{
+};
+
+} // namespace
+
+TEST_P(DamagedChatMessageStore, IsSetAsideAndWhatCanStillBeReadIsCarriedOver)
+{
+    const StoreDamage& damage = GetParam();
     QStringList many;
     for (int i = 0; i < 300; ++i)
         many.append(QStringLiteral("m%1").arg(i));
-    const struct Case {
-        const char* name;
-        std::function<void(const QString& path, QByteArray& bytes)> damage;
-        bool keptAside;   // the damaged file is kept beside the new one as it was
-        enum { None, Some, All } kept;  // of the messages carried over
-    } damages[] = {
-        {"garbage bytes", [](const QString&, QByteArray& bytes) { bytes.fill('\xa7'); }, true, Case::None},
-        {"cut in half", [](const QString&, QByteArray& bytes) { bytes.truncate(bytes.size() / 2); }, true, Case::Some},
-        // Every page of the messages is whole, but SQLite reaches none of them from the table.
-        {"the table's first page garbled",
-         [](const QString&, QByteArray& bytes) { bytes = withPageGarbled(bytes, rootPageOfMessages(bytes)); }, true,
-         Case::All},
-        {"a folder in its place",
-         [](const QString& path, QByteArray& bytes) {
-             bytes.clear();
-             ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
-         },
-         false, Case::None},
-    };
-    for (const Case& damage : damages) {
-        SCOPED_TRACE(damage.name);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("messages.sqlite"));
-        {
-            ChatMessageStore store(path);
-            for (int i = 0; i < 300; ++i) {
-                ChatMessage message = messageAt(i);
-                ASSERT_TRUE(store.save(message));
-            }
-            ASSERT_EQ(storedIds(store), many);
-        }
-        QByteArray bytes = TestFiles::bytes(path);
-        ASSERT_GT(bytes.size(), 8192);
-        ASSERT_TRUE(QFile::remove(path));
-        damage.damage(path, bytes);
-        if (!bytes.isEmpty())
-            ASSERT_TRUE(TestFiles::write(path, bytes));
-
-        int told = 0;
-        QObject listener;
-        ChatMessageStore::setAside().listen(&listener, [&told] { ++told; });
-
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("messages.sqlite"));
+    {
         ChatMessageStore store(path);
-
-        ASSERT_TRUE(store.isOpen());
-        QCoreApplication::processEvents();
-        EXPECT_EQ(told, 1) << "said once";
-        EXPECT_TRUE(QFileInfo(path).isFile());
-        if (damage.keptAside)
-            EXPECT_EQ(TestFiles::bytes(path + QStringLiteral(".unreadable")), bytes) << "kept as it was";
-        else
-            EXPECT_TRUE(QFileInfo(path + QStringLiteral(".unreadable")).isDir());
-        const QStringList kept = storedIds(store);
-        if (damage.kept == Case::Some) {
-            EXPECT_GT(kept.size(), 0);
-            EXPECT_LT(kept.size(), many.size());
-            for (const QString& id : kept)
-                EXPECT_TRUE(many.contains(id)) << id.toStdString();
-        } else {
-            EXPECT_EQ(kept, damage.kept == Case::All ? many : QStringList());
+        for (int i = 0; i < 300; ++i) {
+            ChatMessage message = messageAt(i);
+            ASSERT_TRUE(store.save(message));
         }
-        // The new store works.
-        ASSERT_TRUE(store.save(messageAt(500)));
-        EXPECT_EQ(store.message(QStringLiteral("m500")).value_or(ChatMessage()).messageId, "m500");
+        ASSERT_EQ(storedIds(store), many);
     }
+    QByteArray bytes = TestFiles::bytes(path);
+    ASSERT_GT(bytes.size(), 8192);
+    ASSERT_TRUE(QFile::remove(path));
+    damage.damage(path, bytes);
+    if (!bytes.isEmpty())
+        ASSERT_TRUE(TestFiles::write(path, bytes));
+
+    int told = 0;
+    QObject listener;
+    ChatMessageStore::setAside().listen(&listener, [&told] { ++told; });
+
+    ChatMessageStore store(path);
+
+    ASSERT_TRUE(store.isOpen());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1) << "said once";
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    if (damage.keptAside)
+        EXPECT_EQ(TestFiles::bytes(path + QStringLiteral(".unreadable")), bytes) << "kept as it was";
+    else
+        EXPECT_TRUE(QFileInfo(path + QStringLiteral(".unreadable")).isDir());
+    const QStringList kept = storedIds(store);
+    if (damage.kept == StoreDamage::Some) {
+        EXPECT_GT(kept.size(), 0);
+        EXPECT_LT(kept.size(), many.size());
+        for (const QString& id : kept)
+            EXPECT_TRUE(many.contains(id)) << id.toStdString();
+    } else {
+        EXPECT_EQ(kept, damage.kept == StoreDamage::All ? many : QStringList());
+    }
+    // The new store works.
+    ASSERT_TRUE(store.save(messageAt(500)));
+    EXPECT_EQ(store.message(QStringLiteral("m500")).value_or(ChatMessage()).messageId, "m500");
 }
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedChatMessageStore, ::testing::ValuesIn(storeDamages),
+                         [](const ::testing::TestParamInfo<StoreDamage>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 TEST(ChatMessageStore, ASoundStoreIsOpenedAsItIs)
 {

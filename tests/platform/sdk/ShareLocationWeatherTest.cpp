@@ -6,6 +6,7 @@
 #include "platform/sdk/WeatherService.h"
 
 #include "support/DownloadTestHelpers.h"
+#include "support/FreshProcess.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingLocationDelegate.h"
 #include "support/TestHttpServer.h"
@@ -173,11 +174,12 @@ bool mappedInThisProcess(const QByteArray& library)
 }
 
 // Qt Positioning costs start-up memory; it comes with the module when a manager first needs the
-// system's source. A suite of its own: ctest runs each suite in a fresh process.
+// system's source. It runs in a process of its own, where nothing asked for it before.
 TEST(PositioningModuleTest, QtPositioningLoadsWhenTheSystemsSourceIsFirstAskedFor)
 {
-    if (mappedInThisProcess("quenvar_positioning.so"))
-        GTEST_SKIP() << "an earlier test in this process asked for the system's source";
+    if (!FreshProcess::runsHere())
+        return;
+    ASSERT_FALSE(mappedInThisProcess("quenvar_positioning.so")) << "loaded before any manager asked for it";
     EXPECT_FALSE(mappedInThisProcess("libQt6Positioning"));
     AppSettings::set(QStringLiteral("sim-location"), QStringLiteral("39.915,116.404"));
     {

@@ -199,6 +199,8 @@ TEST_F(BLEAPIRepliesTest, LowBatteryShowsOneAlertAtATime)
     SimulatedScale* scale = connectScale("KM72P");
     scale->sendLowBattery();
     scale->sendLowBattery();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts->shown.isEmpty(); }, 20000)) << "no alert";
+    // And no second one meanwhile.
     QTest::qWait(30);
     ASSERT_EQ(alerts->shown.size(), 1);
     EXPECT_EQ(alerts->shown.first(), QStringLiteral("体重秤电量不足，请及时更换电池"));
