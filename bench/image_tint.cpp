@@ -1,6 +1,7 @@
 // Tinting a picture in the theme colour, in each blend mode, against its floor: the colour
 // filled through the picture's own alpha by one QPainter pass (what a destination-in tint needs).
 #include "ui/ImageHelpers.h"
+#include "ui/TintCache.h"
 
 #include "support/BenchMain.h"
 
@@ -35,8 +36,12 @@ void tint(benchmark::State& state, ImageHelpers::BlendMode mode)
     const QColor centre = tinted.isNull() ? QColor() : tinted.pixelColor(tinted.width() / 2, tinted.height() / 2);
     if (tinted.size() != image.size() || centre.alpha() == 0 || centre.blue() <= centre.red())
         state.SkipWithError("the picture was not tinted");
-    for (auto _ : state)
+    // Each round tints anew: the tint the app keeps for a picture it has tinted before would
+    // otherwise be all that is timed.
+    for (auto _ : state) {
+        TintCache::clear();
         benchmark::DoNotOptimize(ImageHelpers::imageWithTintColor(image, theme, mode));
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
 }
 
