@@ -2,6 +2,7 @@
 #include "app/AppScreens.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/FirstWindowQuit.h"
+#include "app/OneRunPerHome.h"
 #include "app/PicturesDecodedAhead.h"
 #include "app/ProgramEnd.h"
 #include "app/ScreenReport.h"
@@ -9,6 +10,7 @@
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/EventDispatcherChoice.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NetworkModule.h"
@@ -20,6 +22,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "scale/AlertViewScaleAlerts.h"
 #include "platform/kit/StyleTokens.h"
+#include "platform/kit/Window.h"
 #include "ui/FontConfiguration.h"
 #include "ui/ImageLibrary.h"
 #include "ui/StartUpPictures.h"
@@ -45,6 +48,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quenvar"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.1"));
     QApplication::setOrganizationName(QStringLiteral("Quenvar"));
+    // One run per home: taken before the start-up worker, the pictures, the preferences or the
+    // store read anything there. A later start hands over to the run that holds it and ends.
+    if (int code = 0; !OneRunPerHome::take(AppHome::path(), &code))
+        return code;
     const QStringList pictures = PicturesDecodedAhead::forThisLaunch(StartUpPictures::startRecording(
         AppHome::filePath(QStringLiteral("Caches/startUpPictures")), &ImageLibrary::sourceKey));
     // Every start asks the server once its first window is painted (activation's version check):
@@ -77,6 +84,7 @@ int main(int argc, char** argv)
     AppDelegate* delegate = AppDelegate::sharedAppDelegate();
     delegate->applicationDidFinishLaunchingWithOptions();
     lifeCycle.whenFirstPainted([delegate] { PicturesDecodedAhead::watchFirstScreen(delegate->window()); });
+    lifeCycle.whenFirstPainted([delegate] { OneRunPerHome::bringUpForLaterStarts(delegate->window()); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { PicturesDecodedAhead::quitting(); });
     // Installed last, so it sees the first painted window before the work the life cycle holds
     // back until then.
@@ -96,5 +104,9 @@ int main(int argc, char** argv)
         else
             QTextStream(stderr) << "quenvar: --open-url needs a whole link with its scheme, not \"" << link << "\"\n";
     }
-    return ProgramEnd::afterRunLoop(app.exec());
+    const int code = app.exec();
+    // What the quit handed to the flush thread is on the disk before the next run may start.
+    DiskFlush::finish();
+    OneRunPerHome::release();
+    return ProgramEnd::afterRunLoop(code);
 }

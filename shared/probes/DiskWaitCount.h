@@ -4,7 +4,7 @@
 // anything in the program: the app's own files, SQLite's and Qt's. The program defines these
 // functions itself, so every library's call resolves to them before the C library's; each counts
 // and goes to the kernel as the C library's would, or fails as a FailingDisk says. Writes,
-// reads and opens pass through here too, so that a FailingDisk can make them fail. Include this
+// reads, opens, renames and links pass through here too, so that a FailingDisk can make them fail. Include this
 // in one source file of a program only; the others read the count through DiskWaitCounter.h.
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -69,6 +69,17 @@ bool writeFails(int fd)
 {
     const int error = FailingDisk::state().writeError.load(std::memory_order_acquire);
     if (error == 0 || !pathHolds(fd, FailingDisk::state().writePathPart))
+        return false;
+    errno = error;
+    return true;
+}
+
+// Whether giving a file the name `path` (a rename or a link that makes it) fails now, as a write
+// to it would: a file written unnamed and then linked in (QSaveFile's) is written under no name.
+bool namingFails(const char* path)
+{
+    const int error = FailingDisk::state().writeError.load(std::memory_order_acquire);
+    if (error == 0 || !path || !std::strstr(path, FailingDisk::state().writePathPart))
         return false;
     errno = error;
     return true;
@@ -218,6 +229,30 @@ ssize_t pwrite64(int fd, const void* data, size_t size, off64_t offset)
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset)
 {
     return pwrite64(fd, data, size, offset);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) __THROW
+{
+    if (namingFails(to))
+        return -1;
+    return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) __THROW
+{
+    return renameat2(fromFolder, from, toFolder, to, 0);
+}
+
+int rename(const char* from, const char* to) __THROW
+{
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) __THROW
+{
+    if (namingFails(to))
+        return -1;
+    return int(::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
 }
 
 } // extern "C"

@@ -159,7 +159,8 @@ public:
         std::lock_guard<std::mutex> lock(state().lostMutex);
         state().lost.push_back(FileOnTheDisk::of(status));
     }
-    // Every write to a file whose path holds `pathPart` fails with `error`.
+    // Every write to a file whose path holds `pathPart` fails with `error`, and so does every
+    // rename or link that would give a file such a path.
     static FailingDisk writesTo(const char* pathPart, int error) { return FailingDisk(0, nullptr, pathPart, error); }
 
     FailingDisk(FailingDisk&& other) noexcept : m_active(other.m_active) { other.m_active = false; }

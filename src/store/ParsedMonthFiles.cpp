@@ -2,6 +2,8 @@
 
 #include "store/PackedTextRows.h"
 
+#include "platform/foundation/AtomicFile.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QtEndian>
@@ -243,14 +245,7 @@ void ParsedMonthFiles::write() const
             writeDays(out, month.days);
         }
     }
-    // A temporary named as every replaced file's is, so a kill's leftover is cleared at start.
-    const QString path = m_folder + u'/' + fileName();
-    const QString temporary = path + u'.' + QString::number(::getpid()) + QStringLiteral(".0");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (!written || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-        QFile::remove(temporary);
+    // A cache: lost in a power cut, its months are parsed again. Nobody waits for the disk for it.
+    const AtomicFile::NoDiskWait noWait;
+    AtomicFile::write(m_folder + u'/' + fileName(), bytes.constData(), bytes.size());
 }

@@ -2,11 +2,14 @@
 
 #include "platform/foundation/BackgroundClose.h"
 #include "platform/foundation/DiskFlush.h"
+#include "platform/foundation/KillPoint.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <atomic>
@@ -310,8 +313,50 @@ struct OldFile {
 // changed, and callers that make folders on demand write again once it is there.
 thread_local bool folderMissing = false;
 
+// The new bytes through QSaveFile: into a new file beside the target, flushed to the disk, then
+// renamed over it, so that no name ever holds bytes the disk may not have. QSaveFile's own flush
+// forgets a failure: the flush made here first fails the write instead.
+bool save(const QByteArray& target, const char* data, qsizetype size, QString* error, OldFile& old)
+{
+    const QString path = QFile::decodeName(target);
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        folderMissing = !QFileInfo(QFileInfo(path).absolutePath()).isDir();
+        old.close();
+        return fail(error, "cannot create the file", folderMissing ? ENOENT : QFileInfo(path).isDir() ? EISDIR : EACCES);
+    }
+    folderMissing = false;
+    // The owner's alone, whatever an older file under the name allowed.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const bool written = file.write(data, size) == size && file.flush();
+    KillPoint::reach("file-written");
+    if (!written || ::fdatasync(file.handle()) != 0) {
+        const int code = errno ? errno : EIO;
+        file.cancelWriting();
+        old.close();
+        return fail(error, "cannot write the file", code);
+    }
+    noteFlush(target, file.handle(), true);
+    KillPoint::reach("file-flushed");
+    if (!file.commit()) {
+        old.close();
+        return fail(error, "cannot replace the file", EIO);
+    }
+    old.letGo();
+    KillPoint::reach("file-replaced");
+    // The new name is an entry of the folder: until the folder is on the disk too, a power loss
+    // may bring back the old file.
+    if (!syncFolder(folderOf(target), ::fsync))
+        return fail(error, "cannot keep the replaced file", errno);
+    return true;
+}
+
 bool replace(const QByteArray& target, const char* data, qsizetype size, QString* error, OldFile& old)
 {
+    // A write that waits for the disk goes through QSaveFile; the scopes below defer the flush.
+    if (laterWrites.depth == 0 && offThreadWrites.depth == 0 && noDiskWaitDepth == 0)
+        return save(target, data, size, error, old);
     QByteArray temporary;
     const int fd = createBeside(target, temporary);
     folderMissing = fd < 0 && errno == ENOENT;
@@ -370,8 +415,83 @@ bool noted(bool written)
 
 } // namespace
 
+namespace {
+
+// The bytes handed to the flush thread and not yet in their files, by path: how many writes of
+// the path are on their way, and the newest one's bytes.
+struct OnTheirWay {
+    QMutex mutex;
+    QHash<QString, std::pair<int, QByteArray>> files;
+    // Read without the lock by every file read, which mostly finds none.
+    std::atomic<int> count{0};
+};
+
+OnTheirWay& onTheirWay()
+{
+    static auto* pending = new OnTheirWay;
+    return *pending;
+}
+
+// The flush thread makes a write handed to it.
+thread_local bool makingHandedWrite = false;
+
+} // namespace
+
+// A write made here waits for those of the same file handed to the flush thread before it:
+// landing after it, they would put older bytes back.
+static void waitForHandedWritesOf(const QString& path)
+{
+    if (!makingHandedWrite && bytesOnTheirWay(path))
+        DiskFlush::finish();
+}
+
+void writeOffThisThread(const QString& path, QByteArray bytes, std::function<void(bool written)> done)
+{
+    {
+        QMutexLocker lock(&onTheirWay().mutex);
+        std::pair<int, QByteArray>& pending = onTheirWay().files[path];
+        ++pending.first;
+        pending.second = bytes;
+        onTheirWay().count.store(int(onTheirWay().files.size()), std::memory_order_release);
+    }
+    DiskFlush::later(
+        [path, bytes = std::move(bytes)] {
+            QString error;
+            makingHandedWrite = true;
+            const bool written = writeUnlessHeld(path, bytes.constData(), bytes.size(), &error);
+            makingHandedWrite = false;
+            // A write that did not reach its file counts as a failed flush of it: whoever keeps
+            // the file by its path afterwards learns that it may not hold what was written.
+            if (!written)
+                noteFlush(QFile::encodeName(path), -1, false);
+            {
+                QMutexLocker lock(&onTheirWay().mutex);
+                const auto it = onTheirWay().files.find(path);
+                if (it != onTheirWay().files.end() && --it->first == 0)
+                    onTheirWay().files.erase(it);
+                onTheirWay().count.store(int(onTheirWay().files.size()), std::memory_order_release);
+            }
+            if (!written)
+                QTextStream(stderr) << "quenvar: " << path << " was not written (" << error << ")\n";
+            return written;
+        },
+        std::move(done));
+}
+
+std::optional<QByteArray> bytesOnTheirWay(const QString& path)
+{
+    if (onTheirWay().count.load(std::memory_order_acquire) == 0)
+        return std::nullopt;
+    QMutexLocker lock(&onTheirWay().mutex);
+    const auto it = onTheirWay().files.constFind(path);
+    if (it == onTheirWay().files.constEnd())
+        return std::nullopt;
+    return it->second;
+}
+
 bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QString* error)
 {
+    waitForHandedWritesOf(path);
     const QByteArray target = QFile::encodeName(path);
     OldFile old;
     old.fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
@@ -399,12 +519,14 @@ bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QStr
 
 bool write(const QString& path, const char* data, qsizetype size, QString* error)
 {
+    waitForHandedWritesOf(path);
     const QByteArray target = QFile::encodeName(path);
     OldFile old;
     // Holds the name's file itself, a link included, without reading it.
     old.fd = ::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     return noted(replace(target, data, size, error, old));
 }
+
 
 bool rewrite(const QString& path, QString* error)
 {

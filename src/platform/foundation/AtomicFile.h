@@ -1,27 +1,26 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 // Replaces a file's bytes all at once: a reader, or the next launch after a kill or a power
 // loss, finds either the old bytes or the new ones, never a mix. The new file is readable and
-// writable by its owner only.
-//
-// The app replaces every file through this, never through QSaveFile, which cannot do what the
-// store's files need: it always flushes a file before its rename, so the flushes gathered or
-// left out below (DurableLater, NoDiskWait, KeptOffThisThread) cannot be made with it; it never
-// flushes the folder, so a power loss may take the new name back; and it forgets a failed flush,
-// which Linux reports only once (flushFailed()). It also takes some fifteen system calls a file
-// where this takes six, and a weighing replaces half a dozen files. The old file is held open
-// across the rename and closed on BackgroundClose's thread: giving its blocks back may wait for
-// the disk, and the writer need not.
+// writable by its owner only. The old file is held open across the rename and closed on
+// BackgroundClose's thread: giving its blocks back may wait for the disk, and the writer need not.
 namespace AtomicFile {
 
-// Writes the bytes to a new file beside `path`, flushes them to the disk, renames it over `path`
-// and flushes the folder, so the new name survives a power loss too. The folder must exist. On
+// Writes the bytes through QSaveFile: into a new file beside `path`, flushed to the disk before
+// it is renamed over `path` (a failed flush fails the write, where QSaveFile would forget it),
+// then the folder flushed, so the new name survives a power loss too. The folder must exist. On
 // failure `error`, when given, says why, and `path` is untouched, except when only the folder's
 // flush failed: `path` then holds the new bytes, which a power loss may take back.
 // Within a DurableLater on the same thread nothing is flushed: the DurableLater does it; within
-// a NoDiskWait nothing is flushed at all.
+// a NoDiskWait nothing is flushed at all. Those scopes, and KeptOffThisThread, still write a new
+// file of their own and rename it before its flush: their writers are to move to
+// writeOffThisThread().
 bool write(const QString& path, const char* data, qsizetype size, QString* error = nullptr);
 
 // As write(), but a file private to its owner that already holds exactly these bytes is left as
@@ -29,6 +28,16 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
 // for writers that often put the same bytes again. Reads the file only when its size matches.
 // A file whose flush failed (flushFailed()) is written anew all the same.
 bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QString* error = nullptr);
+
+// Hands the bytes to the flush thread (DiskFlush), which writes them there as writeUnlessHeld()
+// does, in the order asked and before any flush asked after: for the screen's thread, which must
+// not wait for the disk. Until they are in the file, FileReading::read gives them. A write that
+// fails there is said on standard error and counts as a failed flush of the file (flushFailed());
+// `done(written)` then runs on the main thread.
+void writeOffThisThread(const QString& path, QByteArray bytes, std::function<void(bool written)> done = nullptr);
+// The bytes of the newest writeOffThisThread() of `path` not in the file yet; none when none is
+// on its way.
+std::optional<QByteArray> bytesOnTheirWay(const QString& path);
 
 // While one lives, the writes on its thread wait for no disk: each file is replaced at once (a
 // reader, or the next launch after a kill of the app, finds the new bytes), and each is flushed,

@@ -1,5 +1,7 @@
 #include "platform/foundation/FileReading.h"
 
+#include "platform/foundation/AtomicFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -99,6 +101,14 @@ Result readOnce(const QByteArray& encodedPath, qint64 largest)
 
 Result read(const QString& path, qint64 largest)
 {
+    // A write handed to the flush thread is what the file holds for the app already.
+    if (std::optional<QByteArray> coming = AtomicFile::bytesOnTheirWay(path)) {
+        Result result;
+        result.outcome = coming->size() > largest ? Outcome::NotTheApps : Outcome::Read;
+        if (result.isRead())
+            result.bytes = std::move(*coming);
+        return result;
+    }
     const QByteArray encodedPath = QFile::encodeName(path);
     Result result;
     for (int attempt = 0; attempt < kTries; ++attempt) {

@@ -2,6 +2,8 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BackgroundClose.h"
 #include "platform/foundation/DiskFlush.h"
+#include "platform/foundation/FileReading.h"
+#include "platform/foundation/PreferencesText.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QCoreApplication>
@@ -84,13 +86,120 @@ TEST(AtomicFile, FailsWithAReasonAndLeavesTheOldFileAlone)
 }
 
 // What a power loss may take back is told by the waits for the disk: a replaced file is kept
-// once its bytes and its folder's new entry are on the disk.
-TEST(AtomicFile, WaitsForTheDiskOnceForItsBytesAndOnceForItsFolder)
+// once its bytes and its folder's new entry are on the disk. The bytes are flushed before the
+// rename, and QSaveFile's commit flushes them again (it finds nothing left to write).
+TEST(AtomicFile, WaitsForTheDiskForItsBytesBeforeItsRenameAndOnceForItsFolder)
 {
-    const QString path = AppHome::documentsPath() + QStringLiteral("/series");
+    const QString folder = AppHome::documentsPath();
+    const QString path = folder + QStringLiteral("/series");
+    std::vector<std::string> synced;
+    static std::vector<std::string>* seen = nullptr;
+    seen = &synced;
+    diskWaitFileListener() = [](int fd) { seen->push_back(pathOfDescriptor(fd)); };
     const long long before = diskWaits();
     ASSERT_TRUE(AtomicFile::write(path, "kept", 4));
-    EXPECT_EQ(diskWaits() - before, 2);
+    diskWaitFileListener() = nullptr;
+    EXPECT_EQ(diskWaits() - before, 3);
+    ASSERT_EQ(synced.size(), 3u);
+    EXPECT_NE(synced[0], path.toStdString()) << "the new file is flushed before it takes the name";
+    EXPECT_EQ(synced[2], folder.toStdString()) << "and the folder's entry after the rename";
+}
+
+// A write killed at each of its steps, for each kind of file the app replaces this way: the file
+// then holds its old bytes or its new ones, read by the app's own reader as what was written,
+// never a cut, empty or mixed file, and nothing is left beside it.
+TEST(AtomicFile, AWriteKilledAtEachStepLeavesTheOldBytesOrTheNew)
+{
+    const QString folder = AppHome::documentsPath();
+    QVariantMap preferences{{"DefaultSession", "session-1"}, {"allowedDevice", "C8:FD:19:A1:B2:C3"}};
+    const QByteArray oldPreferences = PreferencesText::write(preferences);
+    preferences.insert(QStringLiteral("DoReceivePush"), QStringLiteral("true"));
+    const QVariantMap account{{"serverID", "101"}, {"nick", "小红"}, {"height", qint64(166)}};
+    QVariantList week;
+    for (int day = 0; day < 400; ++day)
+        week.append(QVariantMap{{"date", QDate(2024, 1, 1).addDays(day).toString(Qt::ISODate)}, {"value", "61.5"}});
+    struct Kind {
+        const char* name;
+        QByteArray oldBytes;
+        QByteArray newBytes;
+    };
+    const std::vector<Kind> kinds{
+        {"preferences.ini", oldPreferences, PreferencesText::write(preferences)},
+        {"currentUser", PropertyList::toXml(QVariantMap{{"serverID", "101"}}), PropertyList::toXml(account)},
+        {"WeightDataDownloadWeek", PropertyList::toXml(week.mid(0, 3)), PropertyList::toXml(week)},
+        {"startUpPictures", "tab_home.png", "tab_home.png\ntab_measure.png"},
+    };
+    struct Step {
+        const char* killAt;  // empty: not killed
+        bool newBytes;
+    };
+    const std::vector<Step> steps{{"file-written", false}, {"file-flushed", false}, {"file-replaced", true}, {"", true}};
+    for (const Kind& kind : kinds) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(kind.name) + " killed at " + (*step.killAt ? step.killAt : "no step"));
+            const QString path = folder + u'/' + QString::fromLatin1(kind.name);
+            ASSERT_TRUE(AtomicFile::write(path, kind.oldBytes.constData(), kind.oldBytes.size()));
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                qputenv("QUENVAR_KILL_AT", step.killAt);
+                const bool written = AtomicFile::write(path, kind.newBytes.constData(), kind.newBytes.size());
+                ::_exit(written ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, *step.killAt != 0);
+            const QByteArray held = contentsOf(path);
+            EXPECT_EQ(held, step.newBytes ? kind.newBytes : kind.oldBytes);
+            if (QByteArray(kind.name) == "preferences.ini")
+                EXPECT_FALSE(PreferencesText::read(held).damaged());
+            else if (held.startsWith("<?xml"))
+                EXPECT_TRUE(PropertyList::read(path).isValid());
+            EXPECT_EQ(strayFiles(folder, {QString::fromLatin1(kind.name)}), QStringList());
+            QFile::remove(path);
+        }
+    }
+}
+
+// A write handed to the flush thread is made there, in the order asked, and the writer waits for
+// no disk: until it reaches its file the app's reads give its bytes. A write made here after one
+// handed over lands after it; one the flush thread cannot make is said, and counts as a failed
+// flush of its file.
+TEST(AtomicFile, WritesHandedToTheFlushThreadAreMadeThereInOrderAndReadBackMeanwhile)
+{
+    const QString folder = AppHome::documentsPath();
+    const QString preferences = folder + QStringLiteral("/preferences.ini");
+    const QString parsed = folder + QStringLiteral("/parsedMonths");
+    ASSERT_TRUE(AtomicFile::write(preferences, "old", 3));
+    DiskFlush::finish();
+    const DiskWaitLog log;
+    AtomicFile::writeOffThisThread(preferences, "first");
+    AtomicFile::writeOffThisThread(parsed, "months");
+    AtomicFile::writeOffThisThread(preferences, "second");
+    EXPECT_EQ(FileReading::read(preferences).bytes, QByteArray("second")) << "read back as written";
+    EXPECT_EQ(FileReading::read(parsed).bytes, QByteArray("months"));
+    EXPECT_EQ(DiskWaitLog::onTheMainThread(DiskWaitLog::take()), QStringList()) << "the writer waited for the disk";
+    ASSERT_TRUE(AtomicFile::write(preferences, "third", 5));
+    EXPECT_EQ(contentsOf(preferences), QByteArray("third")) << "a write here lands after those handed over";
+    DiskFlush::finish();
+    EXPECT_EQ(contentsOf(preferences), QByteArray("third"));
+    EXPECT_EQ(contentsOf(parsed), QByteArray("months"));
+    EXPECT_FALSE(AtomicFile::bytesOnTheirWay(preferences).has_value());
+    EXPECT_EQ(strayFiles(folder, {QStringLiteral("preferences.ini"), QStringLiteral("parsedMonths")}), QStringList());
+
+    // A folder in the file's place: the flush thread cannot write it.
+    const QString blocked = folder + QStringLiteral("/blocked");
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+    bool answered = false;
+    bool written = true;
+    AtomicFile::writeOffThisThread(blocked, "x", [&](bool made) {
+        answered = true;
+        written = made;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_TRUE(AtomicFile::flushFailed(blocked)) << "whoever keeps it by its path learns it";
 }
 
 // The file as the system knows it: a rewrite, which replaces the file, gives another inode.
@@ -159,8 +268,9 @@ TEST(AtomicFile, APropertyListIsRewrittenOnlyWhenItsBytesChange)
         EXPECT_EQ(PropertyList::read(path), QVariant(c.written));
         EXPECT_EQ(identityOf(path) == before, !c.rewrites);
         // Bytes left in place are flushed all the same: a launch killed before its flush may
-        // have left them in memory only.
-        EXPECT_EQ(diskWaits() - waitsBefore, 2);
+        // have left them in memory only. New bytes are flushed before their rename, and again by
+        // QSaveFile's commit.
+        EXPECT_EQ(diskWaits() - waitsBefore, c.rewrites ? 3 : 2);
         if (!c.rewrites)
             EXPECT_EQ(contentsOf(path), bytesBefore);
         EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
@@ -272,7 +382,7 @@ TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptEachOnce)
 
     const long long after = diskWaits();
     ASSERT_TRUE(AtomicFile::write(paths.first(), "alone", 5));
-    EXPECT_EQ(diskWaits() - after, 2) << "outside, a write waits for itself again";
+    EXPECT_EQ(diskWaits() - after, 3) << "outside, a write waits for itself again, through QSaveFile";
 }
 
 TEST(AtomicFile, WritesWithoutADiskWaitAreReplacedAtOnceAndJoinAnEnclosingFlush)
@@ -301,7 +411,7 @@ TEST(AtomicFile, WritesWithoutADiskWaitAreReplacedAtOnceAndJoinAnEnclosingFlush)
 
     before = diskWaits();
     ASSERT_TRUE(AtomicFile::write(path, "alone", 5));
-    EXPECT_EQ(diskWaits() - before, 2) << "after it, a write waits for itself again";
+    EXPECT_EQ(diskWaits() - before, 3) << "after it, a write waits for itself again, through QSaveFile";
 }
 
 // Writes kept off the writer's thread replace their files at once and wait for nothing there;
