@@ -8,6 +8,7 @@
 #include "api/OldStyleStringDecoder.h"
 #include "api/PublicParameters.h"
 #include "api/ReplyEnvelope.h"
+#include "api/SessionEnd.h"
 #include "api/TransportSecurity.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
@@ -280,6 +281,14 @@ void QuenvarClient::deliverEnvelope(const JsonReplyReader::Reply& reply, Success
     const ReplyEnvelope envelope(reply.body);
     QuenvarClient::serverAnswered().post();
     if (!envelope.isSuccess()) {
+        if (envelope.status().code == SessionEnd::refusalCode) {
+            // The session is over whatever the request was: the app answers it once, in the
+            // server's words, before the caller hears of it under the one domain every screen
+            // takes for a session's end.
+            SessionEnd::report(envelope.refusalText());
+            block(QVariant(), ClientError(SessionKickedMessage, qint64(SessionEnd::refusalCode)));
+            return;
+        }
         block(QVariant(), ClientError(envelope.refusalText(), 0));
         return;
     }

@@ -12,6 +12,8 @@
 #include "app/CircleWiring.h"
 #include "app/CommunityWiring.h"
 #include "app/ChatTakeOverWatch.h"
+#include "api/SessionEnd.h"
+#include "ui/SignInScreenRoute.h"
 #include "app/ChatWiring.h"
 #include "app/CircleAdminWiring.h"
 #include "app/LockViewController.h"
@@ -93,6 +95,7 @@ void install()
 {
     installScaleLink();
     ChatTakeOverWatch::install();
+    SessionEnd::setHandler([](const QString& words) { SignInScreenRoute::serverEndedSession(words); });
     // Where circle pages tell the lists of other tabs that a circle is gone: the application's.
     if (!GoneCircles::installed())
         GoneCircles::install(new GoneCircles(QCoreApplication::instance()));
