@@ -1,13 +1,13 @@
 #include "app/AppWiring.h"
 
 #include "account/BRegisterViewController.h"
-#include "account/ChoiceViewController.h"
 #include "account/FillInUserInfoForQQLoginViewController.h"
 #include "account/ModifyPassWordViewController.h"
 #include "account/RegisterViewController.h"
 #include "account/RegisterWithQQInformationViewController.h"
 #include "api/OwnServerAddress.h"
 #include "app/AppDelegate.h"
+#include "app/SignInScreenFactory.h"
 #include "app/FoodSubmissionWiring.h"
 #include "app/CircleWiring.h"
 #include "app/CommunityWiring.h"
@@ -105,7 +105,8 @@ void install()
     ImageDownloader::setMovedAddress(&OwnServerAddress::movedAddress);
     AppContext::setHealthStoreSource([] { return AppDelegate::sharedAppDelegate()->healthStore(); });
     AppContext::setLatestMeasurementRefresh(&CommonHelp::getCurrentUserLastMeasurementData);
-    Destinations::signInScreen.install(&makeScreen<ChoiceViewController>);
+    // One sign-in screen for every road to it: the app's (SignInScreenFactory).
+    Destinations::signInScreen.install([] { return SignInScreenFactory::make(); });
     Destinations::mainScreen.install(&makeScreen<MainViewController>);
     Destinations::bindDevicePage.install([](int fromControllerType) {
         auto* page = new BindDeviceViewController;
