@@ -4,6 +4,7 @@
 // session-ended code reaches the same answer, in the server's words, before its caller hears of it.
 #include "account/ChoiceViewController.h"
 #include "api/QuenvarClient.h"
+#include "api/PublicParameters.h"
 #include "api/ReplyEnvelope.h"
 #include "api/SessionEnd.h"
 #include "platform/foundation/AppSettings.h"
@@ -158,6 +159,41 @@ TEST_F(SessionEndTest, AnyRequestRefusedAsEndedEndsTheSessionBeforeItsCallerHear
         expectStartedOverSaying(c.shown);
         AppSettings::set(QStringLiteral("api"), QString());
     }
+}
+
+// A reply to a request of the session before, come after the user signed in again on this phone
+// (the key it went with is no longer the phone's), ends nothing of the new session.
+TEST_F(SessionEndTest, ALateRefusalOfAReplacedSessionEndsNothing)
+{
+    QString storedKey = QStringLiteral("old-key");
+    PublicParameters::setSessionKeySource([&] { return storedKey; });
+    // Undone however the test ends, before the key it reads goes.
+    struct Restore
+    {
+        ~Restore()
+        {
+            PublicParameters::setSessionKeySource(nullptr);
+            AppSettings::set(QStringLiteral("api"), QString());
+        }
+    } restore;
+    TestHttpServer server;
+    AppSettings::set(QStringLiteral("api"), server.apiBase());
+    server.on("GET", QStringLiteral("/api/v5/healths/notice_list.json"), ScriptedReply::envelope(40101, QVariant(), kReset));
+    server.hold("GET", QStringLiteral("/api/v5/healths/notice_list.json"));
+    std::optional<ClientError> heard;
+    QVariantMap parameters{{QStringLiteral("user_id"), QStringLiteral("7")}};
+    QuenvarClient::sharedClient()->getWithUrl(QStringLiteral("v5/healths/notice_list.json"), parameters,
+                                              [&](const QVariant&, const std::optional<ClientError>& error) { heard = error; });
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.lastRequest().field("terminal_user_session_key"), "old-key");
+    storedKey = QStringLiteral("new-key");
+    server.release();
+    ASSERT_TRUE(waitForTheEnd([&] { return heard.has_value(); }));
+    TestUi::settle();
+    EXPECT_EQ(heard->domain(), SessionKickedMessage);
+    EXPECT_TRUE(page) << "the new session's screens stay";
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("appLoadMore")));
+    EXPECT_EQ(AlertView::shownAlerts().size(), 2) << "only the page's own question and sheet";
 }
 
 } // namespace
