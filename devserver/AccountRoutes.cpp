@@ -5,6 +5,7 @@
 #include "SignInThrottle.h"
 #include "ValueForms.h"
 
+#include "platform/sdk/ChatClientService.h"
 #include "platform/sdk/QQAccessToken.h"
 
 #include <QDateTime>
@@ -278,7 +279,7 @@ ApiReply AccountRoutes::changePassword(const ApiRequest& request)
     const bool changed = m_context.database.transaction([&] {
         return m_context.database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
                                           {hash, session.accountId})
-               && m_context.sessions.endSessions(session.accountId, session.key)
+               && m_context.sessions.endSessions(session.accountId, session.key, Sessions::Ending::PasswordChanged)
                && throttle.recordSuccess(attempt, standing)
                // Only the phone that changed it keeps its token.
                && throttle.endDeviceTokens(session.accountId, standing.deviceId);
@@ -339,13 +340,19 @@ ApiReply AccountRoutes::resetPassword(const ApiRequest& request)
                                 {Credentials::hashPassword(request.value(kPassword)), idOf(user)})
                && database.execute(QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0'"), {login})
                && database.execute(QStringLiteral("DELETE FROM sms_wrong_tries WHERE login = ?"), {login})
-               && m_context.sessions.endSessions(idOf(user))
+               && m_context.sessions.endSessions(idOf(user), QString(), Sessions::Ending::PasswordReset)
                // The guesses were at the old password: a phone signs in with the new one at once,
                // and every phone proves the new one before it holds a token again.
                && m_context.throttle.forgetLoginFailures(login)
                && m_context.throttle.endDeviceTokens(idOf(user));
     });
-    return reset ? ApiReply::success() : failed();
+    if (!reset)
+        return failed();
+    // The account's chat ends with its sessions: a phone still chatting as it learns at once.
+    if (!m_context.chatServiceFolder.isEmpty()
+        && !ChatClientService::inFolder(m_context.chatServiceFolder).endSession(AccountRecords::chatAccountOfUser(idOf(user))))
+        m_context.log.line(QStringLiteral("  the chat session of account %1 could not be ended").arg(idOf(user)));
+    return ApiReply::success();
 }
 
 ApiReply AccountRoutes::memberSignUp(const ApiRequest& request)

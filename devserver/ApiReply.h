@@ -120,6 +120,9 @@ inline const QString wrongVerb = QStringLiteral("请求方式有误！");
 inline const QString notSignedIn = QStringLiteral("请先登录！");
 // The client's own text for a session replaced by a sign-in on another device.
 inline const QString sessionKicked = QStringLiteral("您的账号已在另外一台设备上登录，请重新登录！");
+// A key retired because the account's password was reset, or changed on another phone.
+inline const QString passwordReset = QStringLiteral("您的账号密码已被重置，请重新登录！");
+inline const QString passwordChanged = QStringLiteral("您的账号密码已被修改，请重新登录！");
 inline const QString forbidden = QStringLiteral("无权操作该用户！");
 inline const QString unknownAccount = QStringLiteral("该账号不存在！");
 inline const QString wrongPassword = QStringLiteral("密码错误！");

@@ -187,15 +187,32 @@ bool CommunityTopics::setMarks(qint64 topicId, int hot, int essence, int top)
 QList<qint64> CommunityTopics::topicIds(const Query& query)
 {
     const int limit = qBound(1, query.limit, 100);
+    QList<qint64> ids = pageOf(query, limit, std::nullopt);
+    // The next page is asked for by the time of this one's last post alone ("last_update_time"),
+    // and comes from before that second: a page never ends inside a second, or the posts written
+    // in the same second after its last would never be reached. A numbered page keeps its size.
+    if (query.skip != 0 || ids.size() < limit)
+        return ids;
+    const QVariantMap last =
+        m_database.row(QStringLiteral("SELECT updated_at, top FROM community_topics WHERE id = ?"), {ids.last()});
+    // A pinned post's page is followed by the unpinned ones from the start.
+    if (last.isEmpty() || (query.pinnedFirst && last.value(QStringLiteral("top")).toInt() != 0))
+        return ids;
+    ids += pageOf(query, mostOfOneSecond, SecondsRest{last.value(QStringLiteral("updated_at")).toString(), ids.last()});
+    return ids;
+}
+
+QList<qint64> CommunityTopics::pageOf(const Query& query, int limit, const std::optional<SecondsRest>& rest)
+{
     // Every post a viewer may see, or every post of the circles a user is in, newest activity
     // first: each source of them along its own index, so that posts hidden from him cost nothing.
     const bool bySourcesAlone = !query.clubId && !query.authorId && !query.collectedBy && !query.reviewedBy
                                 && !query.authorsIn && !query.essenceOnly && !query.hotOnly && !query.pinnedFirst
                                 && query.skip == 0;
     if (bySourcesAlone && query.memberOf && (!query.visibleTo || *query.visibleTo == *query.memberOf))
-        return newestOf({false, memberCircles(*query.memberOf), std::nullopt}, query.updatedBefore, limit);
+        return newestOf({false, memberCircles(*query.memberOf), std::nullopt}, query.updatedBefore, limit, rest);
     if (bySourcesAlone && !query.memberOf && query.visibleTo)
-        return newestOf(seenBy(*query.visibleTo), query.updatedBefore, limit);
+        return newestOf(seenBy(*query.visibleTo), query.updatedBefore, limit, rest);
 
     QList<qint64> ids;
     QStringList where;
@@ -237,6 +254,12 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
         if (query.pinnedFirst)
             where << QStringLiteral("t.top = 0");
         require(QStringLiteral("t.updated_at < ?"), query.updatedBefore);
+    }
+    if (rest) {
+        if (query.pinnedFirst)
+            where << QStringLiteral("t.top = 0");
+        require(QStringLiteral("t.updated_at = ?"), rest->second);
+        require(QStringLiteral("t.id < ?"), rest->idBelow);
     }
     QString sql = QStringLiteral("SELECT t.id FROM community_topics t");
     if (!where.isEmpty())
@@ -325,26 +348,34 @@ void walkSources(const Sources& sources, Gather walk)
 
 } // namespace
 
-QList<qint64> CommunityTopics::newestOf(const Sources& sources, const QString& updatedBefore, int limit)
+QList<qint64> CommunityTopics::newestOf(const Sources& sources, const QString& updatedBefore, int limit,
+                                        const std::optional<SecondsRest>& rest)
 {
-    // By each walk, from the first page or after a time.
-    static const auto statement = [](WalkIndex walk, bool later) {
+    // By each walk: from the first page, after a time, or the rest of a second after a post.
+    enum From { First, Later, RestOfSecond };
+    static const auto statement = [](WalkIndex walk, From from) {
+        const QString condition = from == Later          ? QStringLiteral(" AND updated_at < ?")
+                                  : from == RestOfSecond ? QStringLiteral(" AND updated_at = ? AND id < ?")
+                                                         : QString();
         return QStringLiteral("SELECT id, updated_at FROM community_topics INDEXED BY %1 WHERE %2 = ?%3"
                               " ORDER BY updated_at DESC, id DESC LIMIT ?")
-            .arg(QLatin1String(walk.index), QLatin1String(walk.column),
-                 later ? QStringLiteral(" AND updated_at < ?") : QString());
+            .arg(QLatin1String(walk.index), QLatin1String(walk.column), condition);
     };
     static const WalkIndex walks[] = {{"community_topics_public_by_activity", "in_public_circle"},
                                       {"community_topics_by_circle", "club_id"},
                                       {"community_topics_by_author", "author_id"}};
-    static const QString sql[3][2] = {{statement(walks[0], false), statement(walks[0], true)},
-                                      {statement(walks[1], false), statement(walks[1], true)},
-                                      {statement(walks[2], false), statement(walks[2], true)}};
-    const bool later = !updatedBefore.isEmpty();
+    static const QString sql[3][3] = {
+        {statement(walks[0], First), statement(walks[0], Later), statement(walks[0], RestOfSecond)},
+        {statement(walks[1], First), statement(walks[1], Later), statement(walks[1], RestOfSecond)},
+        {statement(walks[2], First), statement(walks[2], Later), statement(walks[2], RestOfSecond)}};
+    // The rest of a second lies before any time the page came after.
+    const From from = rest ? RestOfSecond : updatedBefore.isEmpty() ? First : Later;
     std::vector<Placed> gathered;
     walkSources(sources, [&](Walk walk, qint64 value) {
-        SqliteResultSet rows = m_database.query(sql[walk][later], later ? QVariantList{value, updatedBefore, limit}
-                                                                         : QVariantList{value, limit});
+        const QVariantList arguments = from == RestOfSecond ? QVariantList{value, rest->second, rest->idBelow, limit}
+                                       : from == Later      ? QVariantList{value, updatedBefore, limit}
+                                                            : QVariantList{value, limit};
+        SqliteResultSet rows = m_database.query(sql[walk][from], arguments);
         while (rows.next())
             gathered.push_back({rows.utf8ForColumnIndex(1).toByteArray(), 0, rows.longLongForColumnIndex(0)});
     });

@@ -63,6 +63,8 @@ public:
         int skip = 0;
         int limit = 20;
     };
+    // The most posts a page takes beyond its size to end with the last of its second.
+    static constexpr int mostOfOneSecond = 1000;
 
     // 0 when the database refused.
     qint64 addTopic(const NewTopic& topic);
@@ -109,9 +111,17 @@ private:
     // Every post the user may see: the public circles, the circles not public he is in and his own.
     Sources seenBy(qint64 userId);
     QList<qint64> memberCircles(qint64 userId);
+    // Where a page read so far ends: the rest of its last post's second comes after it.
+    struct SecondsRest
+    {
+        QString second;
+        qint64 idBelow = 0;
+    };
+    QList<qint64> pageOf(const Query& query, int limit, const std::optional<SecondsRest>& rest);
     // The newest posts of the sources, merged from each one's own newest along its index: a page
     // costs the sources and what it shows, however many posts and circles the sources leave out.
-    QList<qint64> newestOf(const Sources& sources, const QString& updatedBefore, int limit);
+    QList<qint64> newestOf(const Sources& sources, const QString& updatedBefore, int limit,
+                           const std::optional<SecondsRest>& rest);
     // The same, most liked first.
     QList<qint64> mostLikedOf(const Sources& sources, int limit);
     // Puts the user's row in or out of a mark table and keeps the post's count with it.

@@ -32,10 +32,16 @@ Sessions::Check Sessions::require(const ApiRequest& request) const
     const QString oldestGood =
         QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - m_lifetimeSeconds).toString(kStampFormat);
     const bool expired = !ValueForms::isMoment(started) || started <= oldestGood;
-    if (session.value(QStringLiteral("current")).toInt() != 1 || expired)
-        check.refusal = ApiReply::refusal(ApiReply::SessionKicked, RefusalText::sessionKicked);
-    else
+    // "current" is 1 for a key in use, else why it was retired (Ending).
+    const int current = session.value(QStringLiteral("current")).toInt();
+    if (current == 1 && !expired)
         check.accountId = session.value(QStringLiteral("user_id")).toLongLong();
+    else if (current == int(Ending::PasswordReset))
+        check.refusal = ApiReply::refusal(ApiReply::SessionKicked, RefusalText::passwordReset);
+    else if (current == int(Ending::PasswordChanged))
+        check.refusal = ApiReply::refusal(ApiReply::SessionKicked, RefusalText::passwordChanged);
+    else
+        check.refusal = ApiReply::refusal(ApiReply::SessionKicked, RefusalText::sessionKicked);
     return check;
 }
 
@@ -50,10 +56,10 @@ QString Sessions::startSession(qint64 accountId)
     return key;
 }
 
-bool Sessions::endSessions(qint64 accountId, const QString& kept)
+bool Sessions::endSessions(qint64 accountId, const QString& kept, Ending why)
 {
     // Only the keys still current: a sign-in costs the same after thousands before it.
     return m_database.execute(
-        QStringLiteral("UPDATE sessions SET current = 0 WHERE user_id = ? AND current = 1 AND key_hash IS NOT ?"),
-        {accountId, kept.isEmpty() ? QVariant() : QVariant(Credentials::digest(kept))});
+        QStringLiteral("UPDATE sessions SET current = ? WHERE user_id = ? AND current = 1 AND key_hash IS NOT ?"),
+        {int(why), accountId, kept.isEmpty() ? QVariant() : QVariant(Credentials::digest(kept))});
 }

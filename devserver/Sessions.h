@@ -13,8 +13,9 @@ class DevServerDatabase;
 // before, so a phone still holding the old key is told that the account was signed in
 // elsewhere; a key the server never issued is not signed in. A key lives `lifetimeSeconds`
 // from its sign-in, and a new password retires every key but the one that set it. A retired or
-// expired key is answered like a key replaced elsewhere: the phone signs out and asks for the
-// password again.
+// expired key is refused under the session-ended code, in words that say why (replaced elsewhere,
+// the password reset or changed; an expired key as one replaced): the phone signs out and asks for
+// the password again.
 class Sessions
 {
 public:
@@ -34,10 +35,14 @@ public:
     // Reads "terminal_user_session_key" of the request.
     Check require(const ApiRequest& request) const;
 
+    // Why a key was retired, kept with it: a phone that still sends it is told so in words of
+    // its own.
+    enum class Ending { SignedInElsewhere = 0, PasswordReset = 2, PasswordChanged = 3 };
+
     // A new current key for the account; the one before becomes a kicked key.
     QString startSession(qint64 accountId);
     // Retires every key of the account but `kept` (none when empty).
-    bool endSessions(qint64 accountId, const QString& kept = QString());
+    bool endSessions(qint64 accountId, const QString& kept = QString(), Ending why = Ending::SignedInElsewhere);
 
 private:
     DevServerDatabase& m_database;

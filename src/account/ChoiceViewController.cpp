@@ -14,6 +14,7 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/KeyboardClearance.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/StatusBar.h"
@@ -113,13 +114,23 @@ void ChoiceViewController::buildViews()
 
     const QImage logo = ImageLibrary::imageNamed(QStringLiteral("common_logo.png"));
     const QSizeF logoSize = ImageLibrary::pointSize(logo);
+    const double logoTop = 0.15 * H - logoSize.height() / 2;
+    const double passwordBottom = 0.38 * H + 40;
+    const double loginTop = passwordBottom + (fourInch ? 40 : 30);
+    // The logo, the fields and 登录 rise together while the keys are up, so that 登录 stays in
+    // reach above them; the rows below it lie under the keys then.
+    auto* form = new QWidget(back);
+    form->setObjectName(QStringLiteral("signInForm"));
+    form->setGeometry(0, int(logoTop), 320, int(loginTop + 40 - logoTop + 0.5));
+    form->show();
+    const auto inForm = [&](double y) { return y - int(logoTop); };
     ImageView* logoView = CommonHelp::createImageViewWithFrame(
-        QRectF(160 - logoSize.width() / 2, 0.15 * H - logoSize.height() / 2, logoSize.width(), logoSize.height()),
-        QStringLiteral("common_logo.png"), back);
+        QRectF(160 - logoSize.width() / 2, inForm(logoTop), logoSize.width(), logoSize.height()),
+        QStringLiteral("common_logo.png"), form);
     logoView->setObjectName(QStringLiteral("logo"));
 
     const auto fieldBox = [&](const char* name, const QString& image, double y) {
-        ImageView* box = CommonHelp::createImageViewWithFrame(QRectF(40, y, 240, 40), image, back);
+        ImageView* box = CommonHelp::createImageViewWithFrame(QRectF(40, inForm(y), 240, 40), image, form);
         box->setObjectName(QLatin1String(name));
         box->setUserInteractionEnabled(true);
         return box;
@@ -131,7 +142,6 @@ void ChoiceViewController::buildViews()
         textField->setPlaceholder(choiceText(placeholderKey), kPlaceholder);
         textField->setHidesPlaceholderWhileEditing(true);
         textField->setCursorColor(kBlue);
-        connect(textField, &QLineEdit::returnPressed, this, &ChoiceViewController::resignFields);
         textField->show();
         return textField;
     };
@@ -140,13 +150,16 @@ void ChoiceViewController::buildViews()
     m_passWordBackView = fieldBox("passWordBackView", QStringLiteral("choice_pwd"), 0.38 * H);
     m_passwordTextField = field("passwordTextField", m_passWordBackView, "ChoiceViewController_password");
     m_passwordTextField->setSecureTextEntry(true);
+    // Return goes on from the account to the password, and from the password signs in.
+    connect(m_userNameTextField, &QLineEdit::returnPressed, this, [this] { m_passwordTextField->setFocus(Qt::OtherFocusReason); });
+    connect(m_passwordTextField, &QLineEdit::returnPressed, this, &ChoiceViewController::pushToLoad);
 
-    const double passwordBottom = 0.38 * H + 40;
-    m_loginBtn = filledButton(QRectF(40, passwordBottom + (fourInch ? 40 : 30), 240, 40), QStringLiteral("登录"), kBlue, back);
+    m_loginBtn = filledButton(QRectF(40, inForm(loginTop), 240, 40), QStringLiteral("登录"), kBlue, form);
     m_loginBtn->setObjectName(QStringLiteral("loginBtn"));
     connect(m_loginBtn, &QAbstractButton::clicked, this, &ChoiceViewController::pushToLoad);
+    KeyboardClearance::keep(form, KeyboardClearance::Way::Lift, 10);
 
-    const double qqTop = m_loginBtn->geometry().bottom() + 1 + 20;
+    const double qqTop = loginTop + 40 + 20;
     m_QQLoginBtn = filledButton(QRectF(40, qqTop, 240, 40), QStringLiteral("QQ账号登录"), QColor(255, 102, 102), back);
     m_QQLoginBtn->setObjectName(QStringLiteral("QQLoginBtn"));
     m_QQLoginBtn->setImage(ImageLibrary::imageNamed(QStringLiteral("common_QQLoginSign.png")));

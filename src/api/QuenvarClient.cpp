@@ -10,6 +10,7 @@
 #include "api/OldStyleStringDecoder.h"
 #include "api/PublicParameters.h"
 #include "api/ReplyEnvelope.h"
+#include "api/SessionEnd.h"
 #include "api/TransportSecurity.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
@@ -190,9 +191,14 @@ std::shared_ptr<RequestTask> QuenvarClient::send(Verb verb, const QString& path,
 {
     // Both outcomes share the caller's completion, which may carry much: it is not copied again.
     const auto shared = std::make_shared<const ClientCompletionBlock>(std::move(block));
-    return sendForm(verb, path, params,
-                    [success, shared](const JsonReplyReader::Reply& reply) { deliverEnvelope(reply, success, *shared); },
-                    failureTo(shared));
+    // Known once the public parameters are in, before any reply can come (on a later turn).
+    const auto sentKey = std::make_shared<QString>();
+    std::shared_ptr<RequestTask> task = sendForm(
+        verb, path, params,
+        [success, shared, sentKey](const JsonReplyReader::Reply& reply) { deliverEnvelope(reply, success, *shared, *sentKey); },
+        failureTo(shared));
+    *sentKey = params.value(QStringLiteral("terminal_user_session_key")).toString();
+    return task;
 }
 
 std::shared_ptr<RequestTask> QuenvarClient::sendForm(Verb verb, const QString& path, QVariantMap& params,
@@ -256,12 +262,13 @@ std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, Q
         session->moveToThread(app->thread());
     QPointer<HttpSession> oneOff(session);
     const auto shared = std::make_shared<const ClientCompletionBlock>(std::move(block));
+    const QString sentKey = params.value(QStringLiteral("terminal_user_session_key")).toString();
     return session->send(
         std::move(request),
-        [shared, oneOff](const JsonReplyReader::Reply& reply) {
+        [shared, oneOff, sentKey](const JsonReplyReader::Reply& reply) {
             if (oneOff)
                 oneOff->deleteLater();
-            deliverEnvelope(reply, SuccessResult::DataUnchanged, *shared);
+            deliverEnvelope(reply, SuccessResult::DataUnchanged, *shared, sentKey);
         },
         [fail = failureTo(shared), oneOff](const ClientError& error) {
             if (oneOff)
@@ -271,7 +278,7 @@ std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, Q
 }
 
 void QuenvarClient::deliverEnvelope(const JsonReplyReader::Reply& reply, SuccessResult success,
-                                    const ClientCompletionBlock& block)
+                                    const ClientCompletionBlock& block, const QString& sentKey)
 {
     if (!block)
         return;
@@ -282,6 +289,16 @@ void QuenvarClient::deliverEnvelope(const JsonReplyReader::Reply& reply, Success
     const ReplyEnvelope envelope(reply.body);
     QuenvarClient::serverAnswered().post();
     if (!envelope.isSuccess()) {
+        if (envelope.status().code == SessionEnd::refusalCode) {
+            // The session is over whatever the request was: the app answers it once, in the
+            // server's words, before the caller hears of it under the one domain every screen
+            // takes for a session's end. A reply to a request of a session since replaced on this
+            // phone (a late one, after the user signed in again) ends nothing.
+            if (sentKey.isEmpty() || sentKey == PublicParameters::sessionKey())
+                SessionEnd::report(envelope.refusalText());
+            block(QVariant(), ClientError(SessionKickedMessage, qint64(SessionEnd::refusalCode)));
+            return;
+        }
         block(QVariant(), ClientError(envelope.refusalText(), 0));
         return;
     }

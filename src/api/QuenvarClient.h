@@ -172,8 +172,10 @@ protected:
     std::shared_ptr<RequestTask> sendForm(Verb verb, const QString& path, QVariantMap& params,
                                           HttpSession::AcceptedHandler onReply, HttpSession::FailureHandler onFailure);
     static HttpSession::FailureHandler failureTo(std::shared_ptr<const ClientCompletionBlock> block);
+    // `sentKey`: the session key the request went with. A refusal that ends the session is reported
+    // only for the session still signed in, never for one a later sign-in replaced.
     static void deliverEnvelope(const JsonReplyReader::Reply& reply, SuccessResult success,
-                                const ClientCompletionBlock& block);
+                                const ClientCompletionBlock& block, const QString& sentKey);
 
 private:
     void placeDiskCache();

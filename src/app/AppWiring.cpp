@@ -1,17 +1,19 @@
 #include "app/AppWiring.h"
 
 #include "account/BRegisterViewController.h"
-#include "account/ChoiceViewController.h"
 #include "account/FillInUserInfoForQQLoginViewController.h"
 #include "account/ModifyPassWordViewController.h"
 #include "account/RegisterViewController.h"
 #include "account/RegisterWithQQInformationViewController.h"
 #include "api/OwnServerAddress.h"
 #include "app/AppDelegate.h"
+#include "app/SignInScreenFactory.h"
 #include "app/FoodSubmissionWiring.h"
 #include "app/CircleWiring.h"
 #include "app/CommunityWiring.h"
 #include "app/ChatTakeOverWatch.h"
+#include "api/SessionEnd.h"
+#include "ui/SignInScreenRoute.h"
 #include "app/ChatWiring.h"
 #include "app/CircleAdminWiring.h"
 #include "app/LockViewController.h"
@@ -93,6 +95,7 @@ void install()
 {
     installScaleLink();
     ChatTakeOverWatch::install();
+    SessionEnd::setHandler([](const QString& words) { SignInScreenRoute::serverEndedSession(words); });
     // Where circle pages tell the lists of other tabs that a circle is gone: the application's.
     if (!GoneCircles::installed())
         GoneCircles::install(new GoneCircles(QCoreApplication::instance()));
@@ -102,7 +105,8 @@ void install()
     ImageDownloader::setMovedAddress(&OwnServerAddress::movedAddress);
     AppContext::setHealthStoreSource([] { return AppDelegate::sharedAppDelegate()->healthStore(); });
     AppContext::setLatestMeasurementRefresh(&CommonHelp::getCurrentUserLastMeasurementData);
-    Destinations::signInScreen.install(&makeScreen<ChoiceViewController>);
+    // One sign-in screen for every road to it: the app's (SignInScreenFactory).
+    Destinations::signInScreen.install([] { return SignInScreenFactory::make(); });
     Destinations::mainScreen.install(&makeScreen<MainViewController>);
     Destinations::bindDevicePage.install([](int fromControllerType) {
         auto* page = new BindDeviceViewController;

@@ -2,9 +2,10 @@
 
 #include "platform/sdk/ChatClientDelegate.h"
 
-// Ends the account on this phone once its chat account signed in on another one: the chat client
-// has signed out already, and the rest goes as after a session the server says was taken over,
-// without waiting for the next request to learn it.
+// Ends the account on this phone once its chat session ended elsewhere: its chat account signed
+// in on another phone, or the server ended the session (the password was reset there). The chat
+// client has signed out already; the rest goes as after a refusal that ended the session, without
+// waiting for the next request to learn it.
 class ChatTakeOverWatch : public ChatClientDelegate
 {
 public:
@@ -12,4 +13,5 @@ public:
     static void install();
 
     void didLoginFromOtherDevice() override;
+    void didEndSessionByServer() override;
 };

@@ -8,7 +8,6 @@
 #include "app/Dock.h"
 #include "app/DockItem.h"
 #include "app/NoticePoll.h"
-#include "app/SignInScreenFactory.h"
 #include "app/StartTabIndex.h"
 #include "app/TabRootFactory.h"
 #include "platform/foundation/NullMarker.h"
@@ -28,6 +27,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/ReachableExplainView.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/SignOutHooks.h"
 #include "ui/SystemRedPoint.h"
 #include "ui/ThemeTable.h"
@@ -358,12 +358,7 @@ void MainViewController::forwardNoticeList(int index, const QVariantMap& data)
 
 void MainViewController::signOutAfterLostSession()
 {
-    CommonHelp::doSomethingWhenCancle();
-    Window* window = qobject_cast<Window*>(this->window());
-    if (!window)
-        window = Window::keyWindow();
-    if (window)
-        window->setRootViewController(new NavigationController(SignInScreenFactory::make()));
+    SignInScreenRoute::signOutAfterSessionKicked(this);
 }
 
 void MainViewController::addisReachableView()

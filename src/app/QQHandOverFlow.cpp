@@ -9,7 +9,6 @@
 #include "app/AppDelegate.h"
 #include "app/QQHandOverLink.h"
 #include "app/RootScreenChoice.h"
-#include "app/SignInScreenFactory.h"
 #include "app/StartupSignInStore.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
@@ -25,6 +24,7 @@
 #include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 #include <memory>
 
@@ -52,8 +52,7 @@ void showSignInScreen()
 
 void signOutAfterSessionKicked()
 {
-    CommonHelp::doSomethingWhenCancle();
-    setRoot(new QuenvarBaseUINavigationController(SignInScreenFactory::make()));
+    SignInScreenRoute::signOutAfterSessionKicked(AppDelegate::sharedAppDelegate()->window());
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "app/SignInScreenFactory.h"
 
-#include "ui/PlaceholderViewController.h"
+#include "account/ChoiceViewController.h"
 
 namespace {
 std::function<ViewController*()>& factory()
@@ -15,9 +15,7 @@ ViewController* SignInScreenFactory::make()
     if (factory())
         if (ViewController* screen = factory()())
             return screen;
-    auto* placeholder = new PlaceholderViewController(QStringLiteral("登录"));
-    placeholder->setObjectName(QStringLiteral("signInPlaceholder"));
-    return placeholder;
+    return new ChoiceViewController;
 }
 
 void SignInScreenFactory::setFactory(std::function<ViewController*()> f)

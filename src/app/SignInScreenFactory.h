@@ -4,8 +4,8 @@
 
 class ViewController;
 
-// Makes the sign-in screen, the root after a forgotten passcode or a lost session. Until the
-// sign-in part of the app installs its screen (main), a placeholder stands in.
+// Makes the sign-in screen, the root after a forgotten passcode or a lost session, and the screen
+// of Destinations::signInScreen: the account's ChoiceViewController unless another is installed.
 class SignInScreenFactory
 {
 public:

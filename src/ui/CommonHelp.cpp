@@ -310,18 +310,19 @@ bool isMessageWithoutLatinLetters(const QString& message)
     return pattern.match(message).hasMatch();
 }
 
-void doSomethingWhenCancle()
+bool doSomethingWhenCancle(const QString& words)
 {
     UserDefaults& defaults = UserDefaults::standard();
     if (!defaults.boolForKey(QStringLiteral("appLoadMore")))
-        return;
+        return false;
     defaults.setBool(false, QStringLiteral("appLoadMore"));
     defaults.synchronize();
 
     PushClient::setAlias(QString(), tagsAliasCallback);
     // The account's chat goes with it: nothing the next account writes is sent as this one.
     ChatClient::sharedClient()->asyncLogoff();
-    alertWithMessage(sessionKickedText());
+    // Words with a Latin letter in them are no server's message: the take-over's words stand in.
+    alertWithMessage(isMessageWithoutLatinLetters(words) ? words : sessionKickedText());
 
     // The wipe keeps "DefaultSession" otherwise: it must be gone first.
     defaults.removeObjectForKey(QStringLiteral("DefaultSession"));
@@ -330,6 +331,7 @@ void doSomethingWhenCancle()
     SignOutHooks::clearCurrentUser();
     SignOutHooks::releaseScaleLink();
     LocalNotificationCenter::cancelAllLocalNotifications();
+    return true;
 }
 
 void tagsAliasCallback(int, const QSet<QString>&, const QString&) {}

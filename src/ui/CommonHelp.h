@@ -85,9 +85,10 @@ bool judgeTodayDateShowHolidayImageWithTodayDate(const QString& today, const QSt
 // YES when a server's message holds no Latin letter, so it can be shown as sent.
 bool isMessageWithoutLatinLetters(const QString& message);
 
-// Ends a session another device took over, once per signed-in session (while "appLoadMore" is
-// YES). The caller then makes a new sign-in screen the root.
-void doSomethingWhenCancle();
+// Ends the signed-in session on this phone, once per session (while "appLoadMore" is YES), and
+// says why in `words` (empty: another device took it over); false when no session was on. The
+// caller then makes a new sign-in screen the root (SignInScreenRoute::endSession does it all).
+bool doSomethingWhenCancle(const QString& words = QString());
 // The push alias callback; the result is of no interest.
 void tagsAliasCallback(int resultCode, const QSet<QString>& tags, const QString& alias);
 

@@ -12,6 +12,13 @@
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
+#include "platform/foundation/UserDefaults.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcSignInRoute, "quenvar.ui.signinroute", QtWarningMsg)
+
 Window* SignInScreenRoute::windowOf(QWidget* screen)
 {
     if (screen) {
@@ -29,19 +36,54 @@ void SignInScreenRoute::replaceRoot(QWidget* screen, ViewController* controller)
         delete controller;
 }
 
+namespace {
+
+// The sign-in screen the route made last: the root of a window whose session already ended.
+QPointer<ViewController>& signInRootMadeLast()
+{
+    static QPointer<ViewController> root;
+    return root;
+}
+
+} // namespace
+
 void SignInScreenRoute::showNewSignInScreen(QWidget* screen)
 {
-    replaceRoot(screen, new QuenvarBaseUINavigationController(Destinations::signInScreen.make()));
+    auto* root = new QuenvarBaseUINavigationController(Destinations::signInScreen.make());
+    signInRootMadeLast() = root;
+    replaceRoot(screen, root);
+}
+
+void SignInScreenRoute::endSession(QWidget* screen, const QString& words)
+{
+    Window* window = windowOf(screen);
+    const bool signedIn = UserDefaults::standard().boolForKey(QStringLiteral("appLoadMore"));
+    // Told again (a screen's own answer after the client's, a late reply): the sign-in screen is
+    // on show already, with what was said the first time.
+    if (!signedIn && window && signInRootMadeLast() && window->rootViewController() == signInRootMadeLast())
+        return;
+    qCInfo(lcSignInRoute) << "session ended" << (signedIn ? "while signed in" : "with no session on");
+    if (signedIn && window)
+        window->closeOverlays();
+    CommonHelp::doSomethingWhenCancle(words);
+    showNewSignInScreen(screen);
+}
+
+void SignInScreenRoute::serverEndedSession(const QString& words)
+{
+    if (UserDefaults::standard().boolForKey(QStringLiteral("appLoadMore")))
+        endSession(nullptr, words);
 }
 
 void SignInScreenRoute::signOutAfterSessionKicked(QWidget* screen)
 {
-    CommonHelp::doSomethingWhenCancle();
-    showNewSignInScreen(screen);
+    endSession(screen);
 }
 
 void SignInScreenRoute::signOutByUser(QWidget* screen)
 {
+    if (Window* window = windowOf(screen))
+        window->closeOverlays();
     ChatClient::sharedClient()->asyncLogoff();
     Application::setApplicationIconBadgeNumber(0);
     PushClient::setAlias(QStringLiteral(""), CommonHelp::tagsAliasCallback);

@@ -13,6 +13,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TextField.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/PushClient.h"
@@ -422,8 +423,12 @@ TEST_F(ChoiceViewControllerTest, LayoutFollowsTheScreenHeight)
         ScreenProfile::setHeight(s.height);
         window = std::make_unique<Window>();
         showSignInScreen();
-        EXPECT_EQ(TestUi::find(screen, "userNameBackView")->y(), s.accountTop);
-        EXPECT_EQ(TestUi::find(screen, "passWordBackView")->y(), s.passwordTop);
+        const auto topOnScreen = [&](const char* name) {
+            QWidget* widget = TestUi::find(screen, name);
+            return widget->mapTo(widget->window(), QPoint(0, 0)).y();
+        };
+        EXPECT_EQ(topOnScreen("userNameBackView"), s.accountTop);
+        EXPECT_EQ(topOnScreen("passWordBackView"), s.passwordTop);
         EXPECT_EQ(TestUi::find(screen, "forgetBtn")->y(), s.bottomRowTop);
         EXPECT_EQ(TestUi::find(screen, "registerBtn")->geometry(), QRect(161, s.bottomRowTop, 160, 30));
         EXPECT_TRUE(screen->passwordTextField()->isSecureTextEntry());
@@ -433,6 +438,51 @@ TEST_F(ChoiceViewControllerTest, LayoutFollowsTheScreenHeight)
         TestUi::type(screen->userNameTextField(), QStringLiteral("13800138000"));
         EXPECT_TRUE(TestUi::isTappable(screen->userNameTextField()->clearButton()));
         TestUi::saveScreenshot(window.get(), QStringLiteral("sign_in_typing_%1").arg(s.height));
+    }
+    ScreenProfile::setHeight(568);
+}
+
+// With the keys up, 登录 stays above them on either screen, and return goes from the account to
+// the password and from the password signs in, as a user expects of a sign-in form.
+TEST_F(ChoiceViewControllerTest, SignInStaysInReachAboveTheKeysAndReturnSignsIn)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        window = std::make_unique<Window>();
+        const qsizetype sentBefore = server->requests().size();
+        answerSignIn(ScriptedReply::envelope(40001, QVariant(), "密码错误"));
+        showSignInScreen();
+        TextField* account = screen->userNameTextField();
+        TextField* password = screen->passwordTextField();
+        Button* login = TestUi::find<Button>(screen, "loginBtn");
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(TestUi::tap(account));
+        ASSERT_TRUE(waitUntil([] { return SoftKeyboard::shared()->isShown(); }));
+        const int keysTop = int(SoftKeyboard::shared()->frame().top());
+        ASSERT_TRUE(waitUntil([&] { return login->mapTo(window.get(), QPoint(0, login->height())).y() <= keysTop; }))
+            << "登录 ends at " << login->mapTo(window.get(), QPoint(0, login->height())).y() << ", the keys begin at " << keysTop;
+        EXPECT_TRUE(TestUi::isTappable(login));
+        EXPECT_TRUE(TestUi::isTappable(account));
+        EXPECT_GE(account->mapTo(window.get(), QPoint(0, 0)).y(), 0);
+        TestUi::type(account, QStringLiteral("13800138000"));
+        TestUi::saveScreenshot(window.get(), QStringLiteral("sign_in_keys_up_%1").arg(height));
+
+        QTest::keyClick(account, Qt::Key_Return);
+        EXPECT_TRUE(password->hasFocus()) << "return goes on to the password";
+        EXPECT_TRUE(TestUi::isTappable(login));
+        TestUi::type(password, QStringLiteral("secret"));
+        QTest::keyClick(password, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return server->requests().size() == sentBefore + 1 && !screen->isTouchedLogin(); }));
+        EXPECT_EQ(server->lastRequest().field("login"), "13800138000");
+        EXPECT_EQ(server->lastRequest().field("password"), "secret");
+        EXPECT_EQ(alertMessage(), "密码错误");
+        TestUi::dismissAlerts();
+        // The keys down, the form is back where it rests.
+        ASSERT_TRUE(waitUntil([] { return !SoftKeyboard::shared()->isShown(); }));
+        ASSERT_TRUE(waitUntil([&] { return TestUi::find(screen, "userNameBackView")->mapTo(window.get(), QPoint(0, 0)).y()
+                                            == (height == 568 ? 153 : 130); }));
     }
     ScreenProfile::setHeight(568);
 }

@@ -5,6 +5,7 @@
 #include "DevServerDatabase.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <functional>
 
@@ -489,4 +490,71 @@ TEST_F(PostListRoutesTest, AListReadAgainAfterAnyWriteIsWhatAFreshServerAnswers)
     // The lists' own refusals stood throughout.
     EXPECT_EQ(server->answer("GET", "/api/v5/healths/topic_list.json?" + query(pages[4]), {}, {}).code(), ApiReply::Forbidden);
     EXPECT_EQ(server->answer("GET", "/api/v5/healths/topic_list.json?" + query(pages[12]), {}, {}).code(), ApiReply::Forbidden);
+}
+
+// The next page is asked for by the time of the last post shown alone: posts written in the same
+// second as a page's last one are each reached once, however many share it, on every list that
+// pages so, in the lists' own order.
+TEST_F(PostListRoutesTest, PostsWrittenInOneSecondAreEachReachedOncePageAfterPage)
+{
+    const QString busySecond = QStringLiteral("2026-12-10 10:00:00");
+    QList<qint64> expected;
+    for (int i = 0; i < 5; ++i) {
+        expected << publish(a, QStringLiteral("later %1").arg(i), 9001);
+        stamp(expected.last(), QStringLiteral("2026-12-10 10:00:01"));
+    }
+    QList<qint64> sameSecond;
+    for (int i = 0; i < 150; ++i) {
+        sameSecond << publish(a, QStringLiteral("busy %1").arg(i), 9001);
+        stamp(sameSecond.last(), busySecond);
+    }
+    QList<qint64> earlier;
+    for (int i = 0; i < 5; ++i) {
+        earlier << publish(a, QStringLiteral("earlier %1").arg(i), 9001);
+        stamp(earlier.last(), QStringLiteral("2026-12-10 09:59:59"));
+    }
+    // Newest first, each second's posts newest id first.
+    std::reverse(expected.begin(), expected.end());
+    std::reverse(sameSecond.begin(), sameSecond.end());
+    std::reverse(earlier.begin(), earlier.end());
+    expected << sameSecond << earlier;
+
+    const auto circleIndex = [&](const PostFields& paging) {
+        return get(QStringLiteral("v5/healths/club_expert_index.json"),
+                   PostFields{{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)},
+                              {"view_id", "9001"}, {"request_flag", "club"}} + paging);
+    };
+    const struct {
+        const char* name;
+        std::function<ApiReply(const PostFields&)> ask;
+    } lists[] = {
+        {"one's own posts", [&](const PostFields& paging) { return list(a, PostFields{{"topic_class", "my_topic"}} + paging); }},
+        {"a circle's board",
+         [&](const PostFields& paging) { return list(a, PostFields{{"topic_class", "bbs"}, {"club_id", "9001"}} + paging); }},
+        {"every post one may see", [&](const PostFields& paging) { return list(b, PostFields{{"topic_class", "hot"}} + paging); }},
+        {"a circle's home", circleIndex},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        QList<qint64> reached;
+        PostFields paging{{"page", "1"}};
+        // As the app pages: the last shown post's "updated_at" as the server sent it, until a page
+        // comes empty.
+        for (int page = 0; page < 100; ++page) {
+            const ApiReply reply = l.ask(paging);
+            ASSERT_TRUE(envelope(reply).isSuccess()) << reply.body().toStdString();
+            const QVariantList shown = data(reply).value("topic_list").toList();
+            if (shown.isEmpty())
+                break;
+            for (const QVariant& topic : shown)
+                reached << topic.toMap().value("topic_id").toLongLong();
+            paging = {{"last_update_time", shown.last().toMap().value("updated_at").toString()}};
+        }
+        QList<qint64> ours;
+        for (qint64 id : std::as_const(reached))
+            if (expected.contains(id))
+                ours << id;
+        EXPECT_EQ(ours, expected);
+        EXPECT_EQ(QSet<qint64>(reached.begin(), reached.end()).size(), reached.size()) << "no post twice";
+    }
 }

@@ -77,6 +77,25 @@ public:
         return ids;
     }
 
+    // A page as a plain query finds it: the newest `limit` of the posts `where` holds (its ?1 the
+    // viewer), before `before` when given, and when that fills the page, the rest of its last
+    // post's second, which the next page, asked for by that second alone, would never reach.
+    QList<qint64> plainPage(const QString& where, qint64 viewer, int limit, const QString& before)
+    {
+        QList<qint64> page = plain(QStringLiteral("SELECT t.id FROM community_topics t WHERE ") + where
+                                       + (before.isEmpty() ? QString() : QStringLiteral(" AND t.updated_at < ?3"))
+                                       + QStringLiteral(" ORDER BY t.updated_at DESC, t.id DESC LIMIT ?2"),
+                                   before.isEmpty() ? QVariantList{viewer, limit} : QVariantList{viewer, limit, before});
+        if (page.size() < limit)
+            return page;
+        const QString second = server->context().database.row(QStringLiteral("SELECT updated_at FROM community_topics WHERE id = ?"),
+                                                               {page.last()}).value(QStringLiteral("updated_at")).toString();
+        page += plain(QStringLiteral("SELECT t.id FROM community_topics t WHERE ") + where
+                          + QStringLiteral(" AND t.updated_at = ?3 AND t.id < ?2 ORDER BY t.id DESC"),
+                      {viewer, page.last(), second});
+        return page;
+    }
+
     // The statistics SQLite plans by, left in the folder for the server started on it again.
     enum class Statistics { None, OfItsRows, OfASmallerDatabase };
     static const char* nameOf(Statistics statistics)
@@ -134,11 +153,7 @@ public:
                     query.updatedBefore = before;
                     query.limit = limit;
                     const QList<qint64> ids = topics.topicIds(query);
-                    EXPECT_EQ(ids, plain(QStringLiteral("SELECT t.id FROM community_topics t WHERE ") + kSeen
-                                             + (before.isEmpty() ? QString() : QStringLiteral(" AND t.updated_at < ?3"))
-                                             + QStringLiteral(" ORDER BY t.updated_at DESC, t.id DESC LIMIT ?2"),
-                                         before.isEmpty() ? QVariantList{v.viewer, limit} : QVariantList{v.viewer, limit, before}))
-                        << "page " << page;
+                    EXPECT_EQ(ids, plainPage(kSeen, v.viewer, limit, before)) << "page " << page;
                     if (ids.isEmpty())
                         break;
                     before = server->context().database.row(QStringLiteral("SELECT updated_at FROM community_topics WHERE id = ?"),
@@ -154,10 +169,9 @@ public:
                 mine.visibleTo = v.viewer;
                 mine.limit = limit;
                 EXPECT_EQ(topics.topicIds(mine),
-                          plain(QStringLiteral("SELECT t.id FROM community_topics t WHERE t.club_id IN"
-                                               " (SELECT club_id FROM community_club_members WHERE user_id = ?1) AND ")
-                                    + kSeen + QStringLiteral(" ORDER BY t.updated_at DESC, t.id DESC LIMIT ?2"),
-                                {v.viewer, limit}));
+                          plainPage(QStringLiteral("t.club_id IN (SELECT club_id FROM community_club_members WHERE user_id = ?1) AND ")
+                                        + kSeen,
+                                    v.viewer, limit, QString()));
             }
         }
     }

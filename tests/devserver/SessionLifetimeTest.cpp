@@ -4,7 +4,10 @@
 
 #include "Credentials.h"
 #include "DevServerDatabase.h"
+#include "platform/sdk/ChatClientService.h"
 #include "support/ScopedTimeZone.h"
+
+#include <QTemporaryDir>
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -61,8 +64,8 @@ TEST_F(SessionLifetimeTest, AResetEndsEverySessionAndAChangeEveryOtherOne)
                              {{"terminal_user_session_key", owner.key}, {"old_password", "secret1"}, {"password", "second"}}))
                     .isSuccess());
     EXPECT_TRUE(envelope(whoAmI(owner.key)).isSuccess());
-    EXPECT_EQ(whoAmI(thief).code(), ApiReply::SessionKicked);
-    EXPECT_EQ(envelope(whoAmI(thief)).refusalText(), SessionKickedMessage) << "the phone signs out as it does when kicked";
+    EXPECT_EQ(whoAmI(thief).code(), ApiReply::SessionKicked) << "the phone signs out as it does when kicked";
+    EXPECT_EQ(envelope(whoAmI(thief)).refusalText(), RefusalText::passwordChanged) << "and is told why";
 
     // A reset with a texted code ends them all: the phone that holds a key signs in anew.
     const QString other = secondKeyOf(owner.id);
@@ -72,11 +75,52 @@ TEST_F(SessionLifetimeTest, AResetEndsEverySessionAndAChangeEveryOtherOne)
     ASSERT_TRUE(envelope(put(QStringLiteral("v5/users/reset_password.json"),
                              {{"login", owner.login}, {"password", "third"}, {"code", textedCode(owner.login)}}))
                     .isSuccess());
-    EXPECT_EQ(whoAmI(owner.key).code(), ApiReply::SessionKicked);
-    EXPECT_EQ(whoAmI(other).code(), ApiReply::SessionKicked);
+    for (const QString& key : {owner.key, other}) {
+        EXPECT_EQ(whoAmI(key).code(), ApiReply::SessionKicked);
+        EXPECT_EQ(envelope(whoAmI(key)).refusalText(), RefusalText::passwordReset);
+    }
     const ApiReply again = signIn(owner.login, QStringLiteral("third"));
     ASSERT_TRUE(envelope(again).isSuccess());
     EXPECT_TRUE(envelope(whoAmI(sessionKeyOf(again))).isSuccess());
+}
+
+// The account's chat goes with its keys: a phone chatting as it is signed out by the chat
+// service too, told apart from a sign-in elsewhere, and its automatic chat sign-in is refused.
+TEST_F(SessionLifetimeTest, AResetEndsTheAccountsChatSessionAndItsAutomaticSignIn)
+{
+    QTemporaryDir chatFolder;
+    ASSERT_TRUE(chatFolder.isValid());
+    server->context().chatServiceFolder = chatFolder.path();
+    const DevServerMember owner = member(QStringLiteral("13800000001"));
+    const DevServerMember neighbour = member(QStringLiteral("13800000002"));
+    ChatClientService chat = ChatClientService::inFolder(chatFolder.path());
+    const QString ownersChat = QStringLiteral("quenvar%1").arg(owner.id);
+    const QString neighboursChat = QStringLiteral("quenvar%1").arg(neighbour.id);
+    const QString ownersSession = chat.startSession(ownersChat);
+    const QString neighboursSession = chat.startSession(neighboursChat);
+    const QString token = chat.issueAutoLoginToken(ownersChat);
+    ASSERT_FALSE(chat.checkAutoLoginToken(ownersChat, token));
+
+    ASSERT_TRUE(envelope(get(QStringLiteral("v5/users/identifying_code.json"),
+                             {{"login", owner.login}, {"mob_type", "1"}, {"send_type", "0"}}))
+                    .isSuccess());
+    ASSERT_TRUE(envelope(put(QStringLiteral("v5/users/reset_password.json"),
+                             {{"login", owner.login}, {"password", "third"}, {"code", textedCode(owner.login)}}))
+                    .isSuccess());
+
+    EXPECT_EQ(chat.sessionState(ownersChat, ownersSession), ChatClientService::SessionState::Ended);
+    EXPECT_TRUE(chat.checkAutoLoginToken(ownersChat, token)) << "the kept token signs nobody in";
+    EXPECT_EQ(chat.sessionState(neighboursChat, neighboursSession), ChatClientService::SessionState::Held);
+    ChatMessage message;
+    message.from = ownersChat;
+    message.to = neighboursChat;
+    message.messageBodies = {ChatMessageBody::textBody(QStringLiteral("还是我"))};
+    EXPECT_TRUE(chat.accept(message, ownersSession)) << "nothing goes out from the ended session";
+    EXPECT_TRUE(chat.takeWaitingMessages(neighboursChat).isEmpty());
+    // A sign-in with the new password holds a session again.
+    const QString next = chat.startSession(ownersChat);
+    EXPECT_EQ(chat.sessionState(ownersChat, next), ChatClientService::SessionState::Held);
+    EXPECT_FALSE(chat.accept(message, next));
 }
 
 TEST_F(SessionLifetimeTest, AKeyExpiresAfterTheLifetimeTheServerIsGiven)

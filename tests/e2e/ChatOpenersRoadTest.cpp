@@ -11,10 +11,14 @@
 
 #include "SignInFormFilling.h"
 
+#include "account/CodeRowDriver.h"
+
 #include "account/ChoiceViewController.h"
+#include "account/ForgetPasswordViewController.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "api/ReplyEnvelope.h"
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "chat/ChatToolBar.h"
 #include "chat/ChatViewController.h"
 #include "chat/MyPersonalMessagesViewController.h"
 #include "community/admin/CircleTheMainViewController.h"
@@ -23,13 +27,20 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Json.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/ChatClient.h"
+#include "platform/sdk/ChatClientService.h"
 #include "store/DBUser.h"
+#include "system/SystemViewController.h"
+#include "ui/Destinations.h"
 #include "store/QuenvarDB.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -40,6 +51,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -357,6 +371,124 @@ TEST_F(ChatOpenersRoadTest, ASignInElsewhereSignsThisPhoneOutAtOnceWhateverPageI
     savePicture("signed_in_elsewhere_568");
 }
 
+// A's account, registered in the app, is on A's phone with its chat live; on B's phone somebody
+// resets its password with the texted code, three times, each time with A's phone somewhere else:
+// the 注销 question open on the system page, idle on the my page, typing in a chat with B. Each
+// time A's phone learns it at once, not at its next request: it ends on the sign-in screen with
+// nothing of the account left over it, says that the password was reset, and its chat no longer
+// delivers anything as the account. The new password signs A in again.
+TEST_F(ChatOpenersRoadTest, APasswordResetOnAnotherPhoneSignsThisOneOutWhereverItIsAndEndsItsChat)
+{
+    const QString resetWords = QStringLiteral("您的账号密码已被重置，请重新登录！");
+    ChatClient* chat = ChatClient::sharedClient();
+    onPhoneB("register", {{"phone", kPhoneOfB}, {"name", "xiaobei"}});
+    const QString chatB = peer->result().value("chat").toString();
+    ASSERT_FALSE(chatB.isEmpty());
+    startPhoneA();
+    ASSERT_TRUE(registerInTheApp(window.get(), kPhoneOfA, kPasswordOfBoth, "xiaoan"));
+    showFriends(window.get());
+    const QString chatA = ChatAccountCredentials::username();
+    ChatClientService service = ChatClientService::inFolder(chatService.path());
+    // What B's mailbox holds of A, taken as B's phone would take it.
+    QStringList bHeard;
+    const auto takeBsMailbox = [&] {
+        for (const ChatMessage& message : service.takeWaitingMessages(chatB))
+            if (message.from == chatA)
+                bHeard << message.messageBodies.value(0).text;
+    };
+
+    QPointer<ChatViewController> chatScreen;
+    const struct {
+        const char* name;
+        std::function<void()> goThere;
+    } places[] = {
+        {"logout_question",
+         [&] {
+             auto* system = new SystemViewController;
+             showRoot(window.get(), system);
+             auto* table = TestUi::find<TableView>(system, "tableView");
+             ASSERT_NE(table, nullptr);
+             table->setContentOffset(QPointF(0, table->contentSize().height() - table->height()));
+             ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(system->logoutButton()); }));
+             ASSERT_TRUE(TestUi::tap(system->logoutButton()));
+             ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("您确定要注销吗?"); }));
+         }},
+        {"idle_my_page", [&] { showFriends(window.get()); }},
+        {"typing_in_a_chat",
+         [&] {
+             MyViewController* page = showFriends(window.get());
+             page->navigationController()->pushViewController(Destinations::chat.make(chatB, "xiaobei", "0"), false);
+             chatScreen = qobject_cast<ChatViewController*>(page->navigationController()->topViewController());
+             ASSERT_TRUE(chatScreen);
+             typeAndSend(chatScreen, QStringLiteral("在吗"));
+             ASSERT_TRUE(waitUntil(allDelivered));
+             TextField* input = chatScreen->chatToolBar()->inputField();
+             TestUi::tap(input);
+             TestUi::type(input, QStringLiteral("还没写完"));
+             ASSERT_TRUE(waitUntil([] { return SoftKeyboard::shared()->isShown(); }));
+         }},
+    };
+    int round = 0;
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        ++round;
+        ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
+        TestUi::dismissAlerts();
+        ASSERT_NO_FATAL_FAILURE(place.goThere());
+        savePicture(QStringLiteral("password_reset_before_%1_568").arg(QLatin1String(place.name)));
+
+        // ---- B's phone resets the password with the code texted to A's number ----
+        const QString newPassword = QStringLiteral("reset-%1").arg(round);
+        peer->start("resetPassword", {{"phone", kPhoneOfA}, {"password", newPassword}, {"round", round}});
+        ASSERT_TRUE(waitUntil([&] { return peer->isReady(); }, 60000)) << "B's phone asked for no code";
+        const QRegularExpression texted(QStringLiteral("SMS to %1: verification code ([0-9]{4})").arg(kPhoneOfA));
+        QString code;
+        for (QRegularExpressionMatchIterator it = texted.globalMatch(server->log()); it.hasNext();)
+            code = it.next().captured(1);
+        ASSERT_FALSE(code.isEmpty()) << server->log().toStdString();
+        QFile codeFile(QDir(talk.path()).filePath(QStringLiteral("code")));
+        ASSERT_TRUE(codeFile.open(QIODevice::WriteOnly));
+        codeFile.write(code.toLatin1());
+        codeFile.close();
+        ASSERT_TRUE(peer->finish());
+        ASSERT_TRUE(server->log().contains(QStringLiteral("reset_password.json -> 20000")));
+
+        // ---- A's phone: signed out at once, nothing over the sign-in screen but the reason ----
+        EXPECT_TRUE(waitUntil([] {
+            QWidget* signIn = TestUi::findWidget(nullptr, "loginBtn");
+            return signIn && signIn->isVisible();
+        })) << "A's phone is still signed in";
+        EXPECT_TRUE(waitUntil([&] { return TestUi::alertMessage() == resetWords; })) << TestUi::alertMessage().toStdString();
+        EXPECT_EQ(AlertView::shownAlerts().size(), 1) << "no dialog of the account is left";
+        EXPECT_EQ(window->topViewController(), window->rootViewController()) << "nothing presented over the sign-in screen";
+        EXPECT_FALSE(chatScreen) << "the chat screen went with the account";
+        EXPECT_TRUE(waitUntil([] { return !SoftKeyboard::shared()->isShown(); }));
+        EXPECT_FALSE(chat->isLoggedIn());
+        EXPECT_TRUE(DBUser().getUserSession().isEmpty());
+        TestUi::settle();
+        savePicture(QStringLiteral("password_reset_after_%1_568").arg(QLatin1String(place.name)));
+
+        // Nothing more goes out as A from this phone's chat.
+        const ChatMessage late = chat->sendMessage(chatB, false, ChatMessageBody::textBody(QStringLiteral("重置之后")));
+        chat->waitForDeliveries();
+        TestUi::settle();
+        EXPECT_EQ(late.deliveryState, ChatMessage::DeliveryState::Failed);
+        takeBsMailbox();
+        EXPECT_FALSE(bHeard.contains(QStringLiteral("重置之后"))) << bHeard.join(" | ").toStdString();
+
+        // ---- The new password signs A in again, and the chat is his again ----
+        TestUi::tap(AlertView::topAlert()->buttonAt(0));
+        ASSERT_NO_FATAL_FAILURE(signInOnTheScreen(kPhoneOfA, newPassword));
+        ASSERT_TRUE(waitUntil([] {
+            QWidget* signIn = TestUi::findWidget(nullptr, "loginBtn");
+            return !signIn || !signIn->isVisible();
+        })) << TestUi::alertMessage().toStdString();
+        showFriends(window.get());
+    }
+    takeBsMailbox();
+    EXPECT_EQ(bHeard, QStringList({"在吗"})) << "B heard what A wrote while signed in, and nothing after";
+}
+
 // ---- The peer ----------------------------------------------------------------------------------
 
 namespace {
@@ -482,6 +614,38 @@ void readAndAnswerOnThePeer(PeerStart& phone, const QVariantMap& arguments, cons
     TestUi::saveScreenshot(phone.window.get(), pictures + "_read_480");
 }
 
+// The sign-in screen's 忘记密码 on B's phone: the code texted to the account's number (the test
+// reads it from the server's log once B asked for it) and the new password reset it.
+void resetOnThePeer(PeerStart& phone, const QVariantMap& arguments, const QString& talk)
+{
+    showRoot(phone.window.get(), new ChoiceViewController);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, "forgetBtn")));
+    QPointer<ForgetPasswordViewController> page;
+    ASSERT_TRUE(waitUntil([&] {
+        page = TestUi::find<ForgetPasswordViewController>(nullptr, QStringLiteral("ForgetPasswordViewController"));
+        return page && page->isVisible();
+    }));
+    CodeRowDriver row(page->codeFlow(), TestUi::find<QLineEdit>(page, QStringLiteral("accountTextField")),
+                      TestUi::find<QLineEdit>(page, QStringLiteral("verificationTextField")),
+                      TestUi::find<Button>(page, QStringLiteral("getVerificationCode")));
+    row.askForCode(arguments.value("phone").toString());
+    QFile ready(PeerPhone::readyPath(talk));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    const QString codePath = QDir(talk).filePath(QStringLiteral("code"));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(codePath).size() == 4; }, 60000)) << "the test gave no code";
+    QFile codeFile(codePath);
+    ASSERT_TRUE(codeFile.open(QIODevice::ReadOnly));
+    row.typeCode(QString::fromLatin1(codeFile.readAll()));
+    codeFile.close();
+    QFile::remove(codePath);
+    TestUi::type(TestUi::find<QLineEdit>(page, QStringLiteral("passwordTextField")), arguments.value("password").toString());
+    ASSERT_TRUE(TestUi::tap(TestUi::find<Button>(page, QStringLiteral("conformButton"))));
+    ASSERT_TRUE(waitUntil([&] { return !page || !page->isVisible(); })) << TestUi::alertMessage().toStdString();
+    if (arguments.value("round").toInt() == 1)
+        TestUi::saveScreenshot(phone.window.get(), "password_reset_other_phone_480");
+}
+
 } // namespace
 
 // Only as B's phone, started by the test above: one step, on its home, server and chat folder.
@@ -501,6 +665,8 @@ TEST(ChatPeerPhone, DISABLED_TakesOneStep)
         joinOnThePeer(arguments);
     else if (step == "signIn")
         signInOnThePeer(phone, arguments, talk);
+    else if (step == "resetPassword")
+        resetOnThePeer(phone, arguments, talk);
     else if (step == "readAndAnswer")
         readAndAnswerOnThePeer(phone, arguments, talk);
     else

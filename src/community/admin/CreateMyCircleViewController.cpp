@@ -378,20 +378,23 @@ void CreateMyCircleViewController::tapMyCircleHeadImageView()
 {
     endEdit();
     QPointer<CreateMyCircleViewController> self(this);
-    m_sheet = AlertView::actionSheet(QString(), QStringLiteral("取消"), QString(),
-                                     {QStringLiteral("拍照"), QStringLiteral("从相册中选取"), QStringLiteral("删除图片")},
-                                     [self](int index) {
-                                         if (!self)
-                                             return;
-                                         self->m_explainTextView->clearFocus();
-                                         if (index == 2) {
-                                             // The file stays: only the flag says what is sent.
-                                             self->showHeadPlaceholder();
-                                             self->m_hasChooseHeadImage = false;
-                                         } else {
-                                             self->takePhoto(kHeadType, index);
-                                         }
-                                     });
+    QStringList choices{QStringLiteral("拍照"), QStringLiteral("从相册中选取")};
+    // Only a picture that is there can be removed.
+    const bool offersRemoval = m_hasChooseHeadImage;
+    if (offersRemoval)
+        choices << QStringLiteral("删除图片");
+    m_sheet = AlertView::actionSheet(QString(), QStringLiteral("取消"), QString(), choices, [self, offersRemoval](int index) {
+        if (!self)
+            return;
+        self->m_explainTextView->clearFocus();
+        if (offersRemoval && index == 2) {
+            // The file stays: only the flag says what is sent.
+            self->showHeadPlaceholder();
+            self->m_hasChooseHeadImage = false;
+        } else if (index == 0 || index == 1) {
+            self->takePhoto(kHeadType, index);
+        }
+    });
     m_sheet->show();
 }
 

@@ -257,20 +257,27 @@ void CircleTopicFeed::releaseTopic()
 void CircleTopicFeed::releaseTopicSuccess()
 {
     tableView()->setContentOffset(QPointF(0, 0), false);
+    // Back at the top, the button is back at its start, whatever the keyboard or the scrolling
+    // did to it meanwhile.
+    m_releasePlacement.cameToRest(0);
+    placeReleaseButton(false, 0);
     getFirstPageCircleHome();
 }
 
 void CircleTopicFeed::placeReleaseButton(bool animated, int milliseconds)
 {
     const QPoint target(m_releaseTopicButton->x(), int(m_releasePlacement.y()));
+    // A slide toward an earlier place would end over this one.
+    if (m_releaseSlide)
+        m_releaseSlide->stop();
     if (!animated || !Transition::animationsEnabled()) {
         m_releaseTopicButton->move(target);
         return;
     }
-    auto* slide = new QPropertyAnimation(m_releaseTopicButton, "pos", m_releaseTopicButton);
-    slide->setDuration(milliseconds);
-    slide->setEndValue(target);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    m_releaseSlide = new QPropertyAnimation(m_releaseTopicButton, "pos", m_releaseTopicButton);
+    m_releaseSlide->setDuration(milliseconds);
+    m_releaseSlide->setEndValue(target);
+    m_releaseSlide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool CircleTopicFeed::isCommentBarOpen() const
@@ -307,12 +314,15 @@ void CircleTopicFeed::viewDidAppear(bool animated)
 
 void CircleTopicFeed::keyBoardWillChangeFrame(double keyboardHeight)
 {
-    // A publish from a shared picture leaves the publish screen right under a circle's home:
-    // keyboards there are none of this feed's business.
+    // Keyboards of the screens over the feed (the publish screen, a publish from a shared
+    // picture that leaves the publish screen right under a circle's home) are none of its business.
     if (NavigationController* navigation = navigationController()) {
         const QList<ViewController*> stack = navigation->viewControllers();
         if (stack.size() >= 2 && qobject_cast<ReleaseTopicViewController*>(stack.at(stack.size() - 2))
             && stack.last()->objectName() == QLatin1String("ClubEssenceAndServeViewController"))
+            return;
+        ViewController* top = navigation->topViewController();
+        if (top && top != this && !top->isAncestorOf(this))
             return;
     }
     m_releasePlacement.keyboardChanged(keyboardHeight);

@@ -8,6 +8,8 @@
 #include "community/rules/ReleaseButtonPlacement.h"
 #include "ui/RequestGuard.h"
 
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QSet>
 
 #include <optional>
@@ -117,4 +119,6 @@ private:
     bool m_waitingShowsKept = true;
     Button* m_releaseTopicButton = nullptr;
     ReleaseButtonPlacement m_releasePlacement;
+    // The button's slide under way, which a later placement replaces.
+    QPointer<QPropertyAnimation> m_releaseSlide;
 };

@@ -13,6 +13,7 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/KeyboardClearance.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/RoundProgressView.h"
@@ -79,6 +80,8 @@ void ReleaseTopicViewController::viewDidLoad()
     m_scroll->setGeometry(0, 0, 320, scrollHeight());
     m_scroll->setBackgroundColor(releaseGrey(240));
     m_scroll->setShowsVerticalScrollIndicator(false);
+    // While the keys are up the form ends above them: its circle and 提醒谁看 rows scroll into reach.
+    KeyboardClearance::keep(m_scroll, KeyboardClearance::Way::Shorten);
     QWidget* content = m_scroll->contentView();
 
     QWidget* textBack = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 110), releaseGrey(250), content);
@@ -344,6 +347,8 @@ void ReleaseTopicViewController::selectCircle()
 {
     if (m_pickView)
         return;
+    // The chooser lies where the keys would.
+    m_textView->clearFocus();
     m_chooserPanel = CommonHelp::createViewWithFrame(QRectF(0, ScreenProfile::height() - 250 - 64, 320, 250), Qt::white, this);
     m_chooserPanel->setObjectName(QStringLiteral("circleChooser"));
     QWidget* bar = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 30), ThemeColor::gloablTextColor(), m_chooserPanel);

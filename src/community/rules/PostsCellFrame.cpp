@@ -146,7 +146,7 @@ PostsCellFrame::Layout PostsCellFrame::layOut(const Posts& post)
         }
     }
     if (folded)
-        lines << ReviewCellFrame(ReviewCellFrame::moreLine());
+        lines << ReviewCellFrame::moreLine();
     if (hasEntries(post.reviewList()) || folded)
         l.reviewFrames = lines;
     qreal innerHeight = hasEntries(post.likeList()) ? 30 : 0;

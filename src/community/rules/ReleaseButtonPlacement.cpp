@@ -21,6 +21,8 @@ bool ReleaseButtonPlacement::cameToRest(double offset)
         return false;
     const bool moved = m_y != restingY;
     m_y = restingY;
+    // The ride up starts again from the top.
+    m_lastOffset = 0;
     return moved;
 }
 

@@ -13,7 +13,6 @@ void ReviewCellFrame::setOneReview(const QVariantMap& review)
     m_review = review;
     m_reviewSignFrame = QRectF(10, 3, 15, 15);
     const QString content = ServerValueReader::textFrom(review, "content");
-    m_moreLine = content == kMoreText;
     m_name.clear();
     m_toName.clear();
     if (m_moreLine) {
@@ -66,7 +65,11 @@ PostsLayoutText::Style ReviewCellFrame::textStyle(bool withPicture)
     return style;
 }
 
-QVariantMap ReviewCellFrame::moreLine()
+ReviewCellFrame ReviewCellFrame::moreLine()
 {
-    return {{QStringLiteral("content"), kMoreText}};
+    // Told by how it was made, never by its words: a review may read "..." too.
+    ReviewCellFrame line;
+    line.m_moreLine = true;
+    line.setOneReview(QVariantMap());
+    return line;
 }

@@ -7,7 +7,8 @@
 
 // The layout of one review line under a post: the small sign at the left and the text
 // "name:content" or "name回复toName:content", with a picture mark at the end when the review
-// has pictures. The "more" line reads "..." alone.
+// has pictures. The fold line under a post with more reviews than it shows (moreLine) reads "..."
+// alone; a review whose words are "..." is a review like any other.
 class ReviewCellFrame
 {
 public:
@@ -16,6 +17,7 @@ public:
     ReviewCellFrame() = default;
     explicit ReviewCellFrame(const QVariantMap& review) { setOneReview(review); }
 
+    // A review's line (a fold line stays one).
     void setOneReview(const QVariantMap& review);
     const QVariantMap& oneReview() const { return m_review; }
 
@@ -35,7 +37,7 @@ public:
     int contentStart() const;
 
     static PostsLayoutText::Style textStyle(bool withPicture);
-    static QVariantMap moreLine();
+    static ReviewCellFrame moreLine();
 
 private:
     QVariantMap m_review;

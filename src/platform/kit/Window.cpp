@@ -1,5 +1,6 @@
 #include "platform/kit/Window.h"
 
+#include "platform/kit/AlertView.h"
 #include "platform/kit/HiddenWindowAnimations.h"
 
 #include "platform/kit/ScreenProfile.h"
@@ -8,6 +9,7 @@
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewController.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
 
@@ -90,6 +92,27 @@ void Window::setRootViewController(ViewController* controller)
     }
     if (controller && onScreen)
         controller->endAppearanceTransition();
+}
+
+void Window::closeOverlays()
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == this)
+        focused->clearFocus();
+    const QList<QPointer<QWidget>> overlays = m_overlays;
+    m_overlays.clear();
+    // The keys' view stays the window's: with no focus they are down.
+    if (m_keyboard)
+        m_overlays.append(m_keyboard);
+    for (const QPointer<QWidget>& overlay : overlays) {
+        if (!overlay || overlay == m_keyboard)
+            continue;
+        if (auto* alert = qobject_cast<AlertView*>(overlay.data())) {
+            alert->dismiss();
+            continue;
+        }
+        overlay->hide();
+        QMetaObject::invokeMethod(overlay, &QObject::deleteLater, Qt::QueuedConnection);
+    }
 }
 
 ViewController* Window::topViewController() const

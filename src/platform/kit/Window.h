@@ -22,6 +22,11 @@ public:
     ViewController* rootViewController() const { return m_root; }
     // The old root (and all it presented) disappears and is deleted.
     void setRootViewController(ViewController* controller);
+    // For a window that starts over: the input that has the focus lets it go (the keys go down)
+    // and every overlay goes, unanswered (alerts, sheets, panels, hints, busy views). An overlay
+    // other than an alert is deleted only after the screens replaced in the same turn, which may
+    // still point at it.
+    void closeOverlays();
     // The screen that is on top: the last presented one, else the root.
     ViewController* topViewController() const;
 

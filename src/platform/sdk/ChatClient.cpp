@@ -227,14 +227,21 @@ void ChatClient::startDelivery(const QString& messageId)
 
 bool ChatClient::keepsSession()
 {
-    if (!isLoggedIn() || m_service.holdsSession(m_username, m_session))
+    if (!isLoggedIn())
         return true;
-    // Taken over: this client signs out at once, and the next launch signs nobody in again.
+    const ChatClientService::SessionState state = m_service.sessionState(m_username, m_session);
+    if (state == ChatClientService::SessionState::Held)
+        return true;
+    // Taken over or ended by the service: this client signs out at once, and the next launch
+    // signs nobody in again.
     m_writingAccount.clear();
     ++m_signOutCount;
     QFile::remove(autoLoginPath());
     signOut();
-    forEachDelegate([](ChatClientDelegate* d) { d->didLoginFromOtherDevice(); });
+    if (state == ChatClientService::SessionState::Ended)
+        forEachDelegate([](ChatClientDelegate* d) { d->didEndSessionByServer(); });
+    else
+        forEachDelegate([](ChatClientDelegate* d) { d->didLoginFromOtherDevice(); });
     return false;
 }
 
@@ -533,8 +540,8 @@ void ChatClient::deliver(const QString& messageId)
         m_serviceWorker = std::make_unique<SerialWorker>(QStringLiteral("chat service"));
     QPointer<ChatClient> self(this);
     m_serviceWorker->post([self, service = m_service.pinned(), message = *stored, store = m_store,
-                           generation = m_homeGeneration]() mutable {
-        const std::optional<ChatError> error = service.accept(message);
+                           session = m_session, generation = m_homeGeneration]() mutable {
+        const std::optional<ChatError> error = service.accept(message, session);
         MainQueue::post([self, store, message, error, generation] {
             if (self && self->m_homeGeneration == generation)
                 self->finishDelivery(store, message, error);

@@ -25,6 +25,9 @@ public:
     // The account signed in on another client, which ended this client's session: it has signed
     // out, and nothing more is sent as the account from here.
     virtual void didLoginFromOtherDevice() {}
+    // The service ended the account's session (its password was reset): this client has signed
+    // out, and nothing more is sent as the account from here.
+    virtual void didEndSessionByServer() {}
     // A received message's attachment or thumbnail was fetched, or its fetch failed.
     virtual void didMessageAttachmentsStatusChanged(const ChatMessage&, const std::optional<ChatError>&) {}
 };

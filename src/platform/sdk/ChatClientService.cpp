@@ -203,14 +203,36 @@ QString ChatClientService::startSession(const QString& username)
     return session;
 }
 
-bool ChatClientService::holdsSession(const QString& username, const QString& session) const
+bool ChatClientService::endSession(const QString& username)
+{
+    ServiceFileLock lock(filePath(QStringLiteral("service.json")));
+    const std::optional<QVariantMap> loaded = load();
+    if (!loaded)
+        return false;
+    QVariantMap state = *loaded;
+    // An empty session is one no client holds.
+    QVariantMap sessions = section(state, "sessions");
+    sessions.insert(username, QString());
+    state.insert(QStringLiteral("sessions"), sessions);
+    QVariantMap tokens = section(state, "tokens");
+    tokens.remove(username);
+    state.insert(QStringLiteral("tokens"), tokens);
+    return save(state);
+}
+
+ChatClientService::SessionState ChatClientService::sessionState(const QString& username, const QString& session) const
 {
     // A session that was never recorded, or records that cannot be read now, end nobody's.
     const std::optional<QVariantMap> state = load();
     if (!state || session.isEmpty())
-        return true;
+        return SessionState::Held;
     const QVariantMap sessions = section(*state, "sessions");
-    return !sessions.contains(username) || sessions.value(username).toString() == session;
+    if (!sessions.contains(username))
+        return SessionState::Held;
+    const QString current = sessions.value(username).toString();
+    if (current == session)
+        return SessionState::Held;
+    return current.isEmpty() ? SessionState::Ended : SessionState::TakenOver;
 }
 
 QString ChatClientService::stateFolder() const
@@ -257,8 +279,10 @@ std::optional<QStringList> ChatClientService::membersOf(const QString& groupId) 
     return section(*state, "groups").value(groupId).toMap().value(QStringLiteral("members")).toStringList();
 }
 
-std::optional<ChatError> ChatClientService::accept(ChatMessage& message)
+std::optional<ChatError> ChatClientService::accept(ChatMessage& message, const QString& session)
 {
+    if (!session.isEmpty() && !holdsSession(message.from, session))
+        return ChatError{ChatError::NotSignedIn, QStringLiteral("the sender's session has ended")};
     for (ChatMessageBody& body : message.messageBodies) {
         if (body.remoteKey.isEmpty() && !body.localPath.isEmpty()) {
             body.remoteKey = storeAttachment(body.localPath);

@@ -42,9 +42,19 @@ public:
     // ends the one before it, wherever that client runs. The id names the new session; empty when
     // none could be recorded.
     QString startSession(const QString& username);
-    // Whether the account's session is still this one (also when no session was ever recorded, or
-    // the records cannot be read now).
-    bool holdsSession(const QString& username, const QString& session) const;
+    // The service itself ends the account's session (its password was reset): no client holds it
+    // and the automatic sign-in's token goes, until the next sign-in with the password. False when
+    // the records could not be written.
+    bool endSession(const QString& username);
+    enum class SessionState { Held, TakenOver, Ended };
+    // Held while the account's session is still this one (also when no session was ever recorded,
+    // or the records cannot be read now); TakenOver once another sign-in started one, Ended once
+    // the service ended it.
+    SessionState sessionState(const QString& username, const QString& session) const;
+    bool holdsSession(const QString& username, const QString& session) const
+    {
+        return sessionState(username, session) == SessionState::Held;
+    }
     // The folder whose entries change when a session starts.
     QString stateFolder() const;
 
@@ -57,7 +67,9 @@ public:
     // Takes a sent message in: its attachments are copied into the service, then it is kept for
     // every recipient (a group's members but the sender). An error when any of it failed: the
     // message was not sent, though some recipients may have it already (a resend reaches them once).
-    std::optional<ChatError> accept(ChatMessage& message);
+    // A sender whose session `session` (when given) no longer holds is refused: nothing is sent
+    // as an account from a client the service signed out.
+    std::optional<ChatError> accept(ChatMessage& message, const QString& session = QString());
     // Keeps the message for every recipient; false when a mailbox did not take it.
     bool keepForRecipients(const ChatMessage& message);
     // False when the account's mailbox did not take the message.

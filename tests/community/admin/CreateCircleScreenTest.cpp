@@ -13,6 +13,7 @@
 #include "store/DBCircle.h"
 #include "ui/HeadImageCropper.h"
 
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -261,6 +262,41 @@ TEST_F(CreateCircleScreenTest, ARemovedHeadImageSendsAPlainFormAndKeepsTheFile)
     submit(page);
     ASSERT_TRUE(waitUntil([&] { return page->requestFromServerCount() == 2; }));
     EXPECT_FALSE(requestsTo(apiPath(kCreateEndpoint)).first().isMultipart());
+}
+
+// The head picture's sheet offers 删除图片 only for a picture that is there; its 取消 then sits
+// where 删除图片 sat and changes nothing.
+TEST_F(CreateCircleScreenTest, TheHeadSheetOffersRemovalOnlyOfAPictureThatIsThere)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        useScreenHeight(height);
+        CreateMyCircleViewController* page = showPage();
+        const QString suffix = height == 568 ? QString() : QStringLiteral("_480");
+        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, "headImageButton")));
+        AlertView* sheet = AlertView::topAlert();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->buttonTitles(), QStringList({"拍照", "从相册中选取", "取消"}));
+        TestUi::saveScreenshot(window.get(), "create_circle_head_sheet_empty" + suffix);
+        ASSERT_TRUE(TestUi::tap(sheet->buttonAt(sheet->cancelButtonIndex())));
+        TestUi::settle();
+        EXPECT_TRUE(AlertView::shownAlerts().isEmpty());
+        EXPECT_EQ(window->topViewController(), navigation.data()) << "no picker opened";
+        EXPECT_EQ(topScreen(), page);
+
+        confirm(pickPicture([&] { TestUi::tap(TestUi::findWidget(page, "headImageButton")); }, 1, Qt::red));
+        ASSERT_TRUE(page->hasChooseHeadImage());
+        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, "headImageButton")));
+        sheet = AlertView::topAlert();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->buttonTitles(), QStringList({"拍照", "从相册中选取", "删除图片", "取消"}));
+        TestUi::saveScreenshot(window.get(), "create_circle_head_sheet_picture" + suffix);
+        ASSERT_TRUE(TestUi::tap(sheet->buttonAt(2)));
+        TestUi::settle();
+        EXPECT_FALSE(page->hasChooseHeadImage());
+        navigation->popViewController(false);
+        TestUi::settle();
+    }
 }
 
 TEST_F(CreateCircleScreenTest, AHeadImageThatCannotBeWrittenIsNotSent)

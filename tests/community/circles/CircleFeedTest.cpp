@@ -18,6 +18,7 @@
 #include "community/details/ReleaseTopicViewController.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/Transition.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "store/PostsCache.h"
@@ -26,7 +27,9 @@
 #include "support/TestEnvironment.h"
 #include "ui/RequestFailView.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QSet>
 #include <QTest>
 
@@ -334,6 +337,59 @@ TEST_F(CircleFeedTest, PublishSuccessReloadsFromTheTop)
     EXPECT_EQ(feed->tableView()->contentOffset().y(), 0);
     ASSERT_TRUE(waitUntil([&] { return TestUi::text(head(feed)->nameLabel()) == "发布后的中心(J5)"; }));
     EXPECT_EQ(feed->releaseTopicButton()->y(), 140);
+}
+
+// The user scrolls the feed down (the button rides up to the top), taps 发布话题, types on the
+// publish screen with the keys up and sends: back on the feed at its top, the button stands
+// where it started, over the head's picture, not at the top of the screen.
+TEST_F(CircleFeedTest, APublishFromTheScrolledFeedPutsTheButtonBackAtItsStart)
+{
+    // As on the phone: the button slides where it goes, and the keys going down as 发送 is tapped
+    // start a slide that the answer, quick from a near server, comes in the middle of.
+    const bool animated = Transition::animationsEnabled();
+    Transition::setAnimationsEnabled(true);
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        useScreenHeight(height);
+        QVariantMap reply = feedReply("健康管理中心", 8);
+        reply.insert("topic_list", feedTopics(8));
+        answer(kFeedPath, reply);
+        CircleClubViewController* feed = openFeed();
+        ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 9 && !feed->isBusy(); }));
+        Button* button = feed->releaseTopicButton();
+        feed->tableView()->setContentOffset(QPointF(0, 250));
+        feed->scrollViewDidEndDragging(feed->tableView(), false);
+        ASSERT_EQ(button->y(), 10);
+
+        ASSERT_TRUE(TestUi::tap(button));
+        ReleaseTopicViewController* publish = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (publish = qobject_cast<ReleaseTopicViewController*>(topScreen())); }));
+        auto* words = TestUi::find<QWidget>(publish, "releaseContentTextView");
+        // The phone's window takes the typing.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(TestUi::tap(words));
+        ASSERT_TRUE(waitUntil([] { return SoftKeyboard::shared()->isShown(); }));
+        TestUi::type(words, QStringLiteral("今天跑了五公里"));
+        answerPost(QStringLiteral("/api/v5/healths/topic_save.json"));
+        answer(kFeedPath, reply);
+        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(window.get(), "releaseSendButton")));
+        ASSERT_TRUE(waitUntil([&] { return topScreen() == home.data() && !feed->isBusy(); })) << TestUi::alertMessage().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !SoftKeyboard::shared()->isShown() && !Transition::isRunning(); }));
+        EXPECT_EQ(feed->tableView()->contentOffset().y(), 0);
+        // Once whatever slide was under way has ended.
+        ASSERT_TRUE(waitUntil([&] { return button->findChildren<QPropertyAnimation*>().isEmpty(); }));
+        EXPECT_EQ(button->geometry(), QRect(225, 140, 95, 26));
+        EXPECT_TRUE(TestUi::isTappable(button));
+        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_feed_after_publish")
+                                                           : QString("circles_feed_after_publish_480"));
+        // And it rides up again from there with the next scroll.
+        feed->tableView()->setContentOffset(QPointF(0, 50));
+        EXPECT_EQ(button->y(), 90);
+        feed->tableView()->setContentOffset(QPointF(0, 0));
+        ASSERT_TRUE(waitUntil([] { return !Transition::isRunning(); }));
+    }
+    Transition::setAnimationsEnabled(animated);
 }
 
 TEST_F(CircleFeedTest, PictureOfTheFeedWithItsButton)

@@ -11,6 +11,8 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PickerView.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextView.h"
 #include "ui/Destinations.h"
@@ -445,4 +447,37 @@ TEST_F(ReleaseTopicTest, AlbumPicturesReachTheTopicAndTheCameraSaysItIsMissing)
     EXPECT_EQ(TestUi::shownAlert(), nullptr);
     EXPECT_EQ(release->presentedViewController(), nullptr);
     EXPECT_EQ(release->selectedPhotos().size(), 3);
+}
+
+// Typing with the keys up, the form ends above them: its circle row and 提醒谁看 scroll into reach,
+// and the circle's chooser takes the keys down before it shows where they were.
+TEST_F(ReleaseTopicTest, TheRowsUnderTheWordsScrollIntoReachAboveTheKeys)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ReleaseTopicViewController* release = openRelease(1, {}, height);
+        typeText(release, QStringLiteral("周末一起去跑步"));
+        ASSERT_TRUE(waitUntil([] { return SoftKeyboard::shared()->isShown(); }));
+        const int keysTop = int(SoftKeyboard::shared()->frame().top());
+        auto* scroll = TestUi::find<ScrollView>(release, "releaseScrollView");
+        const auto bottomOnScreen = [&](QWidget* widget) { return widget->mapTo(widget->window(), QPoint(0, widget->height())).y(); };
+        ASSERT_TRUE(waitUntil([&] { return bottomOnScreen(scroll) <= keysTop; }))
+            << "the form ends at " << bottomOnScreen(scroll) << ", the keys begin at " << keysTop;
+        scroll->setContentOffset(scroll->maximumContentOffset());
+        TestUi::settle();
+        for (const char* row : {"belongCircleTap", "remindSeeTap"}) {
+            QWidget* tap = TestUi::find(release, row);
+            EXPECT_LE(bottomOnScreen(tap), keysTop) << row;
+            EXPECT_TRUE(TestUi::isTappable(tap)) << row;
+        }
+        TestUi::saveScreenshot(window.get(), QStringLiteral("release_topic_keys_up_%1").arg(height));
+
+        ASSERT_TRUE(TestUi::tap(TestUi::find(release, "belongCircleTap")));
+        ASSERT_TRUE(waitUntil([] { return !SoftKeyboard::shared()->isShown(); }));
+        EXPECT_TRUE(TestUi::isTappable(TestUi::find(release, "circleChooserSure")));
+        ASSERT_TRUE(TestUi::tap(TestUi::find(release, "circleChooserCancel")));
+        TestUi::settle();
+        navigation->popViewController(false);
+        TestUi::settle();
+    }
 }

@@ -202,6 +202,9 @@ TEST_F(PostsCellFrameTest, ReviewLineTexts)
     scope.text->remarks.insert("77", "老王");
     QVariantMap withPicture = review("1", "li", "look");
     withPicture.insert("img_list", QVariantList{QVariantMap{{"thumb", "t"}}});
+    // Words that read like the fold line are a review's words all the same.
+    QVariantMap dotsWithPicture = review("1", "li", "...");
+    dotsWithPicture.insert("img_list", QVariantList{QVariantMap{{"thumb", "t"}}});
     struct Case {
         QVariantMap review;
         QString text;
@@ -212,17 +215,24 @@ TEST_F(PostsCellFrameTest, ReviewLineTexts)
         {review("1", "li", "hi"), "li:hi", 3, false},
         {review("1", "li", "yes", "77", "wang"), "li回复老王:yes", 7, false},
         {review("1", "a:b", "c:d"), "a:b:c:d", 4, false},
-        {review("1", "li", "..."), "...", 3, false},
+        {review("1", "li", "..."), "li:...", 3, false},
+        {dotsWithPicture, "li:...", 3, true},
         {withPicture, "li:look", 3, true},
     };
     for (const Case& c : cases) {
         const ReviewCellFrame line(c.review);
+        EXPECT_FALSE(line.isMoreLine()) << c.text.toStdString();
         EXPECT_EQ(line.text(), c.text);
         EXPECT_EQ(line.contentStart(), c.contentStart) << c.text.toStdString();
         EXPECT_EQ(line.hasPicture(), c.picture) << c.text.toStdString();
         EXPECT_EQ(line.contentFrame(), QRectF(35, 3, 265, 14)) << c.text.toStdString();
         EXPECT_EQ(line.cellHeight(), 17) << c.text.toStdString();
     }
+    const ReviewCellFrame fold = ReviewCellFrame::moreLine();
+    EXPECT_TRUE(fold.isMoreLine());
+    EXPECT_EQ(fold.text(), "...");
+    EXPECT_FALSE(fold.hasPicture());
+    EXPECT_EQ(fold.cellHeight(), 17);
     // The picture mark takes room like a character: 264 characters' worth wraps one more line.
     QVariantMap full = withPicture;
     full.insert("content", QString(22 - 3, 'x'));

@@ -48,7 +48,9 @@ class TakeOverListener : public ChatClientDelegate
 {
 public:
     void didLoginFromOtherDevice() override { ++takenOver; }
+    void didEndSessionByServer() override { ++endedByServer; }
     int takenOver = 0;
+    int endedByServer = 0;
 };
 
 // Two accounts on one machine, each with a client of its own, meeting in one service folder.
@@ -415,4 +417,41 @@ TEST_F(ChatTwoClientsTest, ASignInElsewhereSignsTheEarlierClientOutBeforeItSends
     TestUi::settle();
     EXPECT_EQ(elsewhereTakenOver.takenOver, 0);
     EXPECT_TRUE(elsewhere.isLoggedIn());
+}
+
+// The service itself ends the account's session (its password was reset on another phone): the
+// client learns it at once, told apart from a sign-in elsewhere, signs out, and what it still
+// sends reaches nobody; the automatic sign-in of the next launch is refused. Another account's
+// session goes on.
+TEST_F(ChatTwoClientsTest, ASessionTheServiceEndedSignsTheClientOutToldApartFromATakeOver)
+{
+    TakeOverListener aliceEnded;
+    TakeOverListener bobEnded;
+    alice.addDelegate(&aliceEnded);
+    bob.addDelegate(&bobEnded);
+    alice.enableAutoLogin();
+
+    ASSERT_TRUE(ChatClientService::inFolder(serviceFolder.path()).endSession("alice"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aliceEnded.endedByServer == 1; }, 5000)) << "told without a send";
+    EXPECT_EQ(aliceEnded.takenOver, 0);
+    EXPECT_FALSE(alice.isLoggedIn());
+    EXPECT_FALSE(alice.isAutoLoginEnabled());
+
+    const ChatMessage late = alice.sendMessage("bob", false, ChatMessageBody::textBody("after the reset"));
+    alice.waitForDeliveries();
+    bob.sendMessage("alice", false, ChatMessageBody::textBody("bob goes on"));
+    bob.waitForDeliveries();
+    TestUi::settle();
+    EXPECT_EQ(late.deliveryState, ChatMessage::DeliveryState::Failed);
+    EXPECT_TRUE(bobHears.received.isEmpty());
+    EXPECT_TRUE(bob.isLoggedIn());
+    EXPECT_EQ(bobEnded.endedByServer + bobEnded.takenOver, 0);
+    EXPECT_TRUE(bobHears.sendErrors.value(0) == std::nullopt);
+
+    // Signed in again with the password, the account chats again.
+    signIn(alice, "alice");
+    alice.sendMessage("bob", false, ChatMessageBody::textBody("back again"));
+    alice.waitForDeliveries();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bobHears.received.size() == 1; }, 5000));
+    EXPECT_EQ(bobHears.received.first().messageBodies.first().text, "back again");
 }
