@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/foundation/FileReading.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // A folder of property-list files, one file per name, each replaced whole and atomically.
@@ -50,11 +53,15 @@ public:
         SteadyReads& operator=(const SteadyReads&) = delete;
     };
 
-    // Empty for a missing or unreadable file, another root type or an empty container. A file
-    // that is there but is no property list of that root is moved aside (UnreadableFile) first;
-    // one the disk fails to read now stays, and the next read looks at it again.
-    QVariantMap readDictionary(const QString& name) const;
-    QVariantList readArray(const QString& name) const;
+    // Empty for a missing or unreadable file, another root type or an empty container; `found`
+    // tells them apart. A file that is there but is no property list of that root is moved aside
+    // (UnreadableFile) first; one the disk fails to read now stays, and the next read looks at it
+    // again: a caller that would write what it knows over it must not. `beforeSetAside` runs
+    // before a damaged file moves (PropertyList::readOrMoveAside).
+    QVariantMap readDictionary(const QString& name, FileReading::Found* found = nullptr,
+                               const std::function<void()>& beforeSetAside = {}) const;
+    QVariantList readArray(const QString& name, FileReading::Found* found = nullptr,
+                           const std::function<void()>& beforeSetAside = {}) const;
 
 private:
     QString m_path;

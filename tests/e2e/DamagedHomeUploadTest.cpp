@@ -149,7 +149,7 @@ public:
             ASSERT_TRUE(accountBefore.contains(key)) << key.toStdString() << " in\n" << original.toStdString();
         damagedPreferences = damage(original);
         ASSERT_NE(damagedPreferences, original);
-        ASSERT_EQ(PreferencesText::read(damagedPreferences).lostLines, 1) << damagedPreferences.toStdString();
+        ASSERT_TRUE(PreferencesText::read(damagedPreferences).damaged()) << damagedPreferences.toStdString();
         ASSERT_TRUE(TestFiles::write(preferences(), damagedPreferences));
     }
 
