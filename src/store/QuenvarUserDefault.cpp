@@ -134,7 +134,17 @@ QVariantMap GetVistorUser() { return getDictionaryFromLoc(kVisitor); }
 void SaveVistorData(const OptionalMap& record) { saveDictionaryToLoc(kVisitorData, record); }
 QVariantMap GetVistorData() { return getDictionaryFromLoc(kVisitorData); }
 
-void SaveMACAdress(const OptionalList& scales) { saveArrayToLoc(QStringLiteral("Allowed_macaddress"), scales); }
+bool SaveMACAdress(const OptionalList& scales)
+{
+    const QString name = QStringLiteral("Allowed_macaddress");
+    // Every list saved is one read and changed: one made while the file could not be read would
+    // replace the scales it holds.
+    FileReading::Found found = FileReading::Found::Absent;
+    PropertyListFolder::documents().readArray(name, &found);
+    if (found == FileReading::Found::UnreadableNow)
+        return false;
+    return saveArrayToLoc(name, scales);
+}
 QVariantList GetMACAdress()
 {
     const QString name = QStringLiteral("Allowed_macaddress");

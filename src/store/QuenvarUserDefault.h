@@ -49,7 +49,8 @@ QVariantMap GetVistorData();
 
 // Bound scales ("Allowed_macaddress"). A file found damaged is set aside and heard of: the list
 // is owed a take-back from the server's account record (boundScalesLoss(), noted before the move).
-void SaveMACAdress(const OptionalList& scales);
+// A file there but unreadable now is not saved over (false).
+bool SaveMACAdress(const OptionalList& scales);
 QVariantList GetMACAdress();
 ChangeNotice& boundScalesSetAside();
 LossOwed boundScalesLoss();

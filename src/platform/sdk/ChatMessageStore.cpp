@@ -301,10 +301,13 @@ void makeNewStore(const QString& path)
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(fresh + QLatin1String(suffix));
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(fresh.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK)
+    if (sqlite3_open_v2(fresh.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+        KillPoint::reach("chat-store-new-file-made");
         makeTable(db);
+    }
     // The last connection's close moves the log into the file and removes it.
     sqlite3_close(db);
+    KillPoint::reach("chat-store-new-file-filled");
     if (QFileInfo(fresh).size() > 0 && !QFileInfo::exists(fresh + QStringLiteral("-wal")))
         QFile::rename(fresh, path);
     QFile::remove(fresh);

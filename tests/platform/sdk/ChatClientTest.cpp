@@ -1,4 +1,5 @@
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/sdk/ChatClient.h"
@@ -737,7 +738,8 @@ TEST_F(ChatClientTest, AGroupMessageWhoseMembersCannotBeReadIsNotSent)
 
 // The automatic sign-in's file, or the service's records, as the disk fails to give them at a
 // start: a failed read is read again; while every read fails nobody is signed in at this start and
-// the token stays for the next; a damaged file is kept aside.
+// the token stays for the next; a damaged file is kept aside, and a sign-in is owed (heard, and
+// kept across a kill) until one writes the file anew.
 TEST_F(ChatClientTest, AnAutomaticSignInTheDiskFailsToGiveStaysForTheNextStart)
 {
     ASSERT_FALSE(registerAccount("alice", "secret"));
@@ -760,6 +762,9 @@ TEST_F(ChatClientTest, AnAutomaticSignInTheDiskFailsToGiveStaysForTheNextStart)
         {"the service's records, every read failing", "service.json", -1, token, false, ChatError::ServerNotReachable},
         {"cut inside the token", nullptr, 0, token.left(token.size() - 8), false, std::nullopt},
     };
+    int heard = 0;
+    QObject hearing;
+    ChatClient::autoLoginSetAside().listen(&hearing, [&heard] { ++heard; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(TestFiles::write(file, c.bytes));
@@ -782,6 +787,16 @@ TEST_F(ChatClientTest, AnAutomaticSignInTheDiskFailsToGiveStaysForTheNextStart)
         const bool damaged = c.bytes != token;
         EXPECT_EQ(TestFiles::bytes(file), damaged ? QByteArray() : token) << "the token stays for the next start";
         EXPECT_EQ(TestFiles::bytes(file + ".unreadable"), damaged ? c.bytes : QByteArray()) << "kept aside";
+        EXPECT_EQ(heard, damaged ? 1 : 0);
+        heard = 0;
+        restartApp();
+        EXPECT_EQ(ChatClient::autoLoginOwed(), damaged) << "owed across a restart";
+        if (damaged) {
+            ASSERT_FALSE(login("alice", "secret").error);
+            client->enableAutoLogin();
+            EXPECT_FALSE(ChatClient::autoLoginOwed()) << "the file is written anew";
+            ASSERT_TRUE(TestFiles::write(file, token));
+        }
     }
 }
 
