@@ -70,6 +70,9 @@ struct KnownFile {
     // The steady span that looked at the file last, and the change count then.
     quint64 steadySpan = 0;
     quint64 steadySince = 0;
+    // The last look failed to read the file: what a caller read then was not what it holds, so
+    // nothing is saved over it until a look reads it again.
+    bool failedLook = false;
 };
 
 // The same files are read many times while a screen is built (the current user's, above all);
@@ -113,6 +116,7 @@ QVariant readParsed(const FolderFile& file, QMetaType::Type rootType, FileReadin
     QByteArray encodedName;
     std::optional<std::optional<FileStamp>> knownStamp;
     QVariant knownValue;
+    bool knownFailedLook = false;
     quint64 lookingAt = 0;
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
@@ -120,6 +124,7 @@ QVariant readParsed(const FolderFile& file, QMetaType::Type rootType, FileReadin
         const auto known = parsed.files.constFind(file);
         if (known != parsed.files.constEnd()) {
             encodedName = known->encodedName;
+            knownFailedLook = known->failedLook;
             if (known->parsed) {
                 // Looked at within this span, and neither saved nor changed since.
                 if (steadySpan != 0 && known->steadySpan == steadySpan && known->savedAt <= known->steadySince
@@ -146,11 +151,22 @@ QVariant readParsed(const FolderFile& file, QMetaType::Type rootType, FileReadin
         *found = outcome;
     // What a failed read gave is not what the file holds: the next look reads it again.
     const bool unreadableNow = outcome == FileReading::Found::UnreadableNow;
-    if ((unchanged && steadySpan == 0) || unreadableNow)
+    if (unreadableNow) {
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        parsed.files[file].failedLook = true;
         return value;
+    }
+    if (unchanged && steadySpan == 0) {
+        if (knownFailedLook) {
+            std::lock_guard<std::mutex> lock(parsed.mutex);
+            parsed.files[file].failedLook = false;
+        }
+        return value;
+    }
     std::lock_guard<std::mutex> lock(parsed.mutex);
     KnownFile& known = parsed.files[file];
     known.encodedName = encodedName;
+    known.failedLook = false;
     // A look begun before a later one (a save's above all) does not undo what that one found.
     if (!known.parsed || known.lookedAt <= lookingAt) {
         known.parsed = true;
@@ -220,8 +236,11 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
     QByteArray encodedName;
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
-        // Readers meanwhile look at the file itself.
         KnownFile& known = parsed.files[key];
+        // What the caller saves may be made from a read that failed: it waits for one that reads.
+        if (content && known.failedLook)
+            return false;
+        // Readers meanwhile look at the file itself.
         known.parsed = false;
         known.value = QVariant();
         known.savedAt = ++parsed.changes;

@@ -26,7 +26,9 @@ public:
     static bool isPlainName(QStringView name);
 
     // Writes the content, or removes the file for nullopt. False when the file can be neither
-    // found nor created, or the content is no property list (the old file then stays).
+    // found nor created, or the content is no property list (the old file then stays); false too,
+    // writing nothing, while the last look at the file failed to read it (a caller's content may
+    // come from that read): a read of the file that succeeds lets saves through again.
     bool save(const QString& name, const std::optional<QVariant>& content) const;
     // Adds the entries whose keys the dictionary file lacks, keeping the rest; the file is made
     // when missing. A file there that cannot be read now is left as it is (false). The dictionary kept from the last read or save grows in place, so adding one

@@ -136,14 +136,9 @@ QVariantMap GetVistorData() { return getDictionaryFromLoc(kVisitorData); }
 
 bool SaveMACAdress(const OptionalList& scales)
 {
-    const QString name = QStringLiteral("Allowed_macaddress");
-    // Every list saved is one read and changed: one made while the file could not be read would
-    // replace the scales it holds.
-    FileReading::Found found = FileReading::Found::Absent;
-    PropertyListFolder::documents().readArray(name, &found);
-    if (found == FileReading::Found::UnreadableNow)
-        return false;
-    return saveArrayToLoc(name, scales);
+    // Every list saved is one read and changed: one made while the file could not be read is not
+    // saved over it (PropertyListFolder::save).
+    return saveArrayToLoc(QStringLiteral("Allowed_macaddress"), scales);
 }
 QVariantList GetMACAdress()
 {

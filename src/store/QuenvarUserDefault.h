@@ -49,7 +49,7 @@ QVariantMap GetVistorData();
 
 // Bound scales ("Allowed_macaddress"). A file found damaged is set aside and heard of: the list
 // is owed a take-back from the server's account record (boundScalesLoss(), noted before the move).
-// A file there but unreadable now is not saved over (false).
+// False, saving nothing, while the last read of the file failed (PropertyListFolder::save).
 bool SaveMACAdress(const OptionalList& scales);
 QVariantList GetMACAdress();
 ChangeNotice& boundScalesSetAside();
