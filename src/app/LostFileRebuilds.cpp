@@ -4,6 +4,7 @@
 #include "app/PreferencesRecovery.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/sdk/ChatClient.h"
+#include "platform/sdk/ChatClientService.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/QuenvarUserDefault.h"
 #include "system/ReminderSchedule.h"
@@ -49,6 +50,7 @@ void install()
         LocalNotificationCenter::scheduleSetAside().listen(qApp, rebuildReminders);
         QuenvarUserDefault::boundScalesSetAside().listen(qApp, PreferencesRecovery::takeBoundScalesBack);
         ChatClient::autoLoginSetAside().listen(qApp, signInToChatAgain);
+        ChatClientService::recordsSetAside().listen(qApp, signInToChatAgain);
     }
     rebuildReminders();
     PreferencesRecovery::takeBoundScalesBack();

@@ -290,8 +290,11 @@ void ChatClient::enableAutoLogin()
     // None issued now: the token kept before, if any, still holds.
     if (token.isEmpty())
         return;
-    if (writeFile(autoLoginPath(), QVariantMap{{QStringLiteral("username"), m_username}, {QStringLiteral("token"), token}}))
+    if (writeFile(autoLoginPath(), QVariantMap{{QStringLiteral("username"), m_username}, {QStringLiteral("token"), token}})) {
         LossOwed(autoLoginPath()).done();
+        // Issued by the service: its records hold the account again.
+        m_service.recordsLoss().done();
+    }
 }
 
 ChangeNotice& ChatClient::autoLoginSetAside()
@@ -303,7 +306,7 @@ ChangeNotice& ChatClient::autoLoginSetAside()
 bool ChatClient::autoLoginOwed()
 {
     readAutoLogin();
-    return LossOwed(autoLoginPath()).owed();
+    return LossOwed(autoLoginPath()).owed() || sharedClient()->m_service.recordsLoss().owed();
 }
 
 void ChatClient::asyncLogoff()

@@ -80,7 +80,8 @@ public:
     bool isAutoLoginEnabled() const;
     // The automatic sign-in's file found damaged is set aside: heard then, so that the account
     // the app holds signs in again (which writes the file anew). Owed from the move on, across a
-    // kill, until then.
+    // kill, until then; so is a sign-in after the service's records were set aside
+    // (ChatClientService::recordsSetAside()).
     static ChangeNotice& autoLoginSetAside();
     static bool autoLoginOwed();
     // Signs out a moment later, with no answer; the next launch signs nobody in again. From the

@@ -4,6 +4,7 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "platform/sdk/ChatClientService.h"
 #include "platform/sdk/ChatMailbox.h"
 #include "platform/sdk/ChatPrivateMessageLog.h"
 #include "platform/sdk/ChatServiceFolder.h"
@@ -798,6 +799,40 @@ TEST_F(ChatClientTest, AnAutomaticSignInTheDiskFailsToGiveStaysForTheNextStart)
             ASSERT_TRUE(TestFiles::write(file, token));
         }
     }
+}
+
+// The service's records found damaged at a start: kept aside as they were, the service starts from
+// no records, and the phone's chat account is owed a sign-in (heard, and kept across a restart)
+// until one registers it anew and writes the automatic sign-in again.
+TEST_F(ChatClientTest, DamagedServiceRecordsOweTheStoredAccountASignIn)
+{
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    client->enableAutoLogin();
+    const QString records = ChatServiceFolder::filePath("service.json");
+    ASSERT_FALSE(TestFiles::bytes(records).isEmpty());
+    const QByteArray garbage(200, '\xa7');
+    ASSERT_TRUE(TestFiles::write(records, garbage));
+    int heard = 0;
+    QObject hearing;
+    ChatClientService::recordsSetAside().listen(&hearing, [&heard] { ++heard; });
+    restartApp();
+
+    client->applicationDidFinishLaunchingWithOptions({});
+    TestUi::settle();
+
+    EXPECT_FALSE(client->isLoggedIn()) << "the token is not the service's any more";
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(TestFiles::bytes(records + ".unreadable"), garbage) << "kept aside as it was";
+    restartApp();
+    EXPECT_TRUE(ChatClient::autoLoginOwed()) << "owed across a restart";
+    const auto refused = login("alice", "secret").error;
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, ChatError::UserNotFound);
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    client->enableAutoLogin();
+    EXPECT_FALSE(ChatClient::autoLoginOwed());
 }
 
 // A sender's note in the private-message log as the disk fails to give it: a failed read is read
