@@ -67,7 +67,13 @@ bool IdentifyingCodeTool::verifyCanSendWithPhone(const QString& phone)
 
 void IdentifyingCodeTool::updateIdentifyingCodeInformationWithPhone(const QString& phone)
 {
-    QVariantList records = getIdentifyingCodeInformation().value_or(QVariantList());
+    FileReading::Found found = FileReading::Found::Absent;
+    const QVariant stored =
+        PropertyList::readOrMoveAside(getIdentifyingCodeInformationPath(), QMetaType::QVariantList, &found);
+    // What the other phones' counts are is not known now: nothing is written over them.
+    if (found == FileReading::Found::UnreadableNow)
+        return;
+    QVariantList records = stored.toList();
     const int index = indexOfPhone(records, phone);
     if (index < 0) {
         records.append(QVariantMap{{kPhone, phone}, {kCount, QStringLiteral("1")}, {kExpirationDate, newExpirationDate()}});

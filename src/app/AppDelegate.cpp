@@ -7,6 +7,7 @@
 #include "app/MainViewController.h"
 #include "app/OutsideClientKeys.h"
 #include "app/PasscodeGate.h"
+#include "app/LostFileRebuilds.h"
 #include "app/PreferencesRecovery.h"
 #include "app/QQHandOverFlow.h"
 #include "app/RootScreenChoice.h"
@@ -139,6 +140,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     LocalNotificationCenter::setDesktopNotifier(std::make_shared<FreedesktopNotifier>(QStringLiteral("智能人体秤")));
     LocalNotificationCenter::setDeliveryHandler(
         [](const LocalNotification& notification) { sharedAppDelegate()->applicationDidReceiveLocalNotification(notification); });
+    // What a damaged file held and the app still holds elsewhere comes back.
+    LostFileRebuilds::install();
     PasscodeGate::shared()->setContinueStart([] { sharedAppDelegate()->startNormalProcess(); });
     if (QuenvarUserDefault::passcodeExistsInKeychain())
         PasscodeGate::shared()->showAsRoot(window);

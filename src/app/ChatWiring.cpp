@@ -34,7 +34,8 @@ void install()
             page->setMessageID(messageId);
             return page;
         });
-    DamagedFileAlert::sayWhenHeard(ChatMessageStore::setAside(), QStringLiteral("chatMessagesDamaged"));
+    DamagedFileAlert::sayWhenOwed(ChatMessageStore::setAside(), &ChatMessageStore::damagedAlert,
+                                  QStringLiteral("chatMessagesDamaged"));
     DamagedFileAlert::sayWhenHeard(ChatMessageStore::unreadableNow(), QStringLiteral("chatMessagesUnreadable"));
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/foundation/AlertOwed.h"
+
 #include <QString>
+
+#include <functional>
 
 class ChangeNotice;
 
@@ -10,5 +14,10 @@ namespace DamagedFileAlert {
 
 // Once per notice for the process: the listener lives as long as the application.
 void sayWhenHeard(ChangeNotice& setAside, const QString& textKey);
+
+// As sayWhenHeard, for an alert its file's reader notes as owed before the file moves: shown now
+// when a run that ended before the user saw it left it owed, and whenever heard while it is owed;
+// told once the user answered it. `owed` gives the note of the home in use.
+void sayWhenOwed(ChangeNotice& setAside, std::function<AlertOwed()> owed, const QString& textKey);
 
 } // namespace DamagedFileAlert

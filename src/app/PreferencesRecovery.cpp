@@ -6,6 +6,7 @@
 #include "app/RootScreenChoice.h"
 #include "api/QuenvarClient.h"
 #include "people/rules/CommonHelpProfile.h"
+#include "platform/foundation/LossOwed.h"
 #include "platform/foundation/PreferencesLossNote.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -100,11 +101,12 @@ bool needsTheServer()
 }
 
 // The account as the server holds it: its chat account, its bound scales and its login.
-void takeBackFromTheServer()
+// `answered` runs once they are taken back.
+void takeBackFromTheServer(std::function<void()> answered = {})
 {
     QVariantMap params{{QStringLiteral("terminal_user_session_key"), UserDefaults::standard().stringForKey(kSession)}};
-    QuenvarClient::sharedClient()->LoadWithSession(params, [](const QVariant& result,
-                                                              const std::optional<ClientError>& error) {
+    QuenvarClient::sharedClient()->LoadWithSession(params, [answered](const QVariant& result,
+                                                                      const std::optional<ClientError>& error) {
         if (ServerErrorText::isSessionKicked(error)) {
             CommonHelp::doSomethingWhenCancle();
             return;
@@ -127,15 +129,19 @@ void takeBackFromTheServer()
             defaults.setObject(textOf(QuenvarUserDefault::SetLoadServerUserInfoToDic(record).value(QStringLiteral("user_name"))),
                                kShownAccount);
         defaults.synchronize();
+        if (answered)
+            answered();
     });
 }
 
-// How many lines were lost, when the file lost any; what was taken back either way.
+// How many lines were lost, when the file lost only lines it still held; what was taken back
+// either way. A file cut short lost lines nothing counts: no number is told then.
 // Owed until the user has answered it: a kill before then tells it again at the next start.
-void tell(int linesLost)
+void tell(int linesLost, bool uncounted)
 {
-    const QString message = linesLost > 0 ? Localizable::text(QStringLiteral("preferencesLinesLost")).arg(linesLost)
-                                           : Localizable::text(QStringLiteral("preferencesDamaged"));
+    const QString message = uncounted       ? Localizable::text(QStringLiteral("preferencesPartLost"))
+                            : linesLost > 0 ? Localizable::text(QStringLiteral("preferencesLinesLost")).arg(linesLost)
+                                            : Localizable::text(QStringLiteral("preferencesDamaged"));
     QTimer::singleShot(0, qApp, [message] {
         (new AlertView(Localizable::text(QStringLiteral("warm_alert")), message, Localizable::text(QStringLiteral("ok")), {},
                        [](int) { PreferencesLossNote(UserDefaults::filePath()).told(); }))
@@ -160,7 +166,7 @@ bool isDamaged()
         return false;
     // Lines lost, or the version record every start keeps (the whole file emptied, or of another
     // kind): the account stands wherever its session still does.
-    if (defaults.linesLostWhenRead() > 0 || !holdsText(RootScreenChoice::versionKey()))
+    if (defaults.linesLostWhenRead() > 0 || defaults.lossUncountedWhenRead() || !holdsText(RootScreenChoice::versionKey()))
         return !sessionOfTheAccount().isEmpty();
     if (!signedInWithPreferences())
         return false;
@@ -184,8 +190,30 @@ bool recoverAtStart()
     takeBackFromTheHome();
     if (needsTheServer())
         takeBackFromTheServer();
-    tell(UserDefaults::standard().linesLostWhenRead());
+    tell(UserDefaults::standard().linesLostWhenRead(), UserDefaults::standard().lossUncountedWhenRead());
     return true;
+}
+
+void takeBoundScalesBack()
+{
+    static bool asking = false;
+    const LossOwed owed = QuenvarUserDefault::boundScalesLoss();
+    if (asking || !owed.owed())
+        return;
+    // No account stands: its next sign-in brings its scales with it.
+    if (QuenvarUserDefault::GetCurrentUser().isEmpty() || QuenvarUserDefault::NeedToLoad()
+        || !holdsText(kSession)) {
+        owed.done();
+        return;
+    }
+    // Asked once per run: unanswered, they are asked for again at the next start.
+    asking = true;
+    QTimer::singleShot(0, qApp, [] {
+        takeBackFromTheServer([] {
+            QuenvarUserDefault::boundScalesLoss().done();
+            asking = false;
+        });
+    });
 }
 
 } // namespace PreferencesRecovery

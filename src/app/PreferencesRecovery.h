@@ -23,4 +23,9 @@ bool isDamaged();
 // screen. True when it found them damaged.
 bool recoverAtStart();
 
+// The bound scales' file was found damaged and set aside (now, or by a run that ended before it
+// took them back): they come back from the account as the server holds it, and the link's chosen
+// scale with them when none is chosen.
+void takeBoundScalesBack();
+
 } // namespace PreferencesRecovery

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileReading.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -26,12 +28,23 @@ const QString kOtherDays = QStringLiteral("other");
 
 // What this process read or wrote of each user's cache; each weighing rewrites one month's file
 // instead of years of history.
+// A change to a month whose file could not be read when it was made: it is made again, on what
+// the file holds, once the file reads, and only then written.
+struct HeldChange {
+    std::function<QVariantMap(const QVariantMap& days)> changesOf;
+    QSet<QString> months;  // the months it still owes a write of
+};
+
 struct HistoryMemory {
     bool movedForThisHome = false;
     QHash<QString, QVariantMap> days;
     // The store's generation when each user's folder was last looked at: only the sign-out wipe,
     // which changes it, removes a folder behind this cache's back.
     QHash<QString, quint64> folderSeenAt;
+    // Each user's months whose files are there but could not be read now: their days are not in
+    // `days`, and nothing is written over them until they read.
+    QHash<QString, QSet<QString>> unreadMonths;
+    QHash<QString, QList<HeldChange>> held;
 };
 
 HistoryMemory& memory()
@@ -143,25 +156,123 @@ QStringList changedMonths(const QVariantMap& before, const QVariantMap& after)
     return months;
 }
 
+bool writeMonths(const QString& key, QVariantMap& days, const QStringList& months);
+
+// The month file's days; nothing when the file is there but cannot be read now. A damaged file is
+// set aside and reads as empty.
+std::optional<QVariantMap> readMonth(const PropertyListFolder& folder, const QString& month)
+{
+    FileReading::Found found = FileReading::Found::Absent;
+    QVariantMap read = folder.readDictionary(month, &found);
+    if (found == FileReading::Found::UnreadableNow)
+        return std::nullopt;
+    makeTextRows(read);
+    return read;
+}
+
+void applyChanges(QVariantMap& days, const QVariantMap& changes, const QString& month)
+{
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+        if (monthOf(change.key()) != month)
+            continue;
+        if (change->isValid())
+            days.insert(change.key(), withTextRows(*change));
+        else
+            days.remove(change.key());
+    }
+}
+
+// The changes held for months that read now are made again on what their files hold, in the order
+// they were made, and the months written.
+void makeHeldChanges(const QString& key, QVariantMap& days)
+{
+    HistoryMemory& m = memory();
+    const auto heldOfUser = m.held.find(key);
+    if (heldOfUser == m.held.end())
+        return;
+    const QSet<QString> unread = m.unreadMonths.value(key);
+    QStringList months;
+    for (HeldChange& change : *heldOfUser) {
+        QStringList readNow;
+        for (const QString& month : std::as_const(change.months)) {
+            if (!unread.contains(month))
+                readNow.append(month);
+        }
+        if (readNow.isEmpty())
+            continue;
+        const QVariantMap changes = change.changesOf(days);
+        for (const QString& month : std::as_const(readNow)) {
+            applyChanges(days, changes, month);
+            change.months.remove(month);
+            addMonth(months, month);
+        }
+    }
+    heldOfUser->removeIf([](const HeldChange& change) { return change.months.isEmpty(); });
+    if (heldOfUser->isEmpty())
+        m.held.erase(heldOfUser);
+    const PropertyListFolder folder = folderOf(key);
+    for (const QString& month : std::as_const(months)) {
+        bool packed = false;
+        const QVariantMap monthDays = daysOfMonth(days, month, packed);
+        folder.save(month, monthDays.isEmpty() ? std::nullopt : std::optional<QVariant>(monthDays));
+    }
+}
+
+// Reads again the user's months that could not be read before; those that read now take the place
+// of what the changes held for them made, and those changes are made again on them.
+void readUnreadMonths(const QString& key, QVariantMap& days)
+{
+    HistoryMemory& m = memory();
+    const auto unread = m.unreadMonths.find(key);
+    if (unread == m.unreadMonths.end())
+        return;
+    const PropertyListFolder folder = folderOf(key);
+    for (auto month = unread->begin(); month != unread->end();) {
+        const std::optional<QVariantMap> read = readMonth(folder, *month);
+        if (!read) {
+            ++month;
+            continue;
+        }
+        bool packed = false;
+        const QVariantMap madeMeanwhile = daysOfMonth(days, *month, packed);
+        for (auto day = madeMeanwhile.keyBegin(); day != madeMeanwhile.keyEnd(); ++day)
+            days.remove(*day);
+        for (auto day = read->cbegin(); day != read->cend(); ++day)
+            days.insert(day.key(), day.value());
+        month = unread->erase(month);
+    }
+    if (unread->isEmpty())
+        m.unreadMonths.erase(unread);
+    makeHeldChanges(key, days);
+}
+
 // The user's days as this process knows them; read from the files once, and again after the
-// sign-out wipe removed them.
+// sign-out wipe removed them. Months that could not be read are tried again at every call.
 QVariantMap& knownDays(const QString& key)
 {
     HistoryMemory& m = memory();
     const quint64 generation = QuenvarUserDefault::filesGeneration();
     auto found = m.days.find(key);
     const auto seen = m.folderSeenAt.constFind(key);
-    if (found != m.days.end() && seen != m.folderSeenAt.cend() && *seen == generation)
+    if (found != m.days.end() && seen != m.folderSeenAt.cend() && *seen == generation) {
+        readUnreadMonths(key, *found);
         return *found;
+    }
     m.folderSeenAt.insert(key, generation);
     const PropertyListFolder folder = folderOf(key);
     if (!QFileInfo(folder.path()).isDir()) {
+        // Removed whole (the sign-out wipe): nothing of it is owed any more.
+        m.unreadMonths.remove(key);
+        m.held.remove(key);
         m.days.insert(key, QVariantMap());
         return m.days[key];
     }
     found = m.days.find(key);
-    if (found != m.days.end())
+    if (found != m.days.end()) {
+        readUnreadMonths(key, *found);
         return *found;
+    }
+    QSet<QString> unread;
     // Each month's days, its own once the compact copy is done with them: their entries then
     // move into the user's days as they are, neither copied nor searched for.
     std::vector<QVariantMap> monthDays;
@@ -176,17 +287,20 @@ QVariantMap& knownDays(const QString& key)
                 continue;
             months.append(file);
             std::optional<QVariantMap> month = parsed.days(file);
+            if (!month)
+                month = parsed.parse(file, [&] { return readMonth(folder, file); });
             if (!month) {
-                month = parsed.parse(file, [&] {
-                    QVariantMap read = folder.readDictionary(file);
-                    makeTextRows(read);
-                    return read;
-                });
+                unread.insert(file);
+                continue;
             }
             monthDays.push_back(std::move(*month));
         }
         parsed.keepOnly(months);
     }
+    if (unread.isEmpty())
+        m.unreadMonths.remove(key);
+    else
+        m.unreadMonths.insert(key, unread);
     std::map<QString, QVariant> days;
     for (QVariantMap& month : monthDays) {
         std::map<QString, QVariant> entries = std::move(month).toStdMap();
@@ -199,7 +313,47 @@ QVariantMap& knownDays(const QString& key)
                 placed->second = std::move(entry.mapped());
         }
     }
-    return *m.days.insert(key, QVariantMap(std::move(days)));
+    QVariantMap& known = *m.days.insert(key, QVariantMap(std::move(days)));
+    makeHeldChanges(key, known);
+    return known;
+}
+
+// Makes the changes in the user's days and writes their months, but for those whose files could
+// not be read: there the change is held, to be made again on what the file holds once it reads.
+bool changeKnownDays(const QString& key, const std::function<QVariantMap(const QVariantMap& days)>& changesOf)
+{
+    QVariantMap& known = knownDays(key);
+    const QVariantMap changes = changesOf(known);
+    const QSet<QString> unread = memory().unreadMonths.value(key);
+    QStringList months;
+    QSet<QString> heldMonths;
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+        const auto old = known.constFind(change.key());
+        const QString month = monthOf(change.key());
+        if (!change->isValid()) {
+            if (old != known.cend()) {
+                known.remove(change.key());
+                addMonth(months, month);
+            } else if (unread.contains(month)) {
+                // The file may hold it.
+                heldMonths.insert(month);
+            }
+            continue;
+        }
+        const QVariant day = withTextRows(*change);
+        if (old == known.cend() || !PackedTextRows::same(*old, day)) {
+            known.insert(change.key(), day);
+            addMonth(months, month);
+        }
+    }
+    for (const QString& month : std::as_const(months)) {
+        if (unread.contains(month))
+            heldMonths.insert(month);
+    }
+    months.removeIf([&heldMonths](const QString& month) { return heldMonths.contains(month); });
+    if (!heldMonths.isEmpty())
+        memory().held[key].append(HeldChange{changesOf, heldMonths});
+    return writeMonths(key, known, months) && heldMonths.isEmpty();
 }
 
 // Writes the months of the user's days as `days` holds them, which becomes what this process
@@ -271,19 +425,37 @@ bool HistoryCacheFiles::setDays(const QVariant& days, const QString& key)
     const PropertyListFolder folder = folderOf(key);
     if (!days.isValid()) {
         memory().days.remove(key);
+        memory().unreadMonths.remove(key);
+        memory().held.remove(key);
         return QDir(folder.path()).removeRecursively();
     }
     QVariantMap& known = knownDays(key);
     QVariantMap wanted = days.toMap();
     makeTextRows(wanted);
-    const QStringList months = changedMonths(known, wanted);
-    known = wanted;
-    return writeMonths(key, known, months);
+    const QSet<QString> unread = memory().unreadMonths.value(key);
+    if (unread.isEmpty()) {
+        const QStringList months = changedMonths(known, wanted);
+        known = wanted;
+        return writeMonths(key, known, months);
+    }
+    // Months that could not be read take the days that differ one by one, once they read: the
+    // days of their files that `days` never knew stay.
+    QVariantMap changes;
+    for (auto day = wanted.cbegin(); day != wanted.cend(); ++day) {
+        const auto old = known.constFind(day.key());
+        if (old == known.cend() || !PackedTextRows::same(*old, day.value()))
+            changes.insert(day.key(), day.value());
+    }
+    for (auto day = known.cbegin(); day != known.cend(); ++day) {
+        if (!wanted.contains(day.key()))
+            changes.insert(day.key(), QVariant());
+    }
+    return changeKnownDays(key, [changes](const QVariantMap&) { return changes; });
 }
 
 bool HistoryCacheFiles::changeDays(const QVariantMap& changes, const QString& key)
 {
-    return changeDays(key, [&changes](const QVariantMap&) { return changes; });
+    return changeDays(key, [changes](const QVariantMap&) { return changes; });
 }
 
 bool HistoryCacheFiles::changeDays(const QString& key, const std::function<QVariantMap(const QVariantMap& days)>& changesOf)
@@ -291,25 +463,7 @@ bool HistoryCacheFiles::changeDays(const QString& key, const std::function<QVari
     moveOnce();
     if (!isFileKey(key))
         return false;
-    QVariantMap& known = knownDays(key);
-    const QVariantMap changes = changesOf(known);
-    QStringList months;
-    for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
-        const auto old = known.constFind(change.key());
-        if (!change->isValid()) {
-            if (old != known.cend()) {
-                known.remove(change.key());
-                addMonth(months, monthOf(change.key()));
-            }
-            continue;
-        }
-        const QVariant day = withTextRows(*change);
-        if (old == known.cend() || !PackedTextRows::same(*old, day)) {
-            known.insert(change.key(), day);
-            addMonth(months, monthOf(change.key()));
-        }
-    }
-    return writeMonths(key, known, months);
+    return changeKnownDays(key, changesOf);
 }
 
 void HistoryCacheFiles::moveOutOfPreferences()

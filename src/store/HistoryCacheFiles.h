@@ -23,12 +23,17 @@ public:
     static bool contains(const QString& key);
     // Replaces the user's cache; an invalid value removes it. False when a file could not be
     // written (that month's old file then stays).
+    //
+    // A month whose file is there but cannot be read now is never written over: its days are
+    // missing from days() until it reads, and a change to it is held and made again on what the
+    // file holds once a later call reads it (false is returned meanwhile).
     static bool setDays(const QVariant& days, const QString& key);
     // As setDays with the user's days and these changed: each value replaces its day, an invalid
     // one removes it. Only what changes is compared, where setDays compares every day.
     static bool changeDays(const QVariantMap& changes, const QString& key);
     // As changeDays with the changes `changesOf` makes from the user's days, which it must not
-    // keep: the cache then changes them in place.
+    // keep: the cache then changes them in place. `changesOf` itself is kept while a month it
+    // changes cannot be read, and called again on the days as read then: it holds what it uses.
     static bool changeDays(const QString& key, const std::function<QVariantMap(const QVariantMap& days)>& changesOf);
 
     // Moves every cache still in preferences.ini into its file and removes it there. A kill

@@ -176,14 +176,17 @@ std::optional<QVariantMap> ParsedMonthFiles::days(const QString& fileName) const
     return kept->days;
 }
 
-QVariantMap ParsedMonthFiles::parse(const QString& fileName, const std::function<QVariantMap()>& parse)
+std::optional<QVariantMap> ParsedMonthFiles::parse(const QString& fileName,
+                                                   const std::function<std::optional<QVariantMap>()>& parse)
 {
     // Looked at before the read: a file replaced during it is parsed again next time.
     const std::optional<Stamp> before = stampOf(fileName);
-    const QVariantMap days = parse();
+    const std::optional<QVariantMap> days = parse();
+    if (!days)
+        return days;
     const std::optional<Stamp> after = stampOf(fileName);
     if (before && after && *before == *after) {
-        m_months.insert(fileName, Month{*after, days});
+        m_months.insert(fileName, Month{*after, *days});
         m_changed = true;
     } else if (m_months.remove(fileName)) {
         m_changed = true;

@@ -21,7 +21,8 @@ public:
     // The days of the month file as kept, when the file is still the one they were parsed from.
     std::optional<QVariantMap> days(const QString& fileName) const;
     // Parses the file (as `parse` does) and keeps what it held, unless the file changed meanwhile.
-    QVariantMap parse(const QString& fileName, const std::function<QVariantMap()>& parse);
+    // Nothing, and nothing kept, when `parse` could not read the file now.
+    std::optional<QVariantMap> parse(const QString& fileName, const std::function<std::optional<QVariantMap>()>& parse);
     // Writes the copy when something changed since it was read, for these files only.
     void keepOnly(const QStringList& fileNames);
 

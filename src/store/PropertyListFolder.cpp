@@ -70,6 +70,9 @@ struct KnownFile {
     // The steady span that looked at the file last, and the change count then.
     quint64 steadySpan = 0;
     quint64 steadySince = 0;
+    // The last look failed to read the file: what a caller read then was not what it holds, so
+    // nothing is saved over it until a look reads it again.
+    bool failedLook = false;
 };
 
 // The same files are read many times while a screen is built (the current user's, above all);
@@ -105,27 +108,33 @@ quint64 beginSteadySpan()
 }
 
 // A file that is there but holds no property list, or another root than `rootType`, is moved aside
-// and reads as missing.
-QVariant readParsed(const FolderFile& file, QMetaType::Type rootType, bool* failedNow = nullptr)
+// and reads as missing; `found` tells which.
+QVariant readParsed(const FolderFile& file, QMetaType::Type rootType, FileReading::Found* found = nullptr,
+                    const std::function<void()>& beforeSetAside = {})
 {
     ParsedFiles& parsed = parsedFiles();
     QByteArray encodedName;
     std::optional<std::optional<FileStamp>> knownStamp;
     QVariant knownValue;
+    bool knownFailedLook = false;
     quint64 lookingAt = 0;
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
         lookingAt = parsed.changes;
-        const auto found = parsed.files.constFind(file);
-        if (found != parsed.files.constEnd()) {
-            encodedName = found->encodedName;
-            if (found->parsed) {
+        const auto known = parsed.files.constFind(file);
+        if (known != parsed.files.constEnd()) {
+            encodedName = known->encodedName;
+            knownFailedLook = known->failedLook;
+            if (known->parsed) {
                 // Looked at within this span, and neither saved nor changed since.
-                if (steadySpan != 0 && found->steadySpan == steadySpan && found->savedAt <= found->steadySince
-                    && parsed.changedBehind <= found->steadySince)
-                    return found->value;
-                knownStamp = found->stamp;
-                knownValue = found->value;
+                if (steadySpan != 0 && known->steadySpan == steadySpan && known->savedAt <= known->steadySince
+                    && parsed.changedBehind <= known->steadySince) {
+                    if (found)
+                        *found = known->stamp ? FileReading::Found::Read : FileReading::Found::Absent;
+                    return known->value;
+                }
+                knownStamp = known->stamp;
+                knownValue = known->value;
             }
         }
     }
@@ -134,22 +143,35 @@ QVariant readParsed(const FolderFile& file, QMetaType::Type rootType, bool* fail
     const std::optional<FileStamp> stamp = stampOf(encodedName);
     // Unchanged, or missing as it was.
     const bool unchanged = knownStamp && *knownStamp == stamp;
-    bool unreadableNow = false;
+    FileReading::Found outcome = stamp ? FileReading::Found::Read : FileReading::Found::Absent;
     const QVariant value = unchanged ? knownValue
-                           : stamp   ? PropertyList::readOrMoveAside(file.folder + u'/' + file.name, rootType, &unreadableNow)
+                           : stamp   ? PropertyList::readOrMoveAside(file.folder + u'/' + file.name, rootType, &outcome, beforeSetAside)
                                      : QVariant();
+    if (found)
+        *found = outcome;
     // What a failed read gave is not what the file holds: the next look reads it again.
-    if (failedNow)
-        *failedNow = unreadableNow;
-    if ((unchanged && steadySpan == 0) || unreadableNow)
+    const bool unreadableNow = outcome == FileReading::Found::UnreadableNow;
+    if (unreadableNow) {
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        parsed.files[file].failedLook = true;
         return value;
+    }
+    if (unchanged && steadySpan == 0) {
+        if (knownFailedLook) {
+            std::lock_guard<std::mutex> lock(parsed.mutex);
+            parsed.files[file].failedLook = false;
+        }
+        return value;
+    }
     std::lock_guard<std::mutex> lock(parsed.mutex);
     KnownFile& known = parsed.files[file];
     known.encodedName = encodedName;
+    known.failedLook = false;
     // A look begun before a later one (a save's above all) does not undo what that one found.
     if (!known.parsed || known.lookedAt <= lookingAt) {
         known.parsed = true;
-        known.stamp = stamp;
+        // A file set aside is missing from now on.
+        known.stamp = outcome == FileReading::Found::SetAside ? std::nullopt : stamp;
         known.value = value;
         known.lookedAt = lookingAt;
     }
@@ -214,8 +236,11 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
     QByteArray encodedName;
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
-        // Readers meanwhile look at the file itself.
         KnownFile& known = parsed.files[key];
+        // What the caller saves may be made from a read that failed: it waits for one that reads.
+        if (content && known.failedLook)
+            return false;
+        // Readers meanwhile look at the file itself.
         known.parsed = false;
         known.value = QVariant();
         known.savedAt = ++parsed.changes;
@@ -271,9 +296,9 @@ template <typename Container>
 std::optional<QVariant> keptContent(const FolderFile& key)
 {
     // Looked at first, so that what is kept is what the file holds now.
-    bool failedNow = false;
-    QVariant content = readParsed(key, QMetaType::Type(QMetaType::fromType<Container>().id()), &failedNow);
-    if (failedNow)
+    FileReading::Found found = FileReading::Found::Absent;
+    QVariant content = readParsed(key, QMetaType::Type(QMetaType::fromType<Container>().id()), &found);
+    if (found == FileReading::Found::UnreadableNow)
         return std::nullopt;
     if (content.metaType() != QMetaType::fromType<Container>())
         content = Container();
@@ -368,14 +393,16 @@ PropertyListFolder::SteadyReads::~SteadyReads()
         steadySpan = 0;
 }
 
-QVariantMap PropertyListFolder::readDictionary(const QString& name) const
+QVariantMap PropertyListFolder::readDictionary(const QString& name, FileReading::Found* found,
+                                               const std::function<void()>& beforeSetAside) const
 {
-    const QVariant value = readParsed({m_path, name}, QMetaType::QVariantMap);
+    const QVariant value = readParsed({m_path, name}, QMetaType::QVariantMap, found, beforeSetAside);
     return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
 }
 
-QVariantList PropertyListFolder::readArray(const QString& name) const
+QVariantList PropertyListFolder::readArray(const QString& name, FileReading::Found* found,
+                                           const std::function<void()>& beforeSetAside) const
 {
-    const QVariant value = readParsed({m_path, name}, QMetaType::QVariantList);
+    const QVariant value = readParsed({m_path, name}, QMetaType::QVariantList, found, beforeSetAside);
     return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/foundation/FileReading.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // A folder of property-list files, one file per name, each replaced whole and atomically.
@@ -23,7 +26,9 @@ public:
     static bool isPlainName(QStringView name);
 
     // Writes the content, or removes the file for nullopt. False when the file can be neither
-    // found nor created, or the content is no property list (the old file then stays).
+    // found nor created, or the content is no property list (the old file then stays); false too,
+    // writing nothing, while the last look at the file failed to read it (a caller's content may
+    // come from that read): a read of the file that succeeds lets saves through again.
     bool save(const QString& name, const std::optional<QVariant>& content) const;
     // Adds the entries whose keys the dictionary file lacks, keeping the rest; the file is made
     // when missing. A file there that cannot be read now is left as it is (false). The dictionary kept from the last read or save grows in place, so adding one
@@ -50,11 +55,15 @@ public:
         SteadyReads& operator=(const SteadyReads&) = delete;
     };
 
-    // Empty for a missing or unreadable file, another root type or an empty container. A file
-    // that is there but is no property list of that root is moved aside (UnreadableFile) first;
-    // one the disk fails to read now stays, and the next read looks at it again.
-    QVariantMap readDictionary(const QString& name) const;
-    QVariantList readArray(const QString& name) const;
+    // Empty for a missing or unreadable file, another root type or an empty container; `found`
+    // tells them apart. A file that is there but is no property list of that root is moved aside
+    // (UnreadableFile) first; one the disk fails to read now stays, and the next read looks at it
+    // again: a caller that would write what it knows over it must not. `beforeSetAside` runs
+    // before a damaged file moves (PropertyList::readOrMoveAside).
+    QVariantMap readDictionary(const QString& name, FileReading::Found* found = nullptr,
+                               const std::function<void()>& beforeSetAside = {}) const;
+    QVariantList readArray(const QString& name, FileReading::Found* found = nullptr,
+                           const std::function<void()>& beforeSetAside = {}) const;
 
 private:
     QString m_path;

@@ -1,6 +1,8 @@
 #include "store/QuenvarUserDefault.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/ChangeNotice.h"
+#include "platform/foundation/FileReading.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/PropertyList.h"
@@ -132,8 +134,34 @@ QVariantMap GetVistorUser() { return getDictionaryFromLoc(kVisitor); }
 void SaveVistorData(const OptionalMap& record) { saveDictionaryToLoc(kVisitorData, record); }
 QVariantMap GetVistorData() { return getDictionaryFromLoc(kVisitorData); }
 
-void SaveMACAdress(const OptionalList& scales) { saveArrayToLoc(QStringLiteral("Allowed_macaddress"), scales); }
-QVariantList GetMACAdress() { return getArrayFromLoc(QStringLiteral("Allowed_macaddress")); }
+bool SaveMACAdress(const OptionalList& scales)
+{
+    // Every list saved is one read and changed: one made while the file could not be read is not
+    // saved over it (PropertyListFolder::save).
+    return saveArrayToLoc(QStringLiteral("Allowed_macaddress"), scales);
+}
+QVariantList GetMACAdress()
+{
+    const QString name = QStringLiteral("Allowed_macaddress");
+    const PropertyListFolder documents = PropertyListFolder::documents();
+    const LossOwed lost(documents.filePath(name));
+    FileReading::Found found = FileReading::Found::Absent;
+    const QVariantList scales = documents.readArray(name, &found, [&lost] { lost.note(); });
+    if (found == FileReading::Found::SetAside)
+        boundScalesSetAside().post();
+    return scales;
+}
+
+ChangeNotice& boundScalesSetAside()
+{
+    static ChangeNotice* const notice = new ChangeNotice;
+    return *notice;
+}
+
+LossOwed boundScalesLoss()
+{
+    return LossOwed(PropertyListFolder::documents().filePath(QStringLiteral("Allowed_macaddress")));
+}
 
 void SaveBUser(const OptionalList& family) { saveArrayToLoc(kFamily, withoutPasswords(family)); }
 QVariantList GetBUser() { return getArrayFromLoc(kFamily); }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/foundation/LossOwed.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
+
+class ChangeNotice;
 
 // The app's small state outside the database: one property-list file per name in Documents,
 // read afresh and replaced whole on every call. A save with std::nullopt deletes the file; a
@@ -43,9 +47,13 @@ QVariantMap GetVistorUser();
 void SaveVistorData(const OptionalMap& record);
 QVariantMap GetVistorData();
 
-// Bound scales ("Allowed_macaddress").
-void SaveMACAdress(const OptionalList& scales);
+// Bound scales ("Allowed_macaddress"). A file found damaged is set aside and heard of: the list
+// is owed a take-back from the server's account record (boundScalesLoss(), noted before the move).
+// False, saving nothing, while the last read of the file failed (PropertyListFolder::save).
+bool SaveMACAdress(const OptionalList& scales);
 QVariantList GetMACAdress();
+ChangeNotice& boundScalesSetAside();
+LossOwed boundScalesLoss();
 
 // The remote family list ("currentBUser").
 void SaveBUser(const OptionalList& family);

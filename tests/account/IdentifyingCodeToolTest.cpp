@@ -6,8 +6,13 @@
 #include "store/SignOutWipe.h"
 
 #include "support/QtPrinters.h"
+#include "support/TestFiles.h"
+
+#include "probes/DiskWaitCount.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -106,3 +111,21 @@ TEST_F(IdentifyingCodeToolTest, ACountThatIsNoNumberReadsAsZero)
 }
 
 } // namespace
+
+// Every phone's count is in one file, read and written whole: a read the disk fails gives none of
+// them, and a code sent meanwhile must not write that over the others.
+TEST_F(IdentifyingCodeToolTest, ACodeSentWhileTheFileCannotBeReadWritesNothingOverIt)
+{
+    IdentifyingCodeTool::updateIdentifyingCodeInformationWithPhone(kPhone);
+    IdentifyingCodeTool::updateIdentifyingCodeInformationWithPhone(kPhone);
+    const QString path = IdentifyingCodeTool::getIdentifyingCodeInformationPath();
+    const QByteArray before = TestFiles::bytes(path);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        const FailingDisk failing = FailingDisk::readsOf("identifyingCode", EIO);
+        IdentifyingCodeTool::updateIdentifyingCodeInformationWithPhone(QStringLiteral("13900139000"));
+        EXPECT_GE(FailingDisk::failedReads(), 1);
+    }
+    EXPECT_EQ(TestFiles::bytes(path), before) << "written over while it could not be read";
+    EXPECT_EQ(recordOf(kPhone).value("identifyingCodeCount").toString(), QStringLiteral("2"));
+}

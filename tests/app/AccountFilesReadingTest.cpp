@@ -178,7 +178,7 @@ TEST_F(AccountFilesReadingTest, AFileTheDiskFailsToReadIsReadAgainAndNeverSignsO
 
 // The preferences damaged in one line (the session's among them): every other line is kept, the
 // session comes back from the account's file, the account stays signed in, and the user is told
-// how many lines were lost.
+// how many lines were lost; cut short, that what followed the cut was lost, with no count.
 TEST_F(AccountFilesReadingTest, DamagedPreferencesKeepEveryLineThatReadsAndTheSession)
 {
     const auto replaced = [](const char* text, const QByteArray& with) {
@@ -191,12 +191,16 @@ TEST_F(AccountFilesReadingTest, DamagedPreferencesKeepEveryLineThatReadsAndTheSe
         const char* what;
         std::function<QByteArray(QByteArray)> damage;
         QStringList lost;  // keys no line of the file gives back
+        QString told;
     } cases[] = {
         {"cut inside the session line", [](QByteArray bytes) { return bytes.left(bytes.indexOf("old-session") + 4); },
-         {"allowedDevice", "appLoadMore", "globalThemeColor", "password_im", "username_im"}},
-        {"a NUL byte in the theme", replaced("green", QByteArray("gr\0en", 5)), {"globalThemeColor"}},
-        {"a byte that is no UTF-8 in the session", replaced("old-session", "old-\xff-session"), {}},
-        {"a garbled header", replaced("[General]", "[Ge\xa7\xa7ral"), {}},
+         {"allowedDevice", "appLoadMore", "globalThemeColor", "password_im", "username_im"},
+         Localizable::text("preferencesPartLost")},
+        {"a NUL byte in the theme", replaced("green", QByteArray("gr\0en", 5)), {"globalThemeColor"},
+         Localizable::text("preferencesLinesLost").arg(1)},
+        {"a byte that is no UTF-8 in the session", replaced("old-session", "old-\xff-session"), {},
+         Localizable::text("preferencesLinesLost").arg(1)},
+        {"a garbled header", replaced("[General]", "[Ge\xa7\xa7ral"), {}, Localizable::text("preferencesLinesLost").arg(1)},
     };
     server->on("POST", "/api/v5/users/session_sign_in.json",
                ScriptedReply::envelope(20000, QVariantMap{{"user", serverUser({scaleDevice(kScale)})}}));
@@ -215,7 +219,7 @@ TEST_F(AccountFilesReadingTest, DamagedPreferencesKeepEveryLineThatReadsAndTheSe
 
         EXPECT_EQ(rootDescription(), "mainScreen") << "still signed in";
         ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
-        EXPECT_EQ(told(), QStringList{Localizable::text("preferencesLinesLost").arg(1)});
+        EXPECT_EQ(told(), QStringList{c.told});
         EXPECT_EQ(defaults().stringForKey("DefaultSession"), QStringLiteral("old-session")) << "taken back";
         EXPECT_EQ(defaults().stringForKey(RootScreenChoice::versionKey()), RootScreenChoice::appVersion());
         EXPECT_EQ(defaults().stringForKey("globalThemeColor"),
@@ -253,9 +257,10 @@ TEST_F(AccountFilesReadingTest, ASalvageTheUserWasNotToldOfIsToldAtTheNextStart)
         const char* what;
         const char* replaced;
         QByteArray with;
+        QString told;
     } cases[] = {
-        {"a NUL byte in the theme", "green", QByteArray("gr\0en", 5)},
-        {"cut inside the session line", nullptr, QByteArray()},
+        {"a NUL byte in the theme", "green", QByteArray("gr\0en", 5), Localizable::text("preferencesLinesLost").arg(1)},
+        {"cut inside the session line", nullptr, QByteArray(), Localizable::text("preferencesPartLost")},
     };
     server->on("POST", "/api/v5/users/session_sign_in.json",
                ScriptedReply::envelope(20000, QVariantMap{{"user", serverUser({scaleDevice(kScale)})}}));
@@ -280,7 +285,7 @@ TEST_F(AccountFilesReadingTest, ASalvageTheUserWasNotToldOfIsToldAtTheNextStart)
         launch();
         EXPECT_EQ(rootDescription(), "mainScreen") << "still signed in";
         ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
-        EXPECT_EQ(told(), QStringList{Localizable::text("preferencesLinesLost").arg(1)});
+        EXPECT_EQ(told(), QStringList{c.told});
         EXPECT_EQ(defaults().stringForKey("DefaultSession"), QStringLiteral("old-session"));
         EXPECT_EQ(DBData().countNotUploaded(), kUnsentWeighings);
 
@@ -290,7 +295,7 @@ TEST_F(AccountFilesReadingTest, ASalvageTheUserWasNotToldOfIsToldAtTheNextStart)
         TestUi::settle();
         launch();
         ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
-        EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("preferencesLinesLost").arg(1));
+        EXPECT_EQ(AlertView::topAlert()->message(), c.told);
         AlertView::topAlert()->pressButton(0);
         TestUi::settle();
         // What the server holds of the account is back in the file: until it is, a start takes

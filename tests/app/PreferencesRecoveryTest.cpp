@@ -26,6 +26,7 @@ struct DamagedPreferences {
     bool damaged;
     const char* name;
     int linesLost = 0;
+    bool uncounted = false;  // cut short: the lines after the cut are not counted
 };
 
 class PreferencesRecoveryTest : public StartupTest, public ::testing::WithParamInterface<DamagedPreferences>
@@ -96,8 +97,9 @@ TEST_P(PreferencesRecoveryTest, LostEntriesAreToldAndTakenBackFromTheHomeAndTheS
     AppHome::setPath(TestEnvironment::homePath());
     launch();
     EXPECT_EQ(rootDescription(), QStringLiteral("mainScreen")) << "still signed in";
-    const QString told = c.linesLost > 0 ? Localizable::text(QStringLiteral("preferencesLinesLost")).arg(c.linesLost)
-                                         : Localizable::text(QStringLiteral("preferencesDamaged"));
+    const QString told = c.uncounted       ? Localizable::text(QStringLiteral("preferencesPartLost"))
+                         : c.linesLost > 0 ? Localizable::text(QStringLiteral("preferencesLinesLost")).arg(c.linesLost)
+                                           : Localizable::text(QStringLiteral("preferencesDamaged"));
     EXPECT_EQ(toldAlerts().contains(told), c.damaged) << toldAlerts().join(u'|').toStdString();
     if (c.damaged)
         ASSERT_TRUE(waitUntil([&] { return requestedPaths(*server).contains(kSessionSignIn); }));
@@ -122,7 +124,7 @@ TEST_P(PreferencesRecoveryTest, LostEntriesAreToldAndTakenBackFromTheHomeAndTheS
 INSTANTIATE_TEST_SUITE_P(
     Damages, PreferencesRecoveryTest,
     ::testing::Values(DamagedPreferences{Damage::None, false, "Whole"},
-                      DamagedPreferences{Damage::CutAfterTheSession, true, "CutWithinAnEntryAfterTheSession", 1},
+                      DamagedPreferences{Damage::CutAfterTheSession, true, "CutWithinAnEntryAfterTheSession", 0, true},
                       DamagedPreferences{Damage::ChatAccountAndChosenScaleMissing, true, "ChatAccountAndChosenScaleMissing"},
-                      DamagedPreferences{Damage::CutAndBoundScalesGone, true, "CutAndTheBoundScalesFileGone", 1}),
+                      DamagedPreferences{Damage::CutAndBoundScalesGone, true, "CutAndTheBoundScalesFileGone", 0, true}),
     [](const ::testing::TestParamInfo<DamagedPreferences>& info) { return std::string(info.param.name); });

@@ -498,7 +498,9 @@ TEST_F(StartupTest, AStoreThatCannotBeReadKeepsTheAccountSignedInAndSaysWhy)
 // preferences.ini damaged under a signed-in account (the version record and the stored session
 // lost with it): the account's session still stands in its own file, so the account stays signed
 // in, the session and the version record come back, and the user is told how many lines were
-// lost (or, for a file that lost everything but reads, that the settings were damaged); the
+// lost where they can be counted, that what could not be read was lost where they cannot (a file
+// cut short or overwritten), and for a file that lost everything but reads that the settings were
+// damaged; the
 // measurement not yet uploaded stays. A new version, or damage on a phone without an account,
 // still shows the welcome pages and says nothing.
 TEST_F(StartupTest, DamagedPreferencesUnderAnAccountKeepItSignedInAndSayWhatWasLost)
@@ -507,7 +509,7 @@ TEST_F(StartupTest, DamagedPreferencesUnderAnAccountKeepItSignedInAndSayWhatWasL
                               + QByteArray("</array>").repeated(100000) + "</plist>";
     const QByteArray wrongTypes = PreferencesText::write(
         {{"CFBundleShortVersionString", QVariantMap{{"version", "3.1.1"}}}, {"DefaultSession", QVariantList{1, 2}}});
-    const QString oneLineLost = Localizable::text("preferencesLinesLost").arg(1);
+    const QString partLost = Localizable::text("preferencesPartLost");
     const QString damaged = Localizable::text("preferencesDamaged");
     const struct {
         const char* name;
@@ -515,10 +517,10 @@ TEST_F(StartupTest, DamagedPreferencesUnderAnAccountKeepItSignedInAndSayWhatWasL
         std::function<QByteArray(const QByteArray& whole)> damage;
         QString told;  // none: the welcome pages, saying nothing
     } cases[] = {
-        {"garbage bytes", true, [](const QByteArray& whole) { return QByteArray(whole.size(), '\xa7'); }, oneLineLost},
-        {"cut short in its first line", true, [](const QByteArray& whole) { return whole.left(20); }, oneLineLost},
+        {"garbage bytes", true, [](const QByteArray& whole) { return QByteArray(whole.size(), '\xa7'); }, partLost},
+        {"cut short in its first line", true, [](const QByteArray& whole) { return whole.left(20); }, partLost},
         {"empty", true, [](const QByteArray&) { return QByteArray(); }, damaged},
-        {"nested 100000 deep", true, [&](const QByteArray&) { return nested; }, oneLineLost},
+        {"nested 100000 deep", true, [&](const QByteArray&) { return nested; }, partLost},
         {"values of the wrong types", true, [&](const QByteArray&) { return wrongTypes; }, damaged},
         {"an older version's, whole", true,
          [](const QByteArray& whole) { return QByteArray(whole).replace("3.1.1", "3.0.0"); }, QString()},

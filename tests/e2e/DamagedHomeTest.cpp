@@ -349,7 +349,7 @@ TEST_F(DamagedHomeTest, PreferencesCutWithinAnEntryAreToldAndTakenBack)
                            QStringLiteral("62.0"), QStringLiteral("--sim-auto-weigh"), QStringLiteral("1500")}))
         << app.report();
     const QString told = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
-                         + Localizable::text(QStringLiteral("preferencesLinesLost")).arg(1);
+                         + Localizable::text(QStringLiteral("preferencesPartLost"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(told) || !app.isRunning(); }, 30000)) << app.report();
     EXPECT_TRUE(app.log().contains(QStringLiteral("screen MainViewController"))) << app.report();
     EXPECT_TRUE(QTest::qWaitFor([&] { return measurementRowsOf(database, false).size() > rowsBefore || !app.isRunning(); },

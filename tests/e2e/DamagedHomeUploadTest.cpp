@@ -149,7 +149,7 @@ public:
             ASSERT_TRUE(accountBefore.contains(key)) << key.toStdString() << " in\n" << original.toStdString();
         damagedPreferences = damage(original);
         ASSERT_NE(damagedPreferences, original);
-        ASSERT_EQ(PreferencesText::read(damagedPreferences).lostLines, 1) << damagedPreferences.toStdString();
+        ASSERT_TRUE(PreferencesText::read(damagedPreferences).damaged()) << damagedPreferences.toStdString();
         ASSERT_TRUE(TestFiles::write(preferences(), damagedPreferences));
     }
 
@@ -241,7 +241,10 @@ TEST_P(DamagedHomeUpload, EveryWeighingIsOnTheServerOnceAndTheUserIsToldWhatWasK
     const QString told = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
                          + (storeDamaged     ? Localizable::text(QStringLiteral("storeDamagedWeighingsKept")).arg(kCarriedWeighings)
                             : accountDamaged ? Localizable::text(QStringLiteral("accountFileTakenBack"))
-                                             : Localizable::text(QStringLiteral("preferencesLinesLost")).arg(1));
+                            // Cut short: the lines after the cut are not counted.
+                            : c.damaged == Damaged::PreferencesCutInTheSession
+                                ? Localizable::text(QStringLiteral("preferencesPartLost"))
+                                : Localizable::text(QStringLiteral("preferencesLinesLost")).arg(1));
     const QString screen = storeDamaged ? QStringLiteral("screen ChoiceViewController") : QStringLiteral("screen MainViewController");
     // What this start of the app wrote.
     qsizetype before = app.log().size();

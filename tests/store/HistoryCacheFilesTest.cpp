@@ -4,9 +4,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/PackedTextRows.h"
+#include "store/ParsedMonthFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/SignOutWipe.h"
 #include "support/QtPrinters.h"
+
+#include "probes/DiskWaitCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -548,4 +552,113 @@ TEST_F(HistoryCacheFilesTest, RowsRepeatingTheirNeighboursComeBackFromTheParsedC
     ASSERT_TRUE(QFileInfo::exists(HistoryCacheFiles::folderPath() + u'/' + key + QStringLiteral("/.parsed")));
     restart();
     EXPECT_EQ(storedDays(key), stored);
+}
+
+namespace {
+
+QVariantList rowsOf(const QVariantMap& days, const QString& day)
+{
+    QVariantList rows;
+    for (const QVariant& row : PackedTextRows::unpacked(days.value(day)).toList())
+        rows.append(QVariant(row.toStringList()));
+    return rows;
+}
+
+QVariant rowOf(const QString& day, const QString& weight)
+{
+    return cacheOf(day, weight).value(day).toList().value(0);
+}
+
+} // namespace
+
+// A month whose file is there but cannot be read now is never written over with what the app
+// knows without it: the change is held and made again on what the file holds once it reads. Every
+// way the cache changes, each while all reads of the month fail: a weighing adding its row to a
+// day the file holds, a day changed, a day removed, the whole cache set with one more day.
+TEST_F(HistoryCacheFilesTest, AMonthThatCannotBeReadNowIsNotWrittenOverAndTheChangeIsMadeOnceItReads)
+{
+    const QString key = HistoryCacheFiles::keyForUser(31);
+    const QVariantMap held = withDays(withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-12-02", "60.8")),
+                                      cacheOf("2026-11-20", "62.1"));
+    // A weighing's change: its row goes in front of those of its day, as the cache holds them.
+    const auto weighing = [](const QString& day, const QString& weight) {
+        return [day, weight](const QVariantMap& days) {
+            QVariantList rows = rowsOf(days, day);
+            rows.prepend(rowOf(day, weight));
+            return QVariantMap{{day, rows}};
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> change;
+        QVariantMap expected;  // the user's days once the month reads
+    } cases[] = {
+        {"a weighing on a day the month holds",
+         [&] { return HistoryCacheFiles::changeDays(key, weighing("2026-12-01", "60.5")); },
+         withDays(held, {{"2026-12-01", QVariantList{rowOf("2026-12-01", "60.5"), rowOf("2026-12-01", "61.0")}}})},
+        {"three weighings, one by one",
+         [&] {
+             bool written = true;
+             for (const char* weight : {"60.1", "60.2", "60.3"})
+                 written = HistoryCacheFiles::changeDays(key, weighing("2026-12-02", weight)) && written;
+             return written;
+         },
+         withDays(held, {{"2026-12-02", QVariantList{rowOf("2026-12-02", "60.3"), rowOf("2026-12-02", "60.2"),
+                                                      rowOf("2026-12-02", "60.1"), rowOf("2026-12-02", "60.8")}}})},
+        {"a new day of the month", [&] { return HistoryCacheFiles::changeDays(cacheOf("2026-12-09", "59.9"), key); },
+         withDays(held, cacheOf("2026-12-09", "59.9"))},
+        {"a day of the month removed",
+         [&] { return HistoryCacheFiles::changeDays(QVariantMap{{"2026-12-02", QVariant()}}, key); },
+         withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-20", "62.1"))},
+        {"the whole cache set with one more day",
+         [&] {
+             return HistoryCacheFiles::setDays(withDays(HistoryCacheFiles::days(key), cacheOf("2026-12-15", "59.0")), key);
+         },
+         withDays(held, cacheOf("2026-12-15", "59.0"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(HistoryCacheFiles::setDays(QVariant(), key));
+        ASSERT_TRUE(HistoryCacheFiles::setDays(held, key));
+        const QString folder = HistoryCacheFiles::folderPath() + u'/' + key;
+        const QString december = folder + QStringLiteral("/2026-12");
+        const QByteArray before = monthFileBytes(december);
+        ASSERT_FALSE(before.isEmpty());
+        // A new process, with no compact copy that would spare it the read.
+        QFile::remove(folder + u'/' + ParsedMonthFiles::fileName());
+        restart();
+        {
+            const FailingDisk failing = FailingDisk::readsOf("2026-12", EIO);
+            EXPECT_FALSE(storedDays(key).contains("2026-12-01")) << "the month is not read as empty: it is not read";
+            EXPECT_EQ(rowsOf(storedDays(key), "2026-11-20"), rowsOf(held, "2026-11-20")) << "the other months read";
+            EXPECT_FALSE(c.change()) << "not written yet";
+            EXPECT_GE(FailingDisk::failedReads(), 1);
+        }
+        // Looked at before the cache reads again.
+        EXPECT_EQ(monthFileBytes(december), before) << "written over while it could not be read";
+        EXPECT_FALSE(QFileInfo::exists(december + QStringLiteral(".unreadable"))) << "taken for damaged";
+        EXPECT_EQ(storedDays(key), c.expected) << "the change is made on what the month holds once it reads";
+        restart();
+        EXPECT_EQ(storedDays(key), c.expected) << "and written";
+    }
+}
+
+// A month that cannot be read at a start where the app then removes the user's cache (the sign-out
+// wipe, a new download) owes nothing afterwards: a held change does not come back.
+TEST_F(HistoryCacheFilesTest, ARemovedCacheDropsTheChangesHeldForItsUnreadMonths)
+{
+    const QString key = HistoryCacheFiles::keyForUser(32);
+    ASSERT_TRUE(HistoryCacheFiles::setDays(cacheOf("2026-12-01", "61.0"), key));
+    const QString folder = HistoryCacheFiles::folderPath() + u'/' + key;
+    QFile::remove(folder + u'/' + ParsedMonthFiles::fileName());
+    restart();
+    {
+        const FailingDisk failing = FailingDisk::readsOf("2026-12", EIO);
+        EXPECT_FALSE(HistoryCacheFiles::changeDays(cacheOf("2026-12-03", "60.0"), key));
+        ASSERT_TRUE(HistoryCacheFiles::setDays(QVariant(), key));
+    }
+    EXPECT_TRUE(HistoryCacheFiles::days(key).isEmpty());
+    ASSERT_TRUE(HistoryCacheFiles::changeDays(cacheOf("2026-11-02", "62.0"), key));
+    restart();
+    EXPECT_EQ(storedDays(key), cacheOf("2026-11-02", "62.0"));
 }

@@ -72,6 +72,13 @@ TEST(PropertyListFolderTest, AFileTheDiskCannotReadNowIsNeitherSetAsideNorWritte
              return saved;
          }},
         {"entries added", heldMap, [&](const QString& name) { return folder.addToDictionary(name, {{"2024-03-02", "61"}}); }},
+        // A caller's read, changed and saved whole: what it read is nothing when the read failed.
+        {"read, then saved whole", held,
+         [&](const QString& name) {
+             QVariantList list = folder.readArray(name);
+             list.prepend(QVariantMap{{"mac", "new"}});
+             return folder.save(name, list);
+         }},
     };
     int n = 0;
     for (const auto& use : uses) {
@@ -98,6 +105,8 @@ TEST(PropertyListFolderTest, AFileTheDiskCannotReadNowIsNeitherSetAsideNorWritte
                 EXPECT_EQ(folder.readArray(name).mid(folder.readArray(name).size() - 1), held) << "read again";
             else
                 EXPECT_EQ(folder.readDictionary(name).value("2024-03-01"), "61.5") << "read again";
+            // Read again, the file takes saves again.
+            EXPECT_TRUE(use.use(name));
         }
     }
 }

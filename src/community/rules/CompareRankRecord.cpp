@@ -31,7 +31,10 @@ CompareRankRecord::CompareRankRecord(const QString& clubId, const QString& userI
 
 void CompareRankRecord::load()
 {
-    const QVariant stored = PropertyList::readOrMoveAside(AppHome::documentFilePath(fileName()), QMetaType::QVariantMap);
+    FileReading::Found found = FileReading::Found::Absent;
+    const QVariant stored =
+        PropertyList::readOrMoveAside(AppHome::documentFilePath(fileName()), QMetaType::QVariantMap, &found);
+    m_unreadable = found == FileReading::Found::UnreadableNow;
     m_record = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
 }
 
@@ -48,5 +51,7 @@ void CompareRankRecord::setPlace(Ranking ranking, std::optional<int> place)
 
 bool CompareRankRecord::save() const
 {
+    if (m_unreadable)
+        return false;
     return PropertyList::write(AppHome::documentFilePath(fileName()), m_record);
 }

@@ -28,11 +28,14 @@ public:
     // Places of rankings not loaded this visit are left out (std::nullopt) and keep what the
     // record held; entries of other circles and users stay.
     void setPlace(Ranking ranking, std::optional<int> place);
-    // Writes the whole record atomically; false when it could not be written.
+    // Writes the whole record atomically; false when it could not be written, or when the last
+    // load could not read the file now (it is not written over).
     bool save() const;
 
 private:
     QString m_clubId;
     QString m_userId;
     QVariantMap m_record;
+    // The last load could not read the file now: a save would replace what it holds.
+    bool m_unreadable = false;
 };

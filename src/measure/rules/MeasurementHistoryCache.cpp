@@ -128,13 +128,14 @@ void MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(c
     for (int i = 0; i < records.size() && i < dataIds.size(); ++i)
         recordsOfUser[keyForUser(ownerOf(records.at(i).toMap()))].append(i);
     for (auto user = recordsOfUser.cbegin(); user != recordsOfUser.cend(); ++user) {
-        HistoryCacheFiles::changeDays(user.key(), [&](const QVariantMap& days) {
+        // Kept by the cache while the month cannot be read: it holds what it uses.
+        HistoryCacheFiles::changeDays(user.key(), [records, dataIds, ofUser = user.value()](const QVariantMap& days) {
             QVariantMap changes;  // an invalid value removes the day
             auto rowsOf = [&](const QString& day) {
                 const auto changed = changes.constFind(day);
                 return (changed != changes.cend() ? *changed : days.value(day)).toList();
             };
-            for (int i : user.value()) {
+            for (int i : ofUser) {
                 const QVariantMap record = records.at(i).toMap();
                 const QVariantMap answer = dataIds.at(i).toMap();
                 const QString dataId = cachedText(answer.value(QStringLiteral("data_id")));

@@ -32,4 +32,13 @@ constexpr int kTries = 3;
 
 Result read(const QString& path, qint64 largest = kDefaultLargest);
 
+// What a reader of a file of the app's found once it judged the bytes (JsonFile, PropertyList):
+// the file's content, no file, a file it must not write over, or a damaged file it set aside.
+enum class Found {
+    Read,           // the content is the file's
+    Absent,         // no file: a write starts one
+    UnreadableNow,  // there but unreadable now, or damaged and not movable aside: never write over it
+    SetAside,       // damaged, now kept under another name (UnreadableFile): the content is empty
+};
+
 } // namespace FileReading

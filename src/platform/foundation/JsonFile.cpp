@@ -5,7 +5,7 @@
 
 namespace JsonFile {
 
-Result readMap(const QString& path, qint64 largest)
+Result readMap(const QString& path, qint64 largest, const std::function<void()>& beforeSetAside)
 {
     Result result;
     const FileReading::Result file = FileReading::read(path, largest);
@@ -28,6 +28,8 @@ Result readMap(const QString& path, qint64 largest)
     case FileReading::Outcome::NotTheApps:
         break;
     }
+    if (beforeSetAside)
+        beforeSetAside();
     result.aside = UnreadableFile::moveAside(path);
     if (result.aside.isEmpty()) {
         // Still at its path: a write would lose it before anyone looked at it.

@@ -5,18 +5,15 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 // A small JSON object file of the app's, read through FileReading. A file the disk cannot read
 // now is left as it is, and its reader must not write over it (it would replace what it could not
 // read with what it knows); one that holds no JSON object is set aside whole (UnreadableFile) and
 // reads as empty, so the next write starts a sound file.
 namespace JsonFile {
 
-enum class State {
-    Read,           // `map` holds the file
-    Absent,         // no file: `map` is empty, and a write starts one
-    UnreadableNow,  // there but unreadable now, or damaged and not movable aside: never write over it
-    SetAside,       // damaged, now under `aside`: `map` is empty
-};
+using State = FileReading::Found;
 
 struct Result {
     State state = State::Absent;
@@ -28,6 +25,8 @@ struct Result {
     bool mayWriteOver() const { return state != State::UnreadableNow; }
 };
 
-Result readMap(const QString& path, qint64 largest = FileReading::kDefaultLargest);
+// `beforeSetAside` runs before a damaged file moves, for the caller to note what the move owes.
+Result readMap(const QString& path, qint64 largest = FileReading::kDefaultLargest,
+               const std::function<void()>& beforeSetAside = {});
 
 } // namespace JsonFile

@@ -14,8 +14,12 @@ public:
 
     // 0 when nothing is owed, or when the note cannot be read now (it stays).
     int lines() const;
+    // Whether more was lost than lines() counts (a file cut short, or no file of the app's), an
+    // amount nothing tells.
+    bool uncounted() const;
     // On the disk before it returns; false when it could not be written.
-    bool note(int lines) const;
+    bool note(int lines, bool uncounted = false) const;
+    bool owed() const { return lines() > 0 || uncounted(); }
     void told() const;
 
 private:

@@ -342,8 +342,8 @@ Reading read(const QByteArray& bytes)
     while (lineStart < bytes.size()) {
         const qsizetype lineEnd = bytes.indexOf('\n', lineStart);
         if (lineEnd < 0) {
-            // Cut short: every entry after it is lost too.
-            ++reading.lostLines;
+            // Cut short: every entry after it is lost too, and nothing tells how many there were.
+            reading.cutShort = true;
             break;
         }
         const QByteArrayView lineBytes = QByteArrayView(bytes).sliced(lineStart, lineEnd - lineStart);

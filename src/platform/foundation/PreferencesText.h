@@ -16,11 +16,12 @@ namespace PreferencesText {
 // What a file's bytes hold, line by line: a line that does not read (a NUL byte or bytes that are
 // not UTF-8 in it, a value that does not decode, a section header garbled so) is lost alone, and
 // every other line is kept. A last line without its line end was cut short by a write that never
-// finished, and is lost too.
+// finished: it is lost, and so are the lines that came after it, however many they were.
 struct Reading {
     QVariantMap values;
-    int lostLines = 0;
-    bool damaged() const { return lostLines > 0; }
+    int lostLines = 0;       // whole lines that do not read (with a garbled section, its entries)
+    bool cutShort = false;   // the file ends inside a line: what followed it is gone uncounted
+    bool damaged() const { return lostLines > 0 || cutShort; }
 };
 Reading read(const QByteArray& bytes);
 

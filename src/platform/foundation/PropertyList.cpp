@@ -1150,19 +1150,34 @@ QVariant read(const QString& path, QString* error)
     return fromData(file.bytes, error);
 }
 
-QVariant readOrMoveAside(const QString& path, QMetaType::Type rootType, bool* unreadableNow)
+QVariant readOrMoveAside(const QString& path, QMetaType::Type rootType, FileReading::Found* found,
+                         const std::function<void()>& beforeSetAside)
 {
+    FileReading::Found dummy;
+    FileReading::Found& outcome = found ? *found : dummy;
     const FileReading::Result file = FileReading::read(path);
-    if (unreadableNow)
-        *unreadableNow = file.outcome == FileReading::Outcome::UnreadableNow;
-    if (file.outcome == FileReading::Outcome::Absent || file.outcome == FileReading::Outcome::UnreadableNow)
+    switch (file.outcome) {
+    case FileReading::Outcome::Absent:
+        outcome = FileReading::Found::Absent;
         return QVariant();
-    if (file.isRead()) {
+    case FileReading::Outcome::UnreadableNow:
+        outcome = FileReading::Found::UnreadableNow;
+        return QVariant();
+    case FileReading::Outcome::Read: {
         const QVariant value = fromData(file.bytes);
-        if (value.isValid() && (rootType == QMetaType::UnknownType || value.typeId() == rootType))
+        if (value.isValid() && (rootType == QMetaType::UnknownType || value.typeId() == rootType)) {
+            outcome = FileReading::Found::Read;
             return value;
+        }
+        break;
     }
-    UnreadableFile::moveAside(path);
+    case FileReading::Outcome::NotTheApps:
+        break;
+    }
+    if (beforeSetAside)
+        beforeSetAside();
+    // Still at its path when the move failed: a write would lose it before anyone looked at it.
+    outcome = UnreadableFile::moveAside(path).isEmpty() ? FileReading::Found::UnreadableNow : FileReading::Found::SetAside;
     return QVariant();
 }
 

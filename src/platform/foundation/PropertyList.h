@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/foundation/FileReading.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // Property-list files, read and written as real XML plists. Binary plists are refused: the app
@@ -61,9 +64,11 @@ QVariant read(const QString& path, QString* error = nullptr);
 // As read(), for the app's own files: one that is there but holds no property list, or one whose
 // root is not of `rootType` (when given), is moved aside (UnreadableFile) and reads as missing. A
 // file the system cannot read now (FileReading) stays where it is and reads as nothing, with
-// `unreadableNow` set: the caller must not take that for missing.
+// `found` UnreadableNow: the caller must not take that for missing, nor write over it. So does a
+// damaged file that could not be moved aside. `beforeSetAside` runs before a damaged file moves:
+// what the move owes (a rebuild, an alert) is noted there, so that a kill after it is not lost.
 QVariant readOrMoveAside(const QString& path, QMetaType::Type rootType = QMetaType::UnknownType,
-                         bool* unreadableNow = nullptr);
+                         FileReading::Found* found = nullptr, const std::function<void()>& beforeSetAside = {});
 
 // How deep containers may nest in a file that is read: the app's own go a few levels down, and
 // a file nested many thousands deep would exhaust the stack of any reader that recurses.

@@ -96,6 +96,7 @@ struct UserDefaults::Home {
     std::optional<FileStamp> stamp;  // of the file as `values` last took it in; none: missing
     QByteArray stampedBytes;         // what the file held at `stamp`, as read or written here
     int lostLines = 0;               // lines the file last taken in had lost
+    bool lossUncounted = false;      // and more than those, an amount nothing tells
     // The file is there but could not be read at the last look: `values` hold only this run's
     // changes, and nothing is written over the file until it reads again.
     bool unreadable = false;
@@ -127,6 +128,7 @@ struct UserDefaults::Home {
         // A salvage an earlier start could not tell of before it ended.
         const PreferencesLossNote loss(path);
         lostLines = loss.lines();
+        lossUncounted = loss.uncounted();
         bool damaged = false;
         if (stamp) {
             const FileReading::Result file = FileReading::read(path, kLargestFile);
@@ -143,7 +145,8 @@ struct UserDefaults::Home {
                     // A note left by a start that died before its salvage reached the disk counts
                     // these very lines: they are not counted twice.
                     lostLines = std::max(lostLines, reading.lostLines);
-                    loss.note(lostLines);
+                    lossUncounted = lossUncounted || reading.cutShort;
+                    loss.note(lostLines, lossUncounted);
                     KillPoint::reach("preferences-loss-noted");
                 }
                 break;
@@ -156,8 +159,9 @@ struct UserDefaults::Home {
                 QTextStream(stderr) << "quenvar: the preferences cannot be read now (" << file.error << ")\n";
                 break;
             case FileReading::Outcome::NotTheApps:
-                lostLines = std::max(lostLines, 1);
-                loss.note(lostLines);
+                // Set aside whole: how many lines went with it is not known.
+                lossUncounted = true;
+                loss.note(lostLines, lossUncounted);
                 UnreadableFile::moveAside(path);
                 stamp = std::nullopt;
                 break;
@@ -324,6 +328,12 @@ int UserDefaults::linesLostWhenRead() const
 {
     const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     return home().lostLines;
+}
+
+bool UserDefaults::lossUncountedWhenRead() const
+{
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+    return home().lossUncounted;
 }
 
 bool UserDefaults::unreadableNow() const

@@ -32,10 +32,13 @@ public:
     double doubleForKey(const QString& key) const;    // 0 when absent
     bool contains(const QString& key) const;
     QStringList allKeys() const;
-    // How many lines the file, as last read, had lost: cut short in an entry, or lines with bytes
-    // or a value that cannot be read. The file as it was is kept aside (UnreadableFile) and the
-    // lines that read are written back. 0 for a whole file.
+    // How many lines the file, as last read, had lost: lines with bytes or a value that cannot be
+    // read, or in a section whose header cannot. The file as it was is kept aside (UnreadableFile)
+    // and the lines that read are written back. 0 for a whole file.
     int linesLostWhenRead() const;
+    // Whether the file, as last read, lost more than those lines, and nothing tells how many: it
+    // was cut short inside a line (what followed is gone), or was no file of the app's at all.
+    bool lossUncountedWhenRead() const;
     // Whether the file is there but could not be read at the last look (a failing disk): the
     // values are then only this run's, nothing is written over the file, and each synchronize()
     // reads it again. What was set meanwhile does not replace what the file holds once it reads.

@@ -2,9 +2,11 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonFile.h"
+#include "platform/foundation/LossOwed.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/SerialWorker.h"
@@ -35,10 +37,22 @@ bool writeFile(const QString& path, const QVariant& content)
 }
 
 // The automatic sign-in's file: one the disk cannot give now signs nobody in at this start and
-// stays for the next; a damaged one is set aside.
+// stays for the next; a damaged one is set aside, and the stored account is owed a sign-in, which
+// writes the file again.
 QVariantMap readAutoLogin()
 {
-    return JsonFile::readMap(autoLoginPath(), 64 * 1024).map;
+    const LossOwed lost(autoLoginPath());
+    const JsonFile::Result file = JsonFile::readMap(autoLoginPath(), 64 * 1024, [&lost] { lost.note(); });
+    if (file.state == JsonFile::State::SetAside)
+        ChatClient::autoLoginSetAside().post();
+    return file.map;
+}
+
+// Nobody signs in by himself any more, not even an account owed a sign-in.
+void removeAutoLogin()
+{
+    QFile::remove(autoLoginPath());
+    LossOwed(autoLoginPath()).done();
 }
 
 std::optional<ChatError> unreachable()
@@ -236,7 +250,7 @@ bool ChatClient::keepsSession()
     // signs nobody in again.
     m_writingAccount.clear();
     ++m_signOutCount;
-    QFile::remove(autoLoginPath());
+    removeAutoLogin();
     signOut();
     if (state == ChatClientService::SessionState::Ended)
         forEachDelegate([](ChatClientDelegate* d) { d->didEndSessionByServer(); });
@@ -283,7 +297,23 @@ void ChatClient::enableAutoLogin()
     // None issued now: the token kept before, if any, still holds.
     if (token.isEmpty())
         return;
-    writeFile(autoLoginPath(), QVariantMap{{QStringLiteral("username"), m_username}, {QStringLiteral("token"), token}});
+    if (writeFile(autoLoginPath(), QVariantMap{{QStringLiteral("username"), m_username}, {QStringLiteral("token"), token}})) {
+        LossOwed(autoLoginPath()).done();
+        // Issued by the service: its records hold the account again.
+        m_service.recordsLoss().done();
+    }
+}
+
+ChangeNotice& ChatClient::autoLoginSetAside()
+{
+    static ChangeNotice* const notice = new ChangeNotice;
+    return *notice;
+}
+
+bool ChatClient::autoLoginOwed()
+{
+    readAutoLogin();
+    return LossOwed(autoLoginPath()).owed() || sharedClient()->m_service.recordsLoss().owed();
 }
 
 void ChatClient::asyncLogoff()
@@ -294,7 +324,7 @@ void ChatClient::asyncLogoff()
     MainQueue::post([self] {
         if (!self)
             return;
-        QFile::remove(autoLoginPath());
+        removeAutoLogin();
         self->signOut();
     });
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class ChangeNotice;
 class ChatClientDelegate;
 class QFileSystemWatcher;
 class SerialWorker;
@@ -77,6 +78,12 @@ public:
     std::optional<ChatError> loadDataFromDatabase();
     void enableAutoLogin();
     bool isAutoLoginEnabled() const;
+    // The automatic sign-in's file found damaged is set aside: heard then, so that the account
+    // the app holds signs in again (which writes the file anew). Owed from the move on, across a
+    // kill, until then; so is a sign-in after the service's records were set aside
+    // (ChatClientService::recordsSetAside()).
+    static ChangeNotice& autoLoginSetAside();
+    static bool autoLoginOwed();
     // Signs out a moment later, with no answer; the next launch signs nobody in again. From the
     // call on, what the phone's user writes belongs to no account until a sign-in is asked for.
     void asyncLogoff();

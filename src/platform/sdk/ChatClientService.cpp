@@ -2,8 +2,10 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonFile.h"
+#include "platform/foundation/LossOwed.h"
 #include "platform/foundation/PasswordKey.h"
 #include "platform/sdk/ChatMailbox.h"
 #include "platform/sdk/ChatPrivateMessageLog.h"
@@ -108,8 +110,13 @@ QString ChatClientService::filePath(const QString& name) const
 
 std::optional<QVariantMap> ChatClientService::load() const
 {
-    // A damaged file is set aside whole: the service starts again from no records.
-    const JsonFile::Result file = JsonFile::readMap(filePath(QStringLiteral("service.json")));
+    // A damaged file is set aside whole: the service starts again from no records, and the
+    // phone's chat account is owed a sign-in, which registers it anew.
+    const QString path = filePath(QStringLiteral("service.json"));
+    const LossOwed lost(path);
+    const JsonFile::Result file = JsonFile::readMap(path, FileReading::kDefaultLargest, [&lost] { lost.note(); });
+    if (file.state == JsonFile::State::SetAside)
+        recordsSetAside().post();
     if (!file.mayWriteOver())
         return std::nullopt;
     return file.map;
@@ -341,4 +348,15 @@ QString ChatClientService::attachmentPath(const QString& key)
     if (!isAttachmentKey(key))
         return QString();
     return ChatServiceFolder::filePath(QStringLiteral("files/") + key);
+}
+
+ChangeNotice& ChatClientService::recordsSetAside()
+{
+    static ChangeNotice* const notice = new ChangeNotice;
+    return *notice;
+}
+
+LossOwed ChatClientService::recordsLoss() const
+{
+    return LossOwed(filePath(QStringLiteral("service.json")));
 }

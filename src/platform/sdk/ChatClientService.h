@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LossOwed.h"
 #include "platform/sdk/ChatError.h"
 #include "platform/sdk/ChatGroup.h"
 #include "platform/sdk/ChatMessage.h"
@@ -17,6 +18,8 @@
 // clients of other processes share. While its records cannot be read (a failing disk), it answers
 // as a real service that cannot be reached does and writes nothing over them; a damaged record file
 // is set aside and the service starts from no records.
+class ChangeNotice;
+
 class ChatClientService
 {
 public:
@@ -26,6 +29,12 @@ public:
     ChatClientService pinned() const;
     // The service in the folder at `servicePath`, for a program that is no chat client.
     static ChatClientService inFolder(const QString& servicePath) { return ChatClientService(servicePath); }
+
+    // The record file found damaged is set aside: heard then, so that the phone's chat account
+    // signs in again, registering it anew. Owed from before the move, across a kill, until a
+    // sign-in of the phone writes its automatic sign-in anew (ChatClient::enableAutoLogin).
+    static ChangeNotice& recordsSetAside();
+    LossOwed recordsLoss() const;
 
     std::optional<ChatError> registerAccount(const QString& username, const QString& password);
     std::optional<ChatError> authenticate(const QString& username, const QString& password) const;

@@ -1,5 +1,6 @@
 #include "platform/sdk/ChatMessageStore.h"
 
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/KillPoint.h"
@@ -9,6 +10,7 @@
 #include "platform/foundation/UnreadableFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QMutexLocker>
@@ -83,11 +85,14 @@ Reading readingOnce(const QString& path)
 // no attempt could read is unreadable now.
 Reading readingOf(const QString& path)
 {
-    // Looked at before SQLite opens it: a folder in its place cannot be opened, and SQLite would
-    // delete the log of an empty file.
+    // Looked at before SQLite opens it: a folder in its place cannot be opened, SQLite would
+    // delete the log of an empty file, and it takes an empty file for a new store. A store is
+    // never empty once made (open() makes it whole under another name), so an empty file is one
+    // that lost what it held.
     const QFileInfo found(path);
-    if (found.exists()
-        && (!found.isFile() || (found.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() > 0)))
+    if (!found.exists() && !found.isSymLink())
+        return Reading::Sound;
+    if (!found.isFile() || found.size() == 0)
         return Reading::Damaged;
     constexpr int kAttempts = 3;
     int damaged = 0;
@@ -210,6 +215,8 @@ void ChatMessageStore::openOrSalvage()
                 unreadableNow().post();
             return;
         case Reading::Damaged:
+            // Told across a kill until the user has seen it.
+            damagedAlert().note(QStringLiteral("chat store set aside"));
             aside = salvage.setAside("chat-store-salvage-owed", "chat-store-set-aside");
             if (aside.isEmpty())
                 return;
@@ -241,6 +248,11 @@ ChangeNotice& ChatMessageStore::setAside()
     return *notice;
 }
 
+AlertOwed ChatMessageStore::damagedAlert()
+{
+    return AlertOwed(AppHome::filePath(QStringLiteral("chat-store-damaged.alert-owed")));
+}
+
 ChangeNotice& ChatMessageStore::unreadableNow()
 {
     static ChangeNotice* const notice = new ChangeNotice;
@@ -253,8 +265,46 @@ bool ChatMessageStore::isOpen() const
     return m_db != nullptr;
 }
 
+namespace {
+
+// Columns and index of the store, made on a connection to it.
+void makeTable(sqlite3* db)
+{
+    step(db, "PRAGMA journal_mode=WAL", {}, nullptr);
+    step(db,
+         "CREATE TABLE IF NOT EXISTS messages (message_id TEXT PRIMARY KEY, chatter TEXT NOT NULL,"
+         " is_group INTEGER NOT NULL, stamp INTEGER NOT NULL, unread INTEGER NOT NULL, document TEXT NOT NULL)",
+         {}, nullptr);
+    step(db, "CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, is_group, stamp)", {}, nullptr);
+}
+
+// A new store is made whole under another name and then given its own: SQLite makes its file
+// empty first, and an empty file at the path would read as a store that lost its messages.
+void makeNewStore(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    const QString fresh = path + QStringLiteral(".new");
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(fresh + QLatin1String(suffix));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(fresh.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+        KillPoint::reach("chat-store-new-file-made");
+        makeTable(db);
+    }
+    // The last connection's close moves the log into the file and removes it.
+    sqlite3_close(db);
+    KillPoint::reach("chat-store-new-file-filled");
+    if (QFileInfo(fresh).size() > 0 && !QFileInfo::exists(fresh + QStringLiteral("-wal")))
+        QFile::rename(fresh, path);
+    QFile::remove(fresh);
+}
+
+} // namespace
+
 bool ChatMessageStore::open(const QString& path)
 {
+    makeNewStore(path);
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
         != SQLITE_OK) {
@@ -263,11 +313,7 @@ bool ChatMessageStore::open(const QString& path)
         return false;
     }
     sqlite3_busy_timeout(m_db, 5000);
-    run("PRAGMA journal_mode=WAL", {});
-    run("CREATE TABLE IF NOT EXISTS messages (message_id TEXT PRIMARY KEY, chatter TEXT NOT NULL,"
-        " is_group INTEGER NOT NULL, stamp INTEGER NOT NULL, unread INTEGER NOT NULL, document TEXT NOT NULL)",
-        {});
-    run("CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, is_group, stamp)", {});
+    makeTable(m_db);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/AlertOwed.h"
 #include "platform/sdk/ChatConversation.h"
 #include "platform/sdk/ChatMessage.h"
 
@@ -28,8 +29,10 @@ public:
 
     bool isOpen() const;
 
-    // Heard once a store found damaged was set aside and a new one took its place.
+    // Heard once a store found damaged was set aside and a new one took its place. The alert of
+    // it is owed from before the move until the user has seen it.
     static ChangeNotice& setAside();
+    static AlertOwed damagedAlert();
     // Heard when the store could not be read at an opening, though nothing showed it damaged.
     static ChangeNotice& unreadableNow();
 

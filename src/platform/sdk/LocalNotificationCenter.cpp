@@ -2,7 +2,9 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/FileReading.h"
+#include "platform/foundation/LossOwed.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/WallClockAlarm.h"
@@ -103,13 +105,18 @@ void load()
     State& s = state();
     if (s.loaded)
         return;
-    bool unreadableNow = false;
-    const QVariant kept = PropertyList::readOrMoveAside(storePath(), QMetaType::QVariantList, &unreadableNow);
+    FileReading::Found found = FileReading::Found::Absent;
+    const LossOwed lost(storePath());
+    const QVariant kept = PropertyList::readOrMoveAside(storePath(), QMetaType::QVariantList, &found,
+                                                        [&lost] { lost.note(); });
     // Until the file reads, the run's schedule lives in memory and nothing is written over it;
     // what the run scheduled meanwhile joins the file's once it reads.
-    if (unreadableNow)
+    if (found == FileReading::Found::UnreadableNow)
         return;
     s.loaded = true;
+    // Set aside damaged: whoever scheduled what it held schedules it again.
+    if (found == FileReading::Found::SetAside)
+        LocalNotificationCenter::scheduleSetAside().post();
     const QList<LocalNotification> scheduledMeanwhile = std::exchange(s.scheduled, {});
     for (const QVariant& entry : kept.toList()) {
         const QVariantMap map = entry.toMap();
@@ -383,4 +390,21 @@ void LocalNotificationCenter::setDeliveryHandler(std::function<void(const LocalN
 QDateTime LocalNotificationCenter::nextLook()
 {
     return state().alarm && running() ? state().alarm->ringsAt() : QDateTime();
+}
+
+ChangeNotice& LocalNotificationCenter::scheduleSetAside()
+{
+    static ChangeNotice* const notice = new ChangeNotice;
+    return *notice;
+}
+
+bool LocalNotificationCenter::scheduleRebuildOwed()
+{
+    load();
+    return LossOwed(storePath()).owed();
+}
+
+void LocalNotificationCenter::scheduleRebuilt()
+{
+    LossOwed(storePath()).done();
 }

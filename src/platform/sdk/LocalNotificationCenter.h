@@ -16,6 +16,8 @@
 // look is kept in the home as well, so what came due while the app was closed is delivered at
 // the first look of the next run. A fire date without a time zone is wall-clock time: a daily
 // one fires at the same clock time after the phone's zone changes.
+class ChangeNotice;
+
 class LocalNotificationCenter
 {
 public:
@@ -52,6 +54,13 @@ public:
     // A handler starts a run: its first look goes back to the last look the home recorded. No
     // handler ends it, and the last look is recorded.
     static void setDeliveryHandler(std::function<void(const LocalNotification&)> handler);
+
+    // The schedule's file found damaged is set aside, and the schedule starts empty: heard then,
+    // so that what the app schedules from its own settings (the reminders) is scheduled again.
+    // Owed from the move on, across a kill, until scheduleRebuilt().
+    static ChangeNotice& scheduleSetAside();
+    static bool scheduleRebuildOwed();
+    static void scheduleRebuilt();
 
     static constexpr int keptPresented = 50;
 };

@@ -12,6 +12,5 @@ std::optional<QVariantList> StoreBoundScaleStore::GetMACAdress() const
 
 bool StoreBoundScaleStore::SaveMACAdress(const std::optional<QVariantList>& list)
 {
-    QuenvarUserDefault::SaveMACAdress(list);
-    return true;
+    return QuenvarUserDefault::SaveMACAdress(list);
 }

@@ -144,7 +144,9 @@ TEST(PreferencesText, ReadsAndWritesEveryValueAsQSettingsDoes)
 
 // What a file lost is told beside what it still holds, line by line: a file cut short within an
 // entry, a line with a byte that is no text, a value that does not decode or a garbled section
-// header loses that line (and a garbled section its entries), never the lines that still read.
+// header loses that line (and a garbled section its entries), never the lines that still read. A
+// file cut short lost the lines after the cut too, which nothing counts: it is told as cut short,
+// never as one line lost.
 TEST(PreferencesText, LosesOnlyTheLinesThatDoNotRead)
 {
     struct Case {
@@ -152,32 +154,37 @@ TEST(PreferencesText, LosesOnlyTheLinesThatDoNotRead)
         QByteArray bytes;
         QVariantMap values;
         int lostLines;
+        bool cutShort;
     };
     const QVariantMap both{{"a", "1"}, {"b", "2"}};
     const std::vector<Case> cases{
-        {"empty", QByteArray(), QVariantMap(), 0},
-        {"comments and blank lines", "; a note\n\n# another\n[General]\na=1\n", QVariantMap{{"a", "1"}}, 0},
-        {"Windows line ends", "[General]\r\na=1\r\nb=x y\r\n", QVariantMap{{"a", "1"}, {"b", "x y"}}, 0},
-        {"a line that is no setting", "[General]\nnot a setting\na=1\n", QVariantMap{{"a", "1"}}, 0},
-        {"cut within the last line", "[General]\na=1\nb=long val", QVariantMap{{"a", "1"}}, 1},
-        {"cut within a key", "[General]\na=1\nallowedDev", QVariantMap{{"a", "1"}}, 1},
-        {"cut within a quoted text", "[General]\na=\"x, y", QVariantMap(), 1},
-        {"overwritten with other bytes", QByteArray(64, '\xa7'), QVariantMap(), 1},
-        {"a NUL byte in a value", QByteArray("[General]\na=1\nc=x\0y\nb=2\n", 24), both, 1},
-        {"a byte that is no UTF-8 in a value", "[General]\na=1\nc=\xff\xfe\nb=2\n", both, 1},
-        {"a byte that is no UTF-8 in a key", "[General]\na=1\n\xc3(=3\nb=2\n", both, 1},
-        {"a NUL line", QByteArray("[General]\na=1\n\0\nb=2\n", 20), both, 1},
-        {"the header garbled to other bytes", "[Gen\xa7\xa7ral]\na=1\nb=2\n", both, 1},
-        {"the header garbled to other text", "[G#n*ral]\na=1\nb=2\n", both, 1},
-        {"the header cut", "[Gene\na=1\nb=2\n", both, 1},
+        {"empty", QByteArray(), QVariantMap(), 0, false},
+        {"comments and blank lines", "; a note\n\n# another\n[General]\na=1\n", QVariantMap{{"a", "1"}}, 0, false},
+        {"Windows line ends", "[General]\r\na=1\r\nb=x y\r\n", QVariantMap{{"a", "1"}, {"b", "x y"}}, 0, false},
+        {"a line that is no setting", "[General]\nnot a setting\na=1\n", QVariantMap{{"a", "1"}}, 0, false},
+        {"cut within the last line", "[General]\na=1\nb=long val", QVariantMap{{"a", "1"}}, 0, true},
+        {"cut within a key", "[General]\na=1\nallowedDev", QVariantMap{{"a", "1"}}, 0, true},
+        {"cut within a quoted text", "[General]\na=\"x, y", QVariantMap(), 0, true},
+        {"the rest of the file zeroed", QByteArray("[General]\na=1\n") + QByteArray(200, '\0'), QVariantMap{{"a", "1"}}, 0, true},
+        {"overwritten with other bytes", QByteArray(64, '\xa7'), QVariantMap(), 0, true},
+        {"a NUL byte in a value", QByteArray("[General]\na=1\nc=x\0y\nb=2\n", 24), both, 1, false},
+        {"a byte that is no UTF-8 in a value", "[General]\na=1\nc=\xff\xfe\nb=2\n", both, 1, false},
+        {"a byte that is no UTF-8 in a key", "[General]\na=1\n\xc3(=3\nb=2\n", both, 1, false},
+        {"a NUL line", QByteArray("[General]\na=1\n\0\nb=2\n", 20), both, 1, false},
+        {"the header garbled to other bytes", "[Gen\xa7\xa7ral]\na=1\nb=2\n", both, 1, false},
+        {"the header garbled to other text", "[G#n*ral]\na=1\nb=2\n", both, 1, false},
+        {"the header cut", "[Gene\na=1\nb=2\n", both, 1, false},
         {"a later section's header garbled", "[General]\na=1\nb=2\n\n[gr\xa7up]\nx=1\ny=2\n[other]\nz=3\n",
-         QVariantMap{{"a", "1"}, {"b", "2"}, {"other/z", "3"}}, 3},
-        {"a binary value that does not decode", "[General]\nm=@Variant(\\0\\0\\0\\b)\na=1\n", QVariantMap{{"a", "1"}}, 1},
+         QVariantMap{{"a", "1"}, {"b", "2"}, {"other/z", "3"}}, 3, false},
+        {"a binary value that does not decode", "[General]\nm=@Variant(\\0\\0\\0\\b)\na=1\n", QVariantMap{{"a", "1"}}, 1, false},
+        {"a bad line, then cut", "[General]\na=\xff\nb=2\nc=3", QVariantMap{{"b", "2"}}, 1, true},
     };
     for (const Case& c : cases) {
         const PreferencesText::Reading reading = PreferencesText::read(c.bytes);
         EXPECT_EQ(reading.values, c.values) << c.what;
         EXPECT_EQ(reading.lostLines, c.lostLines) << c.what;
+        EXPECT_EQ(reading.cutShort, c.cutShort) << c.what;
+        EXPECT_EQ(reading.damaged(), c.lostLines > 0 || c.cutShort) << c.what;
     }
 }
 
@@ -211,12 +218,20 @@ TEST_F(PreferencesFile, ADamagedFileKeepsEveryLineThatReadsAndIsKeptAsideAsItWas
         std::function<QByteArray(QByteArray)> damage;
         QStringList kept;
         int lostLines;
+        bool uncounted;  // lines went that nothing counts
     } cases[] = {
-        {"overwritten with other bytes", [](QByteArray) { return QByteArray(300, '\xa7'); }, {}, 1},
-        {"a NUL byte in a value", replaced("green", QByteArray("gr\0en", 5)), {"DefaultSession", "heatQuantityUnit"}, 1},
-        {"a byte that is no UTF-8 in a value", replaced("green", "gr\xff" "en"), {"DefaultSession", "heatQuantityUnit"}, 1},
-        {"a garbled header", replaced("[General]", "[G\xa7\x01ral"), stored.keys(), 1},
-        {"cut inside the session line", [](QByteArray bytes) { return bytes.left(bytes.indexOf("s-1") + 1); }, {}, 1},
+        {"overwritten with other bytes", [](QByteArray) { return QByteArray(300, '\xa7'); }, {}, 0, true},
+        {"a NUL byte in a value", replaced("green", QByteArray("gr\0en", 5)), {"DefaultSession", "heatQuantityUnit"}, 1, false},
+        {"a byte that is no UTF-8 in a value", replaced("green", "gr\xff" "en"), {"DefaultSession", "heatQuantityUnit"}, 1, false},
+        {"a garbled header", replaced("[General]", "[G\xa7\x01ral"), stored.keys(), 1, false},
+        // Two whole lines went after the cut: no count is told as if one were all.
+        {"cut inside the session line", [](QByteArray bytes) { return bytes.left(bytes.indexOf("s-1") + 1); }, {}, 0, true},
+        {"the end zeroed from the theme's line on",
+         [](QByteArray bytes) {
+             const qsizetype at = bytes.indexOf("globalThemeColor");
+             return bytes.left(at) + QByteArray(bytes.size() - at, '\0');
+         },
+         {"DefaultSession"}, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,6 +244,7 @@ TEST_F(PreferencesFile, ADamagedFileKeepsEveryLineThatReadsAndIsKeptAsideAsItWas
         UserDefaults& defaults = UserDefaults::standard();
         EXPECT_EQ(defaults.allKeys(), c.kept);
         EXPECT_EQ(defaults.linesLostWhenRead(), c.lostLines);
+        EXPECT_EQ(defaults.lossUncountedWhenRead(), c.uncounted);
         ASSERT_EQ(UnreadableFile::movedByThisProcess().size(), movedBefore + 1);
         const QStringList aside = QDir(TestEnvironment::homePath()).entryList({"preferences.ini.unreadable*"});
         ASSERT_FALSE(aside.isEmpty());
@@ -239,10 +255,12 @@ TEST_F(PreferencesFile, ADamagedFileKeepsEveryLineThatReadsAndIsKeptAsideAsItWas
 
         relaunch();
         EXPECT_EQ(UserDefaults::standard().linesLostWhenRead(), c.lostLines) << "owed until told";
+        EXPECT_EQ(UserDefaults::standard().lossUncountedWhenRead(), c.uncounted) << "owed until told";
         EXPECT_FALSE(PreferencesText::read(bytesOfFile(file())).damaged()) << "the file itself is whole";
         PreferencesLossNote(file()).told();
         relaunch();
         EXPECT_EQ(UserDefaults::standard().linesLostWhenRead(), 0) << "told: not told again";
+        EXPECT_FALSE(UserDefaults::standard().lossUncountedWhenRead()) << "told: not told again";
         for (const QString& name : aside)
             QFile::remove(TestEnvironment::homePath() + u'/' + name);
     }

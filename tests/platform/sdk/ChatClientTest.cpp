@@ -1,8 +1,10 @@
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "platform/sdk/ChatClientService.h"
 #include "platform/sdk/ChatMailbox.h"
 #include "platform/sdk/ChatPrivateMessageLog.h"
 #include "platform/sdk/ChatServiceFolder.h"
@@ -784,7 +786,8 @@ TEST_F(ChatClientTest, AGroupMessageWhoseMembersCannotBeReadIsNotSent)
 
 // The automatic sign-in's file, or the service's records, as the disk fails to give them at a
 // start: a failed read is read again; while every read fails nobody is signed in at this start and
-// the token stays for the next; a damaged file is kept aside.
+// the token stays for the next; a damaged file is kept aside, and a sign-in is owed (heard, and
+// kept across a kill) until one writes the file anew.
 TEST_F(ChatClientTest, AnAutomaticSignInTheDiskFailsToGiveStaysForTheNextStart)
 {
     ASSERT_FALSE(registerAccount("alice", "secret"));
@@ -807,6 +810,9 @@ TEST_F(ChatClientTest, AnAutomaticSignInTheDiskFailsToGiveStaysForTheNextStart)
         {"the service's records, every read failing", "service.json", -1, token, false, ChatError::ServerNotReachable},
         {"cut inside the token", nullptr, 0, token.left(token.size() - 8), false, std::nullopt},
     };
+    int heard = 0;
+    QObject hearing;
+    ChatClient::autoLoginSetAside().listen(&hearing, [&heard] { ++heard; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(TestFiles::write(file, c.bytes));
@@ -829,7 +835,51 @@ TEST_F(ChatClientTest, AnAutomaticSignInTheDiskFailsToGiveStaysForTheNextStart)
         const bool damaged = c.bytes != token;
         EXPECT_EQ(TestFiles::bytes(file), damaged ? QByteArray() : token) << "the token stays for the next start";
         EXPECT_EQ(TestFiles::bytes(file + ".unreadable"), damaged ? c.bytes : QByteArray()) << "kept aside";
+        EXPECT_EQ(heard, damaged ? 1 : 0);
+        heard = 0;
+        restartApp();
+        EXPECT_EQ(ChatClient::autoLoginOwed(), damaged) << "owed across a restart";
+        if (damaged) {
+            ASSERT_FALSE(login("alice", "secret").error);
+            client->enableAutoLogin();
+            EXPECT_FALSE(ChatClient::autoLoginOwed()) << "the file is written anew";
+            ASSERT_TRUE(TestFiles::write(file, token));
+        }
     }
+}
+
+// The service's records found damaged at a start: kept aside as they were, the service starts from
+// no records, and the phone's chat account is owed a sign-in (heard, and kept across a restart)
+// until one registers it anew and writes the automatic sign-in again.
+TEST_F(ChatClientTest, DamagedServiceRecordsOweTheStoredAccountASignIn)
+{
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    client->enableAutoLogin();
+    const QString records = ChatServiceFolder::filePath("service.json");
+    ASSERT_FALSE(TestFiles::bytes(records).isEmpty());
+    const QByteArray garbage(200, '\xa7');
+    ASSERT_TRUE(TestFiles::write(records, garbage));
+    int heard = 0;
+    QObject hearing;
+    ChatClientService::recordsSetAside().listen(&hearing, [&heard] { ++heard; });
+    restartApp();
+
+    client->applicationDidFinishLaunchingWithOptions({});
+    TestUi::settle();
+
+    EXPECT_FALSE(client->isLoggedIn()) << "the token is not the service's any more";
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(TestFiles::bytes(records + ".unreadable"), garbage) << "kept aside as it was";
+    restartApp();
+    EXPECT_TRUE(ChatClient::autoLoginOwed()) << "owed across a restart";
+    const auto refused = login("alice", "secret").error;
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, ChatError::UserNotFound);
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    client->enableAutoLogin();
+    EXPECT_FALSE(ChatClient::autoLoginOwed());
 }
 
 // A sender's note in the private-message log as the disk fails to give it: a failed read is read

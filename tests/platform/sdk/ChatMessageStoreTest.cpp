@@ -150,6 +150,14 @@ const StoreDamage storeDamages[] = {
     {"the table's first page garbled",
      [](const QString&, QByteArray& bytes) { bytes = withPageGarbled(bytes, rootPageOfMessages(bytes)); }, true,
      StoreDamage::All},
+    // An empty file is what is left of a store whose bytes never reached the disk: it is no
+    // new store, and its 300 messages are not gone without a word.
+    {"emptied",
+     [](const QString& path, QByteArray& bytes) {
+         bytes.clear();
+         ASSERT_TRUE(TestFiles::write(path, bytes));
+     },
+     true, StoreDamage::None},
     {"a folder in its place",
      [](const QString& path, QByteArray& bytes) {
          bytes.clear();
@@ -196,6 +204,8 @@ TEST_P(DamagedChatMessageStore, IsSetAsideAndWhatCanStillBeReadIsCarriedOver)
     ASSERT_TRUE(store.isOpen());
     QCoreApplication::processEvents();
     EXPECT_EQ(told, 1) << "said once";
+    EXPECT_TRUE(ChatMessageStore::damagedAlert().owed()) << "owed until the user has seen it";
+    ChatMessageStore::damagedAlert().told();
     EXPECT_TRUE(QFileInfo(path).isFile());
     if (damage.keptAside)
         EXPECT_EQ(TestFiles::bytes(path + QStringLiteral(".unreadable")), bytes) << "kept as it was";
@@ -222,6 +232,33 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedChatMessageStore, ::testing::ValuesIn(s
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// A new store is made whole before it takes its name: a start killed while making it leaves no
+// empty file where no store was, and the next opening neither tells of damage nor keeps what the
+// killed one left.
+TEST(ChatMessageStore, AStartKilledWhileMakingANewStoreLeavesNoEmptyStore)
+{
+    for (const char* step : {"chat-store-new-file-made", "chat-store-new-file-filled"}) {
+        SCOPED_TRACE(step);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("messages.sqlite"));
+        openKilledAt(path, step);
+        EXPECT_FALSE(QFileInfo::exists(path)) << "no store took the name before it was whole";
+        int told = 0;
+        QObject listener;
+        ChatMessageStore::setAside().listen(&listener, [&told] { ++told; });
+        {
+            ChatMessageStore store(path);
+            ASSERT_TRUE(store.save(messageAt(1)));
+            EXPECT_EQ(storedIds(store), QStringList{"m1"});
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, 0);
+        EXPECT_FALSE(ChatMessageStore::damagedAlert().owed());
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".unreadable")));
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".new"))) << "what the killed start left is gone";
+    }
+}
 
 TEST(ChatMessageStore, ASoundStoreIsOpenedAsItIs)
 {
