@@ -161,7 +161,8 @@ void FillInUserInfoForQQLoginViewController::addHeadImageView()
         return;
     QPointer<FillInUserInfoForQQLoginViewController> self(this);
     _headImageView->setImageWithURL(QUrl(figure, QUrl::TolerantMode), HeadImageRoad::placeholder(),
-                                    ImageDownloader::RetryFailed | ImageDownloader::RefreshCached,
+                                    ImageDownloader::RetryFailed | ImageDownloader::RefreshCached
+                                        | ImageDownloader::AtScreenSize,
                                     [self](const QImage& picture, const QString&) {
                                         // A failed download leaves the placeholder, which is no
                                         // head image to upload.

@@ -21,6 +21,7 @@
 #include "community/details/PostsDetailsViewController.h"
 #include "community/rules/Posts.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/PictureDecoder.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/WebPageView.h"
@@ -142,10 +143,12 @@ protected:
 };
 
 // The pictures an image view shows: a download of the given pixel size, not the placeholder.
+// Whether the view shows the server's picture of `pixels`, read at the view's size.
 bool showsPicture(QWidget* view, const QSize& pixels)
 {
     auto* image = qobject_cast<ImageView*>(view);
-    return image && image->image().size() == pixels;
+    const QSize shown = image ? (QSizeF(image->size()) * image->devicePixelRatioF()).toSize() : QSize();
+    return image && image->image().size() == PictureDecoder::sizeToShow(pixels, shown);
 }
 
 // Whether a shown label under `root` reads `text`.

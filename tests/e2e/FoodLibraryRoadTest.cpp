@@ -128,9 +128,12 @@ TEST_F(FoodLibraryRoadTest, PickAddSearchAndCollect)
         ASSERT_NE(cell, nullptr);
         const QString food = staples->dataSource().at(row).toMap().value("food_id").toString();
         EXPECT_TRUE(cell->foodOrDishImageView()->imageURL().toString().endsWith("/content/library-food-" + food + ".png"));
+        // The server's 120-pixel picture, read at the size the row shows it.
+        ImageView* view = cell->foodOrDishImageView();
+        const QSize served = PictureDecoder::sizeToShow(QSize(120, 120), (QSizeF(view->size()) * view->devicePixelRatioF()).toSize());
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            const QImage shown = cell->foodOrDishImageView()->image();
-            return shown.size() == QSize(120, 120) && shown.convertToFormat(loading.format()) != loading;
+            const QImage shown = view->image();
+            return shown.size() == served && shown.convertToFormat(loading.format()) != loading;
         }, 10000)) << "row " << row;
     }
     TestUi::saveScreenshot(&window, QStringLiteral("e2e_library_staples"));

@@ -46,7 +46,9 @@ void SubmissionPictureBlock::showSavedPicture(const QString& url)
 {
     m_url = url;
     m_hasPicture = true;
-    m_view->setImageWithURL(QUrl(url), placeholder(), ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);
+    // The picture may be sent on again with the form: kept at the screen's size, not the block's.
+    m_view->setImageWithURL(QUrl(url), placeholder(),
+                            ImageDownloader::RetryFailed | ImageDownloader::RefreshCached | ImageDownloader::AtScreenSize);
 }
 
 void SubmissionPictureBlock::tapped()

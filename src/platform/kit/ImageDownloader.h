@@ -29,6 +29,7 @@ public:
         None = 0,
         RetryFailed = 1,     // try again an address that failed before
         RefreshCached = 2,   // ask the server even when a cached copy exists
+        AtScreenSize = 4,    // for a view whose picture is also kept or sent on: the screen's size, not the view's
     };
     Q_DECLARE_FLAGS(Options, Option)
 

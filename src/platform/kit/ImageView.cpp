@@ -181,8 +181,11 @@ void ImageView::setImageWithURL(const QUrl& url, const QImage& placeholder, Imag
     const int generation = ++m_loadGeneration;
     setImage(placeholder);
     QPointer<ImageView> self(this);
-    // A view given its frame gets the picture at that size; one not yet laid out, at the screen's.
-    const QSize shown = testAttribute(Qt::WA_Resized) ? (QSizeF(size()) * devicePixelRatioF()).toSize() : QSize();
+    // A view given its frame gets the picture at that size; one not yet laid out, or one whose
+    // picture is kept beyond it, at the screen's.
+    const QSize shown = testAttribute(Qt::WA_Resized) && !(options & ImageDownloader::AtScreenSize)
+                            ? (QSizeF(size()) * devicePixelRatioF()).toSize()
+                            : QSize();
     ImageDownloader::shared()->load(url, options, this,
                                     [self, generation, completion](const QImage& image, const QString& error) {
                                         if (!self || generation != self->m_loadGeneration)
