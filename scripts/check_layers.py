@@ -273,8 +273,10 @@ def check_declarations(declared, src, core, allowed, reached, excepted):
             for lib in entry["libs"]:
                 if "Widgets" in lib:
                     problems.append(f"{where} is core but links {lib}")
+        if module in core or entry["core"]:
+            kind = "is core" if module in core else "is declared CORE"
             for path in widget_links(module, declared):
-                problems.append(f"{where} is core but links Qt Widgets through " + " -> ".join(path))
+                problems.append(f"{where} {kind} but links Qt Widgets through " + " -> ".join(path))
         for target in sorted(uses - set(allowed.get(module, ()))):
             problems.append(f"{where} USES {target}, which its layer may not use")
         for target in sorted(listed & set(allowed.get(module, ()))):

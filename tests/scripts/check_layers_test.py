@@ -199,6 +199,11 @@ class LayerCheckTest(unittest.TestCase):
         # Two links down it is the same fault.
         self.assertOneProblem(problems, "quenvar_module(store) is core but links Qt Widgets through "
                                         "store -> community/rules -> platform/sdk")
+        # A platform module declared without widgets may not take them in through another either.
+        problems = self.problems(with_page, cmake=with_widgets.replace(
+            "quenvar_module(platform/sdk USES", "quenvar_module(platform/sdk CORE USES"))
+        self.assertOneProblem(problems, "quenvar_module(platform/sdk) is declared CORE but links Qt Widgets "
+                                        "through platform/sdk -> platform/kit")
         # A widget library named among a linked module's own libraries counts as well.
         problems = self.problems(service, cmake=widget_free.replace(
             "quenvar_module(platform/sdk CORE USES platform/foundation)",
