@@ -5,7 +5,8 @@ The layers, bottom to top: platform, core, ui, features, app. A module may inclu
 headers and those of the modules the table below gives it; features never include each other.
 Core is body, store, api and every subsystem's widget-free rules folder (`<subsystem>/rules`);
 the core modules include each other without a circle, and none of them includes a Qt Widgets
-header or is built against Qt Widgets.
+header or is built against Qt Widgets, neither by its own libraries nor through the public
+libraries of a module it links.
 
 Each module of src/CMakeLists.txt declares the modules it links: USES those the table allows,
 LAYER_EXCEPTIONS those it reaches only through a listed exception. Both must match what its
@@ -23,7 +24,8 @@ import os
 import re
 import sys
 
-PLATFORM = ["platform/foundation", "platform/kit", "platform/ble", "platform/health", "platform/sdk"]
+PLATFORM = ["platform/foundation", "platform/kit", "platform/ble", "platform/health", "platform/sdk",
+            "platform/sdkpages"]
 PLATFORM_NO_WIDGETS = ["platform/foundation", "platform/ble", "platform/health", "platform/sdk"]
 FEATURES = ["scale", "measure", "history", "charts", "reports", "account", "profile", "people",
             "system", "plans", "diet", "diary", "community", "chat", "settings"]
@@ -46,7 +48,8 @@ def layer_table(rules):
         "platform/kit": ["platform/foundation"],
         "platform/ble": ["platform/foundation"],
         "platform/health": ["platform/foundation"],
-        "platform/sdk": ["platform/foundation", "platform/kit"],
+        "platform/sdk": ["platform/foundation"],
+        "platform/sdkpages": ["platform/foundation", "platform/kit", "platform/sdk"],
         "modules": ["platform/ble", "platform/foundation", "platform/kit", "platform/sdk"],
         "body": ["platform/foundation"],
         # The store keeps the models of the rules folders; the check below keeps it from a circle.
@@ -229,6 +232,32 @@ def check(root, qt_headers=None, write_exceptions=False):
     return problems, len(used)
 
 
+def widget_links(module, declared):
+    """The chains of linked modules through which `module` gets Qt Widgets, one per module it
+    links directly: a module links its USES and LAYER_EXCEPTIONS publicly, so their libraries are
+    its own, and one not declared CORE is built against Qt Widgets."""
+    def links(name):
+        entry = declared.get(name, {})
+        return entry.get("uses", []) + entry.get("exceptions", [])
+
+    def brings_widgets(name):
+        entry = declared.get(name)
+        return entry is not None and (not entry["core"] or any("Widgets" in lib for lib in entry["libs"]))
+
+    chains = []
+    for first in sorted(set(links(module))):
+        seen, queue = {first}, [[module, first]]
+        while queue:
+            path = queue.pop(0)
+            if brings_widgets(path[-1]):
+                chains.append(path)
+                break
+            for target in sorted(set(links(path[-1])) - seen):
+                seen.add(target)
+                queue.append(path + [target])
+    return chains
+
+
 def check_declarations(declared, src, core, allowed, reached, excepted):
     """The link declarations of src/CMakeLists.txt against the layers and the includes."""
     problems = []
@@ -244,6 +273,10 @@ def check_declarations(declared, src, core, allowed, reached, excepted):
             for lib in entry["libs"]:
                 if "Widgets" in lib:
                     problems.append(f"{where} is core but links {lib}")
+        if module in core or entry["core"]:
+            kind = "is core" if module in core else "is declared CORE"
+            for path in widget_links(module, declared):
+                problems.append(f"{where} {kind} but links Qt Widgets through " + " -> ".join(path))
         for target in sorted(uses - set(allowed.get(module, ()))):
             problems.append(f"{where} USES {target}, which its layer may not use")
         for target in sorted(listed & set(allowed.get(module, ()))):

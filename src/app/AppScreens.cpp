@@ -9,7 +9,7 @@
 #include "charts/ChartViewController.h"
 #include "history/HistoryViewController.h"
 #include "measure/DetectionViewController.h"
-#include "platform/sdk/QQAuthorizationPage.h"
+#include "platform/sdkpages/QQAuthorizationPage.h"
 #include "people/MyViewController.h"
 #include "profile/SetGoalViewController.h"
 #include "profile/UserInfoViewController.h"

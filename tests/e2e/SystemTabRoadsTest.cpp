@@ -18,7 +18,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/Window.h"
-#include "platform/sdk/QQAuthorizationPage.h"
+#include "platform/sdkpages/QQAuthorizationPage.h"
 #include "platform/sdk/QQClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"

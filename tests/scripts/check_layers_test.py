@@ -177,6 +177,40 @@ class LayerCheckTest(unittest.TestCase):
                 problems = self.problems(cmake=cmake)
                 self.assertOneProblem(problems, *parts)
 
+    def test_widgets_that_reach_a_core_module_through_a_linked_module_fail(self):
+        # A platform service whose one page is a widget links Qt Widgets publicly, and with it
+        # every core module that uses the service, though none of their own files includes one.
+        service = {"platform/sdk/Client.cpp": '#include "platform/foundation/NumberText.h"\n',
+                   "community/rules/Share.cpp": '#include "platform/sdk/Client.h"\n'}
+        uses_service = CMAKE.replace("quenvar_module(community/rules CORE USES platform/foundation)",
+                                     "quenvar_module(community/rules CORE USES platform/foundation platform/sdk)")
+        widget_free = uses_service.replace("quenvar_module(platform/kit",
+                                           "quenvar_module(platform/sdk CORE USES platform/foundation)\n"
+                                           "quenvar_module(platform/kit")
+        self.assertEqual(self.problems(service, cmake=widget_free), [])
+        with_page = {**service, "platform/sdk/Page.cpp": '#include "platform/kit/Button.h"\n'}
+        with_widgets = uses_service.replace(
+            "quenvar_module(platform/kit USES platform/foundation)",
+            "quenvar_module(platform/kit USES platform/foundation)\n"
+            "quenvar_module(platform/sdk USES platform/foundation platform/kit)")
+        problems = self.problems(with_page, cmake=with_widgets)
+        self.assertOneProblem(problems, "quenvar_module(community/rules) is core but links Qt Widgets through "
+                                        "community/rules -> platform/sdk")
+        # Two links down it is the same fault.
+        self.assertOneProblem(problems, "quenvar_module(store) is core but links Qt Widgets through "
+                                        "store -> community/rules -> platform/sdk")
+        # A platform module declared without widgets may not take them in through another either.
+        problems = self.problems(with_page, cmake=with_widgets.replace(
+            "quenvar_module(platform/sdk USES", "quenvar_module(platform/sdk CORE USES"))
+        self.assertOneProblem(problems, "quenvar_module(platform/sdk) is declared CORE but links Qt Widgets "
+                                        "through platform/sdk -> platform/kit")
+        # A widget library named among a linked module's own libraries counts as well.
+        problems = self.problems(service, cmake=widget_free.replace(
+            "quenvar_module(platform/sdk CORE USES platform/foundation)",
+            "quenvar_module(platform/sdk CORE USES platform/foundation LIBS Qt6::Widgets)"))
+        self.assertOneProblem(problems, "quenvar_module(community/rules) is core but links Qt Widgets through "
+                                        "community/rules -> platform/sdk")
+
     def test_a_module_with_sources_but_no_declaration_fails(self):
         problems = self.problems({"diet/DietScreen.cpp": '#include "ui/Theme.h"\n'})
         self.assertOneProblem(problems, "'diet' has sources but no quenvar_module")

@@ -8,7 +8,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/QQAccessToken.h"
-#include "platform/sdk/QQAuthorizationPage.h"
+#include "platform/sdkpages/QQAuthorizationPage.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"

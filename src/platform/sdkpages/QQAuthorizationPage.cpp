@@ -1,4 +1,4 @@
-#include "platform/sdk/QQAuthorizationPage.h"
+#include "platform/sdkpages/QQAuthorizationPage.h"
 
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
