@@ -211,7 +211,7 @@ void QtBleCentral::connectPeripheral(BlePeripheral* peripheral)
 {
     for (QtBlePeripheral* p : std::as_const(m_peripherals)) {
         if (p == peripheral) {
-            p->connectToDevice();
+            p->connectToDevice(m_watch->isConnected(p->identifier()));
             return;
         }
     }
