@@ -233,6 +233,11 @@ QString BluezStandIn::scanPhase()
     return control(QStringLiteral("ScanPhase")).arguments().value(0).toString();
 }
 
+QStringList BluezStandIn::scanPhases()
+{
+    return control(QStringLiteral("ScanPhases")).arguments().value(0).toStringList();
+}
+
 bool BluezStandIn::setRssi(const QString& address, int rssi)
 {
     return done(QStringLiteral("SetRssi"), {address, rssi});

@@ -71,6 +71,8 @@ public:
     bool useQuickTiming();
     // Where the controller is in its discovery: "off", "scanning" or "resting".
     QString scanPhase();
+    // Every scan window ("scanning") and rest ("resting") the controller began, in order.
+    QStringList scanPhases();
     bool setRssi(const QString& address, int rssi);
     bool setTwoDecimals(const QString& address, bool twoDecimals);
     // Byte 1 of every frame the scale sends is off by `offset`, its checksum still right.
