@@ -267,8 +267,8 @@ TEST_F(BluezSessionsTest, AStopDuringTheRestIsAnsweredAndTheNextStartTaken)
     ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
 }
 
-// A controller's discovery: scan windows of 10.24 s with 5 s of rest, its duplicate filter
-// passing an unchanged advertisement once a window.
+// A controller's discovery without a filter: scan windows of 10.24 s with 5 s of rest, its
+// duplicate filter passing an unchanged advertisement once a window.
 TEST_F(BluezSessionsTest, DiscoveryReportsADeviceOnceAScanWindow)
 {
     const auto rssi = [] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")); };

@@ -167,9 +167,9 @@ bool BluezStandIn::switchOffAtNextConnect(const QString& address)
     return done(QStringLiteral("SwitchOffAtNextConnect"), {address});
 }
 
-bool BluezStandIn::otherProgramDiscovers(bool discovering)
+bool BluezStandIn::otherProgramDiscovers(bool discovering, const QVariantMap& filter)
 {
-    return done(QStringLiteral("OtherProgramDiscovers"), {discovering});
+    return done(QStringLiteral("OtherProgramDiscovers"), {discovering, filter});
 }
 
 bool BluezStandIn::setPassersBy(bool on)

@@ -311,7 +311,7 @@ TEST_P(KeptScaleOverBluezTest, IsReportedOnlyOnceItIsHeard)
     const bool anotherProgramDiscovers = GetParam();
     const QString other = QStringLiteral("C8:FD:19:0D:0E:0F");
     // A scale heard in the other program's scan window is reported to the central at the next
-    // one only, up to 15 s later: the case wants the reports, not the wait.
+    // one only, up to 10.24 s later: the case wants the reports, not the wait.
     ASSERT_TRUE(bluez.useQuickTiming());
     ASSERT_TRUE(bluez.otherProgramDiscovers(anotherProgramDiscovers));
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));

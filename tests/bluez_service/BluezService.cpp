@@ -700,14 +700,15 @@ bool BluezService::handleControl(const QDBusMessage& call)
         return true;
     }
     if (member == QLatin1String("OtherProgramDiscovers")) {
-        // Another program (a settings panel, bluetoothctl) on a connection of its own, without a
-        // filter.
+        // Another program (a settings panel, bluetoothctl) on a connection of its own, with the
+        // filter it gives (none when empty).
         const QString other = QStringLiteral(":other-program");
         const bool scanning = m_advertising.isActive();
         const QString mergedBefore = mergedFilter();
-        if (a.value(0).toBool() && m_adapterPresent && m_powered)
+        if (a.value(0).toBool() && m_adapterPresent && m_powered) {
             m_discoveryClients[other].discovering = true;
-        else
+            m_discoveryClients[other].filter = qdbus_cast<QVariantMap>(a.value(1));
+        } else
             m_discoveryClients.remove(other);
         followSessions();
         if (scanning && m_advertising.isActive() && mergedFilter() != mergedBefore)
