@@ -3,7 +3,8 @@
 # it with the simulated scale. Without a display the app runs offscreen.
 #   --fresh-data   start the dev server on an empty data folder (default: keep build/devserver-data)
 # Every other argument goes to the app (for example --sim-weight 62.5, --screen 480); an --api of
-# your own runs the app against that server instead of starting the dev server.
+# your own runs the app against that server instead of starting the dev server, its pictures
+# uploaded and its weather asked there too unless --cloud-upload or --weather-api say otherwise.
 set -euo pipefail
 # Only what this script starts; test.sh builds the tests and benchmarks.
 QUENVAR_BUILD_TARGETS="quenvar quenvar-devserver"
@@ -19,13 +20,25 @@ OWN_CAMERA=0
 CHAT_SERVICE="${QUENVAR_CHAT_SERVICE:-$BUILD_DIR/chat-service}"
 NEXT_IS_CHAT=0
 OWN_AUTO_WEIGH=0
+API=""
+NEXT_IS_API=0
+OWN_UPLOAD=0
+OWN_WEATHER=0
+OWN_WEATHER_KEY=0
 for arg in "$@"; do
   if [ "$NEXT_IS_CHAT" -eq 1 ]; then
     NEXT_IS_CHAT=0; CHAT_SERVICE="$arg"; continue
   fi
+  if [ "$NEXT_IS_API" -eq 1 ]; then
+    NEXT_IS_API=0; API="$arg"; APP_ARGS+=("$arg"); continue
+  fi
   case "$arg" in
     --fresh-data) FRESH=1 ;;
-    --api|--api=*) OWN_API=1; APP_ARGS+=("$arg") ;;
+    --api) OWN_API=1; NEXT_IS_API=1; APP_ARGS+=("$arg") ;;
+    --api=*) OWN_API=1; API="${arg#--api=}"; APP_ARGS+=("$arg") ;;
+    --cloud-upload|--cloud-upload=*) OWN_UPLOAD=1; APP_ARGS+=("$arg") ;;
+    --weather-api|--weather-api=*) OWN_WEATHER=1; APP_ARGS+=("$arg") ;;
+    --weather-key|--weather-key=*) OWN_WEATHER_KEY=1; APP_ARGS+=("$arg") ;;
     --simulated-scale|--simulated-scale=*) OWN_SCALE=1; APP_ARGS+=("$arg") ;;
     --sim-camera|--sim-camera=*) OWN_CAMERA=1; APP_ARGS+=("$arg") ;;
     --chat-service) NEXT_IS_CHAT=1 ;;
@@ -71,8 +84,24 @@ if [ "$OWN_API" -eq 0 ]; then
   PORT="$(head -n 1 "$PORT_FILE")"
   [ -n "$PORT" ] || { echo "The dev server did not report its port." >&2; exit 1; }
   echo "$PORT" > "$BUILD_DIR/devserver.port"  # for scripts/register.sh
-  EXTRA+=(--api "http://127.0.0.1:$PORT/api/" --cloud-upload "http://127.0.0.1:$PORT/upload")
+  API="http://127.0.0.1:$PORT/api/"
+  EXTRA+=(--api "$API")
   echo "Dev server on http://127.0.0.1:$PORT/ (data in $DATA); SMS codes appear in this log."
+fi
+# The server's own address (scheme, host and port): the dev server takes picture uploads at its
+# /upload and answers the weather at /telematics/v3/weather, which the app adds to its address.
+SERVER_ROOT=""
+if [[ "$API" =~ ^([A-Za-z][A-Za-z0-9+.-]*://[^/?#]+) ]]; then
+  SERVER_ROOT="${BASH_REMATCH[1]}"
+fi
+if [ -n "$SERVER_ROOT" ]; then
+  [ "$OWN_UPLOAD" -eq 1 ] || EXTRA+=(--cloud-upload "$SERVER_ROOT/upload")
+  [ "$OWN_WEATHER" -eq 1 ] || EXTRA+=(--weather-api "$SERVER_ROOT/")
+fi
+# The weather service wants a key of 32 hexadecimal digits; the dev server takes any such key, so
+# each run makes one of its own.
+if [ "$OWN_WEATHER_KEY" -eq 0 ] && { [ "$OWN_WEATHER" -eq 1 ] || [ -n "$SERVER_ROOT" ]; }; then
+  EXTRA+=(--weather-key "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')")
 fi
 if [ "$OWN_AUTO_WEIGH" -eq 0 ] && [ "$NEW_DATA" -eq 0 ]; then
   EXTRA+=(--sim-auto-weigh=-1)

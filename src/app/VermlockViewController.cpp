@@ -5,6 +5,7 @@
 #include "app/VermlockViewControllerDelegate.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -292,20 +293,57 @@ void VermlockViewController::viewWillAppear(bool animated)
     m_passcodeTextField->setFocus();
 }
 
+namespace {
+// The alert on screen that holds the widget, if any.
+AlertView* alertHolding(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* alert = qobject_cast<AlertView*>(w))
+            return alert;
+    }
+    return nullptr;
+}
+} // namespace
+
 bool VermlockViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    // The keyboard stays up while the screen is shown: focus lost is focus taken back.
+    // The keyboard stays up while the screen is shown: focus lost is focus taken back, and focus
+    // an alert over the screen took (its field, a button tapped) comes back once the alert goes.
     if (watched == m_passcodeTextField && event->type() == QEvent::FocusOut && m_keepsKeyboard) {
         QPointer<VermlockViewController> self(this);
+        if (AlertView* alert = alertHolding(QApplication::focusWidget()))
+            watchAlert(alert);
         MainQueue::post([self] {
             if (!self || !self->m_keepsKeyboard || !self->isVisible())
                 return;
             QWidget* focused = QApplication::focusWidget();
-            if (!focused || self->isAncestorOf(focused))
+            if (AlertView* alert = alertHolding(focused))
+                self->watchAlert(alert);
+            else if (!focused || self->isAncestorOf(focused))
                 self->m_passcodeTextField->setFocus();
         });
     }
     return QuenvarBaseViewController::eventFilter(watched, event);
+}
+
+void VermlockViewController::watchAlert(AlertView* alert)
+{
+    // Deleted once answered or dismissed.
+    QPointer<VermlockViewController> self(this);
+    const auto gone = [self] {
+        MainQueue::post([self] {
+            if (!self || !self->m_keepsKeyboard || !self->isVisible() || !AlertView::shownAlerts().isEmpty())
+                return;
+            QWidget* focused = QApplication::focusWidget();
+            // A field elsewhere the user chose keeps the keys; what the alert's going left focused
+            // does not.
+            if (focused && focused != self->m_passcodeTextField && !self->isAncestorOf(focused)
+                && focused->window() != self->window())
+                return;
+            self->m_passcodeTextField->setFocus();
+        });
+    };
+    connect(alert, &QObject::destroyed, this, gone);
 }
 
 void VermlockViewController::cancel()

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class AlertView;
 class Button;
 class ImageView;
 class QLabel;
@@ -83,6 +84,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Takes the keys back once the alert that took them has gone.
+    void watchAlert(AlertView* alert);
     void buildView();
     void buildPasscodeRow();
     bool isSetMode() const;

@@ -5,6 +5,7 @@
 #include "app/VermlockViewController.h"
 #include "app/VermlockViewControllerDelegate.h"
 #include "platform/foundation/Clock.h"
+#include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +363,46 @@ TEST_F(PasscodeScreenTest, TheEntryBringsUpTheNumberPad)
             if (simple)
                 TestUi::saveScreenshot(&phone, QStringLiteral("passcode_number_pad_%1").arg(height));
         }
+    }
+}
+
+// A reminder's alert coming over the start-up passcode screen takes the keys while it is up; once
+// it is answered the number pad is back and the digits typed reach the entry, with no tap on the
+// boxes first.
+TEST_F(PasscodeScreenTest, TheNumberPadComesBackOnceAnAlertOverTheScreenGoes)
+{
+    QuenvarUserDefault::SaveServerInfo(QVariantMap{{"password", "2468"}});
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        delegate.calls.clear();
+        Window phone;
+        auto* lock = new VermlockViewController(VermlockActionEnter);
+        lock->setDelegate(&delegate);
+        lock->setSimple(true);
+        phone.setRootViewController(lock);
+        phone.show();
+        TestUi::settle();
+        TestUi::activateWindowOf(lock);
+        TestUi::settle();
+
+        auto* alert = new AlertView(QStringLiteral("提醒"), QStringLiteral("该称体重了"), QStringLiteral("知道了"), {});
+        alert->show();
+        TestUi::settle();
+        ASSERT_TRUE(TestUi::tap(alert->buttonAt(alert->cancelButtonIndex())));
+        TestUi::settle();
+        ASSERT_TRUE(AlertView::shownAlerts().isEmpty());
+
+        ASSERT_TRUE(TestUi::waitEachPass([] {
+            auto* keys = qobject_cast<SoftKeyboardView*>(SoftKeyboard::shared()->view());
+            return keys && keys->keys() == SoftKeyboardView::Keys::NumberPad;
+        })) << "the number pad is back";
+        TestUi::saveScreenshot(&phone, QStringLiteral("passcode_after_alert_%1").arg(height));
+        QWidget* typedInto = QApplication::focusWidget();
+        ASSERT_NE(typedInto, nullptr) << "the typed digits would go nowhere";
+        QTest::keyClicks(typedInto, QStringLiteral("2468"));
+        TestUi::settle();
+        EXPECT_EQ(delegate.calls, QStringList{"enter"});
     }
 }
 

@@ -137,11 +137,138 @@ TEST_F(BluezSessionsTest, NotificationsLastWhileAnyClientKeepsItsSession)
     // The link down, the GATT objects stay, unusable until the next link.
     ASSERT_TRUE(bluez.dropLink(kSessionScale));
     EXPECT_EQ(characteristicPath(QStringLiteral("ffe1")), reply);
-    EXPECT_EQ(sessionCall(own(), reply, gatt, QStringLiteral("StartNotify")).errorMessage(), QStringLiteral("Not connected"));
+    EXPECT_EQ(sessionCall(own(), reply, QStringLiteral("org.bluez.GattCharacteristic1"), QStringLiteral("ReadValue"),
+                          {QVariantMap()}).errorMessage(),
+              QStringLiteral("Not connected"));
 }
 
-// A controller's discovery: scan windows of 10.24 s with 5 s of rest, its duplicate filter
-// passing an unchanged advertisement once a window.
+// Sessions are the daemon's, whether the link is up or not: a StartNotify while it is down is
+// kept and registered at the next link, a StopNotify while it is down ends the session.
+TEST_F(BluezSessionsTest, NotifySessionsChangeWhileTheLinkIsDown)
+{
+    struct Case {
+        const char* name;
+        bool onBeforeTheLoss;
+        const char* whileDown;  // the call made while the link is down
+        QStringList notifyingAtTheNextLink;
+    };
+    const Case cases[] = {
+        {"switched on while down", false, "StartNotify", {QStringLiteral("ffe1")}},
+        {"switched off while down", true, "StopNotify", {}},
+    };
+    const QString device = QStringLiteral("org.bluez.Device1");
+    const QString gatt = QStringLiteral("org.bluez.GattCharacteristic1");
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 20000));
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(sessionCall(own(), kSessionDevice, device, QStringLiteral("Connect")).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !characteristicPath(QStringLiteral("ffe1")).isEmpty(); }, 20000));
+        const QString reply = characteristicPath(QStringLiteral("ffe1"));
+        if (c.onBeforeTheLoss)
+            ASSERT_EQ(sessionCall(own(), reply, gatt, QStringLiteral("StartNotify")).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(bluez.dropLink(kSessionScale));
+        ASSERT_FALSE(bluez.isConnected(kSessionScale));
+
+        const QDBusMessage answer = sessionCall(own(), reply, gatt, QString::fromLatin1(c.whileDown));
+        EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+        EXPECT_EQ(bluez.notifying(kSessionScale), QStringList()) << "nothing is registered while the link is down";
+
+        ASSERT_EQ(sessionCall(other, kSessionDevice, device, QStringLiteral("Connect")).type(), QDBusMessage::ReplyMessage);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bluez.notifying(kSessionScale) == c.notifyingAtTheNextLink; }, 20000))
+            << bluez.notifying(kSessionScale).join(u' ').toStdString();
+        EXPECT_EQ(deviceProperty(reply, gatt, QStringLiteral("Notifying")), QVariant(!c.notifyingAtTheNextLink.isEmpty()));
+        // Ended for the next case: no session left, the link down.
+        if (!c.notifyingAtTheNextLink.isEmpty())
+            ASSERT_EQ(sessionCall(own(), reply, gatt, QStringLiteral("StopNotify")).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(bluez.dropLink(kSessionScale));
+    }
+}
+
+// Under a discovery filter BlueZ starts the next scan window as soon as one ends; only a
+// discovery without one rests between them.
+TEST_F(BluezSessionsTest, ScanWindowsRestOnlyWithoutAFilter)
+{
+    struct Case {
+        const char* name;
+        QVariantMap filter;
+        QStringList phases;  // from the start until the second window
+    };
+    const Case cases[] = {
+        {"no filter", {}, {QStringLiteral("scanning"), QStringLiteral("resting"), QStringLiteral("scanning")}},
+        {"Qt's filter", {{QStringLiteral("Transport"), QStringLiteral("le")}},
+         {QStringLiteral("scanning"), QStringLiteral("scanning")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(sessionCall(own(), kSessionAdapter, QStringLiteral("org.bluez.Adapter1"), QStringLiteral("SetDiscoveryFilter"),
+                              {c.filter}).type(),
+                  QDBusMessage::ReplyMessage);
+        const qsizetype before = bluez.scanPhases().size();
+        ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bluez.scanPhases().mid(before).count(QStringLiteral("scanning")) >= 2; }, 40000));
+        EXPECT_EQ(bluez.scanPhases().mid(before).mid(0, c.phases.size()), c.phases);
+        ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !bluez.isDiscovering(); }, 20000));
+    }
+}
+
+// A client joining a discovery under way: where its filter changes the merged one, BlueZ starts
+// the scan again (a new window, whose duplicate filter has reported nothing) before it answers;
+// where it does not, the scan goes on.
+TEST_F(BluezSessionsTest, JoiningADiscoveryStartsTheScanAgainWhenTheFilterChanges)
+{
+    struct Case {
+        const char* name;
+        QVariantMap filter;
+        bool newWindow;
+    };
+    const Case cases[] = {
+        {"no filter, like the other program's", {}, false},
+        {"Qt's filter", {{QStringLiteral("Transport"), QStringLiteral("le")}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(bluez.otherProgramDiscovers(true));
+        ASSERT_TRUE(QTest::qWaitFor([] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")).isValid(); }, 20000));
+        ASSERT_EQ(sessionCall(own(), kSessionAdapter, QStringLiteral("org.bluez.Adapter1"), QStringLiteral("SetDiscoveryFilter"),
+                              {c.filter}).type(),
+                  QDBusMessage::ReplyMessage);
+        const qsizetype windows = bluez.scanPhases().count(QStringLiteral("scanning"));
+        const QString phase = bluez.scanPhase();
+        ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+        const qsizetype after = bluez.scanPhases().count(QStringLiteral("scanning"));
+        if (c.newWindow) {
+            EXPECT_EQ(after, windows + 1) << "answered once the new scan runs";
+            EXPECT_EQ(bluez.scanPhase(), QStringLiteral("scanning"));
+        } else if (phase == bluez.scanPhase()) {  // no window of its own came meanwhile
+            EXPECT_EQ(after, windows);
+        }
+        ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(bluez.otherProgramDiscovers(false));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !bluez.isDiscovering(); }, 20000));
+    }
+}
+
+// While the controller rests between the windows of a discovery without a filter there is
+// nothing to stop: the StopDiscovery is answered at once, and the client's next StartDiscovery
+// is taken.
+TEST_F(BluezSessionsTest, AStopDuringTheRestIsAnsweredAndTheNextStartTaken)
+{
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StartDiscovery")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 40000));
+    const QDBusMessage stop = adapterCall(own(), QStringLiteral("StopDiscovery"));
+    EXPECT_EQ(stop.type(), QDBusMessage::ReplyMessage) << stop.errorMessage().toStdString();
+    EXPECT_EQ(bluez.discoveryCallsWaiting(), 0);
+    const QDBusMessage start = adapterCall(own(), QStringLiteral("StartDiscovery"));
+    EXPECT_EQ(start.type(), QDBusMessage::ReplyMessage) << start.errorMessage().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bluez.isDiscovering() && bluez.scanPhase() == QLatin1String("scanning"); }, 20000));
+    ASSERT_EQ(adapterCall(own(), QStringLiteral("StopDiscovery")).type(), QDBusMessage::ReplyMessage);
+}
+
+// A controller's discovery without a filter: scan windows of 10.24 s with 5 s of rest, its
+// duplicate filter passing an unchanged advertisement once a window.
 TEST_F(BluezSessionsTest, DiscoveryReportsADeviceOnceAScanWindow)
 {
     const auto rssi = [] { return deviceProperty(kSessionDevice, QStringLiteral("org.bluez.Device1"), QStringLiteral("RSSI")); };

@@ -167,9 +167,9 @@ bool BluezStandIn::switchOffAtNextConnect(const QString& address)
     return done(QStringLiteral("SwitchOffAtNextConnect"), {address});
 }
 
-bool BluezStandIn::otherProgramDiscovers(bool discovering)
+bool BluezStandIn::otherProgramDiscovers(bool discovering, const QVariantMap& filter)
 {
-    return done(QStringLiteral("OtherProgramDiscovers"), {discovering});
+    return done(QStringLiteral("OtherProgramDiscovers"), {discovering, filter});
 }
 
 bool BluezStandIn::setPassersBy(bool on)
@@ -231,6 +231,11 @@ bool BluezStandIn::useQuickTiming()
 QString BluezStandIn::scanPhase()
 {
     return control(QStringLiteral("ScanPhase")).arguments().value(0).toString();
+}
+
+QStringList BluezStandIn::scanPhases()
+{
+    return control(QStringLiteral("ScanPhases")).arguments().value(0).toStringList();
 }
 
 bool BluezStandIn::setRssi(const QString& address, int rssi)

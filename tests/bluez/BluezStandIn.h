@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <string>
 
@@ -44,8 +45,9 @@ public:
     // waits for it to advertise again.
     bool switchOffAtNextConnect(const QString& address);
     // Another program on the machine (a settings panel, `bluetoothctl scan on`) starts or stops a
-    // discovery of its own.
-    bool otherProgramDiscovers(bool discovering);
+    // discovery of its own, with this discovery filter (none when empty; another Qt program's is
+    // {"Transport": "le"}).
+    bool otherProgramDiscovers(bool discovering, const QVariantMap& filter = {});
     // A crowded room: somebody new is heard whenever a client asks for bluetoothd's objects,
     // while the answer is on its way.
     bool setPassersBy(bool on);
@@ -64,13 +66,16 @@ public:
     // BlueZ's timer of whole seconds ends it anywhere from 1.75 s to 2.75 s after the call.
     bool setDisconnectHold(int milliseconds);
     // The stand-in keeps BlueZ 5.66's timing on a real controller: discovery in scan windows of
-    // 10.24 s with 5 s of rest, each device reported once a window unless its advertisement
+    // 10.24 s, back to back under a discovery filter and with 5 s of rest without one, each
+    // device reported once a window unless its advertisement
     // changes; Disconnect answered once the link is down, 2 s after it; a device merely heard kept
     // 30 s. A test that needs none of that asks for the quick timing: every advertisement
     // reported, every call answered at once, a device merely heard gone when it stops advertising.
     bool useQuickTiming();
     // Where the controller is in its discovery: "off", "scanning" or "resting".
     QString scanPhase();
+    // Every scan window ("scanning") and rest ("resting") the controller began, in order.
+    QStringList scanPhases();
     bool setRssi(const QString& address, int rssi);
     bool setTwoDecimals(const QString& address, bool twoDecimals);
     // Byte 1 of every frame the scale sends is off by `offset`, its checksum still right.

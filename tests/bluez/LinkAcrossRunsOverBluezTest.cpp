@@ -186,5 +186,44 @@ TEST_P(NextRunOverBluezTest, EndsAsSoonAsBluezHasAnsweredTheDisconnect)
     }
 }
 
+// Quit, and opened again at once: BlueZ still holds the quitting run's link, and refuses the new
+// run's switch-on until it has let the link go. The new run makes the link as soon as it is down:
+// its next call is the Connect, with no discovery and no reconnect delay before it. The hold is
+// stretched here and ended by the test, so the new run meets it however long it takes to start.
+TEST_P(NextRunOverBluezTest, ReopenedAtOnceConnectsAsSoonAsBluezLetsTheOldLinkGo)
+{
+    std::unique_ptr<AppProcess> first = startRun();
+    ASSERT_TRUE(waitForLink(kRunScale, 30000)) << first->report();
+    ASSERT_TRUE(bluez.setDisconnectHold(600000));
+    first->terminate();
+    ASSERT_TRUE(waitUntil([&] { return !first->isRunning(); }, 20000)) << first->report();
+    ASSERT_TRUE(bluez.isConnected(kRunScale)) << "BlueZ still holds the quit run's link";
+    const int disconnectsBefore = int(bluez.calls().filter(QStringLiteral("Device1.Disconnect")).size());
+
+    std::unique_ptr<AppProcess> next = startRun();
+    // The new run takes the held link, is refused its notifications and asks for the link's end.
+    ASSERT_TRUE(waitUntil(
+        [&] { return bluez.calls().filter(QStringLiteral("Device1.Disconnect")).size() > disconnectsBefore; }, 30000))
+        << next->report();
+    const QStringList beforeRelease = bluez.calls();
+    ASSERT_FALSE(beforeRelease.filter(QStringLiteral("StartNotify")).isEmpty());
+    ASSERT_TRUE(bluez.isConnected(kRunScale));
+
+    // BlueZ's timer fires: the link is down.
+    ASSERT_TRUE(bluez.dropLink(kRunScale));
+    ASSERT_TRUE(waitForLink(kRunScale, 30000)) << next->report();
+    QStringList after = bluez.calls().mid(beforeRelease.size());
+    after.removeIf([](const QString& call) {
+        return !call.startsWith(QLatin1String("Device1.")) && !call.contains(QLatin1String("Discovery"));
+    });
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_EQ(after.first(), QStringLiteral("Device1.Connect ") + kRunDevice) << after.join(u'\n').toStdString();
+
+    ASSERT_TRUE(bluez.stepOn(kRunScale, 61.3, 470));
+    EXPECT_TRUE(waitUntil([&] { return weightsOnTheServer() == QStringList{"61.3"}; }, 30000))
+        << weightsOnTheServer().join(u' ').toStdString() << next->report();
+    EXPECT_FALSE(next->log().contains(QStringLiteral("alert "))) << next->report();
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, NextRunOverBluezTest, ::testing::Values("KM72", "KM86W"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

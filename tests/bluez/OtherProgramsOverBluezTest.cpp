@@ -60,7 +60,7 @@ TEST_F(OtherProgramsOverBluezTest, ASleepingScaleIsLeftAloneAfterAnotherProgramS
 TEST_F(OtherProgramsOverBluezTest, ASleepingScaleIsLeftAloneWhileAnotherProgramScans)
 {
     // The other program's discovery runs on: a scale it heard before the app scanned is
-    // reported to the app at the next scan window only, up to 15 s later. Not this case's point.
+    // reported to the app at the next scan window only, up to 10.24 s later. Not this case's point.
     ASSERT_TRUE(bluez.useQuickTiming());
     ASSERT_TRUE(bluez.otherProgramDiscovers(true));
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM72"), kBoundScale));

@@ -311,7 +311,7 @@ TEST_P(KeptScaleOverBluezTest, IsReportedOnlyOnceItIsHeard)
     const bool anotherProgramDiscovers = GetParam();
     const QString other = QStringLiteral("C8:FD:19:0D:0E:0F");
     // A scale heard in the other program's scan window is reported to the central at the next
-    // one only, up to 15 s later: the case wants the reports, not the wait.
+    // one only, up to 10.24 s later: the case wants the reports, not the wait.
     ASSERT_TRUE(bluez.useQuickTiming());
     ASSERT_TRUE(bluez.otherProgramDiscovers(anotherProgramDiscovers));
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
@@ -340,22 +340,18 @@ INSTANTIATE_TEST_SUITE_P(Others, KeptScaleOverBluezTest, ::testing::Values(false
                              return std::string(info.param ? "AnotherProgramDiscovers" : "NobodyElseDiscovers");
                          });
 
-// Another program's discovery heard the scale before the central scanned. BlueZ reports it again
-// only in its next scan window, up to 15 s later (10.24 s of scanning, 5 s of rest): a report the
-// central saw BlueZ make a moment ago counts, and the scale is reported as the scan starts, while
-// BlueZ rests, with what it advertised.
-TEST_F(QtCentralOverBluezTest, AScaleAnotherProgramHeardAMomentAgoIsReportedAsTheScanStarts)
+// Another program's discovery, without a filter, heard the scale before the central scanned and
+// rests between its windows. The scale is reported as the scan starts, with what it advertised:
+// from the report the central saw BlueZ make a moment ago, or at its next advertisement, as the
+// central's filter joining the discovery makes BlueZ start its scan again.
+TEST_F(QtCentralOverBluezTest, AScaleAnotherProgramHeardIsReportedAsTheScanStarts)
 {
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kCentralScale));
     ASSERT_TRUE(bluez.otherProgramDiscovers(true));
     ASSERT_TRUE(waitForCentral([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 40000));
 
     central->scanForPeripherals({SimulatedScale::serviceUuid()}, true);
-    // As the scan starts: within the rest it started in, before a new window could report it again.
-    ASSERT_TRUE(waitForCentral(
-        [&] { return heardFrom.contains(kCentralScale) || bluez.scanPhase() != QLatin1String("resting"); }, 20000));
-    EXPECT_TRUE(heardFrom.contains(kCentralScale)) << "reported within the rest the scan started in";
-    EXPECT_EQ(bluez.scanPhase(), QStringLiteral("resting"));
+    ASSERT_TRUE(waitForCentral([&] { return heardFrom.contains(kCentralScale); }, 20000));
     const BleAdvertisement sent = SimulatedScaleModel::named(QStringLiteral("KM86W"))->advertisement(kCentralScale);
     EXPECT_EQ(heardFrom.value(kCentralScale).manufacturerData.value_or(QByteArray()).toHex(),
               sent.manufacturerData.value_or(QByteArray()).toHex());

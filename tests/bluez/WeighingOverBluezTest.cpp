@@ -83,27 +83,27 @@ TEST_F(BindOverBluezTest, WithTwoScalesInRangeTheTappedOneIsBoundAndConnected)
     EXPECT_TRUE(bluez.writes(kWeighingScale).isEmpty());
 }
 
-// BlueZ reports an unchanged advertisement once a scan window (10.24 s, then 5 s of rest): the
-// scale the bind page heard is connected as soon as it is tapped, within the rest, not at its next
-// report. Another
-// program discovers meanwhile (a settings panel opened), so the app's stopping and starting its
-// own discovery starts no new window: the scan goes on resting.
-TEST_F(BindOverBluezTest, AScaleTappedWhileBluezRestsBetweenScanWindowsIsConnectedAtOnce)
+// BlueZ reports an unchanged advertisement once a scan window of 10.24 s: the scale the bind page
+// heard is connected as soon as it is tapped, within the window it was reported in, not at its
+// next report. Another Qt program discovers meanwhile with the same filter, so the app's stopping
+// and starting its own discovery leaves BlueZ's merged filter as it was and starts no new window.
+TEST_F(BindOverBluezTest, AScaleTappedWithinTheWindowItWasReportedInIsConnectedAtOnce)
 {
     ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kWeighingScale));
+    ASSERT_TRUE(bluez.otherProgramDiscovers(true, {{QStringLiteral("Transport"), QStringLiteral("le")}}));
     signInAsNewUser();
     if (HasFatalFailure())
         return;
+    // A new window, and the bind page hears the scale in it.
+    const qsizetype windowsBefore = bluez.scanPhases().size();
+    ASSERT_TRUE(waitUntil([&] { return bluez.scanPhases().size() > windowsBefore; }, 40000));
+    const QStringList window = bluez.scanPhases();
     ASSERT_TRUE(waitUntil([] { return bindPageButton() != nullptr; }));
-    ASSERT_TRUE(bluez.otherProgramDiscovers(true));
-    ASSERT_TRUE(waitUntil([this] { return bluez.scanPhase() == QLatin1String("resting"); }, 40000));
 
     TestUi::tap(bindPageButton());
-    // At once: within the rest the tap came in, before a new window could report the scale again.
-    ASSERT_TRUE(waitUntil(
-        [this] { return bluez.isConnected(kWeighingScale) || bluez.scanPhase() != QLatin1String("resting"); }, 20000));
-    EXPECT_TRUE(bluez.isConnected(kWeighingScale)) << "linked within the rest the tap came in";
-    EXPECT_EQ(bluez.scanPhase(), QStringLiteral("resting"));
+    ASSERT_TRUE(waitUntil([&] { return bluez.isConnected(kWeighingScale) || bluez.scanPhases() != window; }, 20000));
+    EXPECT_TRUE(bluez.isConnected(kWeighingScale)) << "linked within the window the scale was reported in";
+    EXPECT_EQ(bluez.scanPhases(), window) << "no new window reported it again";
     ASSERT_TRUE(waitForLink(kWeighingScale, 20000)) << alertMessage().toStdString();
     EXPECT_EQ(alertMessage(), QString());
     EXPECT_EQ(weighAndWaitForTheRow(kWeighingScale, 64.8), 1);

@@ -380,11 +380,14 @@ void BluezScaleDevice::completeConnect()
         if (m_servicePaths.isEmpty())
             addGattObjects();
         m_tree.setProperty(m_path, kDevice, QStringLiteral("ServicesResolved"), true);
-        // The sessions the clients kept across the last link are switched on again.
+        // The sessions the clients kept across the last link, or opened while it was down, are
+        // registered with the scale.
         for (auto it = m_notifyClients.cbegin(); it != m_notifyClients.cend(); ++it) {
-            if (!it.value().isEmpty())
-                m_scale->notificationsChanged(
-                    QBluetoothUuid(m_tree.property(it.key(), kCharacteristic, QStringLiteral("UUID")).toString()), true);
+            if (it.value().isEmpty())
+                continue;
+            m_tree.setProperty(it.key(), kCharacteristic, QStringLiteral("Notifying"), true);
+            m_scale->notificationsChanged(
+                QBluetoothUuid(m_tree.property(it.key(), kCharacteristic, QStringLiteral("UUID")).toString()), true);
         }
         QTimer::singleShot(kStepMs, this, [this] {
             if (!m_connected)
@@ -469,7 +472,14 @@ bool BluezScaleDevice::handle(const QDBusMessage& call)
     }
     if (!path.startsWith(m_path + QLatin1Char('/')))
         return false;
-    if (!m_connected || !m_tree.contains(path)) {
+    if (!m_tree.contains(path)) {
+        refuse(call, kFailed, QStringLiteral("Not connected"));
+        return true;
+    }
+    // Sessions are the daemon's own: they are opened and ended while the link is down as well.
+    const bool session = interface == kCharacteristic
+                         && (member == QLatin1String("StartNotify") || member == QLatin1String("StopNotify"));
+    if (!m_connected && !session) {
         refuse(call, kFailed, QStringLiteral("Not connected"));
         return true;
     }
@@ -537,7 +547,8 @@ void BluezScaleDevice::startNotify(const QDBusMessage& call, const QString& path
     if (!m_switchedOnThisLink[shortUuidAt(path)].contains(call.service()))
         m_switchedOnThisLink[shortUuidAt(path)].append(call.service());
     reply(call);
-    if (first) {
+    // While the link is down the session waits: it is registered at the next link.
+    if (first && m_connected) {
         m_tree.setProperty(path, kCharacteristic, QStringLiteral("Notifying"), true);
         m_scale->notificationsChanged(uuid, true);
     }
@@ -560,8 +571,9 @@ void BluezScaleDevice::notificationsEnded(const QString& path)
 {
     m_notifyClients.remove(path);
     m_tree.setProperty(path, kCharacteristic, QStringLiteral("Notifying"), false);
-    m_scale->notificationsChanged(
-        QBluetoothUuid(m_tree.property(path, kCharacteristic, QStringLiteral("UUID")).toString()), false);
+    if (m_connected)
+        m_scale->notificationsChanged(
+            QBluetoothUuid(m_tree.property(path, kCharacteristic, QStringLiteral("UUID")).toString()), false);
 }
 
 void BluezScaleDevice::clientLeft(const QString& client)

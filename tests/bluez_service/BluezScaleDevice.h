@@ -28,6 +28,9 @@ class SimulatedScale;
 // its own, StopNotify ends only that one, a client leaving the bus ends all of its, and the scale
 // is told to stop once the last one has ended. A lost link ends none of them: Notifying stays
 // true, and BlueZ switches the scale's notifications on again at the next link, whoever makes it.
+// While the link is down (its GATT objects kept) a StartNotify is accepted and the session
+// registered at the next link, and a StopNotify ends the session all the same; only while a
+// Disconnect holds the link is a StartNotify refused.
 // Each advertisement reported sets the name it carries (a scale advertises its complete name,
 // which bluetoothd takes over any name it had); the link reads the scale's GAP Device Name once
 // its services are resolved, and that renames the device. bluetoothd stores a kept device's name

@@ -10,6 +10,9 @@
 #include <QDBusMessage>
 #include <QTextStream>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 const QString kAdapter = QStringLiteral("org.bluez.Adapter1");
@@ -24,7 +27,8 @@ constexpr int kAdvertisingMs = 150;
 constexpr int kFrameMs = 40;
 // How long a daemon that started again takes to find its adapter when nobody asks first.
 constexpr int kAdapterFoundMs = 100;
-// BlueZ's discovery on a controller: a scan window of 10.24 s, then 5 s of rest.
+// BlueZ's discovery on a controller: a scan window of 10.24 s, then 5 s of rest where no client
+// has a discovery filter; under one the next window starts at once.
 constexpr int kScanWindowMs = 10240;
 constexpr int kScanRestMs = 5000;
 // How long the controller takes to start or stop scanning before BlueZ answers.
@@ -302,9 +306,13 @@ bool BluezService::handleDiscovery(const QDBusMessage& call, const QString& clie
 {
     const QString member = call.member();
     if (member == QLatin1String("SetDiscoveryFilter")) {
-        // An empty filter clears the client's own; the others keep theirs.
+        // An empty filter clears the client's own; the others keep theirs. A client that
+        // discovers already changes the scan under way: it starts again under the new filter.
+        const QString mergedBefore = mergedFilter();
         m_discoveryClients[client].filter = qdbus_cast<QVariantMap>(call.arguments().value(0));
         reply(call);
+        if (m_advertising.isActive() && mergedFilter() != mergedBefore)
+            startScanWindow();
         return true;
     }
     if (member == QLatin1String("StartDiscovery")) {
@@ -314,9 +322,19 @@ bool BluezService::handleDiscovery(const QDBusMessage& call, const QString& clie
             refuse(call, QStringLiteral("org.bluez.Error.InProgress"), QStringLiteral("Operation already in progress"));
             return true;
         }
+        const QString mergedBefore = mergedFilter();
         session.discovering = true;
         if (m_advertising.isActive()) {
-            reply(call);  // the controller scans already
+            // The controller scans already. Where the client's filter changes the merged one,
+            // BlueZ stops the scan and starts it again under the new filter, and answers once it
+            // runs: a new window, whose duplicate filter has reported nothing yet.
+            if (mergedFilter() == mergedBefore) {
+                reply(call);
+                return true;
+            }
+            session.pending = true;
+            call.setDelayedReply(true);
+            restartScanThenReply(call, client);
             return true;
         }
         session.pending = true;
@@ -341,9 +359,13 @@ bool BluezService::handleDiscovery(const QDBusMessage& call, const QString& clie
     // The controller scans on for the others; while it rests between windows there is nothing
     // to stop. Either way BlueZ answers at once, and Discovering changes after the answer.
     if (others || m_phase == ScanPhase::Resting) {
+        const QString mergedBefore = mergedFilter();
         m_discoveryClients[client].discovering = false;
         reply(call);
         followSessions();
+        // The others' filter is in force now: the scan starts again under it.
+        if (others && m_advertising.isActive() && mergedFilter() != mergedBefore)
+            startScanWindow();
         return true;
     }
     m_discoveryClients[client].pending = true;
@@ -375,6 +397,78 @@ void BluezService::replyAfterController(const QDBusMessage& call, const QString&
     });
 }
 
+void BluezService::restartScanThenReply(const QDBusMessage& call, const QString& client)
+{
+    const auto done = [this, call, client] {
+        const auto session = m_discoveryClients.find(client);
+        if (session != m_discoveryClients.end())
+            session->pending = false;
+        if (m_advertising.isActive())
+            startScanWindow();
+        reply(call);
+    };
+    if (m_quick) {
+        done();
+        return;
+    }
+    // The controller stops its scan, then starts the new one.
+    QTimer::singleShot(2 * kControllerMs, this, [done, generation = m_generation, this] {
+        if (generation != m_generation)
+            return;
+        done();
+    });
+}
+
+QString BluezService::mergedFilter() const
+{
+    // As BlueZ merges the clients' filters: none while only clients without one discover; every
+    // device, whatever its signal, where clients with and without one discover together; else
+    // the union of the services asked for, the weakest signal any client accepts, and duplicates
+    // where any client asks for them.
+    bool regular = false;
+    bool filtered = false;
+    bool duplicates = false;
+    QStringList uuids;
+    bool everyUuid = false;
+    std::optional<int> rssi;
+    bool everyRssi = false;
+    QStringList transports;
+    for (const DiscoveryClient& c : m_discoveryClients) {
+        if (!c.discovering)
+            continue;
+        if (!narrows(c.filter)) {
+            regular = true;
+            continue;
+        }
+        filtered = true;
+        const QVariantMap& f = c.filter;
+        duplicates = duplicates || f.value(QStringLiteral("DuplicateData"), false).toBool();
+        const QStringList asked = f.value(QStringLiteral("UUIDs")).toStringList();
+        everyUuid = everyUuid || asked.isEmpty();
+        for (const QString& u : asked) {
+            if (!uuids.contains(u.toLower()))
+                uuids << u.toLower();
+        }
+        if (f.contains(QStringLiteral("RSSI")))
+            rssi = std::min(rssi.value_or(127), f.value(QStringLiteral("RSSI")).toInt());
+        else
+            everyRssi = true;
+        const QString transport = f.value(QStringLiteral("Transport"), QStringLiteral("auto")).toString();
+        if (!transports.contains(transport))
+            transports << transport;
+    }
+    if (!filtered)
+        return QString();
+    if (regular)
+        return QStringLiteral("every device dup=%1").arg(duplicates);
+    uuids.sort();
+    transports.sort();
+    return QStringLiteral("uuids=%1 rssi=%2 transport=%3 dup=%4")
+        .arg(everyUuid ? QStringLiteral("*") : uuids.join(u','),
+             everyRssi || !rssi ? QStringLiteral("*") : QString::number(*rssi), transports.join(u','))
+        .arg(duplicates);
+}
+
 void BluezService::followSessions()
 {
     bool any = false;
@@ -393,21 +487,19 @@ bool BluezService::duplicatesReported() const
     return false;
 }
 
+bool BluezService::narrows(const QVariantMap& f)
+{
+    // One that asks for nothing beyond the adapter's own scan is none. The adapter is a dual-mode
+    // one: a transport of its own limits.
+    return !f.value(QStringLiteral("UUIDs")).toStringList().isEmpty() || f.contains(QStringLiteral("RSSI"))
+           || f.contains(QStringLiteral("Pathloss")) || f.value(QStringLiteral("DuplicateData"), false).toBool()
+           || !f.value(QStringLiteral("Pattern")).toString().isEmpty()
+           || f.value(QStringLiteral("Transport"), QStringLiteral("auto")).toString() != QLatin1String("auto");
+}
+
 bool BluezService::filterInForce() const
 {
-    // BlueZ merges the filters of the clients discovering; one that asks for nothing beyond the
-    // adapter's own scan is none. The adapter is a dual-mode one: a transport of its own limits.
-    for (const DiscoveryClient& c : m_discoveryClients) {
-        if (!c.discovering)
-            continue;
-        const QVariantMap& f = c.filter;
-        if (!f.value(QStringLiteral("UUIDs")).toStringList().isEmpty() || f.contains(QStringLiteral("RSSI"))
-            || f.contains(QStringLiteral("Pathloss")) || f.value(QStringLiteral("DuplicateData"), false).toBool()
-            || !f.value(QStringLiteral("Pattern")).toString().isEmpty()
-            || f.value(QStringLiteral("Transport"), QStringLiteral("auto")).toString() != QLatin1String("auto"))
-            return true;
-    }
-    return false;
+    return !mergedFilter().isEmpty();
 }
 
 void BluezService::endSessionsOf(const QString& client)
@@ -469,6 +561,7 @@ void BluezService::stopScanning()
 void BluezService::startScanWindow()
 {
     m_phase = ScanPhase::Scanning;
+    m_phases << QStringLiteral("scanning");
     for (BluezScaleDevice* d : std::as_const(m_devices))
         d->newScanWindow();
     if (m_quick)
@@ -481,7 +574,14 @@ void BluezService::startScanWindow()
 void BluezService::nextScanPhase()
 {
     if (m_phase == ScanPhase::Scanning) {
+        // Under a discovery filter BlueZ starts the next window as soon as one ends; only an
+        // unfiltered discovery rests between them.
+        if (filterInForce()) {
+            startScanWindow();
+            return;
+        }
         m_phase = ScanPhase::Resting;
+        m_phases << QStringLiteral("resting");
         m_scanPhase.start(kScanRestMs);
     } else if (m_phase == ScanPhase::Resting) {
         startScanWindow();
@@ -585,6 +685,10 @@ bool BluezService::handleControl(const QDBusMessage& call)
         reply(call, {QString::fromLatin1(kPhases[int(m_phase)])});
         return true;
     }
+    if (member == QLatin1String("ScanPhases")) {
+        reply(call, {m_phases});
+        return true;
+    }
     if (member == QLatin1String("SetDisconnectHold")) {
         setDisconnectHold(a.value(0).toInt());
         reply(call);
@@ -596,14 +700,19 @@ bool BluezService::handleControl(const QDBusMessage& call)
         return true;
     }
     if (member == QLatin1String("OtherProgramDiscovers")) {
-        // Another program (a settings panel, bluetoothctl) on a connection of its own, without a
-        // filter.
+        // Another program (a settings panel, bluetoothctl) on a connection of its own, with the
+        // filter it gives (none when empty).
         const QString other = QStringLiteral(":other-program");
-        if (a.value(0).toBool() && m_adapterPresent && m_powered)
+        const bool scanning = m_advertising.isActive();
+        const QString mergedBefore = mergedFilter();
+        if (a.value(0).toBool() && m_adapterPresent && m_powered) {
             m_discoveryClients[other].discovering = true;
-        else
+            m_discoveryClients[other].filter = qdbus_cast<QVariantMap>(a.value(1));
+        } else
             m_discoveryClients.remove(other);
         followSessions();
+        if (scanning && m_advertising.isActive() && mergedFilter() != mergedBefore)
+            startScanWindow();
         reply(call);
         return true;
     }

@@ -25,7 +25,11 @@ class BluezScaleDevice;
 // of notifications.
 //
 // The timing is BlueZ 5.66's on a real controller unless a test asks for the quick one: a
-// discovery scans in windows of 10.24 s with 5 s of rest between them (Discovering stays true),
+// discovery scans in windows of 10.24 s, one after the other under a discovery filter (Qt always
+// sets one), with 5 s of rest between them where no client has one (Discovering stays true); a
+// client that starts or stops discovering, or sets its filter, while the scan runs for others
+// and so changes the merged filter starts the scan again, a new window (a StartDiscovery is
+// answered once it runs),
 // and the controller's duplicate filter reports each device once a window, again only when its
 // advertisement changes, unless a client's filter asks for DuplicateData (false when not given);
 // a report signals the signal strength every time while a client's filter narrows the scan, else
@@ -101,8 +105,15 @@ private:
     // Some client's discovery filter asks for duplicates: the controller's filter is off.
     bool duplicatesReported() const;
     // Some client discovering has a filter that narrows the scan (BlueZ's filtered discovery):
-    // the signal strength is then signalled at every report.
+    // the signal strength is then signalled at every report, and the windows follow each other
+    // without rest.
     bool filterInForce() const;
+    static bool narrows(const QVariantMap& filter);
+    // The filter of the clients discovering, merged as BlueZ does; empty when none has one.
+    QString mergedFilter() const;
+    // The client joined a scan under way and changed its filter: the scan starts again, a new
+    // window, and the client is answered once it runs.
+    void restartScanThenReply(const QDBusMessage& call, const QString& client);
     void endSessionsOf(const QString& client);
     // A passer-by's phone is heard: a device object of its own appears.
     void passerByHeard();
@@ -124,6 +135,7 @@ private:
     QTimer m_advertising;
     QTimer m_scanPhase;
     ScanPhase m_phase = ScanPhase::Off;
+    QStringList m_phases;  // every window and rest the controller began, in order
     QHash<QString, DiscoveryClient> m_discoveryClients;  // by unique bus name
     bool m_passersBy = false;
     int m_passersByHeard = 0;

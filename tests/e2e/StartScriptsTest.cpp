@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,54 @@ TEST_F(StartScriptsTest, TheAppScriptLeavesAStepMadeBeforeItAndNamesOnlyItsOwnDa
     EXPECT_TRUE(calls.last().contains(QStringLiteral("--api http://127.0.0.1:9/api/"))) << calls.last().toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("data folder"))) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("weighs only when stepped on"))) << output.toStdString();
+}
+
+// The app is pointed at one server for everything: the API, picture uploads and the weather
+// (with a key of the form the weather service takes), the dev server's or the one --api names;
+// an address of the user's own for uploads or the weather stays as given.
+TEST_F(StartScriptsTest, UploadsAndWeatherGoToTheServerTheAppIsPointedAt)
+{
+    // The value that follows the option in the app's call, or empty.
+    const auto valueOf = [](const QString& call, const QString& option) {
+        const QStringList words = call.split(u' ');
+        const qsizetype at = words.lastIndexOf(option);
+        return at < 0 || at + 1 >= words.size() ? QString() : words.at(at + 1);
+    };
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QString api;
+        QString upload;
+        QString weather;
+    };
+    const Case cases[] = {
+        {"the dev server", {}, QStringLiteral("http://127.0.0.1:4321/api/"), QStringLiteral("http://127.0.0.1:4321/upload"),
+         QStringLiteral("http://127.0.0.1:4321/")},
+        {"another server", {QStringLiteral("--api"), QStringLiteral("http://192.168.1.5:8080/api/")},
+         QStringLiteral("http://192.168.1.5:8080/api/"), QStringLiteral("http://192.168.1.5:8080/upload"),
+         QStringLiteral("http://192.168.1.5:8080/")},
+        {"another server, written with =", {QStringLiteral("--api=https://scales.example.org/api/")}, QString(),
+         QStringLiteral("https://scales.example.org/upload"), QStringLiteral("https://scales.example.org/")},
+        {"uploads of the user's own",
+         {QStringLiteral("--api"), QStringLiteral("http://192.168.1.5:8080/api/"), QStringLiteral("--cloud-upload"),
+          QStringLiteral("https://pictures.example.org/up")},
+         QStringLiteral("http://192.168.1.5:8080/api/"), QStringLiteral("https://pictures.example.org/up"),
+         QStringLiteral("http://192.168.1.5:8080/")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList calls = run(QStringLiteral("scripts/app.sh"), {}, c.arguments);
+        ASSERT_FALSE(calls.isEmpty());
+        const QString call = calls.last();
+        ASSERT_TRUE(call.startsWith(QStringLiteral("app "))) << call.toStdString();
+        if (!c.api.isEmpty())
+            EXPECT_EQ(valueOf(call, QStringLiteral("--api")), c.api) << call.toStdString();
+        EXPECT_EQ(valueOf(call, QStringLiteral("--cloud-upload")), c.upload) << call.toStdString();
+        EXPECT_EQ(call.count(QStringLiteral("--cloud-upload")), 1) << call.toStdString();
+        EXPECT_EQ(valueOf(call, QStringLiteral("--weather-api")), c.weather) << call.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(valueOf(call, QStringLiteral("--weather-key"))).hasMatch())
+            << call.toStdString();
+    }
 }
 
 } // namespace

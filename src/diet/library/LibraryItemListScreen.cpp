@@ -75,9 +75,11 @@ void LibraryItemListScreen::offerManualAdd()
                                 QStringLiteral("暂不添加"), {QStringLiteral("马上添加")}, [self](int index) {
                                     if (!self || index != 1 || !self->navigationController())
                                         return;
+                                    // Titled as the diary's and the plan editor's openings title it; no
+                                    // receiver: the list finds the one its records go to.
                                     self->navigationController()->pushViewController(
                                         Destinations::planPage.make(QStringLiteral("DietAndSportsManuallyAddViewController"),
-                                                                    QVariantMap()),
+                                                                    {{QStringLiteral("title"), QStringLiteral("手动添加")}}),
                                         true);
                                 });
     alert->show();

@@ -7,9 +7,10 @@
 
 namespace {
 // How long a report BlueZ made before this central's scan started counts as the device heard now:
-// BlueZ's discovery reports an unchanged advertisement once a scan window of 10.24 s, with 5 s
-// of rest between windows.
-constexpr qint64 kHeardLatelyMs = 15000;
+// BlueZ's discovery reports an unchanged advertisement once a scan window of 10.24 s. (An
+// unfiltered discovery of another program rests 5 s between windows, but this central's filter,
+// joining it, starts a new window at once, which reports the scale at its next advertisement.)
+constexpr qint64 kHeardLatelyMs = 10240;
 } // namespace
 
 QtBleCentral::QtBleCentral(const QString& cachesFolder, QObject* parent) : BleCentral(parent), m_names(cachesFolder)
@@ -117,7 +118,7 @@ void QtBleCentral::found(const QBluetoothDeviceInfo& info)
     // A device BlueZ keeps, with whatever signal strength it last had (kept for as long as any
     // program discovers): no sighting, as a scale asleep must not be connected, unless the watch
     // saw BlueZ report it a moment ago for another program's discovery, while this central did
-    // not scan. BlueZ would report it again only in its next scan window, up to 15 s away; what
+    // not scan. BlueZ would report it again only in its next scan window, up to 10.24 s away; what
     // this central's own scan heard, it has told already.
     m_keptAtStart.insert(id, info);
     const std::optional<qint64> sinceHeard = m_watch->msSinceHeard(id);
@@ -211,7 +212,7 @@ void QtBleCentral::connectPeripheral(BlePeripheral* peripheral)
 {
     for (QtBlePeripheral* p : std::as_const(m_peripherals)) {
         if (p == peripheral) {
-            p->connectToDevice();
+            p->connectToDevice(m_watch->isConnected(p->identifier()));
             return;
         }
     }

@@ -24,7 +24,7 @@ class QtBlePeripheral;
 // BlueZ keeps from earlier (a scale connected before), with the signal strength BlueZ last heard
 // while any program discovered, or none: only a device heard now is a sighting, so those reports
 // are left out, whatever other programs do with the adapter, unless the watch saw BlueZ report
-// the device for another program's discovery while this central did not scan, in the last 15 s,
+// the device for another program's discovery while this central did not scan, in the last 10.24 s,
 // with no link made to it since: BlueZ reports an unchanged advertisement only once a scan
 // window. One more exception: a device BlueZ holds a link to (an earlier run's, or one an earlier
 // run asked for that BlueZ made after it ended) sends no advertisement while the link is up; it

@@ -51,7 +51,7 @@ QString QtBlePeripheral::identifier() const
     return identifierOf(m_info);
 }
 
-void QtBlePeripheral::connectToDevice()
+void QtBlePeripheral::connectToDevice(bool linkAlreadyUp)
 {
     if (m_controller && m_controller->state() != QLowEnergyController::UnconnectedState) {
         // A link that is ending (its notifications being stopped, or BlueZ holding it after
@@ -69,6 +69,7 @@ void QtBlePeripheral::connectToDevice()
     m_reachedConnected = false;
     m_cancelled = false;
     m_connectOnceEnded = false;
+    m_tookUpLink = linkAlreadyUp;
     m_lastError.clear();
     connect(m_controller, &QLowEnergyController::stateChanged, this, &QtBlePeripheral::onControllerState);
     connect(m_controller, &QLowEnergyController::errorOccurred, this,
@@ -157,7 +158,13 @@ void QtBlePeripheral::configurationRefused()
     }
     // No readings would come over this link: it ends, and the link is made again.
     m_lastError = QStringLiteral("The scale's notifications could not be switched on.");
+    const bool remake = std::exchange(m_tookUpLink, false);
     disconnectFromDevice();
+    // A link that was up before this connection is one BlueZ holds after another client's
+    // Disconnect (a run that has just quit): it refuses the switch-on until the link is down,
+    // and is free the moment it is. The link is made again then, once, as an attempt of its own.
+    if (remake)
+        m_connectOnceEnded = true;
 }
 
 void QtBlePeripheral::abandonLink()
@@ -197,7 +204,7 @@ void QtBlePeripheral::onControllerState(QLowEnergyController::ControllerState st
             m_cancelled = false;
             QTimer::singleShot(0, this, [this] {
                 if (!hasLink())
-                    connectToDevice();
+                    connectToDevice(false);
             });
             return;
         }

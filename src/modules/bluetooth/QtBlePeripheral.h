@@ -35,7 +35,9 @@
 // answers a Connect with success at once and refuses StartNotify. A connection asked for while
 // a link of this peripheral is ending is therefore made once the end has come, and the end is not
 // told: it is the new attempt's. A switch-on BlueZ refuses ends the link, told as lost, so that it
-// is made anew: no reading would come over it. (Qt tells a switch-on or -off that went through
+// is made anew: no reading would come over it. Where the connection took over a link BlueZ held
+// already, the refusal is BlueZ letting that link go after another client's Disconnect: the link is
+// made again the moment it is down, as a connection asked for while it ended. (Qt tells a switch-on or -off that went through
 // only when the characteristic's Notifying changes, which it does not where BlueZ kept the
 // session from an earlier link.)
 class QtBlePeripheral : public BlePeripheral
@@ -60,8 +62,8 @@ public:
     void setNotifyValue(bool enabled, BleCharacteristic* characteristic) override;
     void writeValue(const QByteArray& value, BleCharacteristic* characteristic, BleWriteType type) override;
 
-    // Used by the central.
-    void connectToDevice();
+    // Used by the central. `linkAlreadyUp`: BlueZ held a link to the device when it was asked.
+    void connectToDevice(bool linkAlreadyUp);
     // A link or an attempt of this peripheral's is under way.
     bool hasLink() const { return m_controller && m_controller->state() != QLowEnergyController::UnconnectedState; }
     // True when a connection or an attempt was under way; either is then reported lost.
@@ -97,6 +99,8 @@ private:
     bool m_cancelled = false;
     // Asked to connect while the link was ending: a new controller once it has ended.
     bool m_connectOnceEnded = false;
+    // The connection took over a link BlueZ already held.
+    bool m_tookUpLink = false;
 
     int m_stopsPending = 0;  // notifications being stopped before the link ends
     QString m_lastError;

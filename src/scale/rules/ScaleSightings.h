@@ -13,8 +13,9 @@ class BlePeripheral;
 
 // The scales the link has heard lately, by address, so that the one the user chooses after
 // hearing it (tapped on the bind page) is connected at once. A system that reports an unchanged
-// advertisement only once a scan window (BlueZ: about once in 15 s) may not report it again
-// for a long while. A sighting lasts as long as that; a connection uses it up.
+// advertisement only once a scan window (BlueZ under the link's discovery filter: once in
+// 10.24 s, the windows back to back) may not report it again for a long while. A sighting lasts
+// as long as that; a connection uses it up.
 class ScaleSightings
 {
 public:
@@ -26,7 +27,7 @@ public:
     };
 
     // How long a scale heard counts as awake and in range.
-    static constexpr qint64 lastsMs = 15000;
+    static constexpr qint64 lastsMs = 10240;
     // Scales heard at once in a crowded room: the oldest sighting gives way.
     static constexpr int capacity = 16;
 

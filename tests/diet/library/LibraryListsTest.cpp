@@ -10,7 +10,9 @@
 #include "diet/rules/LibraryReceiverWalk.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/FittingLabel.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/PullRefreshControl.h"
@@ -224,6 +226,31 @@ TEST_F(LibraryListsTest, ASearchThatFindsNothingOffersManualRecords)
     }
     searchFor(openList(listFoods(1, 1)), "");
     EXPECT_EQ(takeAlert(), "请输入想要搜索的内容！");
+}
+
+// The manual record list a search without results offers is titled as from the diary: its bar
+// says "手动添加".
+TEST_F(LibraryListsTest, TheManualRecordListASearchOffersIsTitled)
+{
+    server.on("PUT", path("select_foods.json"), ok({{"foods", QVariantList{}}, {"page", "1"}}));
+    server.on("PUT", path("get_history_for_food.json"), ok({{"history_ary", QVariantList{}}}));
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        useHeight(height);
+        openList(listFoods(1, 2));
+        searchFor(list, QStringLiteral("炒冰"));
+        ASSERT_TRUE(waitForAlert());
+        takeAlert(1);
+        ASSERT_NE(top(), list);
+        EXPECT_EQ(top()->title(), QStringLiteral("手动添加"));
+        QWidget* barTitle = stack->navigationBar()->titleLabel();
+        EXPECT_TRUE(barTitle->isVisible());
+        EXPECT_EQ(TestUi::text(barTitle), QStringLiteral("手动添加")) << "the bar shows the title";
+        ASSERT_TRUE(QTest::qWaitFor([this] { return top()->findChild<QWidget*>("loadAnimationView") == nullptr; }, 5000));
+        TestUi::saveScreenshot(&window, QStringLiteral("library_manual_add_from_search_%1").arg(height));
+        stack->popToRootViewController(false);
+        TestUi::settle();
+    }
 }
 
 TEST_F(LibraryListsTest, AFailedSearchLeavesPagingOnTheShownList)
