@@ -4,6 +4,7 @@
 #include "app/PreferencesRecovery.h"
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
+#include "people/rules/CommonHelpProfile.h"
 #include "platform/foundation/AlertOwed.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
