@@ -11,6 +11,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/UiLog.h"
 
 Window* SignInScreenRoute::windowOf(QWidget* screen)
 {
@@ -36,12 +37,14 @@ void SignInScreenRoute::showNewSignInScreen(QWidget* screen)
 
 void SignInScreenRoute::signOutAfterSessionKicked(QWidget* screen)
 {
+    qCInfo(lcUi) << "the session ended: the account signed in on another device";
     CommonHelp::doSomethingWhenCancle();
     showNewSignInScreen(screen);
 }
 
 void SignInScreenRoute::signOutByUser(QWidget* screen)
 {
+    qCInfo(lcUi) << "the session ended: the user signed out";
     ChatClient::sharedClient()->asyncLogoff();
     Application::setApplicationIconBadgeNumber(0);
     PushClient::setAlias(QStringLiteral(""), CommonHelp::tagsAliasCallback);
