@@ -7,7 +7,6 @@
 #include "scale/rules/StoreBoundScaleStore.h"
 #include "scale/rules/StoreScaleUserSource.h"
 
-
 namespace {
 
 struct ScaleLinkPresentation {
