@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AppLog.h"
 #include "app/AppScreens.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/FirstWindowQuit.h"
@@ -69,9 +70,10 @@ int main(int argc, char** argv)
     if (AppSettings::value(QStringLiteral("screen"), QStringLiteral("QUENVAR_SCREEN")) == QLatin1String("480"))
         ScreenProfile::setHeight(480);
 
+    qCInfo(lcApp).noquote() << "starting in" << AppHome::path();
     QString backendError;
     if (!BleBackend::installFromSettings(&backendError))
-        QTextStream(stderr) << "quenvar: " << backendError << " (using the Bluetooth adapter instead)\n";
+        qCWarning(lcApp).noquote() << backendError << "(using the Bluetooth adapter instead)";
     AlertViewScaleAlerts::installForScaleLinks();
 
     AppScreens::install();

@@ -2,6 +2,7 @@
 
 #include "api/QQIdentityProof.h"
 
+#include "api/ApiLog.h"
 #include "api/DeviceIdentity.h"
 #include "api/DeviceTokens.h"
 #include "api/FormWriter.h"
@@ -16,6 +17,7 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/HttpReply.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NullMarker.h"
@@ -34,6 +36,32 @@
 #include <cmath>
 
 namespace {
+
+// A request that did not go through is logged with where it went and the server's or the
+// transport's code: never its parameters (a query may carry the session key) nor the answer.
+HttpSession::AcceptedHandler loggingRefusals(const QString& path, HttpSession::AcceptedHandler onReply)
+{
+    return [where = QUrl(path).path(), onReply = std::move(onReply)](const JsonReplyReader::Reply& reply) {
+        if (reply.httpStatus != 200) {
+            qCInfo(lcApi).noquote() << where << "answered with HTTP status" << reply.httpStatus;
+        } else if (const ReplyEnvelope envelope(reply.body); !envelope.isSuccess()) {
+            qCInfo(lcApi).noquote() << where << "refused with code" << envelope.status().code;
+        }
+        if (onReply)
+            onReply(reply);
+    };
+}
+
+HttpSession::FailureHandler loggingFailures(const QString& path, HttpSession::FailureHandler onFailure)
+{
+    return [where = QUrl(path).path(), onFailure = std::move(onFailure)](const ClientError& error) {
+        // A request the app itself cancelled did not fail.
+        if (error.domain() != ClientError::networkErrorDomain() || error.code() != HttpReply::OperationCanceledError)
+            qCInfo(lcApi).noquote() << where << "failed:" << error.domain() << error.code();
+        if (onFailure)
+            onFailure(error);
+    };
+}
 
 constexpr qint64 diskCacheBytes = 50 * 1024 * 1024;
 
@@ -221,7 +249,8 @@ std::shared_ptr<RequestTask> QuenvarClient::sendForm(Verb verb, const QString& p
         request.body = encoded;
         break;
     }
-    return m_session->send(std::move(request), std::move(onReply), std::move(onFailure));
+    return m_session->send(std::move(request), loggingRefusals(path, std::move(onReply)),
+                           loggingFailures(path, std::move(onFailure)));
 }
 
 HttpSession::FailureHandler QuenvarClient::failureTo(std::shared_ptr<const ClientCompletionBlock> block)
@@ -265,16 +294,17 @@ std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, Q
     const QString sentKey = params.value(QStringLiteral("terminal_user_session_key")).toString();
     return session->send(
         std::move(request),
-        [shared, oneOff, sentKey](const JsonReplyReader::Reply& reply) {
-            if (oneOff)
-                oneOff->deleteLater();
-            deliverEnvelope(reply, SuccessResult::DataUnchanged, *shared, sentKey);
-        },
-        [fail = failureTo(shared), oneOff](const ClientError& error) {
+        loggingRefusals(path,
+                        [shared, oneOff, sentKey](const JsonReplyReader::Reply& reply) {
+                            if (oneOff)
+                                oneOff->deleteLater();
+                            deliverEnvelope(reply, SuccessResult::DataUnchanged, *shared, sentKey);
+                        }),
+        loggingFailures(path, [fail = failureTo(shared), oneOff](const ClientError& error) {
             if (oneOff)
                 oneOff->deleteLater();
             fail(error);
-        });
+        }));
 }
 
 void QuenvarClient::deliverEnvelope(const JsonReplyReader::Reply& reply, SuccessResult success,

@@ -1,8 +1,9 @@
 #include "api/SessionEnd.h"
 
+#include "api/ApiLog.h"
+
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcSessionEnd, "quenvar.api.sessionend", QtWarningMsg)
 
 namespace {
 SessionEnd::Handler& installed()
@@ -19,7 +20,7 @@ void SessionEnd::setHandler(Handler handler)
 
 void SessionEnd::report(const QString& words)
 {
-    qCDebug(lcSessionEnd) << "session ended:" << words;
+    qCDebug(lcApi) << "session ended:" << words;
     // A copy: the handler may install another while it runs.
     const Handler handler = installed();
     if (handler)

@@ -1,5 +1,6 @@
 #include "app/DamagedFileAlert.h"
 
+#include "app/AppLog.h"
 #include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/AlertView.h"
 #include "ui/Localizable.h"
@@ -14,6 +15,7 @@ namespace {
 
 void show(const QString& textKey, std::function<void()> answered = {})
 {
+    qCWarning(lcApp).noquote() << "a damaged file was set aside and the user told:" << textKey;
     (new AlertView(Localizable::text(QStringLiteral("warm_alert")), Localizable::text(textKey),
                    Localizable::text(QStringLiteral("ok")), {},
                    [answered](int) {

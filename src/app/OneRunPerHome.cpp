@@ -1,5 +1,7 @@
 #include "app/OneRunPerHome.h"
 
+#include "app/AppLog.h"
+
 #include "platform/foundation/HomeHandOver.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include <QTextStream>
 #include <QWidget>
 
-Q_LOGGING_CATEGORY(lcOneRun, "quenvar.onerun", QtWarningMsg)
 
 namespace OneRunPerHome {
 
@@ -47,7 +48,7 @@ bool take(const QString& home, int* exitCode)
         QString error;
         held().handOver = HomeHandOver::listen(home, &error);
         if (!held().handOver)
-            qCWarning(lcOneRun) << "later starts on this home cannot reach this run:" << error;
+            qCWarning(lcApp) << "later starts on this home cannot reach this run:" << error;
         return true;
     }
     QTextStream err(stderr);
@@ -94,7 +95,7 @@ void bringUpForLaterStarts(QWidget* window)
         shown->show();
         shown->raise();
         shown->activateWindow();
-        qCInfo(lcOneRun) << "window brought up for a later start";
+        qCInfo(lcApp) << "window brought up for a later start";
     });
 }
 

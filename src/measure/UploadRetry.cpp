@@ -1,6 +1,7 @@
 #include "measure/UploadRetry.h"
 
 #include "api/QuenvarClient.h"
+#include "measure/rules/MeasureLog.h"
 #include "platform/foundation/ChangeNotice.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ void UploadRetry::lost()
     m_due = true;
     if (m_timer.isActive())
         return;
+    qCInfo(lcMeasure) << "an upload got no answer; the unsent weighings go again in" << m_wait << "ms";
     m_timer.start(m_wait);
     m_wait = std::min(m_wait * 2, longestWaitMilliseconds);
 }

@@ -4,6 +4,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/DiskFlush.h"
 #include "store/StoreDurability.h"
+#include "store/StoreLog.h"
 #include "store/StoreSchema.h"
 #include "store/StoreTakeOver.h"
 
@@ -134,6 +135,8 @@ void QuenvarDBManager::connect()
             reading = readingOf(*m_dataBase);
         }
         m_unreadable = reading == Reading::Failed;
+        if (m_unreadable)
+            qCWarning(lcStore) << "the store cannot be read now:" << m_name;
         if (reading == Reading::Damaged) {
             StoreDurability::release(m_name);
             m_dataBase->close();
@@ -141,6 +144,10 @@ void QuenvarDBManager::connect()
             aside = takeOver.setAside();
             // It could not be moved: it stays, what can be read of it is read, and nothing it
             // holds is taken as gone.
+            if (!aside.isEmpty())
+                qCWarning(lcStore) << "the store is damaged:" << m_name << "set aside as" << aside;
+            else
+                qCWarning(lcStore) << "the store is damaged and could not be moved aside:" << m_name;
             if (aside.isEmpty()) {
                 m_unreadable = true;
                 if (!damagedUnopened)
@@ -162,10 +169,16 @@ void QuenvarDBManager::connect()
         // (StoreDurability); SQLite copies a long log back by itself.
         m_dataBase->executeUpdate(QStringLiteral("PRAGMA journal_mode=WAL"));
         m_dataBase->executeUpdate(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        if (!aside.isEmpty())
-            m_takeOverToTell = m_keptAtTakeOver = takeOver.carryInto(*m_dataBase, aside);
-        else
+        if (!aside.isEmpty()) {
+            const int kept = takeOver.carryInto(*m_dataBase, aside);
+            m_takeOverToTell = m_keptAtTakeOver = kept;
+            if (kept < 0)
+                qCWarning(lcStore) << "the take-over from" << aside << "could not be committed; it stays owed";
+            else
+                qCInfo(lcStore) << "the new store took over the weighings of" << kept << "people from" << aside;
+        } else {
             m_takeOverToTell = takeOver.alertOwed();
+        }
         bool number = false;
         const int takenBack = earlierLogAlert(m_name).owed().value_or(QString()).toInt(&number);
         if (number)

@@ -3,9 +3,9 @@
 #include "platform/foundation/DiskFlush.h"
 #include "store/QuenvarDBManager.h"
 #include "store/SqliteDatabase.h"
+#include "store/StoreLog.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
@@ -13,8 +13,6 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
-
-Q_LOGGING_CATEGORY(lcStoreDurability, "quenvar.store.durability", QtWarningMsg)
 
 namespace {
 
@@ -44,7 +42,7 @@ Flush failedOrAgain(const SqliteDatabase& connection)
     const int error = connection.lastSystemError();
     if (error == EMFILE || error == ENFILE)
         return Flush::Again;
-    qCWarning(lcStoreDurability) << "the store's commits could not be kept:" << connection.lastErrorMessage();
+    qCWarning(lcStore) << "the store's commits could not be kept:" << connection.lastErrorMessage();
     return Flush::Failed;
 }
 
@@ -81,7 +79,7 @@ Flush keepCommitsOf(const QString& database)
     case SqliteDatabase::Checkpoint::Whole:
         return Flush::Kept;
     case SqliteDatabase::Checkpoint::Partly:
-        qCDebug(lcStoreDurability) << "the log could not all go back now; asked again";
+        qCDebug(lcStore) << "the log could not all go back now; asked again";
         return Flush::Again;
     case SqliteDatabase::Checkpoint::Failed:
         break;

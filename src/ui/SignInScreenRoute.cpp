@@ -11,13 +11,13 @@
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/UiLog.h"
 
 #include "platform/foundation/UserDefaults.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcSignInRoute, "quenvar.ui.signinroute", QtWarningMsg)
 
 Window* SignInScreenRoute::windowOf(QWidget* screen)
 {
@@ -62,7 +62,7 @@ void SignInScreenRoute::endSession(QWidget* screen, const QString& words)
     // on show already, with what was said the first time.
     if (!signedIn && window && signInRootMadeLast() && window->rootViewController() == signInRootMadeLast())
         return;
-    qCInfo(lcSignInRoute) << "session ended" << (signedIn ? "while signed in" : "with no session on");
+    qCInfo(lcUi) << "session ended" << (signedIn ? "while signed in" : "with no session on");
     if (signedIn && window)
         window->closeOverlays();
     CommonHelp::doSomethingWhenCancle(words);

@@ -125,7 +125,7 @@ public:
     static QProcessEnvironment telling()
     {
         QProcessEnvironment variables;
-        variables.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quenvar.onerun.info=true"));
+        variables.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quenvar.app.info=true"));
         return variables;
     }
 

@@ -1,5 +1,6 @@
 #include "account/rules/ChatSignIn.h"
 
+#include "account/rules/AccountLog.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "platform/sdk/ChatClient.h"
 #include "store/QuenvarUserDefault.h"
@@ -60,8 +61,12 @@ void ChatSignIn::login(const QString& username, const QString& password, std::sh
                 self->finishSignIn();
                 return;
             }
-            if (error && error->code == ChatError::UserNotFound && !attempt->registered)
+            if (error && error->code == ChatError::UserNotFound && !attempt->registered) {
+                qCInfo(lcAccount) << "the chat service knows no such account; registering it";
                 self->registerThenLogin(username, password, attempt);
+            } else if (error) {
+                qCInfo(lcAccount) << "the chat service refused the sign-in with code" << error->code;
+            }
         });
 }
 
@@ -71,8 +76,12 @@ void ChatSignIn::registerThenLogin(const QString& username, const QString& passw
     QPointer<ChatSignIn> self(this);
     m_client->asyncRegisterNewAccount(
         username, password, [self, attempt](const QString& username, const QString& password, const std::optional<ChatError>& error) {
-            if (self && !self->signedOutSince(*attempt) && (!error || error->code == ChatError::UserAlreadyExists))
+            if (!self || self->signedOutSince(*attempt))
+                return;
+            if (!error || error->code == ChatError::UserAlreadyExists)
                 self->login(username, password, attempt);
+            else
+                qCInfo(lcAccount) << "the chat service refused the registration with code" << error->code;
         });
 }
 

@@ -1,5 +1,6 @@
 #include "modules/network/QtReplyReader.h"
 
+#include "modules/network/NetworkLog.h"
 #include "modules/network/QtRequestSender.h"
 
 #include <QNetworkReply>
@@ -134,6 +135,9 @@ void QtReplyReader::end()
     if (!m_aborted && moves()) {
         const HttpRedirect::Step step = *m_redirect;
         if (step.refusal != HttpRedirect::Refusal::None) {
+            // Where it came from without its query, which may carry a key.
+            const QString from = m_request.url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+            qCInfo(lcNetwork).noquote() << "a redirect from" << from << "was refused, reason" << int(step.refusal);
             emit ended(refused(step.refusal));
             return;
         }

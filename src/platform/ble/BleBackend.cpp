@@ -1,6 +1,7 @@
 #include "platform/ble/BleBackend.h"
 
 #include "platform/ble/BleCentralMaker.h"
+#include "platform/ble/BleLog.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScale.h"
 #include "platform/ble/SimulatedScaleControl.h"
@@ -9,8 +10,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/LoadableModule.h"
-
-#include <QTextStream>
 
 namespace {
 
@@ -48,7 +47,7 @@ BleCentral* BleBackend::createCentral(QObject* parent)
     QString error;
     if (BleCentralMaker* maker = LoadableModule::loadAs<BleCentralMaker>(moduleFileName(), &error))
         return maker->createCentral(AppHome::filePath(QStringLiteral("Caches")), parent);
-    QTextStream(stderr) << "quenvar: no Bluetooth: " << error << "\n";
+    qCWarning(lcBle).noquote() << "no Bluetooth:" << error;
     return new UnavailableBleCentral(error, parent);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ble/SimulatedScaleControl.h"
 
+#include "platform/ble/BleLog.h"
 #include "platform/ble/SimulatedScale.h"
 
 #include "platform/foundation/FileReading.h"
@@ -53,8 +54,7 @@ void SimulatedScaleControl::poll()
     noteTaken(text);
     const std::optional<Step> step = parse(text);
     if (!step) {
-        QTextStream(stderr) << "quenvar: the scale control file " << m_path << " holds \"" << text.trimmed()
-                            << "\", not \"KG OHMS\"\n";
+        qCWarning(lcBle) << "the scale control file" << m_path << "holds" << text.trimmed() << "not \"KG OHMS\"";
         return;
     }
     m_scale->setWeight(step->weight);

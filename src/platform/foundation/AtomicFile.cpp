@@ -3,6 +3,7 @@
 #include "platform/foundation/BackgroundClose.h"
 #include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/KillPoint.h"
+#include "platform/foundation/FoundationLog.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -553,8 +554,8 @@ KeptOffThisThread::~KeptOffThisThread()
     const QStringList files = offThreadWrites.files.files;
     DiskFlush::later(std::exchange(offThreadWrites.files, {}), [files](bool kept) {
         if (!kept)
-            QTextStream(stderr) << "quenvar: " << files.join(QStringLiteral(", "))
-                                << " may not outlive a power cut: the disk did not take them\n";
+            qCWarning(lcFoundation).noquote() << files.join(QStringLiteral(", "))
+                                              << "may not outlive a power cut: the disk did not take them";
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/foundation/HomeHandOver.h"
 
+#include "platform/foundation/FoundationLog.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -16,7 +18,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcHandOver, "quenvar.handover", QtWarningMsg)
 
 namespace {
 
@@ -108,16 +109,16 @@ void HomeHandOver::accept()
         }
         ucred peer{};
         if (!peerOf(connection, peer) || peer.uid != ::getuid()) {
-            qCWarning(lcHandOver) << "refused a start of another user";
+            qCWarning(lcFoundation) << "refused a start of another user";
             ::close(connection);
             continue;
         }
-        qCInfo(lcHandOver) << "bringing the window up for the start of process" << peer.pid;
+        qCInfo(lcFoundation) << "bringing the window up for the start of process" << peer.pid;
         if (m_bringUp)
             m_bringUp();
         // A few bytes into an empty socket: they fit at once.
         if (::send(connection, kShown, sizeof kShown - 1, MSG_NOSIGNAL) != ssize_t(sizeof kShown - 1))
-            qCInfo(lcHandOver) << "the later start left before its answer";
+            qCInfo(lcFoundation) << "the later start left before its answer";
         ::close(connection);
     }
 }

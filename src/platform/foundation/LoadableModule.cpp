@@ -1,11 +1,12 @@
 #include "platform/foundation/LoadableModule.h"
 
+#include "platform/foundation/FoundationLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
-#include <QTextStream>
 
 #include <dlfcn.h>
 
@@ -77,5 +78,5 @@ bool LoadableModule::preload(const QString& fileName)
 
 void LoadableModule::sayMissing(const char* what, const QString& error)
 {
-    QTextStream(stderr) << "quenvar: no " << what << ": " << error << "\n";
+    qCWarning(lcFoundation).noquote() << "no" << QString::fromLatin1(what) + u':' << error;
 }

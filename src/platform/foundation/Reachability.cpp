@@ -1,5 +1,6 @@
 #include "platform/foundation/Reachability.h"
 
+#include "platform/foundation/FoundationLog.h"
 #include "platform/foundation/NetworkManagerState.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ void Reachability::startBackend()
     const bool before = reachable();
     m_system = new NetworkManagerState(QString(), this);
     connect(m_system, &NetworkManagerState::reachabilityChanged, this, [this](bool now) {
+        qCInfo(lcFoundation) << "the system says the network is" << (now ? "reachable" : "gone");
         if (!m_forced)
             emit reachabilityChanged(now);
     });

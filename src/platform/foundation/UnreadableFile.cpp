@@ -1,5 +1,6 @@
 #include "platform/foundation/UnreadableFile.h"
 
+#include "platform/foundation/FoundationLog.h"
 #include "platform/foundation/KillPoint.h"
 
 #include <QDateTime>
@@ -25,8 +26,9 @@ Moved& moved()
     return m;
 }
 
-void noteMoved(const QString& path)
+void noteMoved(const QString& path, const QString& aside)
 {
+    qCWarning(lcFoundation).noquote() << "a file that does not read was set aside:" << path << "kept as" << aside;
     Moved& m = moved();
     QMutexLocker lock(&m.mutex);
     m.paths.append(path);
@@ -55,7 +57,7 @@ QString moveAside(const QString& path)
     const QString aside = freeAsidePath(path);
     if (!QFile::rename(path, aside))
         return QString();
-    noteMoved(path);
+    noteMoved(path, aside);
     return aside;
 }
 
@@ -66,7 +68,7 @@ QString keepCopyAside(const QString& path)
     if (::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0
         && !QFile::copy(path, aside))
         return QString();
-    noteMoved(path);
+    noteMoved(path, aside);
     return aside;
 }
 
@@ -77,7 +79,7 @@ bool moveDatabaseAsideTo(const QString& path, const QString& aside)
     if (!movedThere() && isThere(path)) {
         if (!QFile::rename(path, aside))
             return false;
-        noteMoved(path);
+        noteMoved(path, aside);
         KillPoint::reach("database-moved-before-its-logs");
     }
     // Logs beside a database at the path are its own: only those left without one are moved.

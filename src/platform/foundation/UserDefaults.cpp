@@ -4,6 +4,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/FileReading.h"
+#include "platform/foundation/FoundationLog.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NullMarker.h"
@@ -217,7 +218,7 @@ struct UserDefaults::Home {
         const bool held = stamp && bytes == stampedBytes && stampOf(encodedPath) == stamp;
         const AtomicFile::NoDiskWait noWait;
         if (!held && !AtomicFile::writeUnlessHeld(path, bytes.constData(), bytes.size(), &error)) {
-            QTextStream(stderr) << "quenvar: the preferences were not saved (" << error << ")\n";
+            qCWarning(lcFoundation).noquote() << "the preferences were not saved (" + error + u')';
             return;
         }
         set.clear();
@@ -248,8 +249,8 @@ struct UserDefaults::Home {
 
     static void notKept(const QString& path)
     {
-        QTextStream(stderr) << "quenvar: the preferences may not outlive a power cut (" << path
-                            << " could not be flushed to the disk)\n";
+        qCWarning(lcFoundation).noquote() << "the preferences may not outlive a power cut (" + path
+                                                 + " could not be flushed to the disk)";
     }
 };
 

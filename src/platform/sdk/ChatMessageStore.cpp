@@ -8,6 +8,7 @@
 #include "platform/foundation/SqliteReadingCopy.h"
 #include "platform/foundation/SqliteVerdict.h"
 #include "platform/foundation/UnreadableFile.h"
+#include "platform/sdk/SdkLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,6 +239,8 @@ void ChatMessageStore::openOrSalvage()
         return;
     }
     KillPoint::reach("chat-store-salvage-committed");
+    qCWarning(lcSdk).noquote() << "the damaged chat store was set aside as" << aside << "and"
+                               << documents.size() << "messages kept";
     setAside().post();
     salvage.done();
 }

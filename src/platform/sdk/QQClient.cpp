@@ -4,11 +4,9 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/sdk/QQAccessToken.h"
+#include "platform/sdk/SdkLog.h"
 
-#include <QLoggingCategory>
 #include <QUuid>
-
-Q_LOGGING_CATEGORY(lcQQClient, "quenvar.sdk.qq", QtWarningMsg)
 
 QQClient::QQClient()
 {
@@ -68,8 +66,8 @@ void QQClient::grant(const QString& openId, const QDateTime& expirationDate)
     QString error;
     const QByteArray key = keyFile.isEmpty() ? QByteArray() : QQAccessToken::keyFrom(keyFile, &error);
     if (key.isEmpty())
-        qCInfo(lcQQClient) << "QQ grants a token no server can check:"
-                           << (keyFile.isEmpty() ? QStringLiteral("no qq-key-file is set") : error);
+        qCInfo(lcSdk) << "QQ grants a token no server can check:"
+                      << (keyFile.isEmpty() ? QStringLiteral("no qq-key-file is set") : error);
     completeAuthorization(key.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces)
                                         : QQAccessToken::make(key, openId, expirationDate),
                           openId, expirationDate);

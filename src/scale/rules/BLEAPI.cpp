@@ -12,6 +12,7 @@
 #include "scale/rules/ScaleAddressReader.h"
 #include "scale/rules/ScaleAlerts.h"
 #include "scale/rules/ScaleHex.h"
+#include "scale/rules/ScaleLog.h"
 #include "scale/rules/ScaleModelTable.h"
 #include "scale/rules/ScaleUserSource.h"
 #include "store/PropertyListFolder.h"
@@ -238,6 +239,7 @@ void BLEAPI::disconnectBLE()
 
 void BLEAPI::centralStateChanged(BleCentralState state)
 {
+    qCInfo(lcScale) << "Bluetooth is" << (state == BleCentralState::PoweredOn ? "on" : "not on");
     if (state == BleCentralState::PoweredOn) {
         sendLinkEvent(std::nullopt, kBluetoothOn);
         if (m_state == 0 || m_state == 1)
@@ -297,6 +299,7 @@ void BLEAPI::didConnectPeripheral(BlePeripheral* peripheral)
     if (!isCurrent(peripheral))
         return;
     m_failureAlerted = false;
+    qCInfo(lcScale).noquote() << "connected to the scale" << peripheral->identifier();
     m_currentPeripheral->didConnect();
     if (BLEAPIDelegate* listener = m_bleapiDelegate.get())
         listener->GetBLEData20(std::nullopt, kConnected);
@@ -314,8 +317,11 @@ void BLEAPI::didFailToConnectPeripheral(BlePeripheral* peripheral)
     }
     // Back to idle, and try again like after a lost connection.
     m_state = 0;
-    if (isCurrent(peripheral))
+    if (isCurrent(peripheral)) {
+        qCInfo(lcScale).noquote() << "could not connect to the scale" << peripheral->identifier()
+                                  << "; trying again in" << m_reconnectDelay << "ms";
         scheduleReconnect();
+    }
 }
 
 void BLEAPI::didDisconnectPeripheral(BlePeripheral* peripheral)
@@ -324,6 +330,8 @@ void BLEAPI::didDisconnectPeripheral(BlePeripheral* peripheral)
     if (!isCurrent(peripheral))
         return;
     m_linkUnderWay = false;
+    qCInfo(lcScale).noquote() << "lost the scale" << peripheral->identifier() << "; reconnecting in"
+                              << m_reconnectDelay << "ms";
     emit linkEnded();
     m_currentPeripheral->didDisconnect();
     sendLinkEvent(std::nullopt, kScaleLost);

@@ -3,10 +3,9 @@
 #include "platform/ble/BleBackend.h"
 #include "scale/rules/ClientScaleDeviceService.h"
 #include "scale/rules/ScaleAlerts.h"
+#include "scale/rules/ScaleLog.h"
 #include "scale/rules/StoreBoundScaleStore.h"
 #include "scale/rules/StoreScaleUserSource.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -26,7 +25,7 @@ class LoggedScaleAlerts : public ScaleAlerts
 public:
     int showAlert(const QString& title, const QString& message, const QString&) override
     {
-        qWarning().noquote() << "scale link alert, no alert views installed:" << title << message;
+        qCWarning(lcScale).noquote() << "scale link alert, no alert views installed:" << title << message;
         return ++m_next;
     }
     bool isVisible(int) const override { return false; }

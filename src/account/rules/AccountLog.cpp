@@ -1,0 +1,3 @@
+#include "account/rules/AccountLog.h"
+
+Q_LOGGING_CATEGORY(lcAccount, "quenvar.account", QtWarningMsg)

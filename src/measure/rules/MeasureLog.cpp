@@ -1,0 +1,3 @@
+#include "measure/rules/MeasureLog.h"
+
+Q_LOGGING_CATEGORY(lcMeasure, "quenvar.measure", QtWarningMsg)

@@ -1,0 +1,3 @@
+#include "platform/sdk/SdkLog.h"
+
+Q_LOGGING_CATEGORY(lcSdk, "quenvar.sdk", QtWarningMsg)
