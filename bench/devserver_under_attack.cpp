@@ -223,7 +223,7 @@ struct Outcome
 };
 // Each case runs this many rounds one after the other; the round whose worse p99 is the median
 // stands for it, the rounds' spread printed beside it.
-constexpr int kRounds = 3;
+const int kRounds = benchRounds(3);
 std::map<std::string, std::vector<Outcome>> outcomes;
 
 double worstP99(const Outcome& outcome) { return std::max(outcome.keptP99Ms, outcome.freshP99Ms); }
