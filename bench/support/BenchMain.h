@@ -22,12 +22,12 @@
 
 struct BenchRun {
     std::vector<RatioReport::Pair> pairs = {};
-    // Before the application is made: what the program sets up as the app's own main does.
-    std::function<void()> beforeApplication = {};
     // Once the application stands, before the cases run.
     std::function<void()> before = {};
     // After the ratios, while the application still stands: the program's own lines.
     std::function<void()> report = {};
+    // Before the application is made: what the program sets up as the app's own main does.
+    std::function<void()> beforeApplication = {};
 };
 
 namespace BenchMainDetail {
