@@ -65,6 +65,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -87,6 +88,9 @@
 #include <vector>
 
 namespace {
+
+// The longest a weighing may take to be saved, or answered, before its case gives up.
+constexpr int kLongestWaitMs = 30000;
 
 // A form posted and its answer read, on this thread.
 QByteArray post(QNetworkAccessManager& network, const QUrl& url, const QByteArray& form)
@@ -294,10 +298,13 @@ struct WeighingRig {
                && (!answered || NumberText::intValue(last.value(QStringLiteral("serverID"))) > 0);
     }
     // The row kept and what follows it done: the screen's refresh comes after the row is on the
-    // disk.
+    // disk. Gives up after a bound, which the saved row's check then reports.
     static void untilTheRowIsKept()
     {
-        while (MeasurementSaving::savesUnderWay() != 0)
+        QDeadlineTimer bound(kLongestWaitMs);
+        QTimer wake;  // so that the bound is looked at with no other event
+        wake.start(100);
+        while (MeasurementSaving::savesUnderWay() != 0 && !bound.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
@@ -585,8 +592,15 @@ void BM_FinalFrameToTheServersAnswerStored(benchmark::State& state)
         rig.stepOn();
         const auto start = Clock::now();
         rig.finalFrame();
-        while (MeasurementSaving::savesUnderWay() != 0 || MeasurementUpload::unanswered() != 0)
+        QDeadlineTimer bound(kLongestWaitMs);
+        QTimer wake;  // so that the bound is looked at with no other event
+        wake.start(100);
+        while ((MeasurementSaving::savesUnderWay() != 0 || MeasurementUpload::unanswered() != 0) && !bound.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (bound.hasExpired()) {
+            state.SkipWithError("the weighing was not saved and answered in time");
+            break;
+        }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         rig.finishDeferredWork(checksBefore);
     }
