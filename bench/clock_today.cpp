@@ -1,7 +1,7 @@
 // Today's date from the app's clock, against reading the system clock alone; the zone look-up
 // every call used to make (QDate::currentDate()) is in the table for comparison.
 #include "platform/foundation/Clock.h"
-#include "support/RatioReport.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,13 +41,6 @@ BENCHMARK(BM_LocalDateWithZoneLookUp);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     // Rows and redraws ask for today all the time: it should cost a few clock reads at most.
-    RatioReport report({{"BM_ClockToday", "BM_ReadSystemClock", 3, "the system clock read and nothing else"}});
-    benchmark::RunSpecifiedBenchmarks(&report);
-    report.runInTurnsAndPrint();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, {{{"BM_ClockToday", "BM_ReadSystemClock", 3, "the system clock read and nothing else"}}});
 }

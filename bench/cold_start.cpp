@@ -33,6 +33,7 @@
 // the system's configuration, and the ratios against that are printed as a second line.
 #include <benchmark/benchmark.h>
 
+#include "support/BenchMain.h"
 #include "support/RoundRatios.h"
 #include "support/SignedInHome.h"
 #include "ui/FontConfiguration.h"
@@ -60,7 +61,7 @@ namespace {
 // Each round starts its launches in a turned order, so none always follows the same one. One
 // launch on a shared machine varies by a fifth; with this many rounds a verdict's band is the
 // median's own interval, about half as wide as the rounds' middle half (RoundRatios.h).
-const int kRounds = 96;
+const int kRounds = benchRounds(96);
 // The app's longest start (StartWorkQuit): a start ended here never came to an end by itself.
 const double kStartCapSeconds = 10.0;
 
@@ -401,4 +402,7 @@ BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTi
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv);
+}

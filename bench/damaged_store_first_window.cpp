@@ -17,6 +17,7 @@
 #include "store/QuenvarDBManager.h"
 #include "store/SqliteDatabase.h"
 #include "store/StoreSchema.h"
+#include "support/BenchMain.h"
 #include "support/RoundRatios.h"
 #include "support/SignedInHome.h"
 
@@ -38,9 +39,9 @@
 namespace {
 
 constexpr int kUnsent = 1000;
-constexpr int kRounds = 9;
+const int kRounds = benchRounds(9);
 // The check's share is small beside a launch's spread: more rounds for its median.
-constexpr int kLogRounds = 21;
+const int kLogRounds = benchRounds(21);
 constexpr double kGoalSeconds = 2.0;
 // A log SQLite reads whole costs its check no more than this share of the first window.
 constexpr double kLogCheckGoal = 1.1;
@@ -271,4 +272,7 @@ BENCHMARK(BM_KilledWithLogFirstWindow)->Iterations(1)->Unit(benchmark::kMillisec
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv);
+}

@@ -44,7 +44,7 @@ namespace {
 constexpr int kPeople = 1000;
 constexpr double kPageGoal = 1.0;
 constexpr double kP99Goal = 3.0;
-constexpr int kRounds = 7;
+const int kRounds = benchRounds(7);
 
 struct Shape
 {

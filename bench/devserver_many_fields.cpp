@@ -84,7 +84,7 @@ struct SignedInServer
 };
 
 constexpr double kGoal = 1.2;
-constexpr int kRounds = 7;
+const int kRounds = benchRounds(7);
 constexpr int kPairsARound = 20;
 RoundRatios orders;
 std::string refused;  // the first refusal, which ends the rounds

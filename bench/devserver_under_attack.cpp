@@ -52,8 +52,10 @@
 namespace {
 
 constexpr double kGoalMs = 100.0;
-constexpr int kSettleMs = 1500;   // the attack sets in before the honest clients are timed
-constexpr int kMeasureMs = 5000;  // how long they are timed
+// The attack sets in before the honest clients are timed, then they are timed; shorter in the
+// short mode, which proves only that every attack still runs.
+const int kSettleMs = benchInShortMode() ? 300 : 1500;
+const int kMeasureMs = benchInShortMode() ? 1000 : 5000;
 constexpr qsizetype kUploadBytes = 256 * 1024;
 constexpr int kUploadBytesPerSecond = 64 * 1024;
 // The attacker's own loopback address; honest clients come from 127.0.0.1.
@@ -223,7 +225,7 @@ struct Outcome
 };
 // Each case runs this many rounds one after the other; the round whose worse p99 is the median
 // stands for it, the rounds' spread printed beside it.
-constexpr int kRounds = 3;
+const int kRounds = benchRounds(3);
 std::map<std::string, std::vector<Outcome>> outcomes;
 
 double worstP99(const Outcome& outcome) { return std::max(outcome.keptP99Ms, outcome.freshP99Ms); }

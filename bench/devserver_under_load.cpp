@@ -51,7 +51,7 @@ constexpr int kOthers = 4;
 constexpr int kSigners = 16;
 constexpr int kCircleMembers = 1000;
 constexpr int kCirclePosts = 10000;
-constexpr double kSeconds = 3.0;
+const double kSeconds = benchInShortMode() ? 0.5 : 3.0;
 constexpr double kGoalMs = 100.0;
 
 struct OthersOutcome
@@ -279,7 +279,7 @@ OthersOutcome outcomeOf(std::vector<double> latencies, qint64 refused, qint64 gr
 // each, so that a slow spell of this shared machine slows both alike.
 OthersInTurns measureOthers(const std::function<void(const std::atomic<bool>& stop)>& heavy, int heavyThreads)
 {
-    constexpr int kRounds = 3;
+    const int kRounds = benchRounds(3);
     const double seconds = kSeconds / kRounds;
     heavyAnswers = 0;
     heavyStatus = "none";
@@ -533,6 +533,10 @@ void ratesInTurns(const std::vector<std::function<double(double seconds)>>& side
                   double seconds = 1.0, int rounds = 5)
 {
     std::vector<double> rates(sides.size());
+    if (benchInShortMode()) {
+        seconds = std::min(seconds, 0.2);
+        rounds = 1;
+    }
     for (int round = 0; round < rounds; ++round) {
         for (size_t turn = 0; turn < sides.size(); ++turn) {
             const size_t side = round % 2 == 0 ? turn : sides.size() - 1 - turn;
@@ -559,6 +563,10 @@ void asksInTurns(const std::vector<Ask>& sides, std::vector<RateLine*> lines, do
 {
     constexpr int kTurn = 10;
     qint64 serial = 0;
+    if (benchInShortMode()) {
+        seconds = std::min(seconds, 0.2);
+        rounds = 1;
+    }
     for (int round = 0; round < rounds; ++round) {
         std::vector<std::unique_ptr<Client>> clients;
         for (size_t i = 0; i < sides.size(); ++i)

@@ -1,11 +1,11 @@
 // A flag save (one preference set and written) in the home of a user with ten years of daily
 // weighings in his history cache, against the same save in a home with no history at all, and
 // against an atomic write of the same bytes (the floor: a new file, one sync, a rename). The
-// ten-year home starts as an older version left it, with the cache inside the preferences, and
-// goes through the start-up that moves it out. For comparison, the same save through QSettings,
-// as earlier builds made it. Counts the file syncs of each save.
+// ten-year cache lies in its own files beside the preferences, where the app keeps it. For
+// comparison, the same save through QSettings, as earlier builds made it. Counts the file syncs of
+// each save.
 #include "platform/foundation/AppHome.h"
-#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/DiskFlush.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 
 #include <dlfcn.h>
@@ -70,8 +71,12 @@ QVariantMap tenYearsOfDays()
     return days;
 }
 
-enum class History { None, TenYearsMoved, TenYearsInThePreferences };
+enum class History { None, TenYears };
 
+const QString kHistoryKey = QStringLiteral("Default_HaveHistoryMeasurement5");
+
+// The home as the next start finds it: its preferences and cache kept on the disk, read anew.
+// None when they could not be kept.
 std::unique_ptr<QTemporaryDir> homeWith(History history)
 {
     auto home = ramScratchFolder();
@@ -79,23 +84,38 @@ std::unique_ptr<QTemporaryDir> homeWith(History history)
     QuenvarDB().createDataBase();
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
-    if (history != History::None) {
-        defaults.setObject(tenYearsOfDays(), QStringLiteral("Default_HaveHistoryMeasurement5"));
+    if (history == History::TenYears) {
+        if (!HistoryCacheFiles::setDays(tenYearsOfDays(), kHistoryKey))
+            return nullptr;
         defaults.setBool(true, QStringLiteral("historyDataHaveDownload5"));
     }
-    defaults.synchronize();
-    // The next start; the old layout is kept for comparison by never touching the cache.
+    // Kept as the quit keeps them: the file is written by then, and every flush owed has run.
+    const bool kept = defaults.keepNow();
+    DiskFlush::finish();
+    if (!kept)
+        return nullptr;
     AppHome::setPath(home->path());
-    if (history != History::TenYearsInThePreferences)
-        HistoryCacheFiles::moveOutOfPreferences();
     return home;
+}
+
+// The floor's write: a new file with the bytes, synced and renamed over the old.
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 void saveFlags(benchmark::State& state, History history)
 {
     auto home = homeWith(history);
-    if (history == History::TenYearsMoved && HistoryCacheFiles::days(QStringLiteral("Default_HaveHistoryMeasurement5")).size() != kTenYears)
+    if (!home) {
+        state.SkipWithError("the home's preferences could not be kept");
+        return;
+    }
+    if (history == History::TenYears && HistoryCacheFiles::days(kHistoryKey).size() != kTenYears) {
         state.SkipWithError("the ten years of history are not in the cache");
+        return;
+    }
     UserDefaults& defaults = UserDefaults::standard();
     bool flag = false;
     const long syncsBefore = syncCalls;
@@ -106,36 +126,33 @@ void saveFlags(benchmark::State& state, History history)
     }
     state.counters["syncs_per_save"] = double(syncCalls - syncsBefore) / double(state.iterations());
     state.counters["preferences_bytes"] =
-        double(QFileInfo(AppHome::filePath(QStringLiteral("preferences.ini"))).size());
+        double(QFileInfo(UserDefaults::filePath()).size());
 }
 
-void BM_FlagSaveWithTenYearsOfHistory(benchmark::State& state) { saveFlags(state, History::TenYearsMoved); }
+void BM_FlagSaveWithTenYearsOfHistory(benchmark::State& state) { saveFlags(state, History::TenYears); }
 BENCHMARK(BM_FlagSaveWithTenYearsOfHistory)->Unit(benchmark::kMicrosecond);
 
 void BM_FlagSaveWithNoHistory(benchmark::State& state) { saveFlags(state, History::None); }
 BENCHMARK(BM_FlagSaveWithNoHistory)->Unit(benchmark::kMicrosecond);
 
-// For comparison only: the cache where an older version kept it.
-void BM_FlagSaveWithTenYearsInThePreferences(benchmark::State& state)
-{
-    saveFlags(state, History::TenYearsInThePreferences);
-}
-BENCHMARK(BM_FlagSaveWithTenYearsInThePreferences)->Unit(benchmark::kMicrosecond);
-
 // The floor: the ten-year home's preferences file written again, whole, through a new file that
 // is synced and renamed over it.
 void BM_AtomicWriteOfTheSameBytes(benchmark::State& state)
 {
-    auto home = homeWith(History::TenYearsMoved);
-    const QString path = AppHome::filePath(QStringLiteral("preferences.ini"));
+    auto home = homeWith(History::TenYears);
+    const QString path = UserDefaults::filePath();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!home || !file.open(QIODevice::ReadOnly)) {
         state.SkipWithError("no preferences file");
+        return;
+    }
     const QByteArray bytes = file.readAll();
     const long syncsBefore = syncCalls;
     for (auto _ : state) {
-        if (!AtomicFile::write(path, bytes.constData(), bytes.size()))
+        if (!writeWhole(path, bytes)) {
             state.SkipWithError("the write failed");
+            break;
+        }
     }
     state.counters["syncs_per_save"] = double(syncCalls - syncsBefore) / double(state.iterations());
     state.counters["preferences_bytes"] = double(bytes.size());
@@ -145,8 +162,12 @@ BENCHMARK(BM_AtomicWriteOfTheSameBytes)->Unit(benchmark::kMicrosecond);
 // For comparison only: the ten-year home's flag saved through QSettings, with its lock file.
 void BM_FlagSaveThroughQSettings(benchmark::State& state)
 {
-    auto home = homeWith(History::TenYearsMoved);
-    QSettings settings(AppHome::filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
+    auto home = homeWith(History::TenYears);
+    if (!home) {
+        state.SkipWithError("the home's preferences could not be kept");
+        return;
+    }
+    QSettings settings(UserDefaults::filePath(), QSettings::IniFormat);
     bool flag = false;
     const long syncsBefore = syncCalls;
     for (auto _ : state) {
@@ -165,6 +186,5 @@ int main(int argc, char** argv)
     return runBenchmarks(argc, argv,
                          {{{"BM_FlagSaveWithTenYearsOfHistory", "BM_FlagSaveWithNoHistory", 2},
                            {"BM_FlagSaveWithTenYearsOfHistory", "BM_AtomicWriteOfTheSameBytes", 2},
-                           {"BM_FlagSaveThroughQSettings", "BM_AtomicWriteOfTheSameBytes", 0},
-                           {"BM_FlagSaveWithTenYearsInThePreferences", "BM_FlagSaveWithNoHistory", 0}}});
+                           {"BM_FlagSaveThroughQSettings", "BM_AtomicWriteOfTheSameBytes", 0}}});
 }

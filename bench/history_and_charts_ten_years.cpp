@@ -21,7 +21,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "support/DailyHistoryRow.h"
-#include "support/RatioReport.h"
+#include "support/BenchMain.h"
 #include "support/ScratchFolder.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -271,22 +271,13 @@ BENCHMARK(BM_BareQtWindowDrawnFourTimes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    EventDispatcherChoice::useQtsOwn();
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     // The history opens on rows it reads: half as much again as reading them raw. A period of the
     // charts also loads its ten years of series from the cache and builds its pages, where the
     // floor only draws their lines: twelve times that keeps a switch within a frame or two. (A
     // bare window drawn four times is in the table for scale; drawing nothing is no floor.)
-    RatioReport reporter({{"BM_HistoryScreenOpensOverTenYears", "BM_RawSqliteReadOfTheSameRows", 1.5,
-                           "the same rows read with raw SQLite"},
-                          {"BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears", "BM_SamePolylinesDrawnWithQPainter", 12,
-                           "the same polylines drawn with QPainter"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.runInTurnsAndPrint();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv,
+                               {{"BM_HistoryScreenOpensOverTenYears", "BM_RawSqliteReadOfTheSameRows", 1.5,
+                                 "the same rows read with raw SQLite"},
+                                {"BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears", "BM_SamePolylinesDrawnWithQPainter",
+                                 12, "the same polylines drawn with QPainter"}});
 }

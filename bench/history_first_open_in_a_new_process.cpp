@@ -27,6 +27,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "support/DailyHistoryRow.h"
 #include "support/NewProcessRun.h"
+#include "support/PaintWatch.h"
 #include "ui/FontConfiguration.h"
 #include "ui/Localizable.h"
 #include "ui/ThemeTable.h"
@@ -59,7 +60,7 @@ namespace {
 
 const QDate kToday(2026, 6, 15);
 const int kDays = 3652;
-const int kRounds = 15;
+const int kRounds = benchRounds(15);
 
 QStringList entryOf(int back)
 {
@@ -117,23 +118,6 @@ void prepareHome(const QString& home)
     sqlite3_close(db);
 }
 
-// Waits until `widget` has been painted on the window, as a user then sees it.
-void waitUntilPainted(QWidget* widget)
-{
-    struct PaintWatch : QObject {
-        bool painted = false;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            painted = painted || event->type() == QEvent::Paint;
-            return false;
-        }
-    } watch;
-    widget->installEventFilter(&watch);
-    while (!watch.painted)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    widget->removeEventFilter(&watch);
-}
-
 // Child roles: print the nanoseconds taken, or nothing when the run went wrong.
 int openHistory(const QString& home, bool withoutParsedCopy)
 {
@@ -150,22 +134,33 @@ int openHistory(const QString& home, bool withoutParsedCopy)
     auto* analysis = new QuenvarBaseViewController;
     analysis->setTitle(Localizable::text(QStringLiteral("AnalysisViewController_title")));
     auto* navigation = new QuenvarBaseUINavigationController(analysis);
+    PaintWatch analysisPainted(analysis);
     window.setRootViewController(navigation);
     window.show();
-    waitUntilPainted(analysis);
+    if (!analysisPainted.wait()) {
+        std::fprintf(stderr, "the analysis screen was not painted\n");
+        return 1;
+    }
     const long faults = minorFaultsSoFar();
     CALLGRIND_START_INSTRUMENTATION;
     QElapsedTimer timer;
     timer.start();
     auto* history = new HistoryViewController;
     history->setUserId("5");
+    PaintWatch historyPainted(history);
     navigation->pushViewController(history, false);
-    waitUntilPainted(history);
+    const bool painted = historyPainted.wait();
     const qint64 taken = timer.nsecsElapsed();
     CALLGRIND_STOP_INSTRUMENTATION;
     reportTimedFaults(faults);
-    if (history->listedDays().size() != kDays)
+    if (!painted) {
+        std::fprintf(stderr, "the history screen was not painted\n");
         return 1;
+    }
+    if (history->listedDays().size() != kDays) {
+        std::fprintf(stderr, "the history listed %d days, not %d\n", int(history->listedDays().size()), kDays);
+        return 1;
+    }
     std::printf("%lld\n", static_cast<long long>(taken));
     return 0;
 }
@@ -196,7 +191,10 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     prepareHome(home.path());
     // The first open leaves the compact copy of the parsed months, as any open does.
-    runInNewProcess(QStringLiteral("history"), home.path());
+    if (runInNewProcess(QStringLiteral("history"), home.path()) < 0) {
+        std::fprintf(stderr, "the first open failed\n");
+        return 1;
+    }
     // The open without the copy rebuilds it; the next history run finds it as after any open.
     std::vector<std::vector<double>> times;
     if (!runRolesInTurn({QStringLiteral("history"), QStringLiteral("raw"), QStringLiteral("history-unparsed")},
@@ -212,5 +210,5 @@ int main(int argc, char** argv)
     const char* floor = "a new process reading the same rows raw from SQLite, every column as text";
     printRoundRatios("history first open / raw read", roundRatios(times[0], times[1]), 3, floor);
     printRoundRatios("history first open without the copy / raw read", roundRatios(times[2], times[1]), 0, floor);
-    return 0;
+    return benchExitCode();
 }

@@ -32,17 +32,18 @@
 
 namespace {
 
-constexpr int kSettleMilliseconds = 5000;
+// The short mode only proves that every program starts and stays: a second to settle, two measured.
+const int kSettleMilliseconds = benchInShortMode() ? 1000 : 5000;
 constexpr int kLongestSettleMilliseconds = 30000;
 // A program whose last second took more of a core than its floor's by this much is still starting.
 constexpr double kStartingPercent = 5.0;
-constexpr int kMeasuredMilliseconds = 18000;
+const int kMeasuredMilliseconds = benchInShortMode() ? 2000 : 18000;
 // Rounds the measured time is cut into: the median round's ratio stands for the arc against its
 // floor, so that a slow spell of the shared machine in some of them moves no verdict. A round's
 // ratio of two programs that each take a few percent of a core ranges from three quarters to
 // nearly twice the median on a busy machine: the median of five rounds still moved by a fifth
 // between runs, that of nine holds.
-constexpr int kRounds = 9;
+const int kRounds = benchRounds(9);
 
 // The CPU time of every thread of a process so far, in nanoseconds.
 long long cpuNanoseconds(qint64 pid)
@@ -211,6 +212,8 @@ int main(int argc, char** argv)
         const bool running = run.process->state() == QProcess::Running;
         const char* ended = running ? "" : " (the program ended)";
         const double percent = wholeShares[i];
+        if (!running)
+            benchCouldNotRun(std::string(run.name) + ": the program ended");
         if (run.tab < 0) {
             std::printf("  %-34s %6.2f %%%s\n", run.name, percent, ended);
             continue;
@@ -220,8 +223,7 @@ int main(int argc, char** argv)
             rounds.clock = "CPU of all threads";
             for (size_t round = 0; round < percents[i].size(); ++round)
                 rounds.add(percents[i][round], percents[kTurningFloor][round]);
-            printRoundRatios(run.name, rounds, run.goal, "a bare Qt window turning the same picture at the same rate",
-                             running ? "" : "the program ended");
+            printRoundRatios(run.name, rounds, run.goal, "a bare Qt window turning the same picture at the same rate");
         } else {
             const bool ok = running && percent < run.goal;
             std::printf("  %-34s %6.2f %% against the bare window's %.2f %%: goal below %.1f %%: %s%s\n", run.name,
@@ -234,7 +236,9 @@ int main(int argc, char** argv)
     }
     // Idle as a user leaves it: still signed in, the server having answered every request.
     for (Idle& run : runs)
-        if (run.tab >= 0 && !stillSignedIn(run.home->path()))
+        if (run.tab >= 0 && !stillSignedIn(run.home->path())) {
             std::printf("  %s: signed out during the run, so it measured the sign-in screen\n", run.name);
-    return 0;
+            benchCouldNotRun(std::string(run.name) + ": signed out during the run");
+        }
+    return benchExitCode();
 }

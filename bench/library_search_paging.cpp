@@ -12,7 +12,7 @@
 #include "platform/kit/TableViewCell.h"
 
 #include "support/FrameScrolling.h"
-#include "support/RatioReport.h"
+#include "support/BenchMain.h"
 #include "support/ScratchFolder.h"
 
 #include <QApplication>
@@ -132,22 +132,17 @@ BENCHMARK(BM_ScrollFiveThousandRows)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    EventDispatcherChoice::useQtsOwn();
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    NumberText::installCLocale();
-    const auto home = ramScratchFolder();
-    AppHome::setPath(home->path());
-    UserDefaults::standard().setObject(QStringLiteral("1"), QStringLiteral("dietAndSportsCurrentSelectedType"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    std::unique_ptr<QTemporaryDir> home;
+    BenchRun bench;
+    bench.before = [&home] {
+        NumberText::installCLocale();
+        home = ramScratchFolder();
+        AppHome::setPath(home->path());
+        UserDefaults::standard().setObject(QStringLiteral("1"), QStringLiteral("dietAndSportsCurrentSelectedType"));
+    };
     // A page is parsed, appended and the list redrawn: six parses' worth still lands it within a
     // frame (under a millisecond a page).
-    RatioReport report({{"BM_SearchPagesToRows/iterations:5", "BM_ParseSearchPagesAlone/iterations:5", 6,
-                         "the same replies parsed and nothing else"}});
-    benchmark::RunSpecifiedBenchmarks(&report);
-    report.runInTurnsAndPrint();
-    benchmark::Shutdown();
-    return 0;
+    bench.pairs = {{"BM_SearchPagesToRows/iterations:5", "BM_ParseSearchPagesAlone/iterations:5", 6,
+                    "the same replies parsed and nothing else"}};
+    return runWidgetBenchmarks(argc, argv, bench);
 }

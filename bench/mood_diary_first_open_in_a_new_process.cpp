@@ -38,7 +38,7 @@ namespace {
 
 const QDate kToday(2015, 6, 30);
 const int kDays = 3652;
-const int kRounds = 15;
+const int kRounds = benchRounds(15);
 const QString kUser = QStringLiteral("5");
 const char* const kColumns[] = {"diary_id", "user_id", "measurement_id", "mood_type", "weather_type", "content",
                                 "local_created_at"};
@@ -213,5 +213,5 @@ int main(int argc, char** argv)
     const char* floor = "a new process reading the same entries raw from SQLite, every column as text";
     printRoundRatios("mood diary first open / raw read", roundRatios(times[0], times[1]), 3, floor);
     printRoundRatios("mood diary first open after a download / raw read", roundRatios(afterDownload, rawBeside), 3, floor);
-    return 0;
+    return benchExitCode();
 }

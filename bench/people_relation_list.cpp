@@ -19,6 +19,7 @@
 #include "store/StoreSchema.h"
 
 #include "support/FloorItemsView.h"
+#include "support/BenchMain.h"
 #include "support/RoundRatios.h"
 #include "support/ScratchFolder.h"
 
@@ -292,23 +293,18 @@ BENCHMARK(BM_RelationDownloadTakingTurnsWithRawInserts)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(21);
+    ->Iterations(benchRounds(21));
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    EventDispatcherChoice::useQtsOwn();
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    HeapPolicy::keepFreedHeapForReuse();  // as the app runs
-    QApplication app(argc, argv);
-    NumberText::installCLocale();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const CaseRounds& c : roundsOfCases())
-        printRoundRatios(c.name, c.rounds, c.goal, c.floor);
-    return 0;
+    BenchRun bench;
+    bench.beforeApplication = [] { HeapPolicy::keepFreedHeapForReuse(); };  // as the app runs
+    bench.before = [] { NumberText::installCLocale(); };
+    bench.report = [] {
+        for (const CaseRounds& c : roundsOfCases())
+            printRoundRatios(c.name, c.rounds, c.goal, c.floor);
+    };
+    return runWidgetBenchmarks(argc, argv, bench);
 }

@@ -38,6 +38,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "support/DailyHistoryRow.h"
 #include "support/NewProcessRun.h"
+#include "support/PaintWatch.h"
 #include "support/ResidentMemory.h"
 #include "support/RoundRatios.h"
 #include "ui/FontConfiguration.h"
@@ -81,8 +82,8 @@ namespace {
 const QDate kToday(2026, 6, 15);
 const int kWeighings = 50;
 const int kPosts = 502;
-const int kRounds = 11;
-const int kOpensPerSide = 3;
+const int kRounds = benchRounds(11);
+const int kOpensPerSide = benchRounds(3);
 const double kFrameMs = 16.0;
 
 QVariantMap circleDictionary()
@@ -156,35 +157,6 @@ double threadCpuNanoseconds()
     return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
 }
 
-// Told when its screen has been painted on the window, as a user then sees it: the screen or a
-// widget of it (a screen its children cover is not painted itself). Watched from before the
-// screen is shown: it may paint while it is being pushed.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget* screen) : m_screen(screen) { qApp->installEventFilter(this); }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
-    void wait()
-    {
-        while (!m_painted)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_painted && m_screen) {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            m_painted = widget && (widget == m_screen || m_screen->isAncestorOf(widget));
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_screen;
-    bool m_painted = false;
-};
-
 // Runs the events that are due, as the screen's first moments on show do.
 void settle()
 {
@@ -220,7 +192,10 @@ int openScreen(const QString& home, const QString& screen, bool withoutPictures)
     PaintWatch rootPainted(community);
     window.setRootViewController(navigation);
     window.show();
-    rootPainted.wait();
+    if (!rootPainted.wait()) {
+        std::fprintf(stderr, "the screen under it was not painted\n");
+        return 1;
+    }
     settle();
     if (withoutPictures)
         leaveOutBundledPictures();
@@ -241,10 +216,14 @@ int openScreen(const QString& home, const QString& screen, bool withoutPictures)
     }
     PaintWatch painted(opened);
     navigation->pushViewController(opened, false);
-    painted.wait();
+    const bool shown = painted.wait();
     const double taken = threadCpuNanoseconds() - started;
     CALLGRIND_STOP_INSTRUMENTATION;
     reportTimedFaults(faultsBefore);
+    if (!shown) {
+        std::fprintf(stderr, "the screen was not painted\n");
+        return 1;
+    }
     std::fprintf(stderr, "pictures loaded in the timed part: %s\n",
                  qPrintable(PicturesLoaded::names().mid(picturesBefore).join(QLatin1Char(' '))));
     settle();
@@ -390,19 +369,17 @@ int main(int argc, char** argv)
     }
     Screen screens[] = {{"opening a circle of 502 posts", QStringLiteral("circle"), {}, {}},
                         {"opening 历史数据", QStringLiteral("history"), {}, {}}};
-    bool ran = true;
     for (Screen& screen : screens) {
         if (const QString failure = measure(screen, home.path()); !failure.isEmpty()) {
             std::printf("%s: a run failed, %s\n", screen.line, qPrintable(failure));
-            ran = false;
+            benchCouldNotRun(std::string(screen.line) + ": " + failure.toStdString());
             continue;
         }
         print(screen);
     }
-    bool met = ran;
     for (const Screen& screen : screens)
         if (!screen.opens.empty())
-            met = verdict(screen) && met;
+            verdict(screen);
     std::printf("\n");
-    return met ? 0 : 1;
+    return benchExitCode();
 }

@@ -18,7 +18,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
 #include "store/StoreTransaction.h"
-#include "support/RatioReport.h"
+#include "support/BenchMain.h"
 #include "support/RoundRatios.h"
 #include "support/ScratchFolder.h"
 
@@ -459,7 +459,7 @@ void BM_InsertStoreAndRawInTurns(benchmark::State& state)
     }
     ratiosInTurns()["ten-years insert, store / raw, in iterations"] = rounds;
 }
-BENCHMARK(BM_InsertStoreAndRawInTurns)->Unit(benchmark::kMillisecond)->Iterations(41);
+BENCHMARK(BM_InsertStoreAndRawInTurns)->Unit(benchmark::kMillisecond)->Iterations(benchRounds(41));
 
 void BM_ReadBackStoreAndRawInTurns(benchmark::State& state)
 {
@@ -491,7 +491,7 @@ void BM_ReadBackStoreAndRawInTurns(benchmark::State& state)
     }
     ratiosInTurns()["ten-years read back, store / raw, in iterations"] = rounds;
 }
-BENCHMARK(BM_ReadBackStoreAndRawInTurns)->Unit(benchmark::kMillisecond)->Iterations(41);
+BENCHMARK(BM_ReadBackStoreAndRawInTurns)->Unit(benchmark::kMillisecond)->Iterations(benchRounds(41));
 
 // Returns false when a pair misses its goal.
 bool printRatiosInTurns()
@@ -550,26 +550,23 @@ BENCHMARK(BM_PeriodBucketsOfTenYearWeekSeries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    EventDispatcherChoice::useQtsOwn();
-    HeapPolicy::keepFreedHeapForReuse();  // as the app runs
-    QCoreApplication app(argc, argv);
-    NumberText::installCLocale();
-    Clock::setFixed(QDateTime(kToday, QTime(12, 0)));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     const std::string texts = "texts laid out for the C API, no dictionary read";
     const std::string dropped = "every text read and dropped";
-    RatioReport report({{"BM_StoreInsertTenYears", "BM_RawInsertTenYearsFromRecords", 0, kInsertFloor},
-                        {"BM_StoreInsertTenYears", "BM_RawInsertTenYears", 0, texts},
-                        {"BM_StoreInsertTenYearsOneCommitEach", "BM_RawInsertTenYearsFromRecords", 0, kInsertFloor},
-                        {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYearsKept", 0, kReadBackFloor},
-                        {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYears", 0, dropped},
-                        {"BM_StoreReadBackTenYearsAsDictionaries", "BM_RawReadBackTenYearsKept", 0, kReadBackFloor}});
-    benchmark::RunSpecifiedBenchmarks(&report);
-    report.runInTurnsAndPrint();
-    printRatiosInTurns();
-    std::printf("\n%s", kGoalsWhy);
-    benchmark::Shutdown();
-    return 0;
+    BenchRun bench;
+    bench.beforeApplication = [] { HeapPolicy::keepFreedHeapForReuse(); };  // as the app runs
+    bench.before = [] {
+        NumberText::installCLocale();
+        Clock::setFixed(QDateTime(kToday, QTime(12, 0)));
+    };
+    bench.pairs = {{"BM_StoreInsertTenYears", "BM_RawInsertTenYearsFromRecords", 0, kInsertFloor},
+                   {"BM_StoreInsertTenYears", "BM_RawInsertTenYears", 0, texts},
+                   {"BM_StoreInsertTenYearsOneCommitEach", "BM_RawInsertTenYearsFromRecords", 0, kInsertFloor},
+                   {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYearsKept", 0, kReadBackFloor},
+                   {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYears", 0, dropped},
+                   {"BM_StoreReadBackTenYearsAsDictionaries", "BM_RawReadBackTenYearsKept", 0, kReadBackFloor}};
+    bench.report = [] {
+        printRatiosInTurns();
+        std::printf("\n%s", kGoalsWhy);
+    };
+    return runBenchmarks(argc, argv, bench);
 }

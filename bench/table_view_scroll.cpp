@@ -25,6 +25,9 @@
 
 namespace {
 
+// Scrolls from top to bottom each case times in a run.
+const int kScrolls = benchRounds(3);
+
 constexpr int kRows = 10000;
 constexpr int kRowHeight = 44;
 constexpr int kStep = 37;  // points per frame, not a multiple of the row height
@@ -136,7 +139,7 @@ void BM_TableViewScroll(benchmark::State& state)
     state.counters["rows_built"] = benchmark::Counter(rows.built, benchmark::Counter::kAvgIterations);
     state.counters["cells_made"] = rows.made;
 }
-BENCHMARK(BM_TableViewScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TableViewScroll)->Unit(benchmark::kMillisecond)->Iterations(kScrolls);
 
 void BM_TableViewScrollRichRows(benchmark::State& state)
 {
@@ -144,7 +147,7 @@ void BM_TableViewScrollRichRows(benchmark::State& state)
     RichRows rows(texts);
     scrollTable(state, rows);
 }
-BENCHMARK(BM_TableViewScrollRichRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TableViewScrollRichRows)->Unit(benchmark::kMillisecond)->Iterations(kScrolls);
 
 void BM_QListViewScroll(benchmark::State& state)
 {
@@ -161,7 +164,7 @@ void BM_QListViewScroll(benchmark::State& state)
         frames += scrollDrawingFrames(list, kStep, frame);
     state.SetItemsProcessed(frames);
 }
-BENCHMARK(BM_QListViewScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QListViewScroll)->Unit(benchmark::kMillisecond)->Iterations(kScrolls);
 
 void BM_FloorListScroll(benchmark::State& state)
 {
@@ -171,7 +174,7 @@ void BM_FloorListScroll(benchmark::State& state)
     FloorItemsView list(kRows, rows, [&texts](int row) { return texts.at(row); });
     scrollFloorEachRound(state, list, kPage, kStep);
 }
-BENCHMARK(BM_FloorListScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FloorListScroll)->Unit(benchmark::kMillisecond)->Iterations(kScrolls);
 
 } // namespace
 
@@ -182,9 +185,10 @@ int main(int argc, char** argv)
     // a picture and a link label draw both at every frame, where the floor draws text: fifteen
     // floors' frames is still about a millisecond, far within a screen's frame.
     const std::string floor = "one widget painting only the rows in view from a text cache";
+    const std::string scrolls = "/iterations:" + std::to_string(kScrolls);
     return runWidgetBenchmarks(
         argc, argv,
-        {{"BM_TableViewScroll/iterations:3", "BM_FloorListScroll/iterations:3", 3, floor},
-         {"BM_TableViewScroll/iterations:3", "BM_QListViewScroll/iterations:3", 1, "a QListView over the same rows"},
-         {"BM_TableViewScrollRichRows/iterations:3", "BM_FloorListScroll/iterations:3", 15, floor}});
+        {{"BM_TableViewScroll" + scrolls, "BM_FloorListScroll" + scrolls, 3, floor},
+         {"BM_TableViewScroll" + scrolls, "BM_QListViewScroll" + scrolls, 1, "a QListView over the same rows"},
+         {"BM_TableViewScrollRichRows" + scrolls, "BM_FloorListScroll" + scrolls, 15, floor}});
 }

@@ -44,7 +44,7 @@
 #include "store/DBSaveSteps.h"
 #include "store/SqliteDatabase.h"
 #include "store/StoreSchema.h"
-#include "support/RatioReport.h"
+#include "support/BenchMain.h"
 #include "support/ScratchFolder.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
@@ -65,6 +65,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -87,6 +88,9 @@
 #include <vector>
 
 namespace {
+
+// The longest a weighing may take to be saved, or answered, before its case gives up.
+constexpr int kLongestWaitMs = 30000;
 
 // A form posted and its answer read, on this thread.
 QByteArray post(QNetworkAccessManager& network, const QUrl& url, const QByteArray& form)
@@ -294,10 +298,13 @@ struct WeighingRig {
                && (!answered || NumberText::intValue(last.value(QStringLiteral("serverID"))) > 0);
     }
     // The row kept and what follows it done: the screen's refresh comes after the row is on the
-    // disk.
+    // disk. Gives up after a bound, which the saved row's check then reports.
     static void untilTheRowIsKept()
     {
-        while (MeasurementSaving::savesUnderWay() != 0)
+        QDeadlineTimer bound(kLongestWaitMs);
+        QTimer wake;  // so that the bound is looked at with no other event
+        wake.start(100);
+        while (MeasurementSaving::savesUnderWay() != 0 && !bound.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
@@ -352,6 +359,8 @@ private:
 // Each round adds a day to the owner's history, which the caches carry: a fixed count of rounds
 // keeps the history the same from run to run (a little over half a year).
 constexpr int kWeighings = 200;
+// Weighings uploaded, each with its answer stored.
+constexpr int kUploads = 40;
 
 void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
 {
@@ -368,7 +377,7 @@ void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
         state.SkipWithError("the weighing was not saved for the owner");
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond)->Iterations(kWeighings);
+BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond)->Iterations(benchRounds(kWeighings));
 
 // A weighing's row inserted with the SQLite C API alone, each insert committed by itself, into a
 // store of the program's tables in a RAM folder, waiting for the disk as the app's commit of a
@@ -583,15 +592,22 @@ void BM_FinalFrameToTheServersAnswerStored(benchmark::State& state)
         rig.stepOn();
         const auto start = Clock::now();
         rig.finalFrame();
-        while (MeasurementSaving::savesUnderWay() != 0 || MeasurementUpload::unanswered() != 0)
+        QDeadlineTimer bound(kLongestWaitMs);
+        QTimer wake;  // so that the bound is looked at with no other event
+        wake.start(100);
+        while ((MeasurementSaving::savesUnderWay() != 0 || MeasurementUpload::unanswered() != 0) && !bound.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (bound.hasExpired()) {
+            state.SkipWithError("the weighing was not saved and answered in time");
+            break;
+        }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         rig.finishDeferredWork(checksBefore);
     }
     if (!rig.lastWeighingSaved(true))
         state.SkipWithError("the weighing was not saved for the owner, or the server's answer not applied");
 }
-BENCHMARK(BM_FinalFrameToTheServersAnswerStored)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(40);
+BENCHMARK(BM_FinalFrameToTheServersAnswerStored)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(benchRounds(kUploads));
 
 // Its floor: the row inserted by itself, the bare window drawn, and the upload's request through
 // Qt Network to the dev server with its answer read.
@@ -616,7 +632,7 @@ void BM_RawInsertBareWindowAndUploadAnswered(benchmark::State& state)
     if (!uploaded)
         state.SkipWithError("the dev server did not take the floor's upload");
 }
-BENCHMARK(BM_RawInsertBareWindowAndUploadAnswered)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(40);
+BENCHMARK(BM_RawInsertBareWindowAndUploadAnswered)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(benchRounds(kUploads));
 
 // One weighing with what it defers, one turn of the baseline and one of the floor: apart, so a
 // profile tells them apart.
@@ -813,30 +829,22 @@ BENCHMARK(BM_WholeWeighingTakingTurnsWithTheBaseline)
     ->Args({1500, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(40);
+    ->Iterations(benchRounds(40));
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    EventDispatcherChoice::useQtsOwn();
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    const std::string weighings = "/iterations:" + std::to_string(benchRounds(kWeighings));
+    const std::string uploads = "/iterations:" + std::to_string(benchRounds(kUploads)) + "/manual_time";
     // The whole weighing's goal is printed with it; the first two are for comparison. The upload's
     // answer is what a user waits for: at most five times its floor.
-    RatioReport reporter(
-        {{"BM_FinalFrameToSavedRowAndScreen/iterations:200", "BM_RawInsertOfTheRowAndBareWindow", 0,
+    return runWidgetBenchmarks(
+        argc, argv,
+        {{"BM_FinalFrameToSavedRowAndScreen" + weighings, "BM_RawInsertOfTheRowAndBareWindow", 0,
           "a raw row insert and a bare window with one label grabbed"},
          {"BM_KeptFilesAndScreenOfAWeighing", "BM_RawInsertOfTheRowAndBareWindow", 0,
           "a raw row insert and a bare window with one label grabbed"},
-         {"BM_FinalFrameToTheServersAnswerStored/iterations:40/manual_time",
-          "BM_RawInsertBareWindowAndUploadAnswered/iterations:40/manual_time", 5,
+         {"BM_FinalFrameToTheServersAnswerStored" + uploads, "BM_RawInsertBareWindowAndUploadAnswered" + uploads, 5,
           "a raw row insert, a bare window drawn and the upload's request through Qt Network answered"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.runInTurnsAndPrint();
-    benchmark::Shutdown();
-    return 0;
 }

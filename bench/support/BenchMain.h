@@ -2,8 +2,11 @@
 
 // The main of every benchmark program: the application (a widget one, offscreen unless a platform
 // is named, for benchmarks of screens) on the app's event dispatcher, the cases run with their
-// ratios to the baselines printed in turns, then what the program itself gathered.
+// ratios to the baselines printed in turns, then what the program itself gathered. In the short
+// mode each case runs the fewest iterations and its pair one round. The program exits with 1 when
+// a case could not run.
 #include "RatioReport.h"
+#include "ShortMode.h"
 
 #include "platform/foundation/EventDispatcherChoice.h"
 
@@ -23,6 +26,8 @@ struct BenchRun {
     std::function<void()> before = {};
     // After the ratios, while the application still stands: the program's own lines.
     std::function<void()> report = {};
+    // Before the application is made: what the program sets up as the app's own main does.
+    std::function<void()> beforeApplication = {};
 };
 
 namespace BenchMainDetail {
@@ -32,9 +37,19 @@ int run(int argc, char** argv, const BenchRun& bench)
 {
     // The app's loops, not a plain Qt program's.
     EventDispatcherChoice::useQtsOwn();
+    if (bench.beforeApplication)
+        bench.beforeApplication();
     Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Google Benchmark's own options, with the short mode's least time a case runs for first, so
+    // that one given on the command line still wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    char shortTime[] = "--benchmark_min_time=0.001";
+    if (benchInShortMode())
+        arguments.insert(arguments.begin() + 1, shortTime);
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
     if (bench.before)
         bench.before();
@@ -44,12 +59,12 @@ int run(int argc, char** argv, const BenchRun& bench)
     if (bench.report)
         bench.report();
     benchmark::Shutdown();
-    return 0;
+    return benchExitCode();
 }
 
 } // namespace BenchMainDetail
 
-inline int runBenchmarks(int argc, char** argv, const BenchRun& bench)
+inline int runBenchmarks(int argc, char** argv, const BenchRun& bench = {})
 {
     return BenchMainDetail::run<QCoreApplication>(argc, argv, bench);
 }

@@ -12,7 +12,7 @@
 // ones a busy machine's other programs do not lengthen. Real time is shown beside them, and the
 // CPU beside real time. A
 // case that stopped with an error (its work was refused or came out wrong) measured nothing worth
-// a ratio: its line says why and misses its goal.
+// a ratio: its line says why and misses its goal, and it counts as a case that could not run.
 #include "RoundRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -35,13 +35,16 @@ public:
         std::string floor = {};
     };
 
-    // Rounds of a pair in turns: odd, so that a median is one round's.
-    static constexpr int kRounds = 5;
+    // Rounds of a pair in turns: odd, so that a median is one round's; one in the short mode.
+    static int rounds() { return benchRounds(5); }
 
     explicit RatioReport(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        for (const Run& run : runs)
+            if (run.error_occurred)
+                benchCouldNotRun(run.run_name.str() + ": " + run.error_message);
         m_times.take(runs);
         ConsoleReporter::ReportRuns(runs);
     }
@@ -170,7 +173,7 @@ private:
                 return result;
             }
         }
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < rounds(); ++round) {
             Seconds measured, baseline;
             const auto run = [&result](const std::string& name, Seconds& seconds) {
                 if (result.error.empty())

@@ -5,6 +5,8 @@
 // pair, so that a slow spell of a shared machine, which slows both sides of a round alike, moves
 // no verdict. RatioReport gives the Google Benchmark cases theirs; benches that time by hand (a
 // new process each time, idle programs) give theirs the same way.
+#include "ShortMode.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -115,7 +117,8 @@ inline std::string verdictText(const std::vector<double>& sorted, double goal, b
 
 // Prints the pair's line: its median ratio, the goal (at most that many times the floor; 0: none)
 // met, missed or at its edge, the rounds' range and the other clock's median. `error`: why the pair
-// measured nothing, which misses its goal. Returns false when the goal is missed.
+// measured nothing, which misses its goal and counts as a case that could not run. Returns false
+// when the goal is missed.
 inline bool printRoundRatios(const std::string& name, const RoundRatios& rounds, double goal,
                              const std::string& floor = {}, const std::string& error = {})
 {
@@ -123,8 +126,10 @@ inline bool printRoundRatios(const std::string& name, const RoundRatios& rounds,
     if (!std::exchange(headed, true))
         std::printf("\n%-58s %10s %8s\n", "measured / floor (in turns, the median round)", "ratio", "goal");
     if (!error.empty() || rounds.ratios.empty()) {
-        std::printf("%-58s %10s %8s MISSED  %s\n", name.c_str(), "-", "-",
-                    error.empty() ? "the floor took no time" : error.c_str());
+        const std::string why = error.empty() ? "the floor took no time" : error;
+        std::printf("%-58s %10s %8s MISSED  %s\n", name.c_str(), "-", "-", why.c_str());
+        std::fflush(stdout);
+        benchCouldNotRun(name + ": " + why);
         return false;
     }
     std::vector<double> sorted = rounds.ratios;
