@@ -51,21 +51,30 @@ void SimulatedScale::fallAsleep()
     // A step no link took in time was measured all the same: it is kept, as a reading taken
     // while no phone was near, and handed over with the stored readings at the next link.
     if (std::exchange(m_weighAtSession, false))
-        m_stored.append({m_weight, m_impedance, m_secondImpedance, QDateTime::currentDateTime()});
+        m_stored.append({m_weight, m_impedance, m_secondImpedance, m_stepTime});
+    keepUnansweredWeighing();
     m_awake = false;
     m_outgoing.clear();
     m_sendTimer.stop();
     emit awakeChanged(false);
 }
 
-void SimulatedScale::stepOn()
+void SimulatedScale::keepUnansweredWeighing()
 {
+    // The scale stamps a reading it keeps with the moment it was stepped on.
+    if (std::exchange(m_answer, Answer::None) != Answer::None)
+        m_stored.append({m_weight, m_impedance, m_secondImpedance, m_stepTime});
+}
+
+void SimulatedScale::stepOn(const QDateTime& when)
+{
+    m_stepTime = when.isValid() ? when : QDateTime::currentDateTime();
     if (!m_awake) {
         m_awake = true;
         emit awakeChanged(true);
     }
     if (m_connected && m_sessionStarted) {
-        weigh();
+        startWeighing();
     } else {
         m_weighAtSession = true;
         stillInUse();
@@ -158,6 +167,7 @@ void SimulatedScale::didConnect()
 
 void SimulatedScale::didDisconnect()
 {
+    keepUnansweredWeighing();
     m_connected = false;
     m_sessionStarted = false;
     m_phase = Phase::Idle;
@@ -204,8 +214,16 @@ void SimulatedScale::startSession()
 
 void SimulatedScale::weigh()
 {
+    m_stepTime = QDateTime::currentDateTime();
+    startWeighing();
+}
+
+void SimulatedScale::startWeighing()
+{
     using F = SimulatedScaleFrames;
     const int w = tenths(m_weight);
+    if (!isWeightOnly())
+        m_answer = Answer::Awaited;
     if (isClassic()) {
         m_user.clear();
         m_phase = Phase::Live;
@@ -244,7 +262,7 @@ void SimulatedScale::sendClassicFinal()
 void SimulatedScale::weighIfSteppedOn()
 {
     if (std::exchange(m_weighAtSession, false))
-        weigh();
+        startWeighing();
 }
 
 void SimulatedScale::sendNextStoredRecord()
@@ -291,6 +309,9 @@ void SimulatedScale::sendStoredRecordsNew()
 void SimulatedScale::receiveWrite(const QBluetoothUuid& characteristic, const QByteArray& value, BleWriteType type)
 {
     m_writes.append({characteristic, value, type});
+    // Whatever the app says after the final reading tells the scale the reading arrived.
+    if (m_answer == Answer::FinalSent)
+        m_answer = Answer::None;
     stillInUse();
     if (m_connected)
         handleCommand(value);
@@ -394,8 +415,11 @@ void SimulatedScale::sendNext()
         next.action();
     else
         emit notified(next.storedChannel ? storedReplyUuid() : replyUuid(), next.frame);
-    if (next.endsWeighing)
+    if (next.endsWeighing) {
+        if (m_answer == Answer::Awaited)
+            m_answer = Answer::FinalSent;
         emit weighingSent();
+    }
     if (m_outgoing.isEmpty())
         m_sendTimer.stop();
     stillInUse();

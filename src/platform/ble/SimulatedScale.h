@@ -80,8 +80,9 @@ public:
     bool isAwake() const { return m_awake; }
     // Somebody steps on: a scale asleep wakes up; it weighs at once when its replies are on,
     // else on the next link, once it has answered the app's request for its stored readings.
-    // Asleep again before a link took the step, it keeps the reading among its stored ones.
-    void stepOn();
+    // Asleep again before a link took the step, it keeps the reading among its stored ones,
+    // dated `when` (the moment of the step; now when not given).
+    void stepOn(const QDateTime& when = QDateTime());
 
     // The next `count` frames the scale queues go out broken in the given way.
     void breakNextFrames(FrameFault fault, int count = 1);
@@ -90,6 +91,9 @@ public:
     void setLengthByteOffset(int offset) { m_lengthByteOffset = offset; }
 
     // Someone steps on: wake frame, live readings, then the final reading as the family sends it.
+    // A scale that hears nothing from the app after its final reading (or whose link ends
+    // before it) keeps the reading among its stored ones, except the weight-only families, to
+    // which the app never answers.
     void weigh();
     // Sends any bytes as a reply, on the stored-readings characteristic when `storedChannel`.
     void sendRaw(const QByteArray& frame, bool storedChannel = false);
@@ -146,6 +150,8 @@ private:
     void handleCommand(const QByteArray& frame);
     void sendClassicFinal();
     void weighIfSteppedOn();
+    // The frames of a weighing of the step made at m_stepTime.
+    void startWeighing();
     void sendNextStoredRecord();
     void sendStoredRecordsNew();
     int tenths(float kilograms) const;
@@ -155,6 +161,8 @@ private:
     // Something happened on the scale or its link: the time to switch off starts again.
     void stillInUse();
     void fallAsleep();
+    // The weighing under way or unanswered is kept among the stored readings.
+    void keepUnansweredWeighing();
     void enqueue(const QByteArray& frame, bool storedChannel = false);
     // The frame that ends a weighing.
     void enqueueFinal(const QByteArray& frame);
@@ -192,6 +200,11 @@ private:
     bool m_everConnected = false;
     bool m_awake = true;
     bool m_weighAtSession = false;
+    QDateTime m_stepTime;
+    enum class Answer { None, Awaited, FinalSent };
+    // Where the weighing under way stands: none, its frames going out, or its final reading out
+    // and no word from the app since.
+    Answer m_answer = Answer::None;
     int m_sleepDelay = -1;
     QTimer m_sleepTimer;
     bool m_sessionStarted = false;

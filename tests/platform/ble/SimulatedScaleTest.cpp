@@ -275,11 +275,13 @@ TEST(SimulatedScaleTest, AStepNoLinkTookComesWithTheStoredReadingsOfTheNextLink)
     s.scale->setSleepDelay(20);
     ASSERT_TRUE(waitFor([&] { return !s.scale->isAwake(); }));
     s.scale->setWeight(63.4f);
-    s.scale->stepOn();
+    const QDateTime stepped = QDateTime::currentDateTime().addSecs(-90);
+    s.scale->stepOn(stepped);
     EXPECT_TRUE(s.scale->isAwake());
     ASSERT_TRUE(waitFor([&] { return !s.scale->isAwake(); })) << "no link took the step";
     ASSERT_EQ(s.scale->storedRecords().size(), 1);
     EXPECT_FLOAT_EQ(s.scale->storedRecords().first().weight, 63.4f);
+    EXPECT_EQ(s.scale->storedRecords().first().time, stepped) << "dated when stepped on, not when it fell asleep";
 
     // Stepped on again, and stays on it until the app has found the scale.
     s.scale->setSleepDelay(-1);
@@ -295,4 +297,55 @@ TEST(SimulatedScaleTest, AStepNoLinkTookComesWithTheStoredReadingsOfTheNextLink)
     ASSERT_TRUE(s.waitForReplies(4));
     EXPECT_TRUE(s.replies.at(3).startsWith(QStringLiteral("10 0B 12 02 81 01"))) << "the second step, weighed";
     EXPECT_TRUE(s.scale->storedRecords().isEmpty());
+}
+
+// A weighing the app never answered did not reach it (BlueZ may hold a link for seconds after
+// the app let it go, and the frames go nowhere): the scale keeps it among its stored readings,
+// dated when stepped on, and the next link hands it over. One the app answered after its final
+// reading, or one of a family the app never answers, is not kept.
+TEST(SimulatedScaleTest, AWeighingTheAppNeverAnsweredIsKeptWithTheStoredReadings)
+{
+    const struct {
+        const char* what;
+        const char* model;
+        const char* answer;  // written after the final reading, or nullptr
+        bool kept;
+    } cases[] = {
+        {"no answer, the link ends", "KM86S", nullptr, true},
+        {"answered with the end of the reading", "KM86S", "1f05121046", false},
+        {"a weight-only scale, never answered", "KM93R", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectedScale s(QString::fromLatin1(c.model));
+        ASSERT_TRUE(waitFor([&] { return s.service->characteristic(SimulatedScale::replyUuid())->isNotifying(); }));
+        QSignalSpy weighed(s.scale, &SimulatedScale::weighingSent);
+        s.scale->setWeight(58.2f);
+        const QDateTime stepped = QDateTime::currentDateTime().addSecs(-5);
+        s.scale->stepOn(stepped);
+        ASSERT_TRUE(waitFor([&] { return weighed.size() == 1; })) << "the final reading went out";
+        const int heard = s.replies.size();
+        ASSERT_TRUE(waitFor([&] { return s.replies.size() == heard + 1; })) << "and was heard";
+        if (c.answer) {
+            const int writes = s.scale->writes().size();
+            s.write(c.answer);
+            ASSERT_TRUE(waitFor([&] { return s.scale->writes().size() > writes; }));
+        }
+        s.central.dropConnection(s.scale);
+        ASSERT_FALSE(s.scale->isConnected());
+        if (!c.kept) {
+            EXPECT_TRUE(s.scale->storedRecords().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(s.scale->storedRecords().size(), 1);
+        EXPECT_FLOAT_EQ(s.scale->storedRecords().first().weight, 58.2f);
+        EXPECT_EQ(s.scale->storedRecords().first().time, stepped);
+
+        s.replies.clear();
+        s.link();
+        ASSERT_TRUE(s.waitForReplies(1)) << "the greeting";
+        s.write("130512012b");
+        ASSERT_TRUE(s.waitForReplies(2));
+        EXPECT_TRUE(s.replies.at(1).startsWith(QStringLiteral("14 0B 12 02 46 01"))) << "the weighing, stored";
+    }
 }
