@@ -52,17 +52,17 @@ void SimulatedScale::fallAsleep()
     // while no phone was near, and handed over with the stored readings at the next link.
     if (std::exchange(m_weighAtSession, false))
         m_stored.append({m_weight, m_impedance, m_secondImpedance, m_stepTime});
-    keepUnansweredWeighing();
+    keepUnfinishedWeighing();
     m_awake = false;
     m_outgoing.clear();
     m_sendTimer.stop();
     emit awakeChanged(false);
 }
 
-void SimulatedScale::keepUnansweredWeighing()
+void SimulatedScale::keepUnfinishedWeighing()
 {
     // The scale stamps a reading it keeps with the moment it was stepped on.
-    if (std::exchange(m_answer, Answer::None) != Answer::None)
+    if (std::exchange(m_weighing, false))
         m_stored.append({m_weight, m_impedance, m_secondImpedance, m_stepTime});
 }
 
@@ -167,7 +167,7 @@ void SimulatedScale::didConnect()
 
 void SimulatedScale::didDisconnect()
 {
-    keepUnansweredWeighing();
+    keepUnfinishedWeighing();
     m_connected = false;
     m_sessionStarted = false;
     m_phase = Phase::Idle;
@@ -222,8 +222,7 @@ void SimulatedScale::startWeighing()
 {
     using F = SimulatedScaleFrames;
     const int w = tenths(m_weight);
-    if (!isWeightOnly())
-        m_answer = Answer::Awaited;
+    m_weighing = true;
     if (isClassic()) {
         m_user.clear();
         m_phase = Phase::Live;
@@ -309,9 +308,6 @@ void SimulatedScale::sendStoredRecordsNew()
 void SimulatedScale::receiveWrite(const QBluetoothUuid& characteristic, const QByteArray& value, BleWriteType type)
 {
     m_writes.append({characteristic, value, type});
-    // Whatever the app says after the final reading tells the scale the reading arrived.
-    if (m_answer == Answer::FinalSent)
-        m_answer = Answer::None;
     stillInUse();
     if (m_connected)
         handleCommand(value);
@@ -416,8 +412,7 @@ void SimulatedScale::sendNext()
     else
         emit notified(next.storedChannel ? storedReplyUuid() : replyUuid(), next.frame);
     if (next.endsWeighing) {
-        if (m_answer == Answer::Awaited)
-            m_answer = Answer::FinalSent;
+        m_weighing = false;
         emit weighingSent();
     }
     if (m_outgoing.isEmpty())

@@ -299,48 +299,48 @@ TEST(SimulatedScaleTest, AStepNoLinkTookComesWithTheStoredReadingsOfTheNextLink)
     EXPECT_TRUE(s.scale->storedRecords().isEmpty());
 }
 
-// A weighing the app never answered did not reach it (BlueZ may hold a link for seconds after
-// the app let it go, and the frames go nowhere): the scale keeps it among its stored readings,
-// dated when stepped on, and the next link hands it over. One the app answered after its final
-// reading, or one of a family the app never answers, is not kept.
-TEST(SimulatedScaleTest, AWeighingTheAppNeverAnsweredIsKeptWithTheStoredReadings)
+// A link that ends in the middle of a weighing (BlueZ may hold a link for seconds after the app
+// let it go, and end it while someone stands on the scale) leaves the reading with the scale:
+// it is kept among the stored readings, dated when stepped on, and the next link hands it over.
+// A weighing whose final reading went out is the app's, and is not kept.
+TEST(SimulatedScaleTest, AWeighingItsLinkDidNotFinishIsKeptWithTheStoredReadings)
 {
     const struct {
         const char* what;
         const char* model;
-        const char* answer;  // written after the final reading, or nullptr
-        bool kept;
+        bool finalOut;  // the link ends once the final reading went out, else after the first frame
     } cases[] = {
-        {"no answer, the link ends", "KM86S", nullptr, true},
-        {"answered with the end of the reading", "KM86S", "1f05121046", false},
-        {"a weight-only scale, never answered", "KM93R", nullptr, false},
+        {"impedance scale, ended after the wake frame", "KM86S", false},
+        {"weight-only scale, ended after the wake frame", "KM93R", false},
+        {"impedance scale, final reading out", "KM86S", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ConnectedScale s(QString::fromLatin1(c.model));
         ASSERT_TRUE(waitFor([&] { return s.service->characteristic(SimulatedScale::replyUuid())->isNotifying(); }));
         QSignalSpy weighed(s.scale, &SimulatedScale::weighingSent);
+        s.scale->setFrameInterval(c.finalOut ? 0 : 200);
         s.scale->setWeight(58.2f);
         const QDateTime stepped = QDateTime::currentDateTime().addSecs(-5);
-        s.scale->stepOn(stepped);
-        ASSERT_TRUE(waitFor([&] { return weighed.size() == 1; })) << "the final reading went out";
         const int heard = s.replies.size();
-        ASSERT_TRUE(waitFor([&] { return s.replies.size() == heard + 1; })) << "and was heard";
-        if (c.answer) {
-            const int writes = s.scale->writes().size();
-            s.write(c.answer);
-            ASSERT_TRUE(waitFor([&] { return s.scale->writes().size() > writes; }));
-        }
+        s.scale->stepOn(stepped);
+        if (c.finalOut)
+            ASSERT_TRUE(waitFor([&] { return weighed.size() == 1; })) << "the final reading went out";
+        else
+            ASSERT_TRUE(waitFor([&] { return s.replies.size() > heard; })) << "the wake frame";
         s.central.dropConnection(s.scale);
         ASSERT_FALSE(s.scale->isConnected());
-        if (!c.kept) {
+        if (c.finalOut) {
             EXPECT_TRUE(s.scale->storedRecords().isEmpty());
             continue;
         }
+        EXPECT_EQ(weighed.size(), 0);
         ASSERT_EQ(s.scale->storedRecords().size(), 1);
         EXPECT_FLOAT_EQ(s.scale->storedRecords().first().weight, 58.2f);
         EXPECT_EQ(s.scale->storedRecords().first().time, stepped);
-
+        if (QLatin1String(c.model) != QLatin1String("KM86S"))
+            continue;
+        s.scale->setFrameInterval(0);
         s.replies.clear();
         s.link();
         ASSERT_TRUE(s.waitForReplies(1)) << "the greeting";
