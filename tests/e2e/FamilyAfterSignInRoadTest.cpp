@@ -30,9 +30,9 @@
 
 namespace {
 
-const QString kPhone = QStringLiteral("13600136071");
-const QString kPassword = QStringLiteral("pass-7171");
-constexpr int kMyTab = 4;
+const QString kFamilyPhone = QStringLiteral("13600136073");
+const QString kFamilyPassword = QStringLiteral("pass-7373");
+constexpr int kFamilyMyTab = 4;
 
 class FamilyAfterSignInRoadTest : public SignedInAppRoad
 {
@@ -60,9 +60,9 @@ public:
     {
         MainViewController* container = MainViewController::shownContainer();
         ASSERT_NE(container, nullptr);
-        TestUi::tap(container->dock()->items().at(kMyTab));
-        ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kMyTab; }));
-        auto* myPage = qobject_cast<MyViewController*>(container->tabRoot(kMyTab));
+        TestUi::tap(container->dock()->items().at(kFamilyMyTab));
+        ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kFamilyMyTab; }));
+        auto* myPage = qobject_cast<MyViewController*>(container->tabRoot(kFamilyMyTab));
         ASSERT_NE(myPage, nullptr);
         TestUi::tap(TestUi::find(myPage->window(), "addButton"));
         ASSERT_TRUE(TestUi::tap(TestUi::find(myPage->addMenu(), "addMenuItem0")));
@@ -101,7 +101,7 @@ public:
 
 TEST_F(FamilyAfterSignInRoadTest, AMembersStoredReadingIsOfferedToTheHouseholdNotGivenToTheOwner)
 {
-    registerInTheApp(kPhone, kPassword, QStringLiteral("老周"));
+    registerInTheApp(kFamilyPhone, kFamilyPassword, QStringLiteral("老周"));
     if (HasFatalFailure())
         return;
     ASSERT_NO_FATAL_FAILURE(weighOnTheScale(QStringLiteral("70.2"), QStringLiteral("step-1")));
@@ -110,7 +110,7 @@ TEST_F(FamilyAfterSignInRoadTest, AMembersStoredReadingIsOfferedToTheHouseholdNo
 
     // A new phone, as far as the household's weighings go: signed out, and in again.
     QPointer<MainViewController> before = MainViewController::shownContainer();
-    signOutAndSignInAs(kPhone, kPassword);
+    signOutAndSignInAs(kFamilyPhone, kFamilyPassword);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(waitUntil([&] {
@@ -119,8 +119,8 @@ TEST_F(FamilyAfterSignInRoadTest, AMembersStoredReadingIsOfferedToTheHouseholdNo
     })) << TestUi::alertMessage().toStdString();
     // The my page lists the household the server keeps.
     MainViewController* container = MainViewController::shownContainer();
-    TestUi::tap(container->dock()->items().at(kMyTab));
-    ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kMyTab; }));
+    TestUi::tap(container->dock()->items().at(kFamilyMyTab));
+    ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kFamilyMyTab; }));
     ASSERT_TRUE(waitUntil([&] { return !memberNamed(QStringLiteral("周妈妈")).isEmpty(); }))
         << "the household came back from the server";
     DetectionViewController* measuring = openMeasuringTab();
