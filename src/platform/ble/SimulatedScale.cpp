@@ -52,18 +52,10 @@ void SimulatedScale::fallAsleep()
     // while no phone was near, and handed over with the stored readings at the next link.
     if (std::exchange(m_weighAtSession, false))
         m_stored.append({m_weight, m_impedance, m_secondImpedance, m_stepTime});
-    keepUnfinishedWeighing();
     m_awake = false;
     m_outgoing.clear();
     m_sendTimer.stop();
     emit awakeChanged(false);
-}
-
-void SimulatedScale::keepUnfinishedWeighing()
-{
-    // The scale stamps a reading it keeps with the moment it was stepped on.
-    if (std::exchange(m_weighing, false))
-        m_stored.append({m_weight, m_impedance, m_secondImpedance, m_stepTime});
 }
 
 void SimulatedScale::stepOn(const QDateTime& when)
@@ -167,7 +159,6 @@ void SimulatedScale::didConnect()
 
 void SimulatedScale::didDisconnect()
 {
-    keepUnfinishedWeighing();
     m_connected = false;
     m_sessionStarted = false;
     m_phase = Phase::Idle;
@@ -222,7 +213,6 @@ void SimulatedScale::startWeighing()
 {
     using F = SimulatedScaleFrames;
     const int w = tenths(m_weight);
-    m_weighing = true;
     if (isClassic()) {
         m_user.clear();
         m_phase = Phase::Live;
@@ -411,10 +401,8 @@ void SimulatedScale::sendNext()
         next.action();
     else
         emit notified(next.storedChannel ? storedReplyUuid() : replyUuid(), next.frame);
-    if (next.endsWeighing) {
-        m_weighing = false;
+    if (next.endsWeighing)
         emit weighingSent();
-    }
     if (m_outgoing.isEmpty())
         m_sendTimer.stop();
     stillInUse();

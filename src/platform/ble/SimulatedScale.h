@@ -91,8 +91,6 @@ public:
     void setLengthByteOffset(int offset) { m_lengthByteOffset = offset; }
 
     // Someone steps on: wake frame, live readings, then the final reading as the family sends it.
-    // A link that ends before the final reading went out leaves the weighing with the scale,
-    // among its stored readings.
     void weigh();
     // Sends any bytes as a reply, on the stored-readings characteristic when `storedChannel`.
     void sendRaw(const QByteArray& frame, bool storedChannel = false);
@@ -160,8 +158,6 @@ private:
     // Something happened on the scale or its link: the time to switch off starts again.
     void stillInUse();
     void fallAsleep();
-    // The weighing under way is kept among the stored readings.
-    void keepUnfinishedWeighing();
     void enqueue(const QByteArray& frame, bool storedChannel = false);
     // The frame that ends a weighing.
     void enqueueFinal(const QByteArray& frame);
@@ -200,8 +196,6 @@ private:
     bool m_awake = true;
     bool m_weighAtSession = false;
     QDateTime m_stepTime;
-    // A weighing whose final reading has not gone out yet.
-    bool m_weighing = false;
     int m_sleepDelay = -1;
     QTimer m_sleepTimer;
     bool m_sessionStarted = false;
