@@ -23,6 +23,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString kOnlyOneSaved = QStringLiteral("读取到存储数据，已智能分配!");
@@ -102,7 +104,7 @@ bool ReadingIntake::handleLinkEvent(const std::optional<QStringList>& data, int 
     case -101:
         if (m_state._isGettingSvedData) {
             m_state._isGettingSvedData = false;
-            m_host.removeChooseSavedDataBackView();
+            closeCover();
         }
         m_state.stopModeTimers();
         m_state._scale_mode = QStringLiteral("00");
@@ -174,8 +176,6 @@ void ReadingIntake::handleClassicReading(const QStringList& data, int type)
 
 void ReadingIntake::classicFinal(const QStringList& data)
 {
-    if (m_host.hasChooseSavedDataBackView())
-        return;
     m_state._measurement = data;
     m_host.removeani();
     const bool babyMode = m_state._user_mode == QLatin1String("3");
@@ -229,7 +229,7 @@ void ReadingIntake::classicStoredRecord(const QStringList& data)
     }
 
     // This record was computed for the last candidate.
-    m_host.removeChooseSavedDataBackView();
+    closeCover();
     m_state._measurementForAutoSelect.append(data);
     m_state._ble->didSendOverForSavedData();
     reassertMode();
@@ -254,20 +254,28 @@ void ReadingIntake::classicStoredRecord(const QStringList& data)
 
 void ReadingIntake::GetBLEData20(const std::optional<QStringList>& data, int type)
 {
-    if (m_host.hasChooseSavedDataBackView())
-        return;
+    // While the stored readings are being assigned only a live weighing is taken, and kept.
+    const bool covered = m_host.hasChooseSavedDataBackView();
     switch (type) {
     case -1:
         m_state.isValibeHealthScale = true;
         return;
     case 0:
         m_state.isValibeHealthScale = true;
-        m_host.setupInitialWeight();
+        if (!covered)
+            m_host.setupInitialWeight();
         return;
     case 1:
     case 2:
         if (!m_state.isValibeHealthScale || !data || data->isEmpty())
             return;
+        if (covered) {
+            if (type == 1) {
+                m_state.isValibeHealthScale = false;
+                holdLiveReading(Family::WeightOnly, *data);
+            }
+            return;
+        }
         m_state.isValibeHealthScale = false;
         if (m_state._scale_type != QLatin1String("7"))
             m_state._scale_type = QStringLiteral("3");
@@ -310,7 +318,7 @@ void ReadingIntake::weightOnlyStored(const QStringList& data)
     m_state._allUsersCloseWeight = candidates;
     if (candidates.size() == 1) {
         const QVariantMap member = candidates.first().toMap();
-        m_host.removeChooseSavedDataBackView();
+        closeCover();
         m_state._isGettingSvedData = false;
         m_state._measurementUserInfo = member;
         m_state._measurement = HealthScalesAlgorithm::getDataForBLE20(member, weight);
@@ -330,7 +338,9 @@ void ReadingIntake::weightOnlyStored(const QStringList& data)
 
 void ReadingIntake::getBLEData12(const QStringList& data, int type)
 {
-    if (m_host.hasChooseSavedDataBackView())
+    // While the stored readings are being assigned, a live weighing is still answered and kept
+    // (the final-reading road holds it); the stored-reading exchange waits.
+    if (m_host.hasChooseSavedDataBackView() && type != 0 && type != 1 && type != 10)
         return;
     const bool babyMode = m_state._user_mode == QLatin1String("3");
     switch (type) {
@@ -443,8 +453,6 @@ void ReadingIntake::getBLEData12New(const QStringList& data, int type)
 
 void ReadingIntake::datedLive(QStringList data)
 {
-    if (m_host.hasChooseSavedDataBackView())
-        return;
     if (m_state._decimalDigitFlag == 1 && data.size() >= 14) {
         // Hundredths: the weight first, then the composition from the true weight.
         const float weight = NumberText::floatValue(slot(data, 2)) / 10;
@@ -520,6 +528,10 @@ void ReadingIntake::finalReadingRoad(Family family, double weightDivisor)
 {
     if (++WeighingState::finalReadingCount() > 1)
         return;
+    if (m_host.hasChooseSavedDataBackView()) {
+        holdLiveReading(family, m_state._measurement, weightDivisor);
+        return;
+    }
     const QString mode = QuenvarUserDefault::IsVistorInfo() ? QStringLiteral("1") : m_state._user_mode;
     if (mode == QLatin1String("3")) {
         const float weight = float(NumberText::doubleValue(slot(m_state._measurement, 2)) / weightDivisor);
@@ -575,7 +587,7 @@ bool ReadingIntake::sameAsCurrentUser(const QVariantMap& member) const
 void ReadingIntake::saveForTheOnlyOne(const QStringList& values, const QVariantMap& member,
                                       const std::optional<QDateTime>& date, bool voice)
 {
-    m_host.removeChooseSavedDataBackView();
+    closeCover();
     m_state._isGettingSvedData = false;
     m_state._measurementUserInfo = member;
     m_state._measurement = values;
@@ -604,6 +616,37 @@ QVariantMap ReadingIntake::readingEntry(double weight, const QDateTime& date)
     return {{QStringLiteral("weight"), CommonHelp::getStringWeightWithFloatWeight(weight)},
             {QStringLiteral("date"), CommonHelp::stringFromDateWithSecond(date)},
             {QStringLiteral("selected_flag"), QStringLiteral("1")}};
+}
+
+void ReadingIntake::holdLiveReading(Family family, const QStringList& data, double weightDivisor)
+{
+    // The newest weighing is the one kept: a person who weighs twice meanwhile means the second.
+    m_heldLive = HeldReading{family, data, weightDivisor};
+    clearLinkReading();
+}
+
+void ReadingIntake::closeCover()
+{
+    m_host.removeChooseSavedDataBackView();
+    // After the step that closed the cover has finished with the weighing state.
+    if (m_heldLive)
+        QTimer::singleShot(0, this, &ReadingIntake::takeHeldLiveReading);
+}
+
+void ReadingIntake::takeHeldLiveReading()
+{
+    // Opened again meanwhile (the next stored reading): the weighing waits for that one too.
+    if (!m_heldLive || m_host.hasChooseSavedDataBackView())
+        return;
+    const HeldReading held = *std::exchange(m_heldLive, std::nullopt);
+    m_host.removeani();
+    if (held.family == Family::WeightOnly) {
+        weightOnlyLive(held.data);
+        return;
+    }
+    m_state._measurement = held.data;
+    WeighingState::finalReadingCount() = 0;
+    finalReadingRoad(held.family, held.weightDivisor);
 }
 
 void ReadingIntake::clearLinkReading()
@@ -636,7 +679,7 @@ void ReadingIntake::chooseUserAtRow(int row)
     if (alreadyStored > 0)
         m_host.alertWithMessage(MeasurementSaving::alreadyStoredMessage());
     if (m_state._allSavedData.isEmpty()) {
-        m_host.removeChooseSavedDataBackView();
+        closeCover();
         m_host.syncMeasurement();
     }
 }
@@ -655,7 +698,7 @@ void ReadingIntake::exitAndDeleteMeasurementData()
 {
     m_state._selectedMeasurementDataIndexPaths.clear();
     m_state._allSavedData.clear();
-    m_host.removeChooseSavedDataBackView();
+    closeCover();
     m_host.syncMeasurement();
 }
 

@@ -77,12 +77,27 @@ private:
     // Whether the person already has a measurement at the time this reading would be saved with.
     bool isStoredFor(const QVariantMap& user, const QVariantMap& entry) const;
 
+    // A live weighing that comes while the stored-readings cover or chooser is up is kept, and
+    // taken for the person measured once the cover is gone.
+    void holdLiveReading(Family family, const QStringList& data, double weightDivisor = 1);
+    void takeHeldLiveReading();
+    // Every way the cover goes: what was held meanwhile comes next.
+    void closeCover();
+
     void reassertMode();
     void startModeTimer(bool baby);
     void stopModeTimer(bool baby);
     void clearLinkReading();
     QVariantMap currentUserRecord() const;
 
+    struct HeldReading
+    {
+        Family family;
+        QStringList data;
+        double weightDivisor;
+    };
+
     WeighingState& m_state;
     ReadingIntakeHost& m_host;
+    std::optional<HeldReading> m_heldLive;
 };

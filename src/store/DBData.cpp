@@ -636,10 +636,17 @@ QVariantList DBData::findAllUsersCloseWeight(double weight, int resistance, int 
     const bool multiple = multipleFlag != 0;
     const bool allWithin = needScaleCalculation != 0;
 
+    // A member with no weighing on the phone (after a sign-in the phone holds only the weighings
+    // it fetched) may be the reading's owner whatever it weighs: while one is unknown, a
+    // household of more than one is offered the reading, and no member gets it alone.
+    bool someoneUnknown = false;
+    QVariantList everyone;
     QVariantList candidates;
     for (const QVariant& person : DBUser().getAllUsersWithoutBaby()) {
         QVariantMap entry = person.toMap();
         const QVariantMap last = findTheLastData(entry.value(QStringLiteral("id")).toString(), 1);
+        const bool unknown = last.isEmpty();
+        someoneUnknown = someoneUnknown || unknown;
         const float lastWeight = NumberText::floatValue(last.value(QStringLiteral("weight")));
         const float lastResistance = NumberText::floatValue(last.value(QStringLiteral("resistance")));
         const double gap = std::fabs(double(lastWeight) - weight);
@@ -647,9 +654,12 @@ QVariantList DBData::findAllUsersCloseWeight(double weight, int resistance, int 
         entry.insert(QStringLiteral("dif"), NumberText::oneDecimal(gap));
         entry.insert(QStringLiteral("resistanceDif"),
                      NumberText::oneDecimal(std::fabs(double(resistance) - double(lastResistance))));
+        everyone.append(entry);
         if (!allWithin || gap < 3.0)
             candidates.append(entry);
     }
+    if (someoneUnknown && everyone.size() > 1)
+        return arraySort(everyone);
 
     const QVariantList sorted = arraySort(candidates);
     if (allWithin || sorted.isEmpty())

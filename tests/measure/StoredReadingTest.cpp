@@ -40,7 +40,9 @@ struct MatchCase
 TEST_F(ReadingIntakeFixture, StoredReadingGoesToItsOnlyOwnerOrToTheChooser)
 {
     const std::vector<MatchCase> cases{
-        {"one member within 3.0 kg", {{"A", "60.0"}, {"B", "70.0"}}, {}, "saved", {}},
+        {"one member within 3.0 kg", {{"A", "60.0"}, {"B", "70.0"}}, "80.0", "saved", {}},
+        // The owner's weighings are not on the phone (as after a sign-in): he may be the one.
+        {"one member within, the owner unknown", {{"A", "60.0"}, {"B", "70.0"}}, {}, "chooser", {"A", "B", "王小明"}},
         {"two within: closest first", {{"A", "60.0"}, {"B", "61.5"}}, {}, "chooser", {"B", "A", "王小明"}},
         {"the only member too far", {}, "70.0", "chooser", {"王小明"}},
         {"a gap of 2.96 counts as 3.0", {}, "58.04", "chooser", {"王小明"}},
@@ -98,6 +100,7 @@ TEST_F(ReadingIntakeFixture, StoredReadingGoesToItsOnlyOwnerOrToTheChooser)
 TEST_F(ReadingIntakeFixture, ImpedanceStoredReadingIsComputedForItsOwner)
 {
     const QVariantMap a = addMember(person("A", "2001", "1", "1980-03-01", "160", "0"), 1);
+    measured(owner, "80.0");
     measured(a, "60.0");
     SimulatedScale* scale = connectScale("KM86S", [](SimulatedScale* s) { s->addStoredRecord({61.0f, 512, 486, {}}); });
     ASSERT_TRUE(waitForSaves(1));
@@ -159,6 +162,7 @@ TEST_F(ReadingIntakeFixture, ScaleComputedStoredReadingTakesOneRecordPerCandidat
 TEST_F(ReadingIntakeFixture, ScaleComputedStoredReadingWithOneCandidate)
 {
     const QVariantMap a = addMember(person("A", "2001", "1", "1980-03-01", "160", "0"), 1);
+    measured(owner, "80.0");
     measured(a, "61.0");
     SimulatedScale* scale = connectScale("KM72", [](SimulatedScale* s) { s->addStoredRecord({61.5f, 0, 0, {}}); });
     ASSERT_TRUE(waitForSaves(1));

@@ -9,8 +9,11 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ScreenProfile.h"
 #include "store/DBData.h"
+#include "store/QuenvarDBManager.h"
+#include "store/SqliteDatabase.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTimeZone>
 
 namespace {
@@ -215,4 +218,72 @@ TEST_F(StoredReadingsChooserTest, AlreadyStoredNoticeOnTheSmallScreen)
     ASSERT_NE(AlertView::topAlert(), nullptr);
     EXPECT_EQ(window->height(), 480);
     TestUi::saveScreenshot(window.get(), "stored_readings_chooser_already_stored_480");
+}
+
+// Someone steps on the scale while the chooser asks whose stored reading it is: the live weighing
+// is not dropped. It waits under the chooser, and once the stored reading has its owner (or was
+// thrown away) it is the weighing of the person on the screen, shown and stored; each scale
+// family the same way.
+TEST_F(MeasureFixture, ALiveWeighingDuringTheChooserIsTakenOnceTheChooserIsAnswered)
+{
+    const struct {
+        const char* model;
+        bool assign;  // the stored reading given to 妈妈, or thrown away with "退出并删除"
+    } cases[] = {
+        {"KM86S", true},  // weight and impedance
+        {"KM86W", true},  // dated records
+        {"KM72", true},   // computed by the scale
+        {"KM93R", true},  // weight only
+        {"KM86S", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + (c.assign ? ", assigned" : ", thrown away"));
+        TearDown();
+        SetUp();
+        Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
+        // A household of two as the case begins: the owner, and 妈妈 added below.
+        SqliteDatabase& db = *QuenvarDBManager::defaultDBManager()->dataBase();
+        db.executeUpdate(QStringLiteral("DELETE FROM Data"));
+        db.executeUpdate(QStringLiteral("DELETE FROM User WHERE id <> 1"));
+        const QVariantMap mum = addMember({{"nick_name", "妈妈"}, {"serverID", "2001"}, {"usertype", "1"},
+                                           {"birthday", "1960-05-05"}, {"height", "160"}, {"gender", "0"}},
+                                          1);
+        DBData().saveUserData({{"date", "2024-06-01 08:00:00"}, {"weight", "55.0"}, {"resistance", "500"},
+                               {"userid", mum.value("id")}},
+                              mum.value("id").toString());
+        DBData().saveUserData({{"date", "2024-06-01 08:00:00"}, {"weight", "60.0"}, {"resistance", "500"},
+                               {"userid", owner.value("id")}},
+                              owner.value("id").toString());
+        SimulatedScale* scale = addScale(QString::fromLatin1(c.model));
+        scale->addStoredRecord({79.8f, 510, 480, QDateTime(QDate(2024, 6, 14), QTime(20, 0))});
+        connectTo(scale);
+        ASSERT_TRUE(waitFor([&] { return screen->chooserPanel() != nullptr; }));
+        QPointer<SavedDataChooserPanel> panel = screen->chooserPanel();
+
+        QSignalSpy weighed(scale, &SimulatedScale::weighingSent);
+        scale->setWeight(60.9f);
+        scale->setImpedance(505);
+        scale->stepOn();
+        ASSERT_TRUE(waitFor([&] { return weighed.size() == 1; })) << "the scale sent the weighing";
+        TestUi::settle();
+        ASSERT_FALSE(panel.isNull()) << "the chooser stays until answered";
+        EXPECT_EQ(DBData().findTheLastData(owner.value("id").toString(), 1).value("weight"), "60.0");
+
+        if (c.assign) {
+            TestUi::tap(static_cast<ChooseUserCell*>(panel->usersList()->cellForRow({0, 1})));
+        } else {
+            TestUi::tap(panel->findChild<Button*>("exitAndDeleteButton"));
+        }
+        ASSERT_TRUE(waitFor([&] { return panel.isNull(); }));
+        ASSERT_TRUE(waitFor([&] {
+            return DBData().findTheLastData(owner.value("id").toString(), 1).value("weight") == "60.9";
+        })) << "the live weighing is the owner's";
+        ASSERT_TRUE(waitFor([&] { return TestUi::text(screen->findChild<QLabel*>("weightDataLabel")) == "60.9kg"; }))
+            << TestUi::text(screen->findChild<QLabel*>("weightDataLabel")).toStdString();
+        EXPECT_EQ(DBData().findTheLastData(mum.value("id").toString(), 1).value("weight"),
+                  c.assign ? "79.8" : "55.0");
+        EXPECT_EQ(DBData().findTheLastData(owner.value("id").toString(), 2).value("weight"), "60.0")
+            << "one weighing, stored once";
+    }
+    Clock::reset();
 }

@@ -718,6 +718,17 @@ TEST_F(OwnerMatchingTest, DecisionTable)
          {{"a", "1", "62.0", "500"}, {"b", "1", "72.0", "500"}, {"c", "1", "60.5", "500"}}, 60.0, 500, 0, 1, {"c", "a"}},
         {"all within, whatever the impedance", {{"a", "1", "60.0", "100"}}, 60.0, 900, 1, 1, {"a"}},
         {"nobody close with all-within", {{"a", "1", "80.0", "500"}}, 60.0, 500, 0, 1, {}},
+        // A member whose weighings the phone does not hold (after a sign-in) may own any reading:
+        // the household is offered it, closest first, and nobody gets it alone.
+        {"an unknown member: the close one is not alone",
+         {{"a", "1", "60.0", "500"}, {"new", "1", "", ""}}, 60.4, 500, 0, 0, {"a", "new"}},
+        {"an unknown member, impedances fitting one",
+         {{"a", "1", "60.0", "500"}, {"b", "1", "61.5", "560"}, {"new", "1", "", ""}}, 60.4, 450, 1, 0,
+         {"a", "b", "new"}},
+        {"an unknown member, all-within: everyone is computed",
+         {{"a", "1", "60.0", "500"}, {"b", "1", "80.0", "500"}, {"new", "1", "", ""}}, 60.4, 500, 0, 1,
+         {"a", "b", "new"}},
+        {"an unknown baby changes nothing", {{"a", "1", "60.0", "500"}, {"baby", "3", "", ""}}, 60.4, 500, 0, 0, {"a"}},
     };
     for (const MatchCase& c : cases) {
         db().executeUpdate("DELETE FROM User");

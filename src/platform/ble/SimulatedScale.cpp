@@ -51,21 +51,22 @@ void SimulatedScale::fallAsleep()
     // A step no link took in time was measured all the same: it is kept, as a reading taken
     // while no phone was near, and handed over with the stored readings at the next link.
     if (std::exchange(m_weighAtSession, false))
-        m_stored.append({m_weight, m_impedance, m_secondImpedance, QDateTime::currentDateTime()});
+        m_stored.append({m_weight, m_impedance, m_secondImpedance, m_stepTime});
     m_awake = false;
     m_outgoing.clear();
     m_sendTimer.stop();
     emit awakeChanged(false);
 }
 
-void SimulatedScale::stepOn()
+void SimulatedScale::stepOn(const QDateTime& when)
 {
+    m_stepTime = when.isValid() ? when : QDateTime::currentDateTime();
     if (!m_awake) {
         m_awake = true;
         emit awakeChanged(true);
     }
     if (m_connected && m_sessionStarted) {
-        weigh();
+        startWeighing();
     } else {
         m_weighAtSession = true;
         stillInUse();
@@ -204,6 +205,12 @@ void SimulatedScale::startSession()
 
 void SimulatedScale::weigh()
 {
+    m_stepTime = QDateTime::currentDateTime();
+    startWeighing();
+}
+
+void SimulatedScale::startWeighing()
+{
     using F = SimulatedScaleFrames;
     const int w = tenths(m_weight);
     if (isClassic()) {
@@ -244,7 +251,7 @@ void SimulatedScale::sendClassicFinal()
 void SimulatedScale::weighIfSteppedOn()
 {
     if (std::exchange(m_weighAtSession, false))
-        weigh();
+        startWeighing();
 }
 
 void SimulatedScale::sendNextStoredRecord()

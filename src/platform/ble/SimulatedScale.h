@@ -80,8 +80,9 @@ public:
     bool isAwake() const { return m_awake; }
     // Somebody steps on: a scale asleep wakes up; it weighs at once when its replies are on,
     // else on the next link, once it has answered the app's request for its stored readings.
-    // Asleep again before a link took the step, it keeps the reading among its stored ones.
-    void stepOn();
+    // Asleep again before a link took the step, it keeps the reading among its stored ones,
+    // dated `when` (the moment of the step; now when not given).
+    void stepOn(const QDateTime& when = QDateTime());
 
     // The next `count` frames the scale queues go out broken in the given way.
     void breakNextFrames(FrameFault fault, int count = 1);
@@ -146,6 +147,8 @@ private:
     void handleCommand(const QByteArray& frame);
     void sendClassicFinal();
     void weighIfSteppedOn();
+    // The frames of a weighing of the step made at m_stepTime.
+    void startWeighing();
     void sendNextStoredRecord();
     void sendStoredRecordsNew();
     int tenths(float kilograms) const;
@@ -192,6 +195,7 @@ private:
     bool m_everConnected = false;
     bool m_awake = true;
     bool m_weighAtSession = false;
+    QDateTime m_stepTime;
     int m_sleepDelay = -1;
     QTimer m_sleepTimer;
     bool m_sessionStarted = false;

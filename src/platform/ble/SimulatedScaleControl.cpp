@@ -5,9 +5,16 @@
 
 #include "platform/foundation/FileReading.h"
 
+#include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTextStream>
+
+#include <algorithm>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcSimulatedScale, "quenvar.ble.simulatedscale", QtWarningMsg)
 
 namespace {
 
@@ -19,10 +26,15 @@ constexpr qint64 kLongestText = 4096;
 SimulatedScaleControl::SimulatedScaleControl(SimulatedScale* scale, const QString& path)
     : QObject(scale), m_scale(scale), m_path(path)
 {
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(retryMilliseconds);
+    connect(&m_retry, &QTimer::timeout, this, &SimulatedScaleControl::poll);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &SimulatedScaleControl::poll);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SimulatedScaleControl::poll);
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!m_watcher.addPath(folder))
+        qCWarning(lcSimulatedScale) << "cannot watch" << folder << "for steps on the scale";
     readTaken();
-    m_timer.setInterval(pollMilliseconds);
-    connect(&m_timer, &QTimer::timeout, this, &SimulatedScaleControl::poll);
-    m_timer.start();
     poll();
 }
 
@@ -42,12 +54,22 @@ std::optional<SimulatedScaleControl::Step> SimulatedScaleControl::parse(const QS
 
 void SimulatedScaleControl::poll()
 {
+    watch();
     // Until the note of the last step taken reads, no step is taken: it may be that very one, and
     // weighing it twice would store a weighing nobody made.
-    if (!m_takenKnown && !readTaken())
+    if (!m_takenKnown && !readTaken()) {
+        m_retry.start();
         return;
-    // A file the disk does not give now holds no step yet: the next poll reads it again.
-    const QString text = controlText();
+    }
+    const QDateTime written = QFileInfo(m_path).lastModified();
+    const FileReading::Result file = FileReading::read(m_path, kLongestText);
+    // A file the disk does not give now holds no step yet: it is read again shortly.
+    if (file.outcome == FileReading::Outcome::UnreadableNow) {
+        m_retry.start();
+        return;
+    }
+    const QString text = QString::fromUtf8(file.bytes);
+    const bool atStart = std::exchange(m_atStart, false);
     if (text == m_lastText || text.trimmed().isEmpty())
         return;
     m_lastText = text;
@@ -57,9 +79,24 @@ void SimulatedScaleControl::poll()
         qCWarning(lcBle) << "the scale control file" << m_path << "holds" << text.trimmed() << "not \"KG OHMS\"";
         return;
     }
+    if (atStart) {
+        // Made before this run: nobody was near with a phone, and the scale kept what it measured.
+        const QDateTime when = written.isValid() ? std::min(written, QDateTime::currentDateTime())
+                                                 : QDateTime::currentDateTime();
+        qCDebug(lcSimulatedScale) << "a step made while no app ran is kept with the stored readings:" << text.trimmed();
+        m_scale->addStoredRecord({step->weight, step->impedance, m_scale->secondImpedance(), when});
+        return;
+    }
+    qCDebug(lcSimulatedScale) << "stepped on:" << text.trimmed();
     m_scale->setWeight(step->weight);
     m_scale->setImpedance(step->impedance);
     m_scale->stepOn();
+}
+
+void SimulatedScaleControl::watch()
+{
+    if (!m_watcher.files().contains(m_path) && QFileInfo::exists(m_path))
+        m_watcher.addPath(m_path);
 }
 
 bool SimulatedScaleControl::readTaken()
@@ -68,11 +105,6 @@ bool SimulatedScaleControl::readTaken()
     m_takenKnown = taken.outcome != FileReading::Outcome::UnreadableNow;
     m_lastText = QString::fromUtf8(taken.bytes);
     return m_takenKnown;
-}
-
-QString SimulatedScaleControl::controlText() const
-{
-    return QString::fromUtf8(FileReading::read(m_path, kLongestText).bytes);
 }
 
 void SimulatedScaleControl::noteTaken(const QString& text) const

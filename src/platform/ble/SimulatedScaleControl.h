@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -12,9 +13,11 @@ class SimulatedScale;
 // weight in kilograms, the impedance in ohms and anything else that changes with every step
 // (scripts/step-on.sh writes a time stamp). Whenever its text changes, the scale takes the new
 // values and is stepped on: it wakes if it slept, and weighs at once when connected, else at the
-// next connection. A step is taken once: its text is noted beside the file ("FILE.taken"), so a
-// step made while no app ran is taken at the next start, as a real scale keeps its reading, and
-// one an earlier run took is not taken again, nor when that note cannot be read.
+// next connection. The file and its folder are watched (a writer may put a new file in its
+// place). A step is taken once: its text is noted beside the file ("FILE.taken"). A step written
+// while no app ran is one the scale measured with no phone near: it is among the scale's stored
+// readings at the next start, dated when the file was written; one an earlier run took is not
+// taken again, nor while that note cannot be read.
 class SimulatedScaleControl : public QObject
 {
     Q_OBJECT
@@ -29,23 +32,27 @@ public:
     // "62.5 480 <stamp>"; nothing when the text names no usable weight and impedance.
     static std::optional<Step> parse(const QString& text);
 
-    // Reads the file now instead of at the next poll.
+    // Reads the file now.
     void poll();
 
-    static constexpr int pollMilliseconds = 250;
+    // A read the disk failed is tried again this long after.
+    static constexpr int retryMilliseconds = 250;
 
 private:
     // Where the text of the last step taken is kept.
     QString takenPath() const { return m_path + QStringLiteral(".taken"); }
     // False while the disk does not give the note.
     bool readTaken();
-    // Empty while the file is missing or the disk does not give it.
-    QString controlText() const;
     void noteTaken(const QString& text) const;
+    // Watches the file again once it is there: a file put in its place is a new one.
+    void watch();
 
     SimulatedScale* m_scale;
     QString m_path;
     QString m_lastText;
     bool m_takenKnown = false;
-    QTimer m_timer;
+    // Until the file was first read: what it holds then was written while no app ran.
+    bool m_atStart = true;
+    QFileSystemWatcher m_watcher;
+    QTimer m_retry;
 };

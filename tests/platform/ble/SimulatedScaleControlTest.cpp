@@ -5,7 +5,10 @@
 
 #include "probes/DiskWaitCount.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,36 +77,70 @@ TEST(SimulatedScaleControl, EveryNewTextIsAStep)
     EXPECT_FLOAT_EQ(scale.weight(), 62.5f);
 }
 
-// The scale keeps a step made while no app ran, as a real one keeps its reading: the next start
-// takes it, the start after that does not take it again, and neither does a start after a step
-// an app took.
-TEST(SimulatedScaleControl, AStepMadeWhileNoAppRanIsTakenAtTheNextStartOnce)
+// The scale keeps a step made while no app ran, as a real one keeps a reading taken with no phone
+// near: the next start finds it among the stored readings, dated when it was made, not as a
+// weighing of whoever is on the screen; the start after that does not find it again, and neither
+// does a start after a step an app took.
+TEST(SimulatedScaleControl, AStepMadeWhileNoAppRanIsAStoredReadingAtTheNextStartOnce)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("scale.control"));
-    // Each start of the app: a scale of its own, stepped on or not by what the file holds.
-    // The weight of the step the scale took at the start, or 0 when it took none.
+    // Each start of the app: a scale of its own, with what the file left among its readings.
     auto start = [&path] {
         SimulatedScale scale(*SimulatedScaleModel::named(QStringLiteral("KM86S")));
         scale.setWeight(60.0f);
         SimulatedScaleControl control(&scale, path);
-        return scale.weight() == 60.0f ? 0.0f : scale.weight();
+        EXPECT_FLOAT_EQ(scale.weight(), 60.0f) << "nobody stands on the scale at the start";
+        return scale.storedRecords();
     };
     write(path, "71.3 455 stamp-1\n");
-    EXPECT_FLOAT_EQ(start(), 71.3f) << "the step made before the first start";
-    EXPECT_FLOAT_EQ(start(), 0.0f) << "taken already";
+    const QDateTime written = QFileInfo(path).lastModified();
+    QList<SimulatedScale::StoredRecord> stored = start();
+    ASSERT_EQ(stored.size(), 1) << "the step made before the first start";
+    EXPECT_FLOAT_EQ(stored.first().weight, 71.3f);
+    EXPECT_EQ(stored.first().impedance, 455);
+    EXPECT_EQ(stored.first().time, written) << "dated when it was stepped on";
+    EXPECT_TRUE(start().isEmpty()) << "taken already";
 
     write(path, "72.0 455 stamp-2\n");
-    EXPECT_FLOAT_EQ(start(), 72.0f) << "a step between two runs";
+    stored = start();
+    ASSERT_EQ(stored.size(), 1) << "a step between two runs";
+    EXPECT_FLOAT_EQ(stored.first().weight, 72.0f);
 
     {
         SimulatedScale scale(*SimulatedScaleModel::named(QStringLiteral("KM86S")));
         SimulatedScaleControl control(&scale, path);
         write(path, "73.5 455 stamp-3\n");
         control.poll();
-        EXPECT_FLOAT_EQ(scale.weight(), 73.5f) << "a step while the app runs";
+        EXPECT_FLOAT_EQ(scale.weight(), 73.5f) << "a step while the app runs is weighed";
+        EXPECT_TRUE(scale.storedRecords().isEmpty());
     }
-    EXPECT_FLOAT_EQ(start(), 0.0f) << "the running app took it";
+    EXPECT_TRUE(start().isEmpty()) << "the running app took it";
+}
+
+// The file is watched, not read over and over: a step written in place, or as a new file moved
+// over the old one (as scripts/step-on.sh does), is taken without anyone asking the control to
+// read; so is the first step written once the app runs with no file there yet.
+TEST(SimulatedScaleControl, StepsAreSeenAsTheFileChanges)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scale.control"));
+    SimulatedScale scale(*SimulatedScaleModel::named(QStringLiteral("KM86S")));
+    scale.setWeight(60.0f);
+    SimulatedScaleControl control(&scale, path);
+    auto waitForWeight = [&](float kg) { return QTest::qWaitFor([&] { return scale.weight() == kg; }, 20000); };
+
+    write(path, "61.0 480 stamp-1\n");
+    EXPECT_TRUE(waitForWeight(61.0f)) << "the first file written";
+    write(path, "62.0 480 stamp-2\n");
+    EXPECT_TRUE(waitForWeight(62.0f)) << "written in place";
+    for (const char* text : {"63.0 480 stamp-3\n", "64.0 480 stamp-4\n"}) {
+        write(path + ".tmp", text);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::rename(path + ".tmp", path));
+        EXPECT_TRUE(waitForWeight(QString::fromLatin1(text).section(u' ', 0, 0).toFloat())) << text;
+    }
+    EXPECT_TRUE(scale.storedRecords().isEmpty()) << "steps while the app runs are weighings";
 }
 
 // The note of the step taken, or the control file, as the disk fails to give them at a start: a

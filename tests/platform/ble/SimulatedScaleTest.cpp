@@ -276,11 +276,13 @@ TEST(SimulatedScaleTest, AStepNoLinkTookComesWithTheStoredReadingsOfTheNextLink)
     s.scale->setSleepDelay(20);
     ASSERT_TRUE(waitFor([&] { return !s.scale->isAwake(); }));
     s.scale->setWeight(63.4f);
-    s.scale->stepOn();
+    const QDateTime stepped = QDateTime::currentDateTime().addSecs(-90);
+    s.scale->stepOn(stepped);
     EXPECT_TRUE(s.scale->isAwake());
     ASSERT_TRUE(waitFor([&] { return !s.scale->isAwake(); })) << "no link took the step";
     ASSERT_EQ(s.scale->storedRecords().size(), 1);
     EXPECT_FLOAT_EQ(s.scale->storedRecords().first().weight, 63.4f);
+    EXPECT_EQ(s.scale->storedRecords().first().time, stepped) << "dated when stepped on, not when it fell asleep";
 
     // Stepped on again, and stays on it until the app has found the scale.
     s.scale->setSleepDelay(-1);
