@@ -268,6 +268,9 @@ UserDefaults& UserDefaults::standard()
             if (d->m_home)
                 d->m_home->keep();
             d->m_home.reset();
+            // A quit ended the home left behind, not the next one's run: its changes are kept by
+            // the flush thread again, the main thread waiting for none.
+            d->m_quitting = false;
         });
         return d;
     }();
