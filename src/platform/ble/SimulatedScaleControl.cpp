@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcSimulatedScale, "quenvar.ble.simulatedscale", QtWarningMsg)
 
 namespace {
 
@@ -33,7 +32,7 @@ SimulatedScaleControl::SimulatedScaleControl(SimulatedScale* scale, const QStrin
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SimulatedScaleControl::poll);
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!m_watcher.addPath(folder))
-        qCWarning(lcSimulatedScale) << "cannot watch" << folder << "for steps on the scale";
+        qCWarning(lcBle) << "cannot watch" << folder << "for steps on the scale";
     readTaken();
     poll();
 }
@@ -83,11 +82,11 @@ void SimulatedScaleControl::poll()
         // Made before this run: nobody was near with a phone, and the scale kept what it measured.
         const QDateTime when = written.isValid() ? std::min(written, QDateTime::currentDateTime())
                                                  : QDateTime::currentDateTime();
-        qCDebug(lcSimulatedScale) << "a step made while no app ran is kept with the stored readings:" << text.trimmed();
+        qCDebug(lcBle) << "a step made while no app ran is kept with the stored readings:" << text.trimmed();
         m_scale->addStoredRecord({step->weight, step->impedance, m_scale->secondImpedance(), when});
         return;
     }
-    qCDebug(lcSimulatedScale) << "stepped on:" << text.trimmed();
+    qCDebug(lcBle) << "stepped on:" << text.trimmed();
     m_scale->setWeight(step->weight);
     m_scale->setImpedance(step->impedance);
     m_scale->stepOn();
