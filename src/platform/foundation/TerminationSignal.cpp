@@ -16,11 +16,15 @@ int& wakeDescriptor()
     return fd;
 }
 
-// Only what a signal handler may do: one write the event loop wakes up to.
+// Only what a signal handler may do: one write the event loop wakes up to, and a bound on how
+// long the quit may take. A main thread held up in long work sees the wake only once that work
+// ends; the alarm's default action then ends the process where it stands, as a kill would, which
+// every file of the app is written to survive.
 void onTerminate(int)
 {
     const quint64 one = 1;
     [[maybe_unused]] const ssize_t written = ::write(wakeDescriptor(), &one, sizeof one);
+    ::alarm(TerminationSignal::longestQuitSeconds);
 }
 
 } // namespace
@@ -43,4 +47,5 @@ void TerminationSignal::quitOnTerminate()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
+    ::signal(SIGALRM, SIG_DFL);
 }
