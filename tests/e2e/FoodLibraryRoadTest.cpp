@@ -16,6 +16,7 @@
 #include "diet/library/FoodOrDishTableViewCell.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/PictureDecoder.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/TableViewCell.h"
