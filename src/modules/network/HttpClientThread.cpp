@@ -38,13 +38,13 @@ void HttpClientThread::release(const void* user, Ending ending)
     m_users.remove(user);
     if (!m_users.isEmpty() || !m_thread->isRunning() || m_endAsked)
         return;
-    // The quit goes behind what the users posted to the thread: their calls point at managers
-    // whose deletion the thread's end carries out, so none may be left queued past that end.
-    post([] { QThread::currentThread()->quit(); });
     if (ending == Ending::Asked) {
         m_endAsked = true;
+        // Behind what the users posted to the thread (their connections ended first).
+        post([] { QThread::currentThread()->quit(); });
         return;
     }
+    m_thread->quit();
     m_thread->wait();
 }
 

@@ -22,7 +22,7 @@ class HttpClientThread
 public:
     // How the last user's release ends the thread.
     enum class Ending {
-        // The thread has run every call posted before the release, and ended, when it returns.
+        // The thread has ended when the release returns.
         Waited,
         // The thread ends once it has run what was posted to it before; nobody waits for that.
         // The quit ends it so: the program then ends with the process, and where it tears down

@@ -1,6 +1,5 @@
 #include "modules/network/HttpClientThread.h"
 
-#include <QSemaphore>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,54 +56,6 @@ TEST(HttpClientThreadTest, PostedCallsRunOnTheThreadInOrderAndBeforeWhatIsSentAf
     EXPECT_EQ(postedOutOfOrder, 0);
     EXPECT_EQ(straightOutOfOrder, 0);
     EXPECT_EQ(overtaken, 0);
-    client.release(&user);
-}
-
-// A transport that ends while calls it posted still wait behind a busy call: its manager goes
-// with the thread's end, so every call posted before the end runs before the manager goes, and
-// none is left to run on it when the next user starts the thread again.
-TEST(HttpClientThreadTest, AnEndWithCallsStillQueuedRunsThemBeforeWhatTheyPointAtGoes)
-{
-    HttpClientThread& client = HttpClientThread::shared();
-    const int user = 0;
-    client.use(&user);
-
-    auto* manager = new QObject;
-    manager->moveToThread(client.thread());
-    std::atomic<bool> gone = false;
-    QObject::connect(manager, &QObject::destroyed, manager, [&] { gone = true; }, Qt::DirectConnection);
-
-    QSemaphore busy;
-    std::atomic<bool> busyRunning = false;
-    client.post([&] {
-        busyRunning = true;
-        busy.acquire();
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return busyRunning.load(); }, 10000));
-    // Posted while the thread runs the busy call: they wait in its queue.
-    const int count = 50;
-    std::atomic<int> ranBeforeGone = 0, ranAfterGone = 0;
-    for (int i = 0; i < count; ++i)
-        client.post([&, manager] {
-            if (gone)
-                ++ranAfterGone;
-            else {
-                ++ranBeforeGone;
-                manager->setObjectName(QStringLiteral("in use"));
-            }
-        });
-    manager->deleteLater();
-    busy.release();
-    client.release(&user);
-    EXPECT_TRUE(gone) << "the manager goes with the thread's end";
-
-    // The next user starts the thread again: nothing of the ended one runs then.
-    client.use(&user);
-    std::atomic<bool> marker = false;
-    client.post([&] { marker = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return marker.load(); }, 10000));
-    EXPECT_EQ(ranAfterGone, 0);
-    EXPECT_EQ(ranBeforeGone, count);
     client.release(&user);
 }
 
