@@ -42,7 +42,8 @@ TEST_P(FoundationLog, DamagedPreferencesSetAsideAreWarnedOfByDefault)
         ASSERT_EQ(file.write(QByteArray(300, '\xa7')), 300);
         file.close();
         AppHome::setPath(TestEnvironment::homePath());  // a new launch on the same home
-        EXPECT_EQ(UserDefaults::standard().linesLostWhenRead(), 1);
+        // No file of the app's: set aside whole, and nothing tells how much was in it.
+        EXPECT_TRUE(UserDefaults::standard().lossUncountedWhenRead());
         AppHome::setPath(TestEnvironment::homePath());
         return;
     }
