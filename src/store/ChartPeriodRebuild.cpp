@@ -173,10 +173,9 @@ bool ChartPeriodRebuild::lagsBehindWeek(const QVariantList& week, const QVariant
     const auto weighed = std::find_if(week.cbegin(), week.cend(), [](const QVariant& point) {
         return NumberText::intValue(point.toMap().value(QStringLiteral("value"))) != 0;
     });
-    if (weighed == week.cend())
+    // A period never built is no lagging one: the screen refuses it until its rebuild has run.
+    if (weighed == week.cend() || period.isEmpty())
         return false;
-    if (period.isEmpty())
-        return true;
     // A rebuild leaves the newest bucket's point on the newest weighed day of the bucket, or on a
     // later day of a newer bucket without weighings.
     const QString weighedDay = ChartSeriesPoints::dateOf(*weighed);

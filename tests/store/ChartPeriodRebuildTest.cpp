@@ -153,7 +153,8 @@ TEST(ChartPeriodRebuildTest, PeriodsBuiltBeforeTheNewestWeighingLagBehindTheWeek
          QStringList{"2026-06-15=61.4"} + before, true},
         {"days without weighings since", QStringList{"2026-06-20=0", "2026-06-19=0"} + before,
          QStringList{"2026-06-20=0", "2026-06-19=0"} + before, false},
-        {"no period built yet", QStringList{}, before, true},
+        // Refused on the screen until its rebuild has run, not rebuilt by the screen.
+        {"no period built yet", QStringList{}, before, false},
         {"no weighing at all", QStringList{"2026-06-15=0"}, QStringList{"2026-06-15=0"}, false},
     };
     for (const Case& c : cases)
